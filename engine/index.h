@@ -9,8 +9,8 @@
 // Entries are ordered by key bytes (plain byte order, CP949 text as stored),
 // then by record number. A descending tag is walked in the opposite order
 // (record numbers too). Numeric keys are stored as 8 order-preserving bytes
-// (see encodeNumberKey), logical keys as 'F'/'T', text and date keys as the
-// expression's bytes.
+// (see encodeNumberKey), logical keys as 'F'/'T', text keys (dates are text)
+// as the expression's bytes, cut to kMaxKeyLength.
 //
 // File format "GWNSX1" (all integers little-endian, pages of kPageSize bytes):
 //   page 0, header:
@@ -69,7 +69,7 @@ struct TagDef {
     bool descending = false;
 };
 
-enum class KeyType : quint8 { Text = 1, Number = 2, Logical = 3, Date = 4 };
+enum class KeyType : quint8 { Text = 1, Number = 2, Logical = 3 };
 
 // One entry of a tag. recno 0 means "none" (end of the tag or of the scope).
 struct IndexEntry {
@@ -196,8 +196,12 @@ public:
     // table must be open exclusively.
     void rebuild();
 
-    // Index change counter as last seen; moves when any process updates.
+    // Index change counter; moves when any process updates the index.
     quint64 changeCounter() const;
+
+    // Walks every tree and checks order, counts and separators (tests and
+    // the system check). False with a reason when something is wrong.
+    bool checkStructure(QString *why = nullptr) const;
 
 private:
     struct Impl;
