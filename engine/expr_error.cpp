@@ -1,12 +1,12 @@
 #include "expr_error.h"
 
-#include <stdexcept>
+#include "engine_error.h"
 
 namespace gwdb::detail {
 
 void throwInvalidExpression()
 {
-    throw std::runtime_error("Invalid Query Expression");
+    throw EngineError(ErrorKind::InvalidExpression, QStringLiteral("Invalid Query Expression"));
 }
 
 } // namespace gwdb::detail
