@@ -78,7 +78,7 @@ struct RecordImage {
 
 enum class ExprType { Text, Number, Logical };
 
-namespace detail { class Program; }
+namespace detail { class Program; struct AstNode; }
 
 class Expr {
 public:
@@ -111,6 +111,8 @@ public:
     double number(const RecordImage &record) const;
 
 private:
+    static Expr build(const std::shared_ptr<const detail::AstNode> &ast, const ExprSchema &schema,
+                      QByteArray source);
     std::shared_ptr<const detail::Program> m_program;
 };
 
