@@ -113,6 +113,7 @@ struct Table::Impl {
     QByteArray rec;          // current image (decrypted)
     QByteArray blank;        // blank image
     mutable QByteArray scratch;
+    QByteArray spare;        // second record buffer for skip()
     quint32 recno = 0;
     bool dirty = false;
     bool atEof = true;
@@ -696,7 +697,9 @@ bool Table::skip(qint64 n)
     const int step = n > 0 ? 1 : -1;
     qint64 remaining = n > 0 ? n : -n;
     quint32 pos = d->recno;
-    QByteArray buf(d->hdr.recordLength, Qt::Uninitialized);
+    // Read into a spare buffer and swap it in, so a long skip allocates nothing per record.
+    QByteArray &buf = d->spare;
+    buf.resize(d->hdr.recordLength);
     quint32 c = d->count;
     while (remaining > 0) {
         if (step > 0 && pos >= c)
@@ -714,7 +717,7 @@ bool Table::skip(qint64 n)
         d->readRaw(pos, buf.data());
         if (d->visible(buf.constData())) {
             --remaining;
-            d->rec = buf;
+            d->rec.swap(buf);
             d->recno = pos;
         }
     }
@@ -742,16 +745,8 @@ QByteArray Table::memo(int field) const
         return text(field);
     if (!d->memo.isOpen())
         return {};
-    MemoRef ref;
-    try {
-        ref = fieldcodec::memoRef(f, d->rec.constData());
-    } catch (const EngineError &) {
-        throw;
-    }
-    if (ref.isEmpty())
-        return {};
-    QByteArray t = d->memo.read(ref);
-    return t;
+    const MemoRef ref = fieldcodec::memoRef(f, d->rec.constData());
+    return ref.isEmpty() ? QByteArray() : d->memo.read(ref);
 }
 
 bool Table::isDeleted() const { return d->rec.size() > 0 && d->rec.at(0) == '*'; }
@@ -1088,5 +1083,31 @@ void Table::addObserver(TableObserver *observer)
 }
 
 void Table::removeObserver(TableObserver *observer) { d->observers.removeAll(observer); }
+
+// --- RecordScanner ------------------------------------------------------------
+
+RecordScanner::RecordScanner(const Table &table, quint32 first, quint32 chunk)
+    : m_table(table), m_chunk(chunk ? chunk : 1), m_next(first ? first : 1)
+{
+}
+
+bool RecordScanner::next()
+{
+    if (m_recno != 0 && m_next > m_bufferFirst && m_next < m_bufferFirst + m_bufferCount) {
+        m_recno = m_next++;
+        return true;
+    }
+    m_bufferCount = m_table.readRecords(m_next, m_chunk, m_buffer);
+    m_bufferFirst = m_next;
+    if (m_bufferCount == 0)
+        return false;
+    m_recno = m_next++;
+    return true;
+}
+
+const char *RecordScanner::record() const
+{
+    return m_buffer.constData() + qint64(m_recno - m_bufferFirst) * m_table.recordLength();
+}
 
 } // namespace gwdb

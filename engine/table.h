@@ -177,4 +177,25 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// Reads a table's records in natural order a chunk at a time (one read per
+// chunk), for index builds and full scans, without moving the table's
+// current record. Deleted records are returned too: check isDeleted().
+class RecordScanner {
+public:
+    explicit RecordScanner(const Table &table, quint32 first = 1, quint32 chunk = 256);
+    bool next();                  // moves to the next record; false at the end
+    quint32 recno() const { return m_recno; }
+    const char *record() const;   // decrypted image, valid until next()
+    bool isDeleted() const { return record()[0] == '*'; }
+
+private:
+    const Table &m_table;
+    QByteArray m_buffer;
+    quint32 m_chunk;
+    quint32 m_bufferFirst = 0;    // record number of the first buffered record
+    quint32 m_bufferCount = 0;
+    quint32 m_recno = 0;
+    quint32 m_next;
+};
+
 } // namespace gwdb

@@ -233,6 +233,24 @@ TEST(TableStorage, NaturalOrderSkipsDeletedRecords)
     EXPECT_TRUE(t.first());
     EXPECT_EQ(t.recno(), 1u);
     EngineSettings::setDeletedInvisible(true);
+
+    // The chunked scanner sees every record, deleted ones marked, across chunks.
+    for (int i = 7; i <= 20; ++i) {
+        t.appendBlank();
+        t.setInteger(0, i);
+        t.unlock();
+    }
+    QList<qint64> scanned;
+    QList<quint32> deleted;
+    RecordScanner scan(t, 1, 4);
+    while (scan.next()) {
+        scanned << fieldcodec::integer(t.field(0), scan.record());
+        if (scan.isDeleted())
+            deleted << scan.recno();
+    }
+    EXPECT_EQ(scanned.size(), 20);
+    EXPECT_EQ(scanned.last(), 20);
+    EXPECT_EQ(deleted, (QList<quint32>{1, 4, 6}));
 }
 
 namespace {
