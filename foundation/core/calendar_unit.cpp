@@ -114,34 +114,75 @@ std::uint64_t dateKey(std::int32_t year, std::int16_t month, std::int16_t day)
 // Day arithmetic
 // ---------------------------------------------------------------------------
 
-int yearLength(std::int32_t year)
+// Day numbers on the calendar's own leap rule (every 4th year, not every
+// 100th, but every 400th, and again not every 4000th; remainders truncate, so
+// negative years follow the same pattern). The year-by-year sums the
+// definitions of CalDaysBetween and CalDateFromMinutes describe are taken in
+// closed form here: same results, without a loop over the years between.
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
-    return CalDayOfYear(year, 12, 31);
+    const std::int64_t q = a / b;
+    return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
 }
 
-// Days of all years from the given year through 1990, for the year loop of
-// CalDaysBetween. Equal to the year-by-year sum under the leap rule.
-struct YearJump {
-    std::int32_t fromYear;
-    std::int32_t daysThrough1990;
-};
-
-constexpr YearJump YearJumps[] = {
-    {-9000, 4014377}, {-8000, 3649135}, {-7000, 3283893}, {-6000, 2918651}, {-5000, 2553408},
-    {-4000, 2188166}, {-3000, 1822924}, {-2000, 1457682}, {-1750, 1366371}, {-1500, 1275060},
-    {-1250, 1183750}, {-1000, 1092439}, {-750, 1001128},  {-500, 909818},   {-250, 818507},
-    {0, 727197},      {250, 635887},    {500, 544576},    {750, 453266},    {1000, 361955},
-    {1250, 270644},   {1500, 179334},   {1750, 88023}};
-
-bool findYearJump(std::int32_t year, std::int32_t &days)
+// Multiples of n in [0, year) (negative for year < 0: minus those in [year, 0)).
+std::int64_t multiplesBelow(std::int64_t year, std::int64_t n)
 {
-    for (const YearJump &jump : YearJumps) {
-        if (jump.fromYear == year) {
-            days = jump.daysThrough1990;
-            return true;
-        }
-    }
-    return false;
+    return floorDiv(year - 1, n) + 1;
+}
+
+// Days from 1 January of year 0 to 1 January of the given year.
+std::int64_t daysBeforeYear(std::int64_t year)
+{
+    return 365 * year + multiplesBelow(year, 4) - multiplesBelow(year, 100)
+           + multiplesBelow(year, 400) - multiplesBelow(year, 4000);
+}
+
+bool isLeapYear(std::int64_t year)
+{
+    return year % 4 == 0 && (year % 100 != 0 || (year % 400 == 0 && year % 4000 != 0));
+}
+
+// Day number of a date (day 0 is 1 January of year 0); the day of the year
+// comes from CalDayOfYear, so unchecked days (31 April) count on as it does.
+std::int64_t dayNumber(std::int32_t year, std::int16_t month, std::int16_t day)
+{
+    return daysBeforeYear(year) + CalDayOfYear(year, month, day) - 1;
+}
+
+std::int64_t minuteNumber(const CalMoment &m)
+{
+    return dayNumber(m.year, m.month, m.day) * 1440 + std::int64_t(m.hour) * 60 + m.minute;
+}
+
+// The moment of a minute number: the latest year, month, day and hour that
+// begin not later than it, and the minutes left.
+CalMoment momentFromMinuteNumber(std::int64_t minutes)
+{
+    const std::int64_t days = floorDiv(minutes, 1440);
+    const std::int64_t minuteOfDay = minutes - days * 1440;
+
+    // Mean year of this rule: 365.24225 days.
+    std::int64_t year = floorDiv(days * 100000, 36524225);
+    while (daysBeforeYear(year) > days)
+        --year;
+    while (daysBeforeYear(year + 1) <= days)
+        ++year;
+
+    static constexpr int monthStarts[2][13] = {
+        {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365},
+        {0, 31, 60, 91, 121, 152, 182, 213, 244, 274, 305, 335, 366}};
+    const int *starts = monthStarts[isLeapYear(year) ? 1 : 0];
+    const int dayOfYear = static_cast<int>(days - daysBeforeYear(year));
+    int month = 1;
+    while (month < 12 && starts[month] <= dayOfYear)
+        ++month;
+
+    return CalMoment{static_cast<std::int32_t>(year), static_cast<std::int16_t>(month),
+                     static_cast<std::int16_t>(dayOfYear - starts[month - 1] + 1),
+                     static_cast<std::int16_t>(minuteOfDay / 60),
+                     static_cast<std::int16_t>(minuteOfDay % 60)};
 }
 
 CalMoment dateOnly(const CalMoment &m)
@@ -172,53 +213,128 @@ long double daysSinceAstroEpoch(const CalMoment &date)
                                                    AstroEpoch.day));
 }
 
+// The model's elongation in double precision. Its error against the 80-bit
+// evaluation stays far below 1e-6 degree for day counts within +-1e6 (about
+// the years -700 to 4700): at most ~1e6 * 13.2 degrees * 2^-52 in the mean
+// longitudes, and less in the sines.
+double approxElongation(double d)
+{
+    constexpr double pi = 3.14159265358979323846;
+    auto normalize = [](double x) { return x - std::floor(x / 360.0) * 360.0; };
+    const double ls = 0.98564736 * d + 278.956807;
+    const double ps = 0.00004708 * d + 282.869498;
+    const double ms = (ls - ps) * pi / 180.0;
+    const double sun = normalize(ls + 1.919 * std::sin(ms) + 0.02 * std::sin(2.0 * ms));
+    const double lm = 13.17639648 * d + 27.836584;
+    const double pm = 0.11140356 * d + 280.425774;
+    const double mm = (lm - pm) * pi / 180.0;
+    const double node = 202.489407 - 0.05295377 * d;
+    const double f = (lm - node) * pi / 180.0;
+    const double moon = normalize(
+        lm + 5.068889 * std::sin(mm) + 0.146111 * std::sin(2.0 * mm) + 0.01 * std::sin(3.0 * mm)
+        - 0.238056 * std::sin(ms) - 0.087778 * std::sin(mm + ms) + 0.048889 * std::sin(mm - ms)
+        - 0.129722 * std::sin(2.0 * f) - 0.011111 * std::sin(2.0 * f - mm)
+        - 0.012778 * std::sin(2.0 * f + mm));
+    return normalize(moon - sun);
+}
+
+// The elongation at one day count, as the searches compare it with their
+// limits. The 80-bit MoonSunElongation decides every comparison; it is only
+// evaluated when the quick double-precision value lies too close to the limit
+// (or to the 0/360 wrap) for its sign to be certain. The comparisons, and so
+// every step taken, are exactly those of the 80-bit model.
+class Elongation {
+public:
+    explicit Elongation(long double t) { at(t); }
+
+    void at(long double t)
+    {
+        t_ = t;
+        haveExact_ = false;
+        if (t > -1.0e6L && t < 1.0e6L) {
+            approx_ = approxElongation(static_cast<double>(t));
+        } else {
+            exact();
+        }
+    }
+
+    bool below(long double limit) { return decide(limit) ? approx_ < limit : exact() < limit; }
+    bool above(long double limit) { return decide(limit) ? approx_ > limit : exact() > limit; }
+
+private:
+    static constexpr double Margin = 1.0e-6;
+
+    // True when the quick value settles the comparison with the limit.
+    bool decide(long double limit) const
+    {
+        if (haveExact_)
+            return false;
+        const double l = static_cast<double>(limit);
+        return approx_ > Margin && approx_ < 360.0 - Margin && std::fabs(approx_ - l) > Margin;
+    }
+
+    long double exact()
+    {
+        if (!haveExact_) {
+            exact_ = MoonSunElongation(t_);
+            haveExact_ = true;
+        }
+        return exact_;
+    }
+
+    long double t_ = 0;
+    double approx_ = 0;
+    long double exact_ = 0;
+    bool haveExact_ = false;
+};
+
 // Steps forward from t until the elongation reaches a new moon; the day loop
 // runs while it is below dayLimit.
-void stepToNextNewMoon(long double &t, long double &a, long double dayLimit)
+void stepToNextNewMoon(long double &t, Elongation &a, long double dayLimit)
 {
-    while (a < dayLimit) {
+    while (a.below(dayLimit)) {
         t += 1.0L;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
-    while (a < 359.0L) {
+    while (a.below(359.0L)) {
         t += HourStep;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
-    while (a > 0.01L) {
+    while (a.above(0.01L)) {
         t += MinuteStep;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
 }
 
 CalMoons computeMoons(std::int32_t year, std::int16_t month, std::int16_t day)
 {
     const long double d0 = daysSinceAstroEpoch(CalMoment{year, month, day, 0, 0});
-    const long double a0 = MoonSunElongation(d0);
 
     // New moon before (or on) the date.
     long double t = d0;
-    long double a = a0;
-    while (a > 13.5L) {
+    Elongation a(t);
+    while (a.above(13.5L)) {
         t -= 1.0L;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
-    while (a > 1.0L) {
+    while (a.above(1.0L)) {
         t -= HourStep;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
-    while (a < 359.99L) {
+    while (a.below(359.99L)) {
         t -= MinuteStep;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
     CalMoment newMoon = momentFromDays(t);
 
     // New moon after the date.
     t = d0;
-    a = a0;
+    a.at(t);
     stepToNextNewMoon(t, a, 346.5L);
     CalMoment nextNewMoon = momentFromDays(t);
 
-    // The date is itself a new-moon day: its month begins there.
+    // The date is itself a new-moon day: its month begins there, and the next
+    // new moon is searched on from where the first search stopped.
     if (nextNewMoon.month == month && nextNewMoon.day == day) {
         newMoon = nextNewMoon;
         stepToNextNewMoon(t, a, 347.0L);
@@ -227,18 +343,18 @@ CalMoons computeMoons(std::int32_t year, std::int16_t month, std::int16_t day)
 
     // Full moon, searched from 12 days after the new moon's date.
     t = daysSinceAstroEpoch(newMoon) + 12;
-    a = MoonSunElongation(t);
-    while (a < 166.5L) {
+    a.at(t);
+    while (a.below(166.5L)) {
         t += 1.0L;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
-    while (a < 179.0L) {
+    while (a.below(179.0L)) {
         t += HourStep;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
-    while (a < 179.99L) {
+    while (a.below(179.99L)) {
         t += MinuteStep;
-        a = MoonSunElongation(t);
+        a.at(t);
     }
     const CalMoment fullMoon = momentFromDays(t);
 
@@ -409,29 +525,9 @@ std::int16_t CalDayOfYear(std::int32_t year, std::int16_t month, std::int16_t da
 std::int32_t CalDaysBetween(std::int32_t year1, std::int16_t month1, std::int16_t day1,
                             std::int32_t year2, std::int16_t month2, std::int16_t day2)
 {
-    const int n1 = CalDayOfYear(year1, month1, day1);
-    const int n2 = CalDayOfYear(year2, month2, day2);
     if (year1 == year2)
-        return n1 - n2;
-
-    const bool firstEarlier = year1 < year2;
-    const std::int32_t lower = firstEarlier ? year1 : year2;
-    const std::int32_t upper = firstEarlier ? year2 : year1;
-    const int lowerDay = firstEarlier ? n1 : n2;
-    const int upperDay = firstEarlier ? n2 : n1;
-
-    std::int32_t days = yearLength(lower) - lowerDay;
-    for (std::int32_t y = lower + 1; y < upper; ++y) {
-        std::int32_t jump = 0;
-        if (upper >= 1992 && findYearJump(y, jump)) {
-            days += jump;
-            y = 1990; // goes on at 1991
-            continue;
-        }
-        days += yearLength(y);
-    }
-    days += upperDay;
-    return firstEarlier ? -days : days;
+        return CalDayOfYear(year1, month1, day1) - CalDayOfYear(year2, month2, day2);
+    return static_cast<std::int32_t>(dayNumber(year1, month1, day1) - dayNumber(year2, month2, day2));
 }
 
 std::int64_t CalMinutesBetween(const CalMoment &moment1, const CalMoment &moment2)
@@ -444,49 +540,9 @@ std::int64_t CalMinutesBetween(const CalMoment &moment1, const CalMoment &moment
 
 CalMoment CalDateFromMinutes(std::int64_t minutes, const CalMoment &base)
 {
-    // A candidate is "not later than the target" (base - minutes) when
-    // base - candidate >= minutes.
-    auto notLater = [&](std::int32_t y, int m, int d, int h) {
-        const CalMoment candidate{y, std::int16_t(m), std::int16_t(d), std::int16_t(h), 0};
-        return CalMinutesBetween(base, candidate) >= minutes;
-    };
-
-    const std::int64_t q = minutes / TropicalYearMinutes;
-    std::int32_t year;
-    int month;
-    int day;
-    int hour;
-    if (minutes >= 0) {
-        year = static_cast<std::int32_t>(base.year - q + 1);
-        while (!notLater(year, 1, 1, 0))
-            --year;
-        month = 12;
-        while (month > 1 && !notLater(year, month, 1, 0))
-            --month;
-        day = 31;
-        while (day > 1 && !notLater(year, month, day, 0))
-            --day;
-        hour = 23;
-        while (hour > 0 && !notLater(year, month, day, hour))
-            --hour;
-    } else {
-        year = static_cast<std::int32_t>(base.year - q - 1);
-        while (notLater(year, 1, 1, 0))
-            ++year;
-        year -= 1;
-        month = 1;
-        while (month < 12 && notLater(year, month + 1, 1, 0))
-            ++month;
-        day = 1;
-        while (day < 31 && notLater(year, month, day + 1, 0))
-            ++day;
-        hour = 0;
-        while (hour < 23 && notLater(year, month, day, hour + 1))
-            ++hour;
-    }
-    CalMoment result{year, std::int16_t(month), std::int16_t(day), std::int16_t(hour), 0};
-    result.minute = static_cast<std::int16_t>(CalMinutesBetween(base, result) - minutes);
-    return result;
+    // The target is base - minutes: the latest year, month, day and hour not
+    // later than it, and the minutes that remain.
+    return momentFromMinuteNumber(minuteNumber(base) - minutes);
 }
 
 CalPillars GetGanzhi(const CalMoment &moment)
