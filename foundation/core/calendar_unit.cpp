@@ -58,8 +58,9 @@ public:
     void store(std::uint64_t key, const Value &value)
     {
         std::unique_lock lock(mutex_);
-        // A bound on memory: a scope touches at most a few hundred thousand
-        // distinct dates; beyond that the cache starts over.
+        // A bound on memory (some tens of megabytes at most): a century holds
+        // under 40,000 days, so a scope over any number of customers fits;
+        // beyond the bound the cache simply starts over.
         if (map_.size() >= MaxEntries)
             map_.clear();
         map_.emplace(key, value);
@@ -72,7 +73,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t MaxEntries = 1u << 20;
+    static constexpr std::size_t MaxEntries = 1u << 18;
     mutable std::shared_mutex mutex_;
     std::unordered_map<std::uint64_t, Value> map_;
 };
