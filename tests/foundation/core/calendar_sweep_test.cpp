@@ -106,6 +106,41 @@ TEST(CalendarSweep, SolarLunarSolarRoundTripsEveryDay1900To2050)
     EXPECT_TRUE(failures.empty());
 }
 
+TEST(CalendarSweep, LunarDatesRunInSequenceEveryDay1900To2050)
+{
+    // Day after day the lunar date counts on by one; a month ends on its
+    // 29th or 30th day as its large flag says; a new month takes the next
+    // number (12 is followed by 1 of the next year), or repeats the number as
+    // a leap month.
+    const std::vector<Day> days = everyDay(1900, 2050);
+    std::vector<CalLunarDate> lunar(days.size());
+    forEachParallel(days.size(), [&](std::size_t i) {
+        lunar[i] = SolarToLunar(days[i].year, days[i].month, days[i].day);
+    });
+    int leapMonths = 0;
+    for (std::size_t i = 1; i < days.size(); ++i) {
+        const CalLunarDate &p = lunar[i - 1];
+        const CalLunarDate &l = lunar[i];
+        bool ok;
+        if (l.day != 1) {
+            ok = l.year == p.year && l.month == p.month && l.leap == p.leap && l.day == p.day + 1
+                 && l.large == p.large;
+        } else {
+            ok = p.day == (p.large ? 30 : 29);
+            if (l.leap) {
+                ++leapMonths;
+                ok = ok && !p.leap && l.month == p.month && l.year == p.year;
+            } else {
+                ok = ok && ((l.month == p.month + 1 && l.year == p.year)
+                            || (l.month == 1 && p.month == 12 && l.year == p.year + 1));
+            }
+        }
+        ASSERT_TRUE(ok) << dayText(days[i]);
+    }
+    // About 7 leap months in 19 years.
+    EXPECT_EQ(leapMonths, 56);
+}
+
 // ---------------------------------------------------------------------------
 // ICU's dangi calendar as reference
 // ---------------------------------------------------------------------------
