@@ -268,6 +268,13 @@ TEST(CalendarLunar, WorkedExamples)
         {2025, 8, 23, 2025, 7, 1, false, -1},
         {2025, 1, 29, 2025, 1, 1, false, -1},
         {1996, 2, 19, 1996, 1, 1, false, -1},
+        // The model's own dates where the official tables differ: its new
+        // moon of February 2017 falls just after midnight (2017-02-27 00:23),
+        // so its second month begins a day later than the official one.
+        {2017, 2, 26, 2017, 1, 30, false, 1},
+        {2017, 2, 27, 2017, 2, 1, false, -1},
+        // 2033: the model places the leap month after the 7th month.
+        {2033, 8, 25, 2033, 7, 1, true, -1},
     };
     for (const LunarCase &c : cases) {
         const CalLunarDate l = SolarToLunar(c.y, c.m, c.d);
