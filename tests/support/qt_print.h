@@ -1,6 +1,8 @@
 #pragma once
-// Readable GoogleTest output for Qt text types: include it in a test file
-// and failures show QString, QStringList and QByteArray contents.
+// Readable GoogleTest output for Qt text types: failures show QString,
+// QStringList and QByteArray contents. Every test file gets this header
+// through the test support target (-include), so all files of a test
+// executable agree on how these types print.
 
 #include <QByteArray>
 #include <QString>
