@@ -3,6 +3,7 @@
 #include "action.h"
 #include "cp949.h"
 #include "edit_mask.h"
+#include "number_routines.h"
 #include "prompts.h"
 
 #include <QApplication>
@@ -33,31 +34,6 @@ int byteLengthOf(const QString &text)
 }
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
-
-// The number format of the edit: the value's digits laid from the right into
-// the mask's "9"s, separators copied only between digits, a leading "-" kept,
-// right-aligned in the trimmed mask's width.
-QString formatNumberMask(const QString &value, const QString &format)
-{
-    const QString mask = format.trimmed();
-    QString digits;
-    for (QChar c : value)
-        if (isDigit(c))
-            digits += c;
-    QString out;
-    qsizetype m = mask.size() - 1;
-    qsizetype d = digits.size() - 1;
-    while (m >= 0 && d >= 0) {
-        const QChar mc = mask.at(m--);
-        if (mc == QLatin1Char('9'))
-            out.prepend(digits.at(d--));
-        else if (mc == QLatin1Char(',') || mc == QLatin1Char('-') || mc == QLatin1Char('.'))
-            out.prepend(mc);
-    }
-    if (value.trimmed().startsWith(QLatin1Char('-')))
-        out.prepend(QLatin1Char('-'));
-    return out.rightJustified(mask.size(), QLatin1Char(' '));
-}
 
 // Text up to its first line break (an edit holds one line).
 QString firstLine(QString text)
@@ -190,7 +166,7 @@ QString TxEdit::maskedText(const QByteArray &display) const
 void TxEdit::SetText(const QString &value)
 {
     if (isNumberMode()) {
-        QLineEdit::setText(formatNumberMask(value, m_format));
+        QLineEdit::setText(gw::FormatNumberMask(value, m_format));
     } else if (!isMaskMode()) {
         QLineEdit::setText(value);
     } else {
@@ -831,7 +807,7 @@ void TxEdit::focusOutEvent(QFocusEvent *e)
         return;
     if (isNumberMode()) {
         const bool modified = isModified();
-        QLineEdit::setText(formatNumberMask(QLineEdit::text(), m_format));
+        QLineEdit::setText(gw::FormatNumberMask(QLineEdit::text(), m_format));
         setModified(modified);
     } else if (isMaskMode() && !m_reentering) {
         gw::RunAction([this] { ValidateOnExit(); });

@@ -1,5 +1,8 @@
 #include "date_text.h"
 
+#include "calendar_unit.h"
+#include "clock.h"
+
 namespace datetext {
 
 int DigitsToInt(const QString &text)
@@ -41,7 +44,7 @@ QDateTime ParseDateText(const QString &text)
     } catch (const ConversionError &) {
         // falls through to the current moment, as for any other bad text
     }
-    return QDateTime::currentDateTime();
+    return gw::currentDateTime();
 }
 
 QDateTime DateTextToDate(const QString &text) { return ParseDateText(text); }
@@ -67,6 +70,40 @@ QString GetMonthEndDay(const QString &text)
     const QString days = leap ? QStringLiteral("312931303130313130313031")
                               : QStringLiteral("312831303130313130313031");
     return days.mid(2 * date.month() - 2, 2);
+}
+
+bool ConvertCalendarDate(const QString &text, bool &leap, const QString &mode, QString &result)
+{
+    result.clear();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    try {
+        year = DigitsToInt(SafeCopy(text, 1, 4));
+        month = DigitsToInt(SafeCopy(text, 6, 2));
+        day = DigitsToInt(SafeCopy(text, 9, 2));
+    } catch (const ConversionError &) {
+        return false;
+    }
+    std::int32_t outYear = 0;
+    std::int16_t outMonth = 0;
+    std::int16_t outDay = 0;
+    if (mode == QLatin1String("N")) {
+        if (!QDate(year, month, day).isValid())
+            return false;
+        const CalLunarDate lunar = SolarToLunar(year, std::int16_t(month), std::int16_t(day));
+        leap = lunar.leap;
+        outYear = lunar.year;
+        outMonth = lunar.month;
+        outDay = lunar.day;
+    } else {
+        if (year == 0 || month < 1 || month > 12 || day < 1 || day > 30)
+            return false;
+        if (!LunarToSolar(year, std::int16_t(month), std::int16_t(day), true, outYear, outMonth, outDay))
+            return false;
+    }
+    result = QString::asprintf("%4d.%.2d.%.2d", int(outYear), int(outMonth), int(outDay));
+    return true;
 }
 
 QString SafeCopy(const QString &text, int start, int length)

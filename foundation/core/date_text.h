@@ -46,6 +46,13 @@ QString GetWeekdayName(const QDate &date);
 // The last day of the month of a "YYYY.MM" or "YYYY.MM.DD" text, two digits.
 QString GetMonthEndDay(const QString &text);
 
+// Converts a "YYYY.MM.DD" text between the calendars. Mode "N": the solar
+// date to the lunar one, leap set when that is a leap month. Any other mode:
+// the lunar date to the solar one, the leap month of that number when the
+// year has one. The result is "%4d.%.2d.%.2d"; it is left empty (and false
+// returned) when the text gives no date to convert.
+bool ConvertCalendarDate(const QString &text, bool &leap, const QString &mode, QString &result);
+
 // The part of text starting at 1-based position start, length characters
 // long (the rest when length is 0); empty when the text is shorter.
 QString SafeCopy(const QString &text, int start, int length);

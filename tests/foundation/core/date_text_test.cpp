@@ -1,5 +1,7 @@
 #include "date_text.h"
 
+#include "clock.h"
+
 #include <gtest/gtest.h>
 
 using namespace datetext;
@@ -8,11 +10,15 @@ namespace {
 
 QString u(const char *s) { return QString::fromUtf8(s); }
 
-// True when value is "now" (within a minute of the test's clock).
-bool isNow(const QDateTime &value)
-{
-    return qAbs(value.secsTo(QDateTime::currentDateTime())) < 60;
-}
+const QDateTime kNow(QDate(2025, 6, 7), QTime(13, 45, 10));
+
+// Bad texts give the current moment: the test's clock.
+bool isNow(const QDateTime &value) { return value == kNow; }
+
+struct FixedClock {
+    FixedClock() { gw::setClock([] { return kNow; }); }
+    ~FixedClock() { gw::setClock({}); }
+};
 
 TEST(DateText, DigitsToInt)
 {
@@ -32,6 +38,7 @@ TEST(DateText, DigitsToInt)
 
 TEST(DateText, ParsesFixedPositions)
 {
+    FixedClock clock;
     EXPECT_EQ(ParseDateText(u("2024.01.05")), QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
     // Month from characters 6-7 ("3."), day from 9-10 ("5").
     EXPECT_EQ(ParseDateText(u("2024.3.15")), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
@@ -65,6 +72,31 @@ TEST(DateText, MonthEndDay)
     };
     for (const auto &c : cases)
         EXPECT_EQ(GetMonthEndDay(u(c.text)), u(c.expected)) << c.text;
+}
+
+TEST(DateText, ConvertsBetweenCalendars)
+{
+    bool leap = true;
+    QString result;
+    EXPECT_TRUE(ConvertCalendarDate(u("2024.02.10"), leap, u("N"), result));
+    EXPECT_EQ(result, u("2024.01.01"));
+    EXPECT_FALSE(leap);
+    EXPECT_TRUE(ConvertCalendarDate(u("2023.03.22"), leap, u("N"), result));
+    EXPECT_EQ(result, u("2023.02.01"));
+    EXPECT_TRUE(leap);
+
+    // Lunar to solar asks for the leap month when the year has one.
+    EXPECT_TRUE(ConvertCalendarDate(u("2024.01.01"), leap, u("Y"), result));
+    EXPECT_EQ(result, u("2024.02.10"));
+    EXPECT_TRUE(ConvertCalendarDate(u("2023.02.01"), leap, u("Y"), result));
+    EXPECT_EQ(result, u("2023.03.22"));
+
+    // No date to convert: nothing made up.
+    EXPECT_FALSE(ConvertCalendarDate(u("    .  .  "), leap, u("N"), result));
+    EXPECT_EQ(result, QString());
+    EXPECT_FALSE(ConvertCalendarDate(u("2023.02.30"), leap, u("N"), result));
+    EXPECT_FALSE(ConvertCalendarDate(u("abcd.01.01"), leap, u("Y"), result));
+    EXPECT_FALSE(ConvertCalendarDate(u("2023.13.01"), leap, u("Y"), result));
 }
 
 TEST(DateText, CopyAndPadding)
