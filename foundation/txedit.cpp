@@ -504,9 +504,11 @@ void TxEdit::ValidateOnExit()
     int position = 0;
     if (ValidateText(QLineEdit::text(), position))
         return;
-    m_reentering = true;
-    if (!hasFocus())
+    if (!hasFocus()) {
+        // leaving the field: the focus comes back, and the entry text is kept
+        m_reentering = true;
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+    }
     setCaret(position);
     ShowValidationError();
 }
@@ -796,6 +798,8 @@ void TxEdit::focusInEvent(QFocusEvent *e)
     m_entryText = QLineEdit::text();
     if (m_autoSelect && e->reason() != Qt::MouseFocusReason)
         selectAll();
+    else if (!m_autoSelect)
+        deselect();
     m_reentering = false;
     normalizeCaret();
 }

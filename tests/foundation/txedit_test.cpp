@@ -299,4 +299,20 @@ TEST_F(TxEditTest, RequiredSlotsAreValidatedOnEnter)
     EXPECT_EQ(e->Text(), u("12-34"));
 }
 
+TEST_F(TxEditTest, LeavingAnUnfilledRequiredSlotKeepsTheFocus)
+{
+    TxEdit *e = enter("EditFirst", u("00-00"));
+    QTest::keyClicks(e, u("1"));
+    edit("EditSecond")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == e; }, 2000));
+    EXPECT_EQ(e->caretPosition(), 1);
+    EXPECT_EQ(e->Text(), u("1 -  "));
+    QTest::keyClick(e, Qt::Key_Escape); // abandons the changes
+    EXPECT_EQ(e->Text(), u("  -  "));
+    edit("EditSecond")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form->focusWidget(), edit("EditSecond"));
+    EXPECT_EQ(prompts.messages().size(), 1);
+}
+
 } // namespace
