@@ -315,4 +315,22 @@ TEST_F(TxEditTest, LeavingAnUnfilledRequiredSlotKeepsTheFocus)
     EXPECT_EQ(prompts.messages().size(), 1);
 }
 
+TEST_F(TxEditTest, CommitsIntoADateMaskAndClicksSelectOneCharacter)
+{
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    commit(e, u("20240105"));
+    EXPECT_EQ(e->Text(), u("2024.01.05"));
+    e->SetText(QString());
+    e->selectAll();
+    commit(e, u("이천"));  // Hangul in digit slots: refused, nothing changes
+    EXPECT_EQ(e->Text(), u("    .  .  "));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+    EXPECT_EQ(e->caretPosition(), 0);
+    EXPECT_EQ(e->selectedText(), u(" ")); // the caret is a one-character selection
+    QTest::keyClicks(e, u("19"));
+    EXPECT_EQ(e->Text(), u("19  .  .  "));
+}
+
 } // namespace
