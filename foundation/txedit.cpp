@@ -88,6 +88,7 @@ void TxEdit::setTextFormat(const QString &format)
     const QString content = m_masked ? maskedText(displayBytes()) : QLineEdit::text();
     m_format = format;
     m_masked = !format.isEmpty();
+    m_maxBytes = 0; // a new format starts without a byte limit (MaxLength is set after it)
     if (isMaskMode()) {
         m_mask = cp949::encode(format);
         m_blank = editmask::MaskBlankChar(m_mask);
