@@ -9,7 +9,6 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QRandomGenerator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,7 +18,6 @@
 #include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <functional>
 #include <cerrno>
 #include <cstring>
@@ -43,17 +41,6 @@ inline void putLe32(char *p, quint32 v)
 }
 
 QString baseName(const QString &path) { return QFileInfo(path).fileName(); }
-
-// Change stamps: a random start per process, then counted and mixed, so two
-// writers never write the same value in practice.
-quint32 nextChangeStamp()
-{
-    static std::atomic<quint64> sequence{QRandomGenerator::system()->generate64()};
-    quint64 z = sequence.fetch_add(0x9E3779B97F4A7C15ull) + 0x9E3779B97F4A7C15ull;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return quint32(z ^ (z >> 31));
-}
 
 // Today's date for the header, looked up at most once a minute (the time-zone
 // lookup behind it is slow next to an append).
@@ -271,13 +258,15 @@ struct Table::Impl {
             locks::unlock(fd, locks::kRecordBase + n, 1);
     }
 
-    // Writes a new change stamp into the header. Stamps are unique per write
-    // (random per process, then counted), so no lock is needed: readers
-    // compare for inequality.
+    // Adds one to the change counter in the header, under the header lock, so
+    // that every record write of every process counts exactly once.
     void stampChange()
     {
+        HeaderGuard g(this);
         char b[4];
-        putLe32(b, nextChangeStamp());
+        if (!io::preadAll(fd, b, 4, DbfHeader::kChangeAt))
+            damagedFile(path);
+        putLe32(b, le32(b) + 1);
         if (!io::pwriteAll(fd, b, 4, DbfHeader::kChangeAt))
             ioFailed(path);
     }
@@ -911,7 +900,7 @@ quint32 Table::appendBlank()
         // crash in between leaves a file longer than its count, which opens.
         d->writeRaw(n, d->blank.constData());
         // Header bytes 1..19 in one write: date, count, the lengths and
-        // flags as read, a new change stamp.
+        // flags as read, the change counter plus one.
         char h[19];
         std::memcpy(h + 3, head + 4, 16);
         const QDate today = currentDate();
@@ -919,7 +908,7 @@ quint32 Table::appendBlank()
         h[1] = char(today.month());
         h[2] = char(today.day());
         putLe32(h + 3, n);
-        putLe32(h + DbfHeader::kChangeAt - 1, nextChangeStamp());
+        putLe32(h + DbfHeader::kChangeAt - 1, le32(head + DbfHeader::kChangeAt) + 1);
         if (!io::pwriteAll(d->fd, h, 19, DbfHeader::kDateAt))
             ioFailed(d->path);
         const char end = DbfHeader::kEndMark;

@@ -90,10 +90,10 @@ public:
     // value; refreshRecordCount() reads it again from the file.
     quint32 recordCount() const;
     quint32 refreshRecordCount();
-    // Change counter kept in the header (bytes 16..19): it takes a new value
-    // on every post, append, delete mark, pack and zap of any process. The
-    // values are unique stamps, not a sequence: compare them for inequality
-    // only. Read from the file on every call.
+    // Change counter kept in the header (bytes 16..19): every record write of
+    // any process that the write hook reports (append, post, delete mark)
+    // adds exactly one, under the header lock; pack and zap add one too.
+    // Read from the file on every call.
     quint32 changeCounter() const;
 
     // Reads one record image (decrypted) into out without moving the current

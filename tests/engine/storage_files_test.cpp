@@ -252,3 +252,47 @@ TEST(StorageFiles, GarbageMemoPointersAreDamageNotCrashes)
     QFile::remove(dir.filePath("G.SMT"));
     expectError(dir.filePath("G.DBF"), ErrorKind::FileMissing);
 }
+
+TEST(StorageFiles, RandomlyDamagedHeadersNeverCrash)
+{
+    QTemporaryDir dir;
+    const QList<Desc> fields = {{"NAME", 'C', 8, 0}, {"AMT", 'N', 5, 1}, {"OK", 'L', 1, 0},
+                                {"NOTE", 'M', 10, 0}};
+    QList<QByteArray> recs;
+    for (int i = 0; i < 5; ++i)
+        recs << " " + QByteArray("NAME") + QByteArray::number(i) + "   " + "  1.5" + "T" + memoField(4, 8 + i);
+    const QByteArray good = buildDbf(0xE5, fields, recs);
+    const QByteArray smt = smtFile(32, {{8, "aaaa"}, {9, "bbbb"}, {10, "cccc"}, {11, "dddd"}, {12, "eeee"}}, 13);
+    quint32 seed = 12345;
+    auto rnd = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 8) & 0xFFFFFF; };
+    int opened = 0;
+    for (int round = 0; round < 400; ++round) {
+        QByteArray bad = good;
+        const int flips = 1 + int(rnd() % 4);
+        for (int i = 0; i < flips; ++i)
+            bad[int(rnd() % quint32(32 + 4 * 32 + 1 + 3 * 25))] = char(rnd() & 0xFF);
+        if (round % 5 == 0)
+            bad.truncate(int(rnd() % quint32(bad.size())));
+        writeFile(dir.filePath("F.DBF"), bad);
+        writeFile(dir.filePath("F.SMT"), round % 7 == 0 ? smt.left(int(rnd() % 600)) : smt);
+        try {
+            Table t;
+            t.open(dir.filePath("F.DBF"));
+            ++opened;
+            for (bool ok = t.first(); ok; ok = t.skip()) {
+                for (int f = 0; f < t.fieldCount(); ++f) {
+                    t.text(f);
+                    t.number(f);
+                    t.logical(f);
+                    try {
+                        t.memo(f);
+                    } catch (const EngineError &) {
+                    }
+                }
+            }
+        } catch (const EngineError &e) {
+            EXPECT_FALSE(e.message().isEmpty());
+        }
+    }
+    EXPECT_GT(opened, 0);
+}

@@ -289,7 +289,7 @@ TEST(TableStorage, PackZapCopyAndTheWriteHook)
     t.go(2);
     t.markDeleted();
     EXPECT_EQ(rec.calls.last().newImage.at(0), '*');
-    EXPECT_NE(t.changeCounter(), before);
+    EXPECT_EQ(t.changeCounter(), before + 1);
     t.go(4);
     t.markDeleted();
 
@@ -384,4 +384,5 @@ TEST(TableStorage, WriteHookGetsTheImageOnDiskAsOldImage)
     a.unlock();
     b.go(1);
     EXPECT_EQ(b.integer(0), 5);
+    EXPECT_EQ(b.changeCounter(), 6u);   // one per record write, from either object
 }
