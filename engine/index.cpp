@@ -200,18 +200,11 @@ struct CompoundIndex::Impl : public TableObserver {
     void attach(Table &t, const QString &p, std::unique_ptr<NsxFile> f);
 };
 
-static void writeIndexFile(Table &table, const QString &nsxPath, const QList<TagDef> &defs)
+// Keys of every tag from the table's records, each list sorted.
+static std::vector<KeyArena> collectKeys(const Table &table, const std::vector<TagRuntime> &tags)
 {
-    if (!table.isExclusive())
-        throw EngineError(ErrorKind::NotExclusive,
-                          QStringLiteral("색인을 만들려면 테이블을 단독으로 열어야 합니다."));
-    const ExprSchema schema = schemaOf(table);
-    std::vector<TagRuntime> tags;
-    for (const TagDef &d : defs)
-        tags.push_back(compileTag(d, schema));
-
     std::vector<KeyArena> arenas(tags.size());
-    const quint32 count = table.refreshRecordCount();
+    const quint32 count = const_cast<Table &>(table).refreshRecordCount();
     const int recLen = table.recordLength();
     for (auto &a : arenas) {
         a.items.reserve(count);
@@ -234,11 +227,56 @@ static void writeIndexFile(Table &table, const QString &nsxPath, const QList<Tag
         if (got == 0)
             break;
     }
+    for (auto &a : arenas)
+        a.sort();
+    return arenas;
+}
+
+// True when every tag of the file holds exactly the keys the records give.
+static bool matchesTable(NsxFile &file, const Table &table)
+{
+    const ExprSchema schema = schemaOf(table);
+    std::vector<TagRuntime> tags;
+    for (const NsxTag &t : file.header().tags)
+        tags.push_back(compileTag(TagDef{t.name, t.keyExpr, t.condition, t.descending}, schema));
+    const std::vector<KeyArena> want = collectKeys(table, tags);
+    file.beginRead();
+    struct End {
+        NsxFile &f;
+        ~End() { f.endRead(); }
+    } end{file};
+    if (file.header().tags.size() != qsizetype(tags.size()))
+        return false;
+    QByteArray key;
+    quint32 recno = 0;
+    for (size_t t = 0; t < tags.size(); ++t) {
+        NsxTree tree(file, int(t));
+        if (tree.size() != want[t].items.size())
+            return false;
+        quint64 r = 0;
+        for (const KeyArena::Item &it : want[t].items) {
+            if (!tree.entryAt(r++, key, recno) || recno != it.recno
+                || compareKeys(key, want[t].key(it)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+static void writeIndexFile(Table &table, const QString &nsxPath, const QList<TagDef> &defs)
+{
+    if (!table.isExclusive())
+        throw EngineError(ErrorKind::NotExclusive,
+                          QStringLiteral("색인을 만들려면 테이블을 단독으로 열어야 합니다."));
+    const ExprSchema schema = schemaOf(table);
+    std::vector<TagRuntime> tags;
+    for (const TagDef &d : defs)
+        tags.push_back(compileTag(d, schema));
+    std::vector<KeyArena> arenas = collectKeys(table, tags);
     const QString temp = nsxPath + QStringLiteral(".%1.tmp").arg(::getpid());
     try {
         NsxBuilder builder(temp);
         for (size_t t = 0; t < tags.size(); ++t) {
-            arenas[t].sort();
             NsxTag nt;
             nt.name = defs[int(t)].name;
             nt.keyExpr = defs[int(t)].keyExpr;
@@ -269,6 +307,7 @@ void CompoundIndex::Impl::attach(Table &t, const QString &p, std::unique_ptr<Nsx
         TagDef d{nt.name, nt.keyExpr, nt.condition, nt.descending};
         tags.push_back(compileTag(d, schema));
     }
+    file->claimSlot();
     t.addObserver(this);
 }
 
@@ -283,6 +322,7 @@ void CompoundIndex::Impl::rebuildNow()
     if (!fresh)
         indexError(QStringLiteral("색인 파일을 열 수 없습니다: %1").arg(path));
     file = std::move(fresh);   // closing the old descriptor drops its lock
+    file->claimSlot();
     rewriteMarked = false;
 }
 
@@ -350,7 +390,24 @@ IndexInspection CompoundIndex::inspect(const QString &nsxPath, const Table &tabl
             return out;
         }
         if (countersMatch(h.tableCounter, table.changeCounter())) {
-            out.state = IndexState::Current;
+            // A holder that died may have died inside a record write, after
+            // the record bytes and before its keys and counter step. The
+            // records then tell: compare every tag with them (a writer of a
+            // live process may be mid-write: look twice before judging).
+            const std::vector<int> dead = file->deadSlots();
+            if (dead.empty()) {
+                out.state = IndexState::Current;
+                return out;
+            }
+            for (int look = 0; look < 3; ++look) {
+                if (matchesTable(*file, table)) {
+                    file->clearDeadSlots(dead);
+                    out.state = IndexState::Current;
+                    return out;
+                }
+                QThread::msleep(50);
+            }
+            out.state = IndexState::Stale;
             return out;
         }
         if (attempt >= 10) {

@@ -56,6 +56,7 @@ public:
     static constexpr int kPageHeader = 16;
     static constexpr char kSignature[9] = "GWNSX1\0\0";
     static constexpr quint32 kVersion = 1;
+    static constexpr int kSlots = 256;
 
     enum class Check { Ok, Missing, Foreign };
 
@@ -98,11 +99,23 @@ public:
     // Testing aid: drops the cached pages.
     void dropCache();
 
+    // Holder slots: every process that keeps the index current holds one
+    // slot (a lock byte at 2^32 + 64 + slot, and a flag byte at the end of
+    // the header page) from attach to detach. A flag whose lock nobody holds
+    // was left by a holder that died, possibly in the middle of a record
+    // write whose keys never arrived.
+    void claimSlot();
+    void releaseSlot();
+    std::vector<int> deadSlots();
+    void clearDeadSlots(const std::vector<int> &dead);
+
 private:
     NsxFile() = default;
     void readPage(quint32 no, NsxPage &p);
     void writeHeader();
     void lock(short type);
+    bool trySlotLock(int slot, short type);
+    void setSlotFlag(int slot, bool on);
 
     QString m_path;
     int m_fd = -1;
@@ -112,6 +125,7 @@ private:
     std::vector<quint32> m_dirty;
     int m_lockDepth = 0;
     bool m_writing = false;
+    int m_slot = -1;
 };
 
 // Entry encoding helpers shared by the tree and the builder.
