@@ -526,27 +526,30 @@ double CompoundIndex::decodeNumberKey(const QByteArray &key)
 
 // ---------------------------------------------------------------- navigation
 
-IndexEntry CompoundIndex::first(int order, const IndexScope &scope) const
-{
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    if (lo >= hi)
-        return {};
-    return d->at(order, d->tags[size_t(order - 1)].def.descending ? hi - 1 : lo);
-}
-
-IndexEntry CompoundIndex::last(int order, const IndexScope &scope) const
-{
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    if (lo >= hi)
-        return {};
-    return d->at(order, d->tags[size_t(order - 1)].def.descending ? lo : hi - 1);
-}
-
 namespace {
+
+// Runs a read of the tree: first from the cached pages without the lock when
+// the header shows nothing changed since they were read, else (or when a page
+// is missing from the cache) under the shared lock.
+template <class F>
+auto readOp(NsxFile &file, F &&f) -> decltype(f())
+{
+    if (file.beginCachedRead()) {
+        try {
+            auto r = f();
+            file.endCachedRead();
+            return r;
+        } catch (const NsxFile::CacheMiss &) {
+            file.endCachedRead();
+        } catch (...) {
+            file.endCachedRead();
+            throw;
+        }
+    }
+    ReadScope rs(file);
+    return f();
+}
+
 // Ascending neighbour of `from` inside [lo, hi): forward = the first entry
 // after it, backward = the last entry before it. -1 when there is none.
 qint64 neighbour(const NsxTree &tree, const IndexEntry &from, bool forward, quint64 lo, quint64 hi)
@@ -562,87 +565,121 @@ qint64 neighbour(const NsxTree &tree, const IndexEntry &from, bool forward, quin
         r = hi;
     return r > lo ? qint64(r - 1) : -1;
 }
+
 } // namespace
+
+IndexEntry CompoundIndex::first(int order, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (lo >= hi)
+            return {};
+        return d->at(order, desc ? hi - 1 : lo);
+    });
+}
+
+IndexEntry CompoundIndex::last(int order, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (lo >= hi)
+            return {};
+        return d->at(order, desc ? lo : hi - 1);
+    });
+}
 
 IndexEntry CompoundIndex::next(int order, const IndexEntry &from, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    const bool desc = d->tags[size_t(order - 1)].def.descending;
-    const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, !desc, lo, hi);
-    return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, !desc, lo, hi);
+        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    });
 }
 
 IndexEntry CompoundIndex::prev(int order, const IndexEntry &from, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    const bool desc = d->tags[size_t(order - 1)].def.descending;
-    const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, desc, lo, hi);
-    return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, desc, lo, hi);
+        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    });
 }
 
 SeekResult CompoundIndex::seek(int order, const QByteArray &key, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
     const TagRuntime &t = d->tagAt(order);
     const QByteArray sought = key.left(kMaxKeyLength);
-    NsxTree tree(*d->file, order - 1);
-    SeekResult out;
-    if (!t.def.descending) {
-        quint64 r = std::max(tree.rank({sought, 0, TreeProbe::Lower}), lo);
-        if (r >= hi)
-            return out;
-        out.entry = d->at(order, r);
-    } else {
-        const quint64 r = std::min(tree.rank({sought, 0, TreeProbe::PrefixUpper}), hi);
-        if (r <= lo)
-            return out;
-        out.entry = d->at(order, r - 1);
-    }
-    out.found = out.entry.isValid() && out.entry.key.startsWith(sought);
-    return out;
+    return readOp(*d->file, [&]() -> SeekResult {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        NsxTree tree(*d->file, order - 1);
+        SeekResult out;
+        if (!t.def.descending) {
+            IndexEntry e;
+            const quint64 r = tree.seek({sought, 0, TreeProbe::Lower}, e.key, e.recno);
+            if (r < lo)
+                e = d->at(order, lo);
+            else if (r >= hi)
+                return out;
+            out.entry = e;
+        } else {
+            const quint64 r = std::min(tree.rank({sought, 0, TreeProbe::PrefixUpper}), hi);
+            if (r <= lo)
+                return out;
+            out.entry = d->at(order, r - 1);
+        }
+        out.found = out.entry.isValid() && out.entry.key.startsWith(sought);
+        return out;
+    });
 }
 
 qint64 CompoundIndex::count(int order, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    return qint64(hi - lo);
+    d->tagAt(order);
+    return readOp(*d->file, [&]() -> qint64 {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        return qint64(hi - lo);
+    });
 }
 
 qint64 CompoundIndex::position(int order, const IndexEntry &at, const IndexScope &scope) const
 {
     if (!at.isValid())
         return 0;
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    NsxTree tree(*d->file, order - 1);
-    const quint64 r = tree.rank({at.key, at.recno, TreeProbe::Lower});
-    if (r < lo || r >= hi)
-        return 0;
-    QByteArray k;
-    quint32 recno = 0;
-    if (!tree.entryAt(r, k, recno) || !sameEntry(k, recno, at.key, at.recno))
-        return 0;
-    return d->tags[size_t(order - 1)].def.descending ? qint64(hi - r) : qint64(r - lo + 1);
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> qint64 {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        NsxTree tree(*d->file, order - 1);
+        QByteArray k;
+        quint32 recno = 0;
+        const quint64 r = tree.seek({at.key, at.recno, TreeProbe::Lower}, k, recno);
+        if (r < lo || r >= hi || !sameEntry(k, recno, at.key, at.recno))
+            return 0;
+        return desc ? qint64(hi - r) : qint64(r - lo + 1);
+    });
 }
 
 IndexEntry CompoundIndex::entryAt(int order, qint64 pos, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    if (pos < 1 || quint64(pos) > hi - lo)
-        return {};
-    const bool desc = d->tags[size_t(order - 1)].def.descending;
-    return d->at(order, desc ? hi - quint64(pos) : lo + quint64(pos) - 1);
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (pos < 1 || quint64(pos) > hi - lo)
+            return {};
+        return d->at(order, desc ? hi - quint64(pos) : lo + quint64(pos) - 1);
+    });
 }
 
 IndexEntry CompoundIndex::entryOf(int order, quint32 recno) const
@@ -661,7 +698,7 @@ void CompoundIndex::rebuild() { d->rebuildNow(); }
 
 bool CompoundIndex::checkStructure(QString *why) const
 {
-    ReadScope rs(*d->file);
+    ReadScope rs(*d->file);   // reads every page: always under the lock
     for (int i = 0; i < int(d->tags.size()); ++i) {
         if (!NsxTree(*d->file, i).verify(why))
             return false;

@@ -132,6 +132,16 @@ void NsxPage::parse()
         off.push_back(quint16(at));
         at += 2 + len + extra;
     }
+    below.clear();
+    if (kind == 2) {
+        below.reserve(size_t(n) + 1);
+        quint64 sum = 0;
+        below.push_back(0);
+        for (int i = 0; i < n; ++i) {
+            sum += count(i);
+            below.push_back(sum);
+        }
+    }
 }
 
 namespace nsxpage {
@@ -377,6 +387,19 @@ void NsxFile::beginRead()
 
 void NsxFile::endRead() { unlock(); }
 
+bool NsxFile::beginCachedRead()
+{
+    if (m_lockDepth > 0 || m_cache.empty())
+        return false;
+    char fixed[kDirOffset];
+    if (!preadAll(m_fd, fixed, sizeof fixed, 0) || std::memcmp(fixed, kSignature, 8) != 0)
+        return false;
+    if (rd64(fixed + 24) != m_cachedCounter || rd32(fixed + 40) != 0)
+        return false;
+    m_cachedRead = true;
+    return true;
+}
+
 void NsxFile::beginWrite()
 {
     if (m_lockDepth++ == 0)
@@ -521,6 +544,8 @@ const NsxPage &NsxFile::page(quint32 no)
     auto it = m_cache.find(no);
     if (it != m_cache.end())
         return *it->second;
+    if (m_cachedRead)
+        throw CacheMiss{};
     auto p = std::make_unique<NsxPage>();
     readPage(no, *p);
     NsxPage &ref = *p;

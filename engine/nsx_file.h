@@ -41,6 +41,7 @@ struct NsxHeader {
 struct NsxPage {
     QByteArray raw;                 // kPageSize bytes
     std::vector<quint16> off;       // entry offsets into raw
+    std::vector<quint64> below;     // branch: entries below children 0..i-1 (size n+1)
     bool isLeaf() const { return quint8(raw[0]) == 1; }
     int size() const { return int(off.size()); }
     QByteArrayView key(int i) const;
@@ -75,6 +76,13 @@ public:
     // writer (the caller must rebuild).
     void beginRead();
     void endRead();
+    // Lock-free read from cached pages: true when the header (one read) shows
+    // the same change counter the cache was filled under and no update in
+    // progress. page() then throws CacheMiss for a page not in the cache;
+    // the caller starts over with beginRead().
+    struct CacheMiss {};
+    bool beginCachedRead();
+    void endCachedRead() { m_cachedRead = false; }
     // Write: takes the lock exclusively, validates the cache, sets the update
     // mark in the file. endWrite writes the changed pages, bumps the change
     // counter and clears the mark.
@@ -126,6 +134,7 @@ private:
     int m_lockDepth = 0;
     bool m_writing = false;
     int m_slot = -1;
+    bool m_cachedRead = false;
 };
 
 // Entry encoding helpers shared by the tree and the builder.
