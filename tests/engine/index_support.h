@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 #include <algorithm>
+#include <iterator>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -45,6 +47,54 @@ inline Entries expected(const gwdb::CompoundIndex &idx, gwdb::Table &table, int 
     std::sort(out.begin(), out.end());
     if (idx.tag(order).descending)
         std::reverse(out.begin(), out.end());
+    return out;
+}
+
+} // namespace indextest
+
+namespace indextest {
+
+// The table and tags the multi-process tests and their helper share.
+inline QList<gwdb::FieldDef> workerFields()
+{
+    return {{"NAME", 'C', 12, 0}, {"PHONE", 'C', 8, 0}, {"AMT", 'N', 9, 1}, {"OK", 'L', 1, 0}};
+}
+
+inline QList<gwdb::TagDef> workerTags()
+{
+    return {{"NAME", "NAME", "", false},
+            {"PHONE", "PHONE", "!EMPTY(PHONE)", false},
+            {"AMT", "AMT", "", false},
+            {"NAMED", "NAME+PHONE", "", true},
+            {"MIX", "PHONE+STR(AMT)", "OK .and. AMT > 0", false}};
+}
+
+} // namespace indextest
+
+namespace indextest {
+
+// A short description of how two entry lists differ ("" when equal).
+inline std::string diff(const Entries &got, const Entries &want)
+{
+    if (got == want)
+        return {};
+    std::string out = "got " + std::to_string(got.size()) + " entries, want "
+                      + std::to_string(want.size()) + ";";
+    Entries onlyGot, onlyWant;
+    Entries a = got, b = want;
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    std::set_difference(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(onlyGot));
+    std::set_difference(b.begin(), b.end(), a.begin(), a.end(), std::back_inserter(onlyWant));
+    auto show = [&](const char *what, const Entries &list) {
+        out += std::string(" ") + what + ":";
+        for (size_t i = 0; i < list.size() && i < 5; ++i)
+            out += " [" + list[i].first.toHex().toStdString() + " #" + std::to_string(list[i].second) + "]";
+    };
+    show("only in index", onlyGot);
+    show("missing", onlyWant);
+    if (onlyGot.empty() && onlyWant.empty())
+        out += " same entries in another order";
     return out;
 }
 

@@ -85,7 +85,7 @@ protected:
         ASSERT_TRUE(idx.checkStructure(&why)) << why.toStdString();
         for (int o = 1; o <= idx.tagCount(); ++o) {
             const Entries want = expected(idx, t, o);
-            EXPECT_EQ(walk(idx, o), want) << "tag " << o;
+            EXPECT_EQ(diff(walk(idx, o), want), "") << "tag " << o;
             EXPECT_EQ(idx.count(o), qint64(want.size())) << "tag " << o;
         }
     }
@@ -259,7 +259,11 @@ TEST_F(IndexTest, CurrentIndexIsLeftAloneEvenWithOtherTags)
     EXPECT_EQ(idx->tagCount(), 5);
     QFile f(nsx);
     f.open(QIODevice::ReadOnly);
-    EXPECT_EQ(f.readAll(), bytes);
+    const QByteArray now = f.readAll();
+    // Everything but the holder flags (this holder's own flag is set).
+    const int flags = CompoundIndex::kPageSize - 256;
+    EXPECT_EQ(now.left(flags), bytes.left(flags));
+    EXPECT_EQ(now.mid(CompoundIndex::kPageSize), bytes.mid(CompoundIndex::kPageSize));
 }
 
 TEST_F(IndexTest, ForeignDamagedStaleAndMarkedIndexesAreRebuilt)
