@@ -34,11 +34,6 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
     return b;
 }
 
-bool holdsPostcodeTable(const QString &folder)
-{
-    return QFileInfo(FindPath(folder, QStringLiteral("POSTCODE.DBF"))).isFile();
-}
-
 } // namespace
 
 TFormServer::TFormServer(QWidget *parent)
@@ -175,15 +170,13 @@ void TFormServer::confirm()
         return true;
     });
     const QString folder = GetServerFolder();
-    if (!holdsPostcodeTable(folder))
+    if (!HoldsDatabase(folder))
         offerInitialisation(folder);
-    if (holdsPostcodeTable(folder)) {
+    if (HoldsDatabase(folder)) {
         accept();
         return;
     }
-    ShowInfoMessage(QStringLiteral("현재 지정된 서버명 [ ") + folder + QStringLiteral(" ]이\r\r") +
-                    QStringLiteral("잘못되었거나 데이타베이스화일에 문제가 있습니다.\r\r") +
-                    QStringLiteral("설정값을 변경하셔야 합니다."));
+    ShowInfoMessage(WrongDataFolderMessage(folder));
 }
 
 } // namespace gw

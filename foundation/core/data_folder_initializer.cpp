@@ -1,9 +1,14 @@
 #include "data_folder_initializer.h"
 
 #include "gw_error.h"
+#include "ini_file.h"
 #include "paths.h"
+#include "prompts.h"
+#include "server_folder.h"
+#include "text_routines.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QList>
 #include <QPair>
 
@@ -59,6 +64,35 @@ bool IsFolderEmpty(const QString &folder)
     if (!dir.exists())
         return true;
     return dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).isEmpty();
+}
+
+bool HoldsDatabase(const QString &folder)
+{
+    return QFileInfo(FindPath(folder, QStringLiteral("POSTCODE.DBF"))).isFile();
+}
+
+QString WrongDataFolderMessage(const QString &folder)
+{
+    return QStringLiteral("현재 지정된 서버명 [ ") + folder + QStringLiteral(" ]이\r\r") +
+           QStringLiteral("잘못되었거나 데이타베이스화일에 문제가 있습니다.\r\r") +
+           QStringLiteral("설정값을 변경하셔야 합니다.");
+}
+
+DataFolderStart PrepareDataFolder()
+{
+    const QString folder = GetServerFolder();
+    if (HoldsDatabase(folder))
+        return DataFolderStart::Ready;
+    const QString configured =
+        TrimText(IniFile(ProgramUserIniPath()).readString(QStringLiteral("SERVER"), QStringLiteral("ServerName")));
+    const bool isDefault = configured.isEmpty() || WithTrailingSlash(configured) == ProgramFolder();
+    if (isDefault && !IsNetworkFolder(folder)) {
+        DataFolderInitializer::run(folder);
+        if (HoldsDatabase(folder))
+            return DataFolderStart::Initialised;
+    }
+    ShowInfoMessage(WrongDataFolderMessage(folder));
+    return DataFolderStart::Wrong;
 }
 
 } // namespace gw

@@ -16,7 +16,8 @@ public:
     using Step = std::function<void(const QString &dataFolder)>;
 
     // Adds a step (run in the order added). name identifies it; adding a
-    // name again replaces that step.
+    // name again replaces that step. A step creates only what is missing in
+    // the folder and never replaces an existing table.
     static void add(const QString &name, Step step);
     static void remove(const QString &name);
     static bool hasSteps();
@@ -29,5 +30,22 @@ public:
 
 // True when folder is missing or holds no entry at all.
 bool IsFolderEmpty(const QString &folder);
+
+// True when folder holds the postal-code table POSTCODE.DBF (any case), the
+// mark of a usable data folder.
+bool HoldsDatabase(const QString &folder);
+
+// The message for a data folder that is wrong or holds no database.
+QString WrongDataFolderMessage(const QString &folder);
+
+enum class DataFolderStart { Ready, Initialised, Wrong };
+
+// The start-up check of the data folder (GetServerFolder()): a folder that
+// holds the database is Ready; the default data folder (ServerName blank,
+// that is the program folder) of a workstation that is not a network client
+// is initialised (Initialised); any other folder without the database is
+// reported through ShowInfoMessage and left alone (Wrong). A step's
+// exception is passed on.
+DataFolderStart PrepareDataFolder();
 
 } // namespace gw
