@@ -85,7 +85,7 @@ QJsonObject SmsHttpGateway::post(const QString &call, const QJsonObject &body, i
 
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray data = reply->readAll();
+    const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
     reply->deleteLater();
 
     if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
