@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
+#include "qt_print.h"
 #include <gtest/gtest.h>
 
 using gw::test::ScriptedPrompts;
