@@ -3,9 +3,9 @@
 #include "action.h"
 #include "cp949.h"
 #include "gw_error.h"
-#include "ini_file.h"
 #include "paths.h"
 #include "prompts.h"
+#include "server_folder.h"
 #include "sms_codes.h"
 #include "sms_http_gateway.h"
 #include "sms_recipients.h"
@@ -269,12 +269,7 @@ QString TFormSMSSureM::memoText() const
 
 QString TFormSMSSureM::dataFolder() const
 {
-    // The data folder: [SERVER] ServerName of the program folder's
-    // QNUSER.INI, or the program folder when that is blank.
-    const QString server = gw::IniFile(SmsSettings::userIniPath())
-                               .readString(QStringLiteral("SERVER"), QStringLiteral("ServerName"))
-                               .trimmed();
-    return gw::WithTrailingSlash(server.isEmpty() ? gw::ProgramFolder() : server);
+    return gw::GetServerFolder();
 }
 
 SmsGateway *TFormSMSSureM::gateway()

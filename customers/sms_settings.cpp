@@ -3,6 +3,7 @@
 #include "cp949.h"
 #include "ini_file.h"
 #include "paths.h"
+#include "server_folder.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -21,7 +22,7 @@ gw::IniFile userIni()
 
 QString SmsSettings::userIniPath()
 {
-    return gw::FindPath(gw::ProgramFolder(), QStringLiteral("LOG/QNUSER.INI"));
+    return gw::ProgramUserIniPath();
 }
 
 QString SmsSettings::memoPath()

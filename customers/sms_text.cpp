@@ -1,14 +1,12 @@
 #include "sms_text.h"
 
+#include "text_routines.h"
+
 namespace sms {
 
 QString keepDigits(const QString &text)
 {
-    QString out;
-    for (const QChar c : text)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            out += c;
-    return out;
+    return gw::KeepDigits(text);
 }
 
 NumberParts splitNumber(const QString &number)
