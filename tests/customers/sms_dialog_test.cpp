@@ -4,7 +4,9 @@
 
 #include "cp949.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QDir>
 #include <QTimeEdit>
 
@@ -48,9 +50,11 @@ TEST_F(SmsDialogFixture, LoginCodesGiveTheirMessagesAndStates)
         service.script("login", {{c.code}});
         TFormSMSSureM dialog(SmsDialogRequest{}, &store);
         dialog.activateOnce();
+        EXPECT_EQ(dialog.windowTitle(),
+                  QStringLiteral("슈어엠 문자메세지 서비스(SMS & MMS) - 전송장애문의 : [전국] 1588-0000"));
+        EXPECT_FALSE(child<QToolButton>(&dialog, "SendBtn")->isEnabled());
         child<QLineEdit>(&dialog, "Cust_ID")->setText("member1");
         child<QLineEdit>(&dialog, "Cust_Password")->setText("secret");
-        child<QLineEdit>(&dialog, "Cust_Password")->setFocus();
         child<QToolButton>(&dialog, "ConnectBtn")->click();
 
         EXPECT_EQ(prompts.messages(), c.message.isEmpty() ? QStringList() : QStringList{c.message});
@@ -297,6 +301,11 @@ TEST_F(SmsDialogFixture, MmsBatchAsksTheBalanceAgain)
     EXPECT_EQ(service.calls().last().name, "account");
     EXPECT_EQ(dialog->account().balance, 290);
     EXPECT_EQ(child<QLabel>(dialog.get(), "TotalPrice")->text(), "290");
+
+    prompts.clear();
+    QKeyEvent altF12(QEvent::KeyPress, Qt::Key_F12, Qt::AltModifier);
+    QApplication::sendEvent(dialog.get(), &altF12);
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("남은잔액 : 290")});
 }
 
 TEST_F(SmsDialogFixture, ErrorMidBatchLogsWhatWasSentAndAsksBeforeResending)
