@@ -1,0 +1,60 @@
+#include "prompts.h"
+#include "prompts_qt.h"
+
+#include <QDate>
+#include <QDateTime>
+
+namespace gw {
+
+Prompts::~Prompts() = default;
+
+namespace {
+QtPrompts &defaultPrompts()
+{
+    static QtPrompts instance;
+    return instance;
+}
+Prompts *g_installed = nullptr;
+} // namespace
+
+Prompts &prompts()
+{
+    return g_installed ? *g_installed : defaultPrompts();
+}
+
+Prompts *setPrompts(Prompts *p)
+{
+    Prompts *previous = g_installed;
+    g_installed = p;
+    return previous;
+}
+
+QString messageValueText(const QVariant &value)
+{
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy.MM.dd"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().date().toString(QStringLiteral("yyyy.MM.dd"));
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        break;
+    }
+    const QString text = value.toString();
+    if (text.isEmpty())
+        return QStringLiteral("[변수값 미지정]");
+    return text;
+}
+
+int ShowInfoMessage(const QVariant &value)
+{
+    return prompts().information(QStringLiteral("정보"), messageValueText(value));
+}
+
+bool AskYesNo(const QString &message)
+{
+    return prompts().question(QStringLiteral("확인"), message);
+}
+
+} // namespace gw
