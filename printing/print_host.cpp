@@ -1,31 +1,53 @@
 #include "print_host.h"
 
-#include <QDir>
+#include "ini_file.h"
+#include "paths.h"
+
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace printing {
 
-PrintHost &printHost()
+namespace {
+
+QString withoutSlash(QString folder)
 {
-    static PrintHost host;
-    return host;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder;
 }
 
-void showInfoMessage(const QString &text)
+std::function<QString()> &dataFolderProvider()
 {
-    if (printHost().showInfo)
-        printHost().showInfo(text);
+    static std::function<QString()> provider;
+    return provider;
 }
+
+std::shared_ptr<PrinterDirectory> &currentDirectory()
+{
+    static std::shared_ptr<PrinterDirectory> directory = std::make_shared<SystemPrinterDirectory>();
+    return directory;
+}
+
+} // namespace
 
 QString programFolder()
 {
-    return printHost().programFolder ? printHost().programFolder() : QDir::currentPath();
+    return withoutSlash(gw::ProgramFolder());
 }
 
 QString dataFolder()
 {
-    return printHost().dataFolder ? printHost().dataFolder() : QDir::currentPath();
+    if (dataFolderProvider())
+        return withoutSlash(dataFolderProvider()());
+    const gw::IniFile ini(gw::FindPath(gw::ProgramFolder(), QStringLiteral("LOG/QNUSER.INI")));
+    const QString server = ini.readString(QStringLiteral("SERVER"), QStringLiteral("ServerName")).trimmed();
+    return server.isEmpty() ? programFolder() : withoutSlash(server);
+}
+
+void setDataFolderProvider(std::function<QString()> provider)
+{
+    dataFolderProvider() = std::move(provider);
 }
 
 QStringList SystemPrinterDirectory::printerNames() const
@@ -45,14 +67,6 @@ std::unique_ptr<QPrinter> SystemPrinterDirectory::createPrinter(const QString &n
         printer->setPrinterName(name);
     return printer;
 }
-
-namespace {
-std::shared_ptr<PrinterDirectory> &currentDirectory()
-{
-    static std::shared_ptr<PrinterDirectory> directory = std::make_shared<SystemPrinterDirectory>();
-    return directory;
-}
-} // namespace
 
 PrinterDirectory &printerDirectory()
 {

@@ -1,55 +1,34 @@
 #pragma once
-// What the printing library needs from the rest of the program: messages,
-// the save-file question, the program and data folders, and the printers.
+// What the printing library takes from the rest of the program: the folders
+// it writes to and reads from, and the printers it may use.
 //
-// Each entry is a replaceable function so that the program wires its own
-// services in and tests answer without any window opening. The defaults show
-// nothing and answer "no file", and use the system's printers.
+// Messages and file questions go through the core's prompts; errors are the
+// core's user errors carrying the message to show.
+
+#include "gw_error.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
-#include <stdexcept>
 
 class QPrinter;
 
 namespace printing {
 
-struct PrintHost {
-    // Information box (message with an OK button).
-    std::function<void(const QString &text)> showInfo;
-    // Save-file question: caption, starting file, filter, default suffix;
-    // returns the chosen path or an empty text when cancelled.
-    std::function<QString(const QString &caption, const QString &startFile,
-                          const QString &filter, const QString &defaultSuffix)>
-        saveFileName;
-    // Per-user program folder (holds LOG and the preview file).
-    std::function<QString()> programFolder;
-    // Data folder (holds sys with the print templates and IMAGE).
-    std::function<QString()> dataFolder;
-};
+using PrintError = gw::UserError;
 
-// A file or printer error of a print job, with the message the user sees.
-class PrintError : public std::runtime_error {
-public:
-    explicit PrintError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
-// The process-wide host; the program fills it at start, tests per test.
-PrintHost &printHost();
-
-// Shortcuts that fall back to harmless defaults when a hook is unset.
-void showInfoMessage(const QString &text);
+// The program folder (without a trailing '/'): holds LOG and REPORT.BAK.
 QString programFolder();
-QString dataFolder();
 
-// The printers the dialog offers.
+// The data folder (without a trailing '/'): holds sys (print templates) and
+// IMAGE (the seal). The program installs the routine that knows it; until
+// then it is the program folder's QNUSER.INI [SERVER] ServerName, or the
+// program folder itself when that is blank.
+QString dataFolder();
+void setDataFolderProvider(std::function<QString()> provider);
+
+// The printers the print dialog offers.
 class PrinterDirectory {
 public:
     virtual ~PrinterDirectory() = default;

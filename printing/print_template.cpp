@@ -3,6 +3,7 @@
 #include "cp949.h"
 #include "print_host.h"
 #include "print_markup.h"
+#include "prompts.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,7 +68,7 @@ bool LoadPrintTemplate(const QString &path, QList<QByteArray> &lines, int lastIn
             actual = info.dir().filePath(hits.first());
     }
     if (!QFileInfo::exists(actual)) {
-        showInfoMessage(QStringLiteral("출력양식이 존재하지않습니다: ") + path
+        gw::ShowInfoMessage(QStringLiteral("출력양식이 존재하지않습니다: ") + path
                         + QStringLiteral("\r\r홈페이지를 방문해서 출력양식을 다운받으십시오.")
                         + QStringLiteral("\r출력양식을 설치해야만 인쇄작업이 가능합니다.\r"));
         return false;

@@ -204,7 +204,7 @@ void TxPrtOn::OpenOutput(const QString &title)
     if (Mode == QLatin1String("PRT")) {
         m_printer = printerDirectory().createPrinter(PrinterName);
         m_printer->setDocName(title);
-        m_printer->setPageOrientation(Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        m_printer->setPageOrientation(PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(m_printer.get())) {
             m_painter.reset();

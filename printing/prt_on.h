@@ -63,6 +63,7 @@ public:
     QString PrinterName;
     QString FontName;
     int PrinterFontSize = 0;
+    bool PrintLandscape = false;
 
     // Shows the print dialog for the report and copies the choices in.
     bool Setup(const QString &reportName);

@@ -4,6 +4,7 @@
 #include "print_markup.h"
 #include "print_template.h"
 #include "cp949.h"
+#include "scripted_prompts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -108,9 +109,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        printHost().showInfo = [this](const QString &t) { messages << t; };
     }
-    void TearDown() override { printHost() = PrintHost{}; }
     QString write(const QByteArray &bytes)
     {
         const QString path = dir.filePath(QStringLiteral("GWMPRT#1.TXT"));
@@ -120,7 +119,7 @@ protected:
         return path;
     }
     QTemporaryDir dir;
-    QStringList messages;
+    gw::test::ScriptedPrompts prompts;
 };
 
 TEST_F(LoadTemplate, ReadsCutsAndPads)
@@ -135,7 +134,7 @@ TEST_F(LoadTemplate, ReadsCutsAndPads)
     EXPECT_EQ(lines[2], QByteArray("third"));
     EXPECT_EQ(lines[3], QByteArray());
     EXPECT_EQ(lines[5], QByteArray());
-    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(prompts.messages().isEmpty());
 
     const QString plain = write(QByteArray(300, 'a') + "\r\n");
     ASSERT_TRUE(LoadPrintTemplate(plain, lines, 0));
@@ -158,8 +157,8 @@ TEST_F(LoadTemplate, MissingFileShowsMessage)
     QList<QByteArray> lines;
     const QString path = dir.filePath(QStringLiteral("NONE.TXT"));
     EXPECT_FALSE(LoadPrintTemplate(path, lines, 3));
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_EQ(messages[0], QStringLiteral("출력양식이 존재하지않습니다: ") + path
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages()[0], QStringLiteral("출력양식이 존재하지않습니다: ") + path
                                + QStringLiteral("\r\r홈페이지를 방문해서 출력양식을 다운받으십시오."
                                                 "\r출력양식을 설치해야만 인쇄작업이 가능합니다.\r"));
 }
