@@ -65,9 +65,9 @@ void ListReportDriver::Run()
             continue;
         if (!isTarget(prt->Mode))
             break;
-        if (prt->Target == QLatin1String("처음부터") || prt->Target == QLatin1String("전체자료"))
+        if (prt->Target == QStringLiteral("처음부터") || prt->Target == QStringLiteral("전체자료"))
             PrintRange(0);
-        else if (prt->Target == QLatin1String("현재이하"))
+        else if (prt->Target == QStringLiteral("현재이하"))
             PrintRange(saved);
         if (prt->RepeatDialog == QLatin1String("N"))
             break;

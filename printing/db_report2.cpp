@@ -48,13 +48,13 @@ void TxDBReport2::Run()
             && prt->Mode != QLatin1String("TXT"))
             break;
         const QString &range = prt->Target;
-        if (range == QLatin1String("처음부터") || range == QLatin1String("전체자료")
-            || range == QLatin1String("선택자료")) {
+        if (range == QStringLiteral("처음부터") || range == QStringLiteral("전체자료")
+            || range == QStringLiteral("선택자료")) {
             Table->first();
             PrintRange(true);
-        } else if (range == QLatin1String("현재위치")) {
+        } else if (range == QStringLiteral("현재위치")) {
             PrintRange(false);
-        } else if (range == QLatin1String("현재이하")) {
+        } else if (range == QStringLiteral("현재이하")) {
             Table->goTo(saved);
             PrintRange(true);
         }
