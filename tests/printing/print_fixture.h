@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -53,11 +55,14 @@ private:
 // margins.
 class PdfPrinterDirectory : public PrinterDirectory {
 public:
-    explicit PdfPrinterDirectory(QString path) : m_path(std::move(path)) {}
-    QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
-    QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
-    std::unique_ptr<QPrinter> createPrinter(const QString &) const override
+    explicit PdfPrinterDirectory(QString path, QStringList names = {QStringLiteral("PDF")},
+                                 QString defaultName = QStringLiteral("PDF"))
+        : m_path(std::move(path)), m_names(std::move(names)), m_default(std::move(defaultName)) {}
+    QStringList printerNames() const override { return m_names; }
+    QString defaultPrinterName() const override { return m_default; }
+    std::unique_ptr<QPrinter> createPrinter(const QString &name) const override
     {
+        created << name;
         auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
         printer->setOutputFormat(QPrinter::PdfFormat);
         printer->setOutputFileName(m_path);
@@ -67,8 +72,12 @@ public:
         return printer;
     }
 
+    mutable QStringList created;
+
 private:
     QString m_path;
+    QStringList m_names;
+    QString m_default;
 };
 
 // A directory without printers.
@@ -81,6 +90,51 @@ public:
         return std::make_unique<QPrinter>();
     }
 };
+
+struct PdfWord {
+    double xMin, yMin, xMax, yMax;
+    QString text;
+};
+
+// Words of one page of a PDF, through pdftotext -bbox-layout.
+inline QList<PdfWord> pdfWords(const QString &pdf, int page = 1)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                          QString::number(page), QStringLiteral("-bbox-layout"), pdf,
+                                          QStringLiteral("-")});
+    p.waitForFinished(30000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression re(QStringLiteral(
+        R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)RE"));
+    QList<PdfWord> words;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).toDouble(), m.captured(5)});
+    }
+    return words;
+}
+
+// The words whose top lies within tolerance of top (points), left to right.
+inline QList<PdfWord> wordsAt(const QList<PdfWord> &words, double top, double tolerance = 3.0)
+{
+    QList<PdfWord> line;
+    for (const PdfWord &w : words) {
+        if (std::abs(w.yMin - top) < tolerance)
+            line.append(w);
+    }
+    std::sort(line.begin(), line.end(), [](const PdfWord &a, const PdfWord &b) { return a.xMin < b.xMin; });
+    return line;
+}
+
+inline QString joined(const QList<PdfWord> &words)
+{
+    QString text;
+    for (const PdfWord &w : words)
+        text += w.text;
+    return text;
+}
 
 inline QByteArray readAll(const QString &path)
 {

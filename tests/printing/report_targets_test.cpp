@@ -6,8 +6,6 @@
 #include "print_markup.h"
 #include "prt_board.h"
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 using namespace printing;
@@ -18,29 +16,6 @@ namespace {
 QString golden(const char *name)
 {
     return QStringLiteral(GW_TEST_SOURCE_DIR "/golden/") + QLatin1String(name);
-}
-
-struct Word {
-    double xMin, yMin, xMax, yMax;
-    QString text;
-};
-
-// Words of the first page of a PDF, through pdftotext -bbox-layout.
-QList<Word> pdfWords(const QString &pdf)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression re(QStringLiteral(
-        R"RE(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)RE"));
-    QList<Word> words;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).toDouble(), m.captured(5)});
-    }
-    return words;
 }
 
 } // namespace
@@ -125,7 +100,7 @@ TEST_F(ReportTargets, PdfHoldsKoreanLinesAtEngineCoordinates)
     EXPECT_EQ(topFine, 30);
     EXPECT_EQ(leftFine, -20);
 
-    const QList<Word> words = pdfWords(pdf);
+    const QList<PdfWord> words = pdfWords(pdf);
     ASSERT_FALSE(words.isEmpty());
     const double toPt = 72.0 / 600.0;
     // Every printed line, found by its row: the words whose top lies within
@@ -137,16 +112,8 @@ TEST_F(ReportTargets, PdfHoldsKoreanLinesAtEngineCoordinates)
         if (line.contains("#F"))
             continue; // drawn in three parts in two sizes; checked as text below
         const double top = (rowDots[row] + topFine) * toPt;
-        QList<Word> onLine;
-        for (const Word &w : words) {
-            if (std::abs(w.yMin - top) < 3.0)
-                onLine.append(w);
-        }
-        std::sort(onLine.begin(), onLine.end(), [](const Word &a, const Word &b) { return a.xMin < b.xMin; });
-        QString joined;
-        for (const Word &w : onLine)
-            joined += w.text;
-        EXPECT_EQ(joined, expected) << "row " << row;
+        const QList<PdfWord> onLine = wordsAt(words, top);
+        EXPECT_EQ(joined(onLine), expected) << "row " << row;
         ASSERT_FALSE(onLine.isEmpty()) << "row " << row;
         // The first character stands at the line's first column, or at its
         // byte column when the line starts with blanks.
@@ -158,7 +125,7 @@ TEST_F(ReportTargets, PdfHoldsKoreanLinesAtEngineCoordinates)
     // byte 16 however wide the font draws the name.
     const double addressX = (colDots1 + leftFine + 16 * cell) * toPt;
     const auto seoul = std::find_if(words.begin(), words.end(),
-                                    [](const Word &w) { return w.text.startsWith(QStringLiteral("서")); });
+                                    [](const PdfWord &w) { return w.text.startsWith(QStringLiteral("서")); });
     ASSERT_NE(seoul, words.end());
     EXPECT_NEAR(seoul->xMin, addressX, 1.5);
     EXPECT_NEAR(seoul->yMin, (rowDots[4] + topFine) * toPt, 3.0);
