@@ -451,7 +451,9 @@ void TFormPageSetUp::computeGeometry()
                 height = rect.height();
                 width = rect.width();
                 m_selectedPrinter = name;
-                m_settings.printerName = name;
+                // An explicit choice is kept by name; the default printer
+                // stays "the default" even when another becomes default.
+                m_settings.printerName = index >= 0 ? name : QString();
             }
         }
         if (!ok) {

@@ -2,6 +2,8 @@
 
 #include "cp949.h"
 #include "preview_file.h"
+#include "print_host.h"
+#include "prompts.h"
 #include "prt_on.h"
 
 #include <QHBoxLayout>
@@ -101,8 +103,15 @@ void TFormPrtBoard::openPreview(const QString &path)
 
 void TFormPrtBoard::showEvent(QShowEvent *event)
 {
-    if (!m_opened)
-        openPreview(previewFilePath());
+    if (!m_opened) {
+        // Never let the error reach the event loop: tell the user instead.
+        try {
+            openPreview(previewFilePath());
+        } catch (const gw::UserError &e) {
+            m_opened = true;
+            gw::ShowInfoMessage(e.message());
+        }
+    }
     QDialog::showEvent(event);
 }
 
