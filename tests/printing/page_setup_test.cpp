@@ -3,7 +3,11 @@
 // zero pitch, and F8's template editor.
 #include "ini_file.h"
 #include "print_fixture.h"
+#include "prt_stat.h"
 #include "template_editor.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -228,4 +232,33 @@ TEST_F(PageSetup, F8OpensTheTemplateInTheBuiltInEditor)
     EXPECT_EQ(readAll(path), cp949::encode(QStringLiteral("바뀐줄 똠\r\n")));
     EXPECT_EQ(prompts.messages().size(), 1);
     delete editor;
+}
+
+TEST_F(PageSetup, MinimisedDialogPrintsAtOnce)
+{
+    QTemporaryDir dir;
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(dir.filePath(QStringLiteral("m.pdf"))));
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("MIN"));
+    form.setPresets(0, 0, 0, false, false, true);
+    form.setTargetList(QStringLiteral("ONE"), false);
+    form.prepare();
+    QElapsedTimer clock;
+    clock.start();
+    while (form.mode().isEmpty() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(form.mode(), QStringLiteral("PRT"));
+}
+
+TEST_F(PageSetup, StatusWindowCancelsOnF12)
+{
+    TFormPrtStat stat;
+    stat.setJobTitle(QStringLiteral("고객목록"));
+    stat.show();
+    EXPECT_EQ(stat.statusText(), QStringLiteral("현재 인쇄중인 페이지 : 1"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+    QCoreApplication::sendEvent(&stat, &release);
+    EXPECT_TRUE(stat.Cancelled);
+    EXPECT_TRUE(stat.isHidden());
+    EXPECT_EQ(stat.statusText(), QStringLiteral("인쇄가 취소되었습니다."));
 }

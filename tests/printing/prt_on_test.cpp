@@ -5,6 +5,7 @@
 #include "preview_file.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace printing;
@@ -147,4 +148,47 @@ TEST_F(PrintEngine, TextOnlyPrinterPrintsPlainLinesOnTheGrid)
     ASSERT_FALSE(line.isEmpty());
     EXPECT_EQ(joined(line), QStringLiteral("ABCDEF"));
     EXPECT_NEAR(line.first().xMin, prt.ColToDots(4) * 72.0 / 600.0, 1.5);
+}
+
+TEST_F(PrintEngine, SealIsDrawnRedOnWhiteIntoItsSquare)
+{
+    QImage seal(40, 40, QImage::Format_RGB32);
+    seal.fill(qRgb(250, 250, 250));
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            seal.setPixel(x, y, qRgb(30, 30, 30));
+    QDir().mkpath(folders.dataFolder() + QStringLiteral("IMAGE"));
+    ASSERT_TRUE(seal.save(folders.dataFolder() + QStringLiteral("IMAGE/SYSTEM01.JPG"), "JPG", 100));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("seal.pdf"));
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.PixelsY = 7016;
+    prt.PixelsX = 4960;
+    prt.Mode = QStringLiteral("PRT");
+    prt.OpenOutput(QStringLiteral("t"));
+    prt.PrintStamp(10, 20, 5, -5);
+    prt.CloseOutput();
+
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // At 60 dpi a printer dot is 1/10 pixel: the 400-dot square is 40 pixels.
+    const double x0 = (prt.ColToDots(20) - 5) / 10.0;
+    const double y0 = (prt.RowToDots(10) + 5) / 10.0;
+    // The picture is compressed inside the PDF: colours within a few steps.
+    auto near = [&](double x, double y, QRgb want) {
+        const QRgb got = page.pixel(int(x), int(y));
+        return std::abs(qRed(got) - qRed(want)) < 16 && std::abs(qGreen(got) - qGreen(want)) < 16
+               && std::abs(qBlue(got) - qBlue(want)) < 16;
+    };
+    EXPECT_TRUE(near(x0 + 20, y0 + 20, qRgb(255, 0, 0)));   // the dark middle turns red
+    EXPECT_TRUE(near(x0 + 3, y0 + 3, qRgb(255, 255, 255))); // the light border stays white
+    EXPECT_TRUE(near(x0 + 20, y0 + 38, qRgb(255, 255, 255)));
+    EXPECT_TRUE(near(x0 + 60, y0 + 20, qRgb(255, 255, 255))); // outside the square
 }
