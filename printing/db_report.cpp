@@ -55,7 +55,12 @@ void ListReportDriver::Run()
             if (self->Prt)
                 self->ResultMode = self->Prt->Mode;
             self->Prt = nullptr;
-            table->goTo(saved);
+            try {
+                table->goTo(saved);
+            } catch (...) {
+                // Already unwinding from the run's own error, or the record
+                // is gone: the table stays where it is.
+            }
         }
     } restore{this, table, saved};
 

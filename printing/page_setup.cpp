@@ -485,8 +485,12 @@ void TFormPageSetUp::readControls()
 {
     m_settings.fontName = m_comboFName->currentText();
     m_settings.fontSize = StrToIntSafe(m_editFSize->text());
-    m_settings.lpi = StrToIntSafe(m_comboLPI->currentText());
-    m_settings.cpi = StrToIntSafe(m_comboCPI->currentText());
+    // A pitch of 0 (or no number) is never stored: the page would have no
+    // lines or columns. The last valid value stays.
+    if (const int lpi = StrToIntSafe(m_comboLPI->currentText()); lpi > 0)
+        m_settings.lpi = lpi;
+    if (const int cpi = StrToIntSafe(m_comboCPI->currentText()); cpi > 0)
+        m_settings.cpi = cpi;
     m_settings.leftMargin = StrToIntSafe(m_editLeft->text());
     m_settings.leftMise = StrToIntSafe(m_editLeftMise->text());
     m_settings.topMargin = StrToIntSafe(m_editTop->text());

@@ -3,6 +3,7 @@
 #include "cp949.h"
 #include "print_host.h"
 #include "print_markup.h"
+#include "paths.h"
 #include "prompts.h"
 
 #include <QDir>
@@ -51,10 +52,9 @@ QPair<QByteArray, QByteArray> templateField(const QString &key, const QString &v
 
 QString templatePath(const QString &reportName)
 {
-    const QString sys = dataFolder() + QStringLiteral("/sys/");
-    if (reportName.contains(QLatin1Char('.')))
-        return sys + reportName;
-    return sys + reportName + QStringLiteral(".TXT");
+    const QString name = reportName.contains(QLatin1Char('.')) ? reportName
+                                                               : reportName + QStringLiteral(".TXT");
+    return gw::FindPath(dataFolder(), QStringLiteral("sys/") + name);
 }
 
 bool LoadPrintTemplate(const QString &path, QList<QByteArray> &lines, int lastIndex)
@@ -62,10 +62,8 @@ bool LoadPrintTemplate(const QString &path, QList<QByteArray> &lines, int lastIn
     QString actual = path;
     if (!QFileInfo::exists(actual)) {
         // Names inside the data folder are looked up without regard to case.
-        const QFileInfo info(path);
-        const QStringList hits = info.dir().entryList({info.fileName()}, QDir::Files);
-        if (!hits.isEmpty())
-            actual = info.dir().filePath(hits.first());
+        const QString absolute = QFileInfo(path).absoluteFilePath();
+        actual = gw::FindPath(QStringLiteral("/"), absolute);
     }
     if (!QFileInfo::exists(actual)) {
         gw::ShowInfoMessage(QStringLiteral("출력양식이 존재하지않습니다: ") + path

@@ -5,6 +5,9 @@
 #include "print_template.h"
 #include "cp949.h"
 #include "scripted_prompts.h"
+#include "test_folders.h"
+
+#include <QDir>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -161,4 +164,22 @@ TEST_F(LoadTemplate, MissingFileShowsMessage)
     EXPECT_EQ(prompts.messages()[0], QStringLiteral("출력양식이 존재하지않습니다: ") + path
                                + QStringLiteral("\r\r홈페이지를 방문해서 출력양식을 다운받으십시오."
                                                 "\r출력양식을 설치해야만 인쇄작업이 가능합니다.\r"));
+}
+
+TEST(TemplatePath, FoundWithoutRegardToCase)
+{
+    gw::test::TestFolders folders;
+    folders.useDataFolder();
+    QDir().mkpath(folders.dataFolder() + QStringLiteral("SYS"));
+    QFile f(folders.dataFolder() + QStringLiteral("SYS/gwmprt#1.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("line\r\n");
+    f.close();
+    EXPECT_EQ(templatePath(QStringLiteral("GWMPRT#1")), f.fileName());
+    EXPECT_EQ(templatePath(QStringLiteral("OTHER.FRM")),
+              folders.dataFolder() + QStringLiteral("SYS/OTHER.FRM"));
+    gw::test::ScriptedPrompts prompts;
+    QList<QByteArray> lines;
+    EXPECT_TRUE(LoadPrintTemplate(folders.dataFolder() + QStringLiteral("sys/GWMPRT#1.TXT"), lines, 0));
+    EXPECT_EQ(lines[0], QByteArray("line"));
 }
