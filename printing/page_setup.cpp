@@ -259,11 +259,11 @@ TFormPageSetUp::TFormPageSetUp(QWidget *parent)
     m_checkTextOnly = new QCheckBox(QStringLiteral("문자전용"));
     m_checkTextOnly->setObjectName(QStringLiteral("CheckBoxTextOnly"));
     m_checkTextOnly->setToolTip(QStringLiteral("이미지가 지원안되는 프린터입니다."));
-    connect(m_checkLandScape, &QCheckBox::clicked, this,
+    connect(m_checkLandScape, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.orientation = on ? 0 : 1; });
-    connect(m_checkLoopMenu, &QCheckBox::clicked, this,
+    connect(m_checkLoopMenu, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.loopMenu = on ? QStringLiteral("Y") : QStringLiteral("N"); });
-    connect(m_checkTextOnly, &QCheckBox::clicked, this,
+    connect(m_checkTextOnly, &QCheckBox::toggled, this,
             [this](bool on) { m_settings.textOnly = on ? QStringLiteral("Y") : QStringLiteral("N"); });
 
     m_comboTarget = new QComboBox;

@@ -5,6 +5,7 @@
 #include "print_fixture.h"
 #include "prt_stat.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 
 using namespace printing;
@@ -256,4 +257,49 @@ TEST_F(PagePerRecord, AllRecordsTwiceEndsAtTheEnd)
     EXPECT_EQ(run(source, {}, 2, true), (QList<int>{1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(previewPages(folders.programFolder()).size(), 6);
     EXPECT_TRUE(source.eof());
+}
+
+TEST_F(ReportDriver, RepeatedDialogPrintsFromTheSavedRecordEachTime)
+{
+    ListSource source(customers(4));
+    source.goTo(3);
+    CustomerList list(source);
+    list.report.FreeTarget = true;
+    answerSetup(QStringLiteral("BitBtnScr"), [](QDialog *d) {
+        setBox(d, "ComboBoxTarget", QStringLiteral("현재이하"));
+        d->findChild<QCheckBox *>(QStringLiteral("CheckBoxLoopMenu"))->setChecked(true);
+    });
+    answerPreview();
+    answerSetup(QStringLiteral("BitBtnScr"), [](QDialog *d) {
+        auto *loop = d->findChild<QCheckBox *>(QStringLiteral("CheckBoxLoopMenu"));
+        EXPECT_TRUE(loop->isChecked()); // kept for the report
+        loop->setChecked(false);
+    });
+    answerPreview();
+    ASSERT_TRUE(list.run());
+    EXPECT_EQ(list.bodyRecords, (QList<int>{3, 4, 3, 4}));
+    EXPECT_TRUE(prompts.unanswered().isEmpty());
+}
+
+TEST_F(ReportDriver, CheckPageBreakInsideALongBody)
+{
+    ListSource source(customers(3));
+    CustomerList list(source, 4);
+    // Each body puts three lines and checks for a break before each.
+    list.report.OnBody = [&] {
+        TxPrtOn &prt = *list.report.Prt;
+        for (int i = 0; i < 3; ++i) {
+            list.report.CheckPageBreak();
+            prt.PrintAt(prt.CurrentRow + 1, 1, QByteArray("body"));
+            list.printed.append({prt.CurrentRow, "body"});
+        }
+    };
+    answerPreviewRun(10, 1);
+    ASSERT_TRUE(list.run());
+    for (const auto &[row, line] : list.printed)
+        EXPECT_LE(row, 10);
+    const auto pages = previewPages(folders.programFolder());
+    ASSERT_EQ(pages.size(), 3); // 4 body lines per page: 4 + 4 + 1
+    EXPECT_EQ(pages[0].mid(3, 4), QStringList(4, QStringLiteral("body")));
+    EXPECT_EQ(pages[2].mid(3, 1), QStringList{QStringLiteral("body")});
 }
