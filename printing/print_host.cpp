@@ -1,6 +1,6 @@
 #include "print_host.h"
 
-#include "ini_file.h"
+#include "server_folder.h"
 #include "paths.h"
 
 #include <QPrinter>
@@ -15,12 +15,6 @@ QString withoutSlash(QString folder)
     while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
         folder.chop(1);
     return folder;
-}
-
-std::function<QString()> &dataFolderProvider()
-{
-    static std::function<QString()> provider;
-    return provider;
 }
 
 std::shared_ptr<PrinterDirectory> &currentDirectory()
@@ -38,16 +32,7 @@ QString programFolder()
 
 QString dataFolder()
 {
-    if (dataFolderProvider())
-        return withoutSlash(dataFolderProvider()());
-    const gw::IniFile ini(gw::FindPath(gw::ProgramFolder(), QStringLiteral("LOG/QNUSER.INI")));
-    const QString server = ini.readString(QStringLiteral("SERVER"), QStringLiteral("ServerName")).trimmed();
-    return server.isEmpty() ? programFolder() : withoutSlash(server);
-}
-
-void setDataFolderProvider(std::function<QString()> provider)
-{
-    dataFolderProvider() = std::move(provider);
+    return withoutSlash(gw::GetServerFolder());
 }
 
 QStringList SystemPrinterDirectory::printerNames() const

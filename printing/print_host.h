@@ -22,11 +22,8 @@ using PrintError = gw::UserError;
 QString programFolder();
 
 // The data folder (without a trailing '/'): holds sys (print templates) and
-// IMAGE (the seal). The program installs the routine that knows it; until
-// then it is the program folder's QNUSER.INI [SERVER] ServerName, or the
-// program folder itself when that is blank.
+// IMAGE (the seal).
 QString dataFolder();
-void setDataFolderProvider(std::function<QString()> provider);
 
 // The printers the print dialog offers.
 class PrinterDirectory {
