@@ -53,7 +53,8 @@ qint64 integer(const Field &f, const char *record);
 double number(const Field &f, const char *record);
 // 'T','t','Y','y' read true; any declared width (the first non-blank byte counts).
 bool logical(const Field &f, const char *record);
-// Memo pointer of an 'M' field; throws DamagedFile for a pointer that cannot be one.
+// Memo pointer of an 'M' field (blanks, zeros or type 0x2020 = no memo). The
+// memo file checks the pointer when it reads.
 MemoRef memoRef(const Field &f, const char *record);
 // True when the field holds only blanks (or NULs).
 bool isBlank(const Field &f, const char *record);

@@ -8,6 +8,7 @@
 #include "table_io.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -40,6 +41,20 @@ inline void putLe32(char *p, quint32 v)
 }
 
 QString baseName(const QString &path) { return QFileInfo(path).fileName(); }
+
+// Today's date for the header, looked up at most once a minute (the time-zone
+// lookup behind it is slow next to an append).
+QDate currentDate()
+{
+    thread_local qint64 validUntil = 0;
+    thread_local QDate cached;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now >= validUntil) {
+        cached = QDate::currentDate();
+        validUntil = now + 60000;
+    }
+    return cached;
+}
 
 QString withDbfSuffix(const QString &path)
 {
@@ -113,6 +128,7 @@ struct Table::Impl {
     QByteArray rec;          // current image (decrypted)
     QByteArray blank;        // blank image
     mutable QByteArray scratch;
+    QByteArray spare;        // second record buffer for skip()
     quint32 recno = 0;
     bool dirty = false;
     bool atEof = true;
@@ -236,12 +252,15 @@ struct Table::Impl {
     {
         if (!locked.remove(n))
             return;
+        if (diskImageRecno == n && !exclusive && tableDepth == 0)
+            diskImageRecno = 0;
         if (!exclusive && tableDepth == 0 && fd >= 0)
             locks::unlock(fd, locks::kRecordBase + n, 1);
     }
 
-    // Bumps the change counter in the header (under the header lock).
-    void bumpChangeCounter()
+    // Adds one to the change counter in the header, under the header lock, so
+    // that every record write of every process counts exactly once.
+    void stampChange()
     {
         HeaderGuard g(this);
         char b[4];
@@ -252,6 +271,24 @@ struct Table::Impl {
             ioFailed(path);
     }
 
+    // The on-disk image of the current record, kept while it is known to be
+    // current: read or written while this table held the record's lock (or
+    // the table exclusively). Saves a read of the old image on every post.
+    QByteArray diskImage;
+    quint32 diskImageRecno = 0;
+
+    bool lockHeldNoIo(quint32 n) const { return exclusive || tableDepth > 0 || locked.contains(n); }
+    void keepDiskImage(quint32 n, const char *image)
+    {
+        if (!lockHeldNoIo(n)) {
+            diskImageRecno = 0;
+            return;
+        }
+        diskImage.resize(hdr.recordLength);
+        std::memcpy(diskImage.data(), image, size_t(hdr.recordLength));
+        diskImageRecno = n;
+    }
+
     void notifyWritten(Table &t, quint32 n, const QByteArray &oldImage, const QByteArray &newImage)
     {
         for (TableObserver *o : std::as_const(observers))
@@ -260,6 +297,7 @@ struct Table::Impl {
 
     void setCurrentBlank()
     {
+        diskImageRecno = 0;
         rec = blank;
         recno = 0;
         dirty = false;
@@ -284,12 +322,18 @@ struct Table::Impl {
                     d->unlockRecordNo(n);
             }
         } release{this, n, implicit};
-        QByteArray old(hdr.recordLength, Qt::Uninitialized);
-        readRaw(n, old.data());
+        if (diskImageRecno != n) {
+            diskImage.resize(hdr.recordLength);
+            readRaw(n, diskImage.data());
+            diskImageRecno = n;
+        }
         writeRaw(n, rec.constData());
         dirty = false;
-        bumpChangeCounter();
-        notifyWritten(t, n, old, rec);
+        stampChange();
+        notifyWritten(t, n, diskImage, rec);
+        std::memcpy(diskImage.data(), rec.constData(), size_t(hdr.recordLength));
+        if (implicit)
+            diskImageRecno = 0;
     }
 
     void openFiles(const QString &dbfPath, OpenMode mode, const QByteArray &password);
@@ -422,6 +466,7 @@ void Table::Impl::closeFiles()
     locked.clear();
     headerDepth = tableDepth = 0;
     recno = 0;
+    diskImageRecno = 0;
     dirty = false;
     count = 0;
     key.clear();
@@ -453,6 +498,7 @@ void Table::Impl::rewriteFrom(const QByteArray &header, const std::function<void
     }
     ::close(fd);
     fd = nfd;
+    diskImageRecno = 0;
     locked.clear();
     tableDepth = headerDepth = 0;
 }
@@ -635,6 +681,7 @@ void Table::go(quint32 recno)
                           QStringLiteral("레코드 번호가 범위를 벗어났습니다: %1").arg(recno));
     d->rec.resize(d->hdr.recordLength);
     d->readRaw(recno, d->rec.data());
+    d->keepDiskImage(recno, d->rec.constData());
     d->recno = recno;
     d->dirty = false;
     d->atEof = d->atBof = false;
@@ -653,6 +700,7 @@ bool Table::first()
     for (quint32 n = 1; n <= c; ++n) {
         d->readRaw(n, d->rec.data());
         if (d->visible(d->rec.constData())) {
+            d->keepDiskImage(n, d->rec.constData());
             d->recno = n;
             d->atEof = d->atBof = false;
             return true;
@@ -672,6 +720,7 @@ bool Table::last()
     for (quint32 n = c; n >= 1; --n) {
         d->readRaw(n, d->rec.data());
         if (d->visible(d->rec.constData())) {
+            d->keepDiskImage(n, d->rec.constData());
             d->recno = n;
             d->atEof = d->atBof = false;
             return true;
@@ -696,7 +745,9 @@ bool Table::skip(qint64 n)
     const int step = n > 0 ? 1 : -1;
     qint64 remaining = n > 0 ? n : -n;
     quint32 pos = d->recno;
-    QByteArray buf(d->hdr.recordLength, Qt::Uninitialized);
+    // Read into a spare buffer and swap it in, so a long skip allocates nothing per record.
+    QByteArray &buf = d->spare;
+    buf.resize(d->hdr.recordLength);
     quint32 c = d->count;
     while (remaining > 0) {
         if (step > 0 && pos >= c)
@@ -714,7 +765,8 @@ bool Table::skip(qint64 n)
         d->readRaw(pos, buf.data());
         if (d->visible(buf.constData())) {
             --remaining;
-            d->rec = buf;
+            d->rec.swap(buf);
+            d->keepDiskImage(pos, d->rec.constData());
             d->recno = pos;
         }
     }
@@ -742,16 +794,8 @@ QByteArray Table::memo(int field) const
         return text(field);
     if (!d->memo.isOpen())
         return {};
-    MemoRef ref;
-    try {
-        ref = fieldcodec::memoRef(f, d->rec.constData());
-    } catch (const EngineError &) {
-        throw;
-    }
-    if (ref.isEmpty())
-        return {};
-    QByteArray t = d->memo.read(ref);
-    return t;
+    const MemoRef ref = fieldcodec::memoRef(f, d->rec.constData());
+    return ref.isEmpty() ? QByteArray() : d->memo.read(ref);
 }
 
 bool Table::isDeleted() const { return d->rec.size() > 0 && d->rec.at(0) == '*'; }
@@ -808,12 +852,12 @@ void Table::setMemo(int field, QByteArrayView cp949)
         setText(field, cp949);
         return;
     }
+    // The old blocks are reused only while this table holds the record's
+    // lock; without it another writer may be rewriting them, so new blocks
+    // are taken.
     MemoRef old;
-    try {
+    if (d->lockHeldNoIo(d->recno))
         old = fieldcodec::memoRef(f, d->rec.constData());
-    } catch (const EngineError &) {
-        old = MemoRef();
-    }
     const MemoRef ref = d->memo.write(cp949, old);
     fieldcodec::setMemoRef(f, d->rec.data(), ref);
     d->dirty = true;
@@ -844,7 +888,10 @@ quint32 Table::appendBlank()
     d->requireWritable();
     d->post(*this);
     Impl::HeaderGuard g(d.get());
-    const quint32 n = d->readHeaderCount() + 1;
+    char head[20];   // bytes 4..19: count, lengths, flags, change stamp
+    if (!io::preadAll(d->fd, head + 4, 16, DbfHeader::kCountAt))
+        damagedFile(d->path);
+    const quint32 n = le32(head + 4) + 1;
     if (n == 0)
         throw EngineError(ErrorKind::ValueTooLarge, QStringLiteral("테이블이 가득 찼습니다."));
     d->lockRecordNo(n);
@@ -852,18 +899,21 @@ quint32 Table::appendBlank()
         // Record bytes first, then the header count, then the end mark: a
         // crash in between leaves a file longer than its count, which opens.
         d->writeRaw(n, d->blank.constData());
-        char h[7];
-        const QDate today = QDate::currentDate();
+        // Header bytes 1..19 in one write: date, count, the lengths and
+        // flags as read, the change counter plus one.
+        char h[19];
+        std::memcpy(h + 3, head + 4, 16);
+        const QDate today = currentDate();
         h[0] = char(today.year() % 100);
         h[1] = char(today.month());
         h[2] = char(today.day());
         putLe32(h + 3, n);
-        if (!io::pwriteAll(d->fd, h, 7, DbfHeader::kDateAt))
+        putLe32(h + DbfHeader::kChangeAt - 1, le32(head + DbfHeader::kChangeAt) + 1);
+        if (!io::pwriteAll(d->fd, h, 19, DbfHeader::kDateAt))
             ioFailed(d->path);
         const char end = DbfHeader::kEndMark;
         if (!io::pwriteAll(d->fd, &end, 1, d->offsetOf(n + 1)))
             ioFailed(d->path);
-        d->bumpChangeCounter();
     } catch (...) {
         d->unlockRecordNo(n);
         throw;
@@ -871,6 +921,7 @@ quint32 Table::appendBlank()
     d->count = n;
     d->rec = d->blank;
     d->recno = n;
+    d->keepDiskImage(n, d->blank.constData());
     d->dirty = false;
     d->atEof = d->atBof = false;
     d->notifyWritten(*this, n, QByteArray(), d->rec);
@@ -885,6 +936,7 @@ void Table::lockRecord()
     if (!d->dirty) {
         try {
             d->readRaw(n, d->rec.data());
+            d->keepDiskImage(n, d->rec.constData());
         } catch (...) {
             d->unlockRecordNo(n);
             throw;
@@ -966,6 +1018,8 @@ void Table::unlockTable()
     if (--d->tableDepth == 0 && !d->exclusive && d->fd >= 0) {
         d->post(*this);
         locks::unlock(d->fd, locks::kTableStart, locks::kTableLength);
+        if (d->diskImageRecno != 0 && !d->locked.contains(d->diskImageRecno))
+            d->diskImageRecno = 0;
         // The range held our own record locks too: take them again (nobody
         // else can have them, we held the whole range).
         for (quint32 n : std::as_const(d->locked))
@@ -1088,5 +1142,31 @@ void Table::addObserver(TableObserver *observer)
 }
 
 void Table::removeObserver(TableObserver *observer) { d->observers.removeAll(observer); }
+
+// --- RecordScanner ------------------------------------------------------------
+
+RecordScanner::RecordScanner(const Table &table, quint32 first, quint32 chunk)
+    : m_table(table), m_chunk(chunk ? chunk : 1), m_next(first ? first : 1)
+{
+}
+
+bool RecordScanner::next()
+{
+    if (m_recno != 0 && m_next > m_bufferFirst && m_next < m_bufferFirst + m_bufferCount) {
+        m_recno = m_next++;
+        return true;
+    }
+    m_bufferCount = m_table.readRecords(m_next, m_chunk, m_buffer);
+    m_bufferFirst = m_next;
+    if (m_bufferCount == 0)
+        return false;
+    m_recno = m_next++;
+    return true;
+}
+
+const char *RecordScanner::record() const
+{
+    return m_buffer.constData() + qint64(m_recno - m_bufferFirst) * m_table.recordLength();
+}
 
 } // namespace gwdb

@@ -8,6 +8,8 @@
 // and an append is
 //     appendBlank() (new record, locked), set fields, post(), unlock().
 // unlock() posts pending changes first; nothing is ever unlocked unwritten.
+// Moving to another record (go, first, last, skip) and close() post pending
+// changes of the current record too.
 
 #include "engine_error.h"
 #include "field.h"
@@ -90,8 +92,10 @@ public:
     // value; refreshRecordCount() reads it again from the file.
     quint32 recordCount() const;
     quint32 refreshRecordCount();
-    // Change counter kept in the header; bumped by every post, append,
-    // delete mark, pack and zap of any process. Read from the file.
+    // Change counter kept in the header (bytes 16..19): every record write of
+    // any process that the write hook reports (append, post, delete mark)
+    // adds exactly one, under the header lock; pack and zap add one too.
+    // Read from the file on every call.
     quint32 changeCounter() const;
 
     // Reads one record image (decrypted) into out without moving the current
@@ -175,6 +179,27 @@ public:
 private:
     struct Impl;
     std::unique_ptr<Impl> d;
+};
+
+// Reads a table's records in natural order a chunk at a time (one read per
+// chunk), for index builds and full scans, without moving the table's
+// current record. Deleted records are returned too: check isDeleted().
+class RecordScanner {
+public:
+    explicit RecordScanner(const Table &table, quint32 first = 1, quint32 chunk = 256);
+    bool next();                  // moves to the next record; false at the end
+    quint32 recno() const { return m_recno; }
+    const char *record() const;   // decrypted image, valid until next()
+    bool isDeleted() const { return record()[0] == '*'; }
+
+private:
+    const Table &m_table;
+    QByteArray m_buffer;
+    quint32 m_chunk;
+    quint32 m_bufferFirst = 0;    // record number of the first buffered record
+    quint32 m_bufferCount = 0;
+    quint32 m_recno = 0;
+    quint32 m_next;
 };
 
 } // namespace gwdb

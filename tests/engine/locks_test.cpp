@@ -181,6 +181,9 @@ TEST(Locks, ConcurrentProcessesLoseAndDoubleNothing)
     EXPECT_EQ(t.recordCount(), quint32(1 + kWorkers * kAppends));
     t.go(1);
     EXPECT_EQ(t.integer(2), kWorkers * kHits);   // no lost update
+    // Every record write counted once: the initial append and post, then per
+    // worker an append and a post per row and a post per hit.
+    EXPECT_EQ(t.changeCounter(), quint32(2 + kWorkers * (2 * kAppends + kHits)));
     QSet<QPair<int, int>> seen;
     int live = 0;
     EngineSettings::setDeletedInvisible(false);

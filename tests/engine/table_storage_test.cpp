@@ -233,6 +233,24 @@ TEST(TableStorage, NaturalOrderSkipsDeletedRecords)
     EXPECT_TRUE(t.first());
     EXPECT_EQ(t.recno(), 1u);
     EngineSettings::setDeletedInvisible(true);
+
+    // The chunked scanner sees every record, deleted ones marked, across chunks.
+    for (int i = 7; i <= 20; ++i) {
+        t.appendBlank();
+        t.setInteger(0, i);
+        t.unlock();
+    }
+    QList<qint64> scanned;
+    QList<quint32> deleted;
+    RecordScanner scan(t, 1, 4);
+    while (scan.next()) {
+        scanned << fieldcodec::integer(t.field(0), scan.record());
+        if (scan.isDeleted())
+            deleted << scan.recno();
+    }
+    EXPECT_EQ(scanned.size(), 20);
+    EXPECT_EQ(scanned.last(), 20);
+    EXPECT_EQ(deleted, (QList<quint32>{1, 4, 6}));
 }
 
 namespace {
@@ -271,7 +289,7 @@ TEST(TableStorage, PackZapCopyAndTheWriteHook)
     t.go(2);
     t.markDeleted();
     EXPECT_EQ(rec.calls.last().newImage.at(0), '*');
-    EXPECT_GT(t.changeCounter(), before);
+    EXPECT_EQ(t.changeCounter(), before + 1);
     t.go(4);
     t.markDeleted();
 
@@ -331,4 +349,40 @@ TEST(TableStorage, CreationRefusesBadFieldLists)
     EXPECT_FALSE(QFile::exists(dir.filePath("B.DBF")));
     Table::create(dir.filePath("lower"), {{"D", 'D', 8, 0}, {"L", 'L', 1, 0}});
     EXPECT_TRUE(QFile::exists(dir.filePath("lower.DBF")));
+}
+
+TEST(TableStorage, WriteHookGetsTheImageOnDiskAsOldImage)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("H.DBF");
+    Table::create(path, {{"V", 'N', 4, 0}});
+    Table a, b;
+    a.open(path);
+    b.open(path);
+    Recorder rec;
+    a.addObserver(&rec);
+    a.appendBlank();
+    a.setInteger(0, 1);
+    a.unlock();
+    ASSERT_EQ(rec.calls.size(), 2);
+    EXPECT_EQ(rec.calls[1].oldImage, QByteArray(5, ' '));
+
+    a.go(1);           // read without a lock
+    b.lockRecord(1);   // another object changes it meanwhile
+    b.setInteger(0, 2);
+    b.unlock();
+    a.setInteger(0, 3);   // posted with an implicit lock
+    a.post();
+    EXPECT_EQ(rec.calls.last().oldImage, QByteArray("    2"));
+    a.lockRecord();
+    a.setInteger(0, 4);
+    a.post();
+    a.setInteger(0, 5);
+    a.post();   // still locked: old image is the one just written
+    EXPECT_EQ(rec.calls.last().oldImage, QByteArray("    4"));
+    EXPECT_EQ(rec.calls.last().newImage, QByteArray("    5"));
+    a.unlock();
+    b.go(1);
+    EXPECT_EQ(b.integer(0), 5);
+    EXPECT_EQ(b.changeCounter(), 6u);   // one per record write, from either object
 }
