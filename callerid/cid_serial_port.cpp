@@ -103,6 +103,7 @@ QList<CidPortOpenResult> CidPortSet::start(const CidSettings &settings, bool net
                                            CidLineLabel *lineLabel, CidCallSink *sink)
 {
     closeAll();
+    m_suspended.clear();
     qDeleteAll(m_ports);
     m_ports.clear();
     QList<CidPortOpenResult> results;
@@ -130,6 +131,25 @@ void CidPortSet::closeAll()
 {
     for (CidSerialPort *port : std::as_const(m_ports))
         port->close();
+}
+
+void CidPortSet::suspend()
+{
+    for (CidSerialPort *port : std::as_const(m_ports)) {
+        if (port->isOpen()) {
+            m_suspended.append(port);
+            port->close();
+        }
+    }
+}
+
+bool CidPortSet::resume()
+{
+    bool all = true;
+    for (CidSerialPort *port : std::as_const(m_suspended))
+        all = port->open() && all;
+    m_suspended.clear();
+    return all;
 }
 
 bool CidPortSet::anyOpen() const

@@ -84,6 +84,13 @@ public:
                                    CidLineLabel *lineLabel, CidCallSink *sink);
     void closeAll();
 
+    // A maintenance command disconnects the open ports for its run and then
+    // returns each to its previous state: suspend closes the open ports and
+    // remembers them, resume reopens those (a port that fails to reopen
+    // stays closed; resume returns false then).
+    void suspend();
+    bool resume();
+
     QList<CidSerialPort *> ports() const { return m_ports; }
     bool anyOpen() const;
 
@@ -95,6 +102,7 @@ signals:
 
 private:
     QList<CidSerialPort *> m_ports;
+    QList<CidSerialPort *> m_suspended;
 };
 
 } // namespace gw

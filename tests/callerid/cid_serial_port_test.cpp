@@ -91,9 +91,21 @@ TEST(CidSerialPort, BytesFromTheDeviceReachTheDecoderWithoutNullBytes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.calls.isEmpty(); }, 3000));
     EXPECT_EQ(sink.calls, QStringList({"L1|02123456" "78"}));
 
+    // A maintenance command's pause: closed, then open again and decoding.
     QSignalSpy closed(&ports, &CidPortSet::portClosed);
-    ports.closeAll();
+    ports.suspend();
     EXPECT_EQ(closed.count(), 1);
+    EXPECT_FALSE(ports.anyOpen());
+    EXPECT_TRUE(ports.resume());
+    EXPECT_EQ(opened.count(), 2);
+    pty.write("\x02" "2003\x03");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sink.calls.size() == 2; }, 3000));
+    EXPECT_EQ(sink.calls.value(1), "L2|03");
+
+    ports.closeAll();
+    EXPECT_EQ(closed.count(), 2);
+    EXPECT_FALSE(ports.anyOpen());
+    EXPECT_TRUE(ports.resume()); // nothing suspended: nothing reopened
     EXPECT_FALSE(ports.anyOpen());
 }
 
