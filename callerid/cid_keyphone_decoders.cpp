@@ -146,20 +146,22 @@ void ScrambledCidDecoder::feed(const QByteArray &chunk)
         case State::Record:
             m_record.append(c);
             if (m_record.size() == m_length + 1) {
-                completeRecord();
+                // Back to waiting before the record is handed on, so a sink
+                // that fails leaves the decoder ready for the next frame.
+                const QByteArray record = m_record;
                 m_record.clear();
                 m_state = State::Waiting;
+                completeRecord(record);
             }
             break;
         }
     }
 }
 
-void ScrambledCidDecoder::completeRecord()
+void ScrambledCidDecoder::completeRecord(QByteArray record)
 {
-    if (m_record.at(0) == ' ')
+    if (record.at(0) == ' ')
         return;
-    QByteArray record = m_record;
     for (qsizetype i = 0; i < record.size(); ++i)
         record[i] = static_cast<char>(static_cast<unsigned char>(record[i]) ^ m_key[i % 5]);
     const char kind = record.at(0);

@@ -66,7 +66,7 @@ public:
 
 private:
     enum class State { Waiting, Header, Length, Record };
-    void completeRecord();
+    void completeRecord(QByteArray record);
     CidDecoderContext m_ctx;
     KeyphoneBKey m_key;
     State m_state = State::Waiting;

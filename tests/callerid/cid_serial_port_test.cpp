@@ -4,7 +4,9 @@
 
 #include "cid_serial_port.h"
 #include "ini_file.h"
+#include "gw_error.h"
 #include "recording_sink.h"
+#include "scripted_prompts.h"
 #include "test_folders.h"
 
 #include <QSerialPort>
@@ -159,6 +161,37 @@ TEST(CidSerialPort, FailedPortIsReportedAndTheNextOneStillOpens)
     pty.write("bxyz0212345678\r");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.calls.isEmpty(); }, 3000));
     EXPECT_EQ(sink.calls, QStringList({pty.slavePath() + "|0212345678"}));
+}
+
+// A call the sink cannot log (a locked table, say) is reported once and
+// lost; the port goes on with the next call.
+TEST(CidSerialPort, SinkFailureIsShownAndTheNextCallStillArrives)
+{
+    struct FailingOnce : RecordingSink {
+        bool failed = false;
+        void callerNumber(const QString &label, const QString &number) override
+        {
+            if (!failed) {
+                failed = true;
+                throw UserError(QStringLiteral("잠금 실패"));
+            }
+            RecordingSink::callerNumber(label, number);
+        }
+    };
+    test::TestFolders folders;
+    test::ScriptedPrompts prompts;
+    PseudoTerminal pty;
+    ASSERT_TRUE(pty.isValid());
+    FailingOnce sink;
+    CidLineLabel label;
+    CidPortSet ports;
+    ASSERT_TRUE(ports.start(settingsFor({{1, pty.slavePath(), '4'}}), false, &label, &sink).value(0).opened);
+    pty.write("\x02" "1001\x03");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.messages().isEmpty(); }, 3000));
+    EXPECT_EQ(prompts.messages(), QStringList({"잠금 실패"}));
+    pty.write("\x02" "1002\x03");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.calls.isEmpty(); }, 3000));
+    EXPECT_EQ(sink.calls, QStringList({"L1|02"}));
 }
 
 TEST(CidSerialPort, NoPortEnabledOpensNothing)

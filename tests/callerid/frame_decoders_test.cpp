@@ -362,3 +362,56 @@ TEST(FrameDecoders, PortsKeepTheirOwnFrames)
 }
 
 } // namespace
+
+namespace {
+
+// A sink whose first delivery fails (a table error while logging): the
+// exception leaves the decoder, which is ready for the next frame.
+struct FailingFirstSink : RecordingSink {
+    bool failed = false;
+    void fail()
+    {
+        if (!failed) {
+            failed = true;
+            throw std::runtime_error("log failed");
+        }
+    }
+    void callerNumber(const QString &l, const QString &n) override
+    {
+        fail();
+        RecordingSink::callerNumber(l, n);
+    }
+    void keyphoneRecord(const KeyphoneCallRecord &r) override
+    {
+        fail();
+        RecordingSink::keyphoneRecord(r);
+    }
+};
+
+TEST(FrameDecoders, FailingSinkLeavesDecoderReady)
+{
+    const QList<QPair<char, QByteArray>> frames = {
+        {'1', "bxyz01\r"},
+        {'2', rect('1', "01")},
+        {'3', bytes({0x10, 0x30, 0x31, 0x32, 0x33, 0x1F})},
+        {'4', "\x02" "1001\x03"},
+        {'5', "\x07" "ab1:01\r"},
+        {'6', QByteArray("\n") + ldk60Line("I0", "01") + "\r"},
+        {'A', samsungLine("IA", "01\x08")},
+        {'B', scrambledCall('3', "01")},
+    };
+    for (const auto &[code, frame] : frames) {
+        FailingFirstSink sink;
+        CidLineLabel label;
+        CidSettings settings;
+        settings.keyphoneBKey = kKey;
+        settings.ports[0].deviceCode = QChar(code);
+        settings.ports[0].lineLabels = {"L1", "L2", "L3", "L4"};
+        auto decoder = CreateCidDecoder(settings, 1, &label, &sink);
+        EXPECT_THROW(decoder->feed(frame), std::runtime_error) << code;
+        decoder->feed(frame);
+        EXPECT_EQ(sink.calls.size() + sink.records.size(), 1) << code;
+    }
+}
+
+} // namespace
