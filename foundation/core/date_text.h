@@ -1,0 +1,65 @@
+#pragma once
+// Date texts: the system keeps dates as "YYYY.MM.DD" (months as "YYYY.MM").
+// These routines read such texts into date values and back, give weekday
+// syllables and month ends, and convert between the solar and lunar calendars.
+// Positions are fixed (year 1-4, month 6-7, day 9-10) as the "9999.99.99"
+// edit mask lays them out. Plain functions, no state.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+#include <stdexcept>
+
+namespace datetext {
+
+// Raised by DigitsToInt for a text that is no number.
+class ConversionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// 0 for a blank date text; otherwise the first character (a sign, blank or
+// digit) followed by the digits among the rest, read as an integer. Throws
+// ConversionError when that is no integer (a text starting with a letter).
+int DigitsToInt(const QString &text);
+
+// True when no character is above a blank, or the text is the empty
+// "9999.99.99" mask "    .  .  ".
+bool IsBlankDateText(const QString &text);
+
+// The date of a "YYYY.MM.DD" text at 00:00; the current date and time for a
+// text that gives no valid date (blank, 30 February, letters).
+QDateTime ParseDateText(const QString &text);
+QDateTime DateTextToDate(const QString &text);
+
+// "YYYY.MM.DD".
+QString DateToText(const QDate &date);
+
+int YearOfDate(const QDate &date);
+int MonthOfDate(const QDate &date);
+int DayOfDate(const QDate &date);
+
+// The weekday syllable: one of "일월화수목금토" (Sunday first).
+QString GetWeekdayName(const QDate &date);
+
+// The last day of the month of a "YYYY.MM" or "YYYY.MM.DD" text, two digits.
+QString GetMonthEndDay(const QString &text);
+
+// Converts a "YYYY.MM.DD" text between the calendars. Mode "N": the solar
+// date to the lunar one, leap set when that is a leap month. Any other mode:
+// the lunar date to the solar one, the leap month of that number when the
+// year has one. The result is "%4d.%.2d.%.2d"; it is left empty (and false
+// returned) when the text gives no date to convert.
+bool ConvertCalendarDate(const QString &text, bool &leap, const QString &mode, QString &result);
+
+// The part of text starting at 1-based position start, length characters
+// long (the rest when length is 0); empty when the text is shorter.
+QString SafeCopy(const QString &text, int start, int length);
+
+// Text cut to its first width characters, or filled on the left with fill
+// (a blank when fill is the zero character) up to width.
+QString PadDatePart(const QString &text, int width, QChar fill);
+QString PadDatePartInt(int number, int width, QChar fill);
+
+} // namespace datetext

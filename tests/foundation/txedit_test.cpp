@@ -1,0 +1,336 @@
+#include "txedit.h"
+
+#include "edit_mask.h"
+#include "cp949.h"
+#include "scripted_prompts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+// A small form of three edits in tab order, shown and active offscreen.
+class TxEditTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        form = std::make_unique<QDialog>();
+        auto *layout = new QVBoxLayout(form.get());
+        for (const char *name : {"EditFirst", "EditSecond", "EditThird"}) {
+            auto *edit = new TxEdit(form.get());
+            edit->setObjectName(QString::fromLatin1(name));
+            layout->addWidget(edit);
+        }
+        form->show();
+        QApplication::setActiveWindow(form.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
+    TxEdit *edit(const char *name) { return form->findChild<TxEdit *>(QString::fromLatin1(name)); }
+
+    // The edit, focused as when the user enters it.
+    TxEdit *enter(const char *name, const QString &format = {})
+    {
+        TxEdit *e = edit(name);
+        e->setTextFormat(format);
+        e->setFocus(Qt::TabFocusReason);
+        return e;
+    }
+
+    void commit(QWidget *w, const QString &text)
+    {
+        QInputMethodEvent ev;
+        ev.setCommitString(text);
+        QApplication::sendEvent(w, &ev);
+    }
+
+    void preedit(QWidget *w, const QString &text)
+    {
+        QInputMethodEvent ev(text, {});
+        QApplication::sendEvent(w, &ev);
+    }
+
+    gw::test::ScriptedPrompts prompts;
+    std::unique_ptr<QDialog> form;
+};
+
+TEST_F(TxEditTest, TypingIntoADateMask)
+{
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    EXPECT_EQ(e->Text(), u("    .  .  "));
+    EXPECT_EQ(e->maxLength(), 10);
+    QTest::keyClicks(e, u("2024"));
+    EXPECT_EQ(e->caretPosition(), 5); // jumped over the dot
+    QTest::keyClicks(e, u("0105"));
+    EXPECT_EQ(e->Text(), u("2024.01.05"));
+    EXPECT_TRUE(e->isModified());
+    EXPECT_EQ(e->caretPosition(), 10);
+    QTest::keyClick(e, Qt::Key_3); // past the end: refused
+    EXPECT_EQ(e->Text(), u("2024.01.05"));
+}
+
+TEST_F(TxEditTest, TypingTheLiteralJumpsToTheNextSubField)
+{
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    QTest::keyClicks(e, u("20."));
+    EXPECT_EQ(e->caretPosition(), 5);
+    EXPECT_EQ(e->Text(), u("20  .  .  "));
+    QTest::keyClicks(e, u("3."));
+    EXPECT_EQ(e->caretPosition(), 8);
+    QTest::keyClicks(e, u("x")); // a letter in a digit slot changes nothing
+    EXPECT_EQ(e->Text(), u("20  .3 .  "));
+    EXPECT_EQ(e->caretPosition(), 8);
+}
+
+TEST_F(TxEditTest, CaretMovesOverSlotsAndDeleteBlanks)
+{
+    TxEdit *e = enter("EditFirst", u("###-##########"));
+    QTest::keyClicks(e, u("0101"));
+    EXPECT_EQ(e->Text(), u("010-1         "));
+    QTest::keyClick(e, Qt::Key_Backspace);
+    EXPECT_EQ(e->Text(), u("010-          "));
+    EXPECT_EQ(e->caretPosition(), 4);
+    QTest::keyClick(e, Qt::Key_Left);
+    EXPECT_EQ(e->caretPosition(), 2); // skips the dash
+    QTest::keyClick(e, Qt::Key_Delete);
+    EXPECT_EQ(e->Text(), u("01 -          "));
+    EXPECT_EQ(e->caretPosition(), 2);
+    QTest::keyClick(e, Qt::Key_Right);
+    EXPECT_EQ(e->caretPosition(), 4);
+    QTest::keyClick(e, Qt::Key_Home);
+    EXPECT_EQ(e->caretPosition(), 0);
+    QTest::keyClick(e, Qt::Key_Backspace); // nothing before the first slot
+    EXPECT_EQ(e->Text(), u("01 -          "));
+    QTest::keyClick(e, Qt::Key_End);
+    EXPECT_EQ(e->caretPosition(), 14);
+    EXPECT_FALSE(e->hasSelectedText());
+}
+
+TEST_F(TxEditTest, EscRestoresAModifiedMaskAndOnlyThenClosesTheDialog)
+{
+    TxEdit *e = edit("EditFirst");
+    e->setTextFormat(u("9999.99.99"));
+    e->SetText(u("2024.01.05"));
+    e->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(e, u("1999"));
+    EXPECT_EQ(e->Text(), u("1999.01.05"));
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(e->Text(), u("2024.01.05"));
+    EXPECT_FALSE(e->isModified());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->result(), 0);
+    QTest::keyClick(e, Qt::Key_Escape); // unmodified: the dialog's cancel
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(form->result(), int(QDialog::Rejected));
+}
+
+TEST_F(TxEditTest, NumberModeFormatsOnLeavingAndLimitsDigitsToSlots)
+{
+    TxEdit *e = enter("EditFirst", u("9,999,999"));
+    QTest::keyClicks(e, u("1234567abc"));
+    EXPECT_EQ(e->text(), u("1234567abc"));
+    QTest::keyClick(e, Qt::Key_Tab);
+    EXPECT_EQ(e->Text(), u("1,234,567"));
+
+    e->setFocus(Qt::TabFocusReason); // selects all; typing replaces
+    QTest::keyClicks(e, u("123456789"));
+    EXPECT_EQ(e->text(), u("1234567")); // two digits too many refused, none dropped
+    edit("EditSecond")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(e->Text(), u("1,234,567"));
+
+    e->SetText(u("-500"));
+    EXPECT_EQ(e->Text(), u("     -500"));
+    e->SetText(u("12345"));
+    EXPECT_EQ(e->Text(), u("   12,345"));
+    e->SetText(QString());
+    EXPECT_EQ(e->Text(), u("         "));
+}
+
+TEST_F(TxEditTest, KoreanCommitsAreCutAtTheByteLimitOnSyllableBoundaries)
+{
+    TxEdit *e = enter("EditFirst");
+    e->setMaxLength(5);
+    preedit(e, u("ㄱ"));
+    commit(e, u("가나다"));
+    EXPECT_EQ(e->Text(), u("가나"));
+    EXPECT_EQ(cp949::byteLength(e->Text()), 4);
+    commit(e, u("라"));     // two bytes, only one left
+    EXPECT_EQ(e->Text(), u("가나"));
+    QTest::keyClicks(e, u("ab"));
+    EXPECT_EQ(e->Text(), u("가나a"));
+    e->selectAll();
+    commit(e, u("홍길동전"));  // the selection is replaced
+    EXPECT_EQ(e->Text(), u("홍길"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+}
+
+TEST_F(TxEditTest, CharactersOutsideCp949AreRefusedWithAMessage)
+{
+    TxEdit *e = enter("EditFirst");
+    commit(e, u("가😀"));
+    EXPECT_EQ(e->Text(), QString());
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages().first().contains(u("입력할 수 없는 문자")));
+
+    TxEdit *masked = enter("EditSecond", u("cccc"));
+    commit(masked, u("😀"));
+    QApplication::clipboard()->setText(u("a😀"));
+    masked->paste();
+    EXPECT_EQ(masked->Text(), u("    "));
+    EXPECT_EQ(prompts.messages().size(), 3);
+}
+
+TEST_F(TxEditTest, KoreanIntoMaskSlots)
+{
+    TxEdit *e = enter("EditFirst", u("ccc-9"));
+    commit(e, u("가"));
+    EXPECT_EQ(e->caretPosition(), 2);
+    commit(e, u("나")); // needs two slots, only one left before the dash
+    EXPECT_EQ(e->Text(), u("가 - "));
+    QTest::keyClicks(e, u("x"));
+    EXPECT_EQ(e->Text(), u("가x- "));
+    QTest::keyClick(e, Qt::Key_Home);
+    QTest::keyClicks(e, u("z")); // overwrites half a syllable: the rest is blanked
+    EXPECT_EQ(e->Text(), u("z x- "));
+}
+
+TEST_F(TxEditTest, PasteLaysTextIntoSlotsAndKeepsLimits)
+{
+    TxEdit *phone = enter("EditFirst", u("###-##########"));
+    QApplication::clipboard()->setText(u("01012345678"));
+    QTest::keyClick(phone, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(phone->Text(), u("010-12345678  "));
+    EXPECT_EQ(phone->caretPosition(), 12);
+
+    TxEdit *date = enter("EditSecond", u("9999.99.99"));
+    QApplication::clipboard()->setText(u("2024.1x.05"));
+    date->paste();
+    EXPECT_EQ(date->Text(), u("2024.1 .05")); // the refused letter leaves a blank
+
+    TxEdit *plain = enter("EditThird");
+    plain->setMaxLength(7);
+    QApplication::clipboard()->setText(u("가나다라\r\n둘째 줄"));
+    plain->paste();
+    EXPECT_EQ(plain->Text(), u("가나다"));
+
+    plain->setTextFormat(u("99,999"));
+    plain->SetText(QString());
+    plain->selectAll();
+    QApplication::clipboard()->setText(u("1,234,567"));
+    plain->paste();
+    EXPECT_EQ(plain->text(), u("1,234,5")); // five digit slots
+}
+
+TEST_F(TxEditTest, StoredValuesAreLaidIntoTheMask)
+{
+    TxEdit *e = edit("EditFirst");
+    e->setTextFormat(u("###-##########"));
+    struct Case {
+        const char *value;
+        const char *shown;
+    } cases[] = {
+        {"010-1234-5678", "010-1234-5678 "},
+        {"123-4567", "123-4567      "},
+        {"01012345678", "010-12345678  "}, // kept without dashes: slot by slot
+        {"", "   -          "},
+    };
+    for (const auto &c : cases) {
+        e->SetText(u(c.value));
+        EXPECT_EQ(e->Text(), u(c.shown)) << c.value;
+    }
+    // The mask routine itself keeps its documented sub-field result.
+    EXPECT_EQ(editmask::LayValueIntoMask("###-##########", "01012345678", ' '), QByteArray("010-          "));
+
+    e->setTextFormat(u("9999.99.99"));
+    e->SetText(u("20240105"));
+    EXPECT_EQ(e->Text(), u("2024.01.05"));
+    e->SetText(u("2024.1.5"));
+    EXPECT_EQ(e->Text(), u("2024.1 .5 "));
+    e->Clear();
+    EXPECT_EQ(e->Text(), u("    .  .  "));
+
+    e->setTextFormat(u("99:99"));
+    e->SetText(u("1230"));
+    EXPECT_EQ(e->Text(), u("12:30"));
+}
+
+TEST_F(TxEditTest, EnterAndArrowsMoveTheFocus)
+{
+    TxEdit *first = enter("EditFirst");
+    TxEdit *second = edit("EditSecond");
+    TxEdit *third = edit("EditThird");
+    QTest::keyClick(first, Qt::Key_Return);
+    EXPECT_EQ(form->focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Down);
+    EXPECT_EQ(form->focusWidget(), third);
+    QTest::keyClick(third, Qt::Key_Up);
+    EXPECT_EQ(form->focusWidget(), second);
+
+    second->setKeyArrow(false);
+    second->setKeyEnter(false);
+    QTest::keyClick(second, Qt::Key_Down);
+    QTest::keyClick(second, Qt::Key_Up);
+    EXPECT_EQ(form->focusWidget(), second);
+    QTest::keyClick(second, Qt::Key_Enter);
+    EXPECT_EQ(form->focusWidget(), second);
+}
+
+TEST_F(TxEditTest, RequiredSlotsAreValidatedOnEnter)
+{
+    TxEdit *e = enter("EditFirst", u("00-00"));
+    QTest::keyClicks(e, u("12"));
+    QTest::keyClick(e, Qt::Key_Return);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.messages().first(), u("Invalid input value.  Use escape key to abandon changes"));
+    EXPECT_EQ(form->focusWidget(), e);
+    EXPECT_EQ(e->caretPosition(), 3);
+    QTest::keyClicks(e, u("34"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(form->focusWidget(), edit("EditSecond"));
+    EXPECT_EQ(e->Text(), u("12-34"));
+}
+
+TEST_F(TxEditTest, LeavingAnUnfilledRequiredSlotKeepsTheFocus)
+{
+    TxEdit *e = enter("EditFirst", u("00-00"));
+    QTest::keyClicks(e, u("1"));
+    edit("EditSecond")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == e; }, 2000));
+    EXPECT_EQ(e->caretPosition(), 1);
+    EXPECT_EQ(e->Text(), u("1 -  "));
+    QTest::keyClick(e, Qt::Key_Escape); // abandons the changes
+    EXPECT_EQ(e->Text(), u("  -  "));
+    edit("EditSecond")->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(form->focusWidget(), edit("EditSecond"));
+    EXPECT_EQ(prompts.messages().size(), 1);
+}
+
+TEST_F(TxEditTest, CommitsIntoADateMaskAndClicksSelectOneCharacter)
+{
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    commit(e, u("20240105"));
+    EXPECT_EQ(e->Text(), u("2024.01.05"));
+    e->SetText(QString());
+    e->selectAll();
+    commit(e, u("이천"));  // Hangul in digit slots: refused, nothing changes
+    EXPECT_EQ(e->Text(), u("    .  .  "));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    QTest::mouseClick(e, Qt::LeftButton, {}, QPoint(4, e->height() / 2));
+    EXPECT_EQ(e->caretPosition(), 0);
+    EXPECT_EQ(e->selectedText(), u(" ")); // the caret is a one-character selection
+    QTest::keyClicks(e, u("19"));
+    EXPECT_EQ(e->Text(), u("19  .  .  "));
+}
+
+} // namespace
