@@ -7,6 +7,7 @@
 #include "session.h"
 #include "test_folders.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -20,6 +21,15 @@ struct RecordingHandler : CidNoticeHandler {
     void cidNoticeReceived(const QByteArray &number) override { numbers.append(number); }
     QList<QByteArray> numbers;
 };
+
+// Another test run on this machine (another build of the project) may
+// broadcast notices of its own on 127.255.255.255 at the same time, which
+// no resource lock of this run can prevent; so every number sent here is
+// unique to this process and the checks look for it.
+QByteArray uniqueNumber(int n)
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + QByteArray::number(n);
+}
 
 TEST(CidNotice, DatagramLayout)
 {
@@ -44,14 +54,13 @@ TEST(CidNotice, SenderAndReceiverOnOneMachine)
     EXPECT_EQ(sender.broadcastAddress(), "127.255.255.255");
     ASSERT_TRUE(sender.OpenUdpBroadcastSocket(kCidNoticePort));
 
-    EXPECT_EQ(sender.sendNotice("0212345678  "), 12);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.numbers.size() == 1; }, 3000));
-    EXPECT_EQ(handler.numbers.at(0), "0212345678");
+    const QByteArray number = uniqueNumber(1);
+    EXPECT_EQ(sender.sendNotice(QString::fromLatin1(number) + "  "), number.size() + 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handler.numbers.contains(number); }, 5000));
 
     // A withheld call sends the two bytes 0x00 0xFF.
     EXPECT_EQ(sender.sendNotice(QString()), 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.numbers.size() == 2; }, 3000));
-    EXPECT_EQ(handler.numbers.at(1), QByteArray());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return handler.numbers.contains(QByteArray()); }, 5000));
 
     sender.StopUdpNet();
     EXPECT_EQ(sender.sendNotice("1"), 0);
@@ -69,22 +78,28 @@ TEST(CidNotice, MalformedDatagramsAndHeldPopUpsAreIgnored)
     ASSERT_TRUE(peer.bind(QHostAddress(QHostAddress::LocalHost), 0));
     const QHostAddress to(QStringLiteral("127.255.255.255"));
     auto send = [&](const QByteArray &d) { ASSERT_EQ(peer.writeDatagram(d, to, kCidNoticePort), d.size()); };
+    const QByteArray bad = uniqueNumber(2);
     send(QByteArray("\x00", 1));
-    send(QByteArray("\x00\x01" "0212", 6));
-    send(QByteArray("\xFF", 1));
-    send(QByteArray("\x00\xFF" "31", 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !handler.numbers.isEmpty(); }, 3000));
-    QTest::qWait(50);
-    EXPECT_EQ(handler.numbers, QList<QByteArray>({"31"}));
+    send(QByteArray("\x00\x01", 2) + bad);
+    send(QByteArray("\x01\x00", 2) + bad);
+    send(QByteArray("\xFF", 1) + bad);
+    const QByteArray good = uniqueNumber(3);
+    send(QByteArray("\x00\xFF", 2) + good);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.numbers.contains(good); }, 5000));
+    // Loopback keeps the order: the malformed ones arrived first.
+    for (const QByteArray &n : std::as_const(handler.numbers))
+        EXPECT_FALSE(n.contains(bad)) << n.toStdString();
 
     // While a form holds the pop-up, notices are not handed on.
+    const QByteArray held = uniqueNumber(4);
     session().cidPopupEnabled = false;
-    send(QByteArray("\x00\xFF" "32", 4));
+    send(QByteArray("\x00\xFF", 2) + held);
     QTest::qWait(200);
     session().cidPopupEnabled = true;
-    send(QByteArray("\x00\xFF" "33", 4));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.numbers.size() == 2; }, 3000));
-    EXPECT_EQ(handler.numbers.at(1), "33");
+    const QByteArray after = uniqueNumber(5);
+    send(QByteArray("\x00\xFF", 2) + after);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return handler.numbers.contains(after); }, 5000));
+    EXPECT_FALSE(handler.numbers.contains(held));
 }
 
 TEST(CidNotice, SendBufferRules)
