@@ -1,0 +1,12 @@
+#include "expr_error.h"
+
+#include "engine_error.h"
+
+namespace gwdb::detail {
+
+void throwInvalidExpression()
+{
+    throw EngineError(ErrorKind::InvalidExpression, QStringLiteral("Invalid Query Expression"));
+}
+
+} // namespace gwdb::detail

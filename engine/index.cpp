@@ -1,0 +1,718 @@
+#include "index.h"
+
+#include "btree.h"
+#include "engine_error.h"
+#include "expr.h"
+#include "nsx_file.h"
+#include "table.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <QtEndian>
+
+#include <cstring>
+#include <unistd.h>
+
+namespace gwdb {
+
+namespace {
+
+[[noreturn]] void indexError(const QString &message)
+{
+    throw EngineError(ErrorKind::IndexError, message);
+}
+
+ExprSchema schemaOf(const Table &table)
+{
+    ExprSchema s;
+    for (const Field &f : table.fields())
+        s.fields.push_back({f.name.toLatin1(), f.type, f.width, f.decimals, f.offset});
+    return s;
+}
+
+// Compiled key and condition of one tag.
+struct TagRuntime {
+    TagDef def;
+    Expr key;
+    Expr condition;
+    KeyType type = KeyType::Text;
+};
+
+KeyType keyTypeOf(const Expr &e)
+{
+    switch (e.type()) {
+    case ExprType::Number:
+        return KeyType::Number;
+    case ExprType::Logical:
+        return KeyType::Logical;
+    case ExprType::Text:
+        break;
+    }
+    return KeyType::Text;
+}
+
+TagRuntime compileTag(const TagDef &def, const ExprSchema &schema)
+{
+    TagRuntime t;
+    t.def = def;
+    t.key = Expr::compile(def.keyExpr, schema);
+    if (t.key.isNull())
+        throw EngineError(ErrorKind::InvalidExpression, QStringLiteral("Invalid Query Expression"));
+    t.condition = Expr::compile(def.condition, schema);
+    if (!t.condition.isNull() && t.condition.type() != ExprType::Logical)
+        throw EngineError(ErrorKind::InvalidExpression, QStringLiteral("Invalid Query Expression"));
+    t.type = keyTypeOf(t.key);
+    return t;
+}
+
+bool included(const TagRuntime &t, QByteArrayView image)
+{
+    if (image.isEmpty() || image[0] == '*')
+        return false;
+    return t.condition.isNull() || t.condition.test(RecordImage{image, nullptr});
+}
+
+void keyInto(const TagRuntime &t, QByteArrayView image, QByteArray &out)
+{
+    const RecordImage rec{image, nullptr};
+    switch (t.type) {
+    case KeyType::Number:
+        out = CompoundIndex::encodeNumberKey(t.key.number(rec));
+        return;
+    case KeyType::Logical:
+        out = QByteArray(1, t.key.test(rec) ? 'T' : 'F');
+        return;
+    case KeyType::Text:
+        t.key.textInto(rec, out);
+        if (out.size() > CompoundIndex::kMaxKeyLength)
+            out.truncate(CompoundIndex::kMaxKeyLength);
+        return;
+    }
+}
+
+// Guards one read (shared lock) or write (exclusive lock, update mark).
+struct ReadScope {
+    explicit ReadScope(NsxFile &f) : file(f) { file.beginRead(); }
+    ~ReadScope() { file.endRead(); }
+    NsxFile &file;
+};
+
+bool sameEntry(const QByteArray &k1, quint32 r1, QByteArrayView k2, quint32 r2)
+{
+    return r1 == r2 && compareKeys(k1, k2) == 0;
+}
+
+// Table change counters are 32 bits; the index keeps the value it is current with.
+bool countersMatch(quint64 index, quint32 table) { return quint32(index) == table; }
+
+} // namespace
+
+// ---------------------------------------------------------------- Impl
+
+struct CompoundIndex::Impl : public TableObserver {
+    Table *table = nullptr;
+    QString path;
+    std::unique_ptr<NsxFile> file;
+    ExprSchema schema;
+    std::vector<TagRuntime> tags;
+    bool rewriteMarked = false;
+
+    ~Impl() override
+    {
+        if (table)
+            table->removeObserver(this);
+    }
+
+    const TagRuntime &tagAt(int order) const
+    {
+        if (order < 1 || order > int(tags.size()))
+            throw EngineError(ErrorKind::InvalidArgument,
+                              QStringLiteral("색인 순서 번호가 올바르지 않습니다: %1").arg(order));
+        return tags[size_t(order - 1)];
+    }
+
+    // Ascending ranks [low, high) of a scope.
+    void range(int order, const IndexScope &scope, quint64 &low, quint64 &high) const
+    {
+        const TagRuntime &t = tagAt(order);
+        NsxTree tree(*file, order - 1);
+        const bool desc = t.def.descending;
+        const bool hasLow = desc ? scope.hasBottom : scope.hasTop;
+        const bool hasHigh = desc ? scope.hasTop : scope.hasBottom;
+        const QByteArray &lowKey = desc ? scope.bottom : scope.top;
+        const QByteArray &highKey = desc ? scope.top : scope.bottom;
+        low = hasLow ? tree.rank({lowKey, 0, TreeProbe::Lower}) : 0;
+        high = hasHigh ? tree.rank({highKey, 0, TreeProbe::PrefixUpper}) : tree.size();
+        if (high < low)
+            high = low;
+    }
+
+    IndexEntry at(int order, quint64 rank) const
+    {
+        IndexEntry e;
+        NsxTree(*file, order - 1).entryAt(rank, e.key, e.recno);
+        return e;
+    }
+
+    // --- write hook -------------------------------------------------------
+    void recordWritten(Table &, quint32 recno, const QByteArray &oldImage,
+                       const QByteArray &newImage) override
+    {
+        file->beginWrite();
+        QByteArray oldKey, newKey;
+        for (size_t i = 0; i < tags.size(); ++i) {
+            const TagRuntime &t = tags[i];
+            const bool wasIn = included(t, oldImage);
+            const bool isIn = included(t, newImage);
+            if (wasIn)
+                keyInto(t, oldImage, oldKey);
+            if (isIn)
+                keyInto(t, newImage, newKey);
+            if (wasIn && isIn && oldKey == newKey)
+                continue;
+            NsxTree tree(*file, int(i));
+            if (wasIn)
+                tree.remove(oldKey, recno);
+            if (isIn)
+                tree.insert(newKey, recno);
+        }
+        // One step per record write: a write whose keys never arrived (the
+        // writer died) leaves the index one step behind the table.
+        file->header().tableCounter = quint32(file->header().tableCounter + 1);
+        file->endWrite();
+    }
+
+    void tableRewriteBegin(Table &) override
+    {
+        // Marked until the rebuild replaces the file: a process that dies in
+        // between leaves a marked index, rebuilt on the next open.
+        if (!rewriteMarked) {
+            file->beginWrite();
+            rewriteMarked = true;
+        }
+    }
+
+    void tableRewritten(Table &) override { rebuildNow(); }
+
+    void rebuildNow();
+    void attach(Table &t, const QString &p, std::unique_ptr<NsxFile> f);
+};
+
+// Keys of every tag from the table's records, each list sorted.
+static std::vector<KeyArena> collectKeys(const Table &table, const std::vector<TagRuntime> &tags)
+{
+    std::vector<KeyArena> arenas(tags.size());
+    const quint32 count = const_cast<Table &>(table).refreshRecordCount();
+    const int recLen = table.recordLength();
+    for (auto &a : arenas) {
+        a.items.reserve(count);
+        a.bytes.reserve(qsizetype(count) * 16);
+    }
+    QByteArray chunk;
+    QByteArray key;
+    const quint32 step = 4096;
+    for (quint32 first = 1; first <= count; first += step) {
+        const quint32 got = table.readRecords(first, std::min(step, count - first + 1), chunk);
+        for (quint32 i = 0; i < got; ++i) {
+            const QByteArrayView image(chunk.constData() + qsizetype(i) * recLen, recLen);
+            for (size_t t = 0; t < tags.size(); ++t) {
+                if (!included(tags[t], image))
+                    continue;
+                keyInto(tags[t], image, key);
+                arenas[t].add(key, first + i);
+            }
+        }
+        if (got == 0)
+            break;
+    }
+    for (auto &a : arenas)
+        a.sort();
+    return arenas;
+}
+
+// True when every tag of the file holds exactly the keys the records give.
+static bool matchesTable(NsxFile &file, const Table &table)
+{
+    const ExprSchema schema = schemaOf(table);
+    std::vector<TagRuntime> tags;
+    for (const NsxTag &t : file.header().tags)
+        tags.push_back(compileTag(TagDef{t.name, t.keyExpr, t.condition, t.descending}, schema));
+    const std::vector<KeyArena> want = collectKeys(table, tags);
+    file.beginRead();
+    struct End {
+        NsxFile &f;
+        ~End() { f.endRead(); }
+    } end{file};
+    if (file.header().tags.size() != qsizetype(tags.size()))
+        return false;
+    QByteArray key;
+    quint32 recno = 0;
+    for (size_t t = 0; t < tags.size(); ++t) {
+        NsxTree tree(file, int(t));
+        if (tree.size() != want[t].items.size())
+            return false;
+        quint64 r = 0;
+        for (const KeyArena::Item &it : want[t].items) {
+            if (!tree.entryAt(r++, key, recno) || recno != it.recno
+                || compareKeys(key, want[t].key(it)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+static void writeIndexFile(Table &table, const QString &nsxPath, const QList<TagDef> &defs)
+{
+    if (!table.isExclusive())
+        throw EngineError(ErrorKind::NotExclusive,
+                          QStringLiteral("색인을 만들려면 테이블을 단독으로 열어야 합니다."));
+    const ExprSchema schema = schemaOf(table);
+    std::vector<TagRuntime> tags;
+    for (const TagDef &d : defs)
+        tags.push_back(compileTag(d, schema));
+    std::vector<KeyArena> arenas = collectKeys(table, tags);
+    const QString temp = nsxPath + QStringLiteral(".%1.tmp").arg(::getpid());
+    try {
+        NsxBuilder builder(temp);
+        for (size_t t = 0; t < tags.size(); ++t) {
+            NsxTag nt;
+            nt.name = defs[int(t)].name;
+            nt.keyExpr = defs[int(t)].keyExpr;
+            nt.condition = defs[int(t)].condition;
+            nt.descending = defs[int(t)].descending;
+            nt.keyType = quint8(tags[t].type);
+            builder.addTag(nt, arenas[t]);
+            arenas[t] = KeyArena();
+        }
+        builder.finish(table.changeCounter(), quint64(QDateTime::currentMSecsSinceEpoch()));
+        if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(nsxPath).constData()) != 0)
+            throw EngineError(ErrorKind::IoError,
+                              QStringLiteral("색인 파일을 바꿀 수 없습니다: %1").arg(nsxPath));
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+}
+
+void CompoundIndex::Impl::attach(Table &t, const QString &p, std::unique_ptr<NsxFile> f)
+{
+    table = &t;
+    path = p;
+    file = std::move(f);
+    schema = schemaOf(t);
+    tags.clear();
+    for (const NsxTag &nt : file->header().tags) {
+        TagDef d{nt.name, nt.keyExpr, nt.condition, nt.descending};
+        tags.push_back(compileTag(d, schema));
+    }
+    file->claimSlot();
+    t.addObserver(this);
+}
+
+void CompoundIndex::Impl::rebuildNow()
+{
+    QList<TagDef> defs;
+    for (const TagRuntime &t : tags)
+        defs.push_back(t.def);
+    writeIndexFile(*table, path, defs);
+    NsxFile::Check check;
+    auto fresh = NsxFile::open(path, check);
+    if (!fresh)
+        indexError(QStringLiteral("색인 파일을 열 수 없습니다: %1").arg(path));
+    file = std::move(fresh);   // closing the old descriptor drops its lock
+    file->claimSlot();
+    rewriteMarked = false;
+}
+
+// ---------------------------------------------------------------- statics
+
+CompoundIndex::CompoundIndex(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+CompoundIndex::~CompoundIndex() = default;
+
+QString CompoundIndex::pathFor(const QString &dbfPath)
+{
+    const QFileInfo fi(dbfPath);
+    const QString suffix = fi.suffix();
+    if (suffix.isEmpty())
+        return dbfPath + QStringLiteral(".NSX");
+    const bool lower = suffix == suffix.toLower();
+    return dbfPath.left(dbfPath.size() - suffix.size()) + (lower ? QStringLiteral("nsx") : QStringLiteral("NSX"));
+}
+
+IndexInspection CompoundIndex::inspect(const QString &nsxPath, const Table &table)
+{
+    IndexInspection out;
+    NsxFile::Check check;
+    auto file = NsxFile::open(nsxPath, check);
+    if (!file) {
+        out.state = check == NsxFile::Check::Missing ? IndexState::Missing : IndexState::Foreign;
+        return out;
+    }
+    const ExprSchema schema = schemaOf(table);
+    // A writer of another process may be between its record write and its
+    // index update: the counters then differ for a moment. Look again a few
+    // times before calling the index stale.
+    for (int attempt = 0;; ++attempt) {
+        file->lockShared();
+        const bool readable = file->refreshHeader();
+        const NsxHeader h = file->header();
+        file->unlock();
+        if (!readable) {
+            out.state = IndexState::Foreign;
+            return out;
+        }
+        out.tags.clear();
+        try {
+            for (const NsxTag &t : h.tags) {
+                TagDef d{t.name, t.keyExpr, t.condition, t.descending};
+                if (quint8(compileTag(d, schema).type) != t.keyType) {
+                    out.state = IndexState::Foreign;
+                    out.tags.clear();
+                    return out;
+                }
+                out.tags.push_back(d);
+            }
+        } catch (const EngineError &) {
+            out.state = IndexState::Foreign;
+            out.tags.clear();
+            return out;
+        }
+        if (h.tags.isEmpty()) {
+            out.state = IndexState::Foreign;
+            out.tags.clear();
+            return out;
+        }
+        if (h.updateMark != 0) {
+            // Read under the shared lock: nobody is writing, so the writer died.
+            out.state = IndexState::Stale;
+            return out;
+        }
+        if (countersMatch(h.tableCounter, table.changeCounter())) {
+            // A holder that died may have died inside a record write, after
+            // the record bytes and before its keys and counter step. The
+            // records then tell: compare every tag with them (a writer of a
+            // live process may be mid-write: look twice before judging).
+            const std::vector<int> dead = file->deadSlots();
+            if (dead.empty()) {
+                out.state = IndexState::Current;
+                return out;
+            }
+            for (int look = 0; look < 3; ++look) {
+                if (matchesTable(*file, table)) {
+                    file->clearDeadSlots(dead);
+                    out.state = IndexState::Current;
+                    return out;
+                }
+                QThread::msleep(50);
+            }
+            out.state = IndexState::Stale;
+            return out;
+        }
+        if (attempt >= 10) {
+            out.state = IndexState::Stale;
+            return out;
+        }
+        QThread::msleep(20);
+    }
+}
+
+std::unique_ptr<CompoundIndex> CompoundIndex::build(Table &table, const QString &nsxPath,
+                                                    const QList<TagDef> &tags)
+{
+    if (tags.isEmpty())
+        throw EngineError(ErrorKind::InvalidArgument, QStringLiteral("색인 태그가 없습니다."));
+    writeIndexFile(table, nsxPath, tags);
+    NsxFile::Check check;
+    auto file = NsxFile::open(nsxPath, check);
+    if (!file)
+        indexError(QStringLiteral("색인 파일을 열 수 없습니다: %1").arg(nsxPath));
+    auto impl = std::make_unique<Impl>();
+    impl->attach(table, nsxPath, std::move(file));
+    return std::unique_ptr<CompoundIndex>(new CompoundIndex(std::move(impl)));
+}
+
+std::unique_ptr<CompoundIndex> CompoundIndex::open(Table &table, const QString &nsxPath)
+{
+    const IndexInspection insp = inspect(nsxPath, table);
+    if (insp.state != IndexState::Current)
+        indexError(QStringLiteral("색인 파일을 다시 만들어야 합니다: %1").arg(nsxPath));
+    NsxFile::Check check;
+    auto file = NsxFile::open(nsxPath, check);
+    if (!file)
+        indexError(QStringLiteral("색인 파일을 열 수 없습니다: %1").arg(nsxPath));
+    auto impl = std::make_unique<Impl>();
+    impl->attach(table, nsxPath, std::move(file));
+    return std::unique_ptr<CompoundIndex>(new CompoundIndex(std::move(impl)));
+}
+
+std::unique_ptr<CompoundIndex> CompoundIndex::openOrBuild(Table &table, const QString &nsxPath,
+                                                          const QList<TagDef> &tags,
+                                                          const Reopen &reopen)
+{
+    const IndexInspection insp = inspect(nsxPath, table);
+    if (insp.state == IndexState::Current)
+        return open(table, nsxPath);
+    const QList<TagDef> defs = insp.state == IndexState::Stale ? insp.tags : tags;
+    const bool wasShared = !table.isExclusive();
+    if (wasShared) {
+        if (!reopen)
+            throw EngineError(ErrorKind::NotExclusive,
+                              QStringLiteral("색인을 만들려면 테이블을 단독으로 열어야 합니다."));
+        reopen(table, true);
+    }
+    if (!wasShared)
+        return build(table, nsxPath, defs);
+    writeIndexFile(table, nsxPath, defs);
+    reopen(table, false);
+    return open(table, nsxPath);
+}
+
+// ---------------------------------------------------------------- tags
+
+QString CompoundIndex::path() const { return d->path; }
+
+int CompoundIndex::tagCount() const { return int(d->tags.size()); }
+
+TagDef CompoundIndex::tag(int order) const { return d->tagAt(order).def; }
+
+int CompoundIndex::orderOf(const QByteArray &tagName) const
+{
+    const QByteArray want = tagName.trimmed().toUpper();
+    for (size_t i = 0; i < d->tags.size(); ++i) {
+        if (d->tags[i].def.name.toUpper() == want)
+            return int(i) + 1;
+    }
+    return 0;
+}
+
+KeyType CompoundIndex::keyType(int order) const { return d->tagAt(order).type; }
+
+QByteArray CompoundIndex::keyOf(int order, const QByteArray &recordImage) const
+{
+    QByteArray k;
+    keyInto(d->tagAt(order), recordImage, k);
+    return k;
+}
+
+bool CompoundIndex::includes(int order, const QByteArray &recordImage) const
+{
+    return included(d->tagAt(order), recordImage);
+}
+
+QByteArray CompoundIndex::encodeNumberKey(double value)
+{
+    if (value == 0)
+        value = 0;   // -0 and 0 share a key
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    bits = (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
+    QByteArray out(8, '\0');
+    qToBigEndian<quint64>(bits, out.data());
+    return out;
+}
+
+double CompoundIndex::decodeNumberKey(const QByteArray &key)
+{
+    if (key.size() != 8)
+        return 0;
+    quint64 bits = qFromBigEndian<quint64>(key.constData());
+    bits = (bits & (quint64(1) << 63)) ? bits & ~(quint64(1) << 63) : ~bits;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
+// ---------------------------------------------------------------- navigation
+
+namespace {
+
+// Runs a read of the tree: first from the cached pages without the lock when
+// the header shows nothing changed since they were read, else (or when a page
+// is missing from the cache) under the shared lock.
+template <class F>
+auto readOp(NsxFile &file, F &&f) -> decltype(f())
+{
+    if (file.beginCachedRead()) {
+        try {
+            auto r = f();
+            file.endCachedRead();
+            return r;
+        } catch (const NsxFile::CacheMiss &) {
+            file.endCachedRead();
+        } catch (...) {
+            file.endCachedRead();
+            throw;
+        }
+    }
+    ReadScope rs(file);
+    return f();
+}
+
+// Ascending neighbour of `from` inside [lo, hi): forward = the first entry
+// after it, backward = the last entry before it. -1 when there is none.
+qint64 neighbour(const NsxTree &tree, const IndexEntry &from, bool forward, quint64 lo, quint64 hi)
+{
+    if (forward) {
+        quint64 r = tree.rank({from.key, from.recno, TreeProbe::Upper});
+        if (r < lo)
+            r = lo;
+        return r < hi ? qint64(r) : -1;
+    }
+    quint64 r = tree.rank({from.key, from.recno, TreeProbe::Lower});
+    if (r > hi)
+        r = hi;
+    return r > lo ? qint64(r - 1) : -1;
+}
+
+} // namespace
+
+IndexEntry CompoundIndex::first(int order, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (lo >= hi)
+            return {};
+        return d->at(order, desc ? hi - 1 : lo);
+    });
+}
+
+IndexEntry CompoundIndex::last(int order, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (lo >= hi)
+            return {};
+        return d->at(order, desc ? lo : hi - 1);
+    });
+}
+
+IndexEntry CompoundIndex::next(int order, const IndexEntry &from, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, !desc, lo, hi);
+        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    });
+}
+
+IndexEntry CompoundIndex::prev(int order, const IndexEntry &from, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, desc, lo, hi);
+        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    });
+}
+
+SeekResult CompoundIndex::seek(int order, const QByteArray &key, const IndexScope &scope) const
+{
+    const TagRuntime &t = d->tagAt(order);
+    const QByteArray sought = key.left(kMaxKeyLength);
+    return readOp(*d->file, [&]() -> SeekResult {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        NsxTree tree(*d->file, order - 1);
+        SeekResult out;
+        if (!t.def.descending) {
+            IndexEntry e;
+            const quint64 r = tree.seek({sought, 0, TreeProbe::Lower}, e.key, e.recno);
+            if (r < lo)
+                e = d->at(order, lo);
+            else if (r >= hi)
+                return out;
+            out.entry = e;
+        } else {
+            const quint64 r = std::min(tree.rank({sought, 0, TreeProbe::PrefixUpper}), hi);
+            if (r <= lo)
+                return out;
+            out.entry = d->at(order, r - 1);
+        }
+        out.found = out.entry.isValid() && out.entry.key.startsWith(sought);
+        return out;
+    });
+}
+
+qint64 CompoundIndex::count(int order, const IndexScope &scope) const
+{
+    d->tagAt(order);
+    return readOp(*d->file, [&]() -> qint64 {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        return qint64(hi - lo);
+    });
+}
+
+qint64 CompoundIndex::position(int order, const IndexEntry &at, const IndexScope &scope) const
+{
+    if (!at.isValid())
+        return 0;
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> qint64 {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        NsxTree tree(*d->file, order - 1);
+        QByteArray k;
+        quint32 recno = 0;
+        const quint64 r = tree.seek({at.key, at.recno, TreeProbe::Lower}, k, recno);
+        if (r < lo || r >= hi || !sameEntry(k, recno, at.key, at.recno))
+            return 0;
+        return desc ? qint64(hi - r) : qint64(r - lo + 1);
+    });
+}
+
+IndexEntry CompoundIndex::entryAt(int order, qint64 pos, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (pos < 1 || quint64(pos) > hi - lo)
+            return {};
+        return d->at(order, desc ? hi - quint64(pos) : lo + quint64(pos) - 1);
+    });
+}
+
+IndexEntry CompoundIndex::entryOf(int order, quint32 recno) const
+{
+    const TagRuntime &t = d->tagAt(order);
+    QByteArray image;
+    if (!d->table->readRecord(recno, image) || !included(t, image))
+        return {};
+    IndexEntry e;
+    keyInto(t, image, e.key);
+    e.recno = recno;
+    return e;
+}
+
+void CompoundIndex::rebuild() { d->rebuildNow(); }
+
+bool CompoundIndex::checkStructure(QString *why) const
+{
+    ReadScope rs(*d->file);   // reads every page: always under the lock
+    for (int i = 0; i < int(d->tags.size()); ++i) {
+        if (!NsxTree(*d->file, i).verify(why))
+            return false;
+    }
+    return true;
+}
+
+quint64 CompoundIndex::changeCounter() const
+{
+    d->file->lockShared();
+    d->file->refreshHeader();
+    const quint64 c = d->file->header().changeCounter;
+    d->file->unlock();
+    return c;
+}
+
+} // namespace gwdb

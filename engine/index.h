@@ -1,0 +1,224 @@
+#pragma once
+// The compound index of one table: the file NAME.NSX next to NAME.DBF, holding
+// every tag of the table in creation order. Order number n (1-based) selects
+// the n-th tag; order 0 is the natural record order and needs no index.
+//
+// What a tag holds: one entry (key bytes, record number) per record that is
+// not marked deleted and for which the tag's condition is true. Deleted
+// records carry no entries, so every seek, count and position skips them.
+// Entries are ordered by key bytes (plain byte order, CP949 text as stored),
+// then by record number. A descending tag is walked in the opposite order
+// (record numbers too). Numeric keys are stored as 8 order-preserving bytes
+// (see encodeNumberKey), logical keys as 'F'/'T', text keys (dates are text)
+// as the expression's bytes, cut to kMaxKeyLength.
+//
+// File format "GWNSX1" (all integers little-endian, pages of kPageSize bytes):
+//   page 0, header:
+//     0  char[8]  signature "GWNSX1\0\0"
+//     8  u32      format version (1)
+//     12 u32      page size
+//     16 u32      page count (file length / page size)
+//     20 u32      first free page (0 = none); a free page keeps the next at 4
+//     24 u64      index change counter: bumped by every update, so readers in
+//                 other processes know their cached pages are stale
+//     32 u64      table change counter the index is current with
+//     40 u32      update mark: non-zero (the writer's pid) while an update is
+//                 in progress; left set by a writer that died mid-update
+//     44 u32      tag count
+//     48 u32      checksum of the tag directory bytes
+//     52 u32      end of the tag directory
+//     64 ...      tag directory, per tag: u32 root page, u32 height, u32 entry
+//                 count, u8 key type, u8 descending, then u16 length + bytes
+//                 for name, key expression and condition
+//     7936 u8[256] holder flags (see Holders below)
+//   tree pages (B+tree, one per tag, counted: every branch entry carries the
+//   number of entries below it):
+//     0  u8  kind (1 leaf, 2 branch)   1 u8 0   2 u16 entry count
+//     4  u32 next leaf (leaves) / 0    8 u32 previous leaf / 0   12 u32 0
+//     16 entries packed one after another:
+//        leaf:   u16 key length, key bytes, u32 record number
+//        branch: u16 key length, key bytes, u32 record number (the lowest
+//                entry below), u32 child page, u32 entries below
+//
+// Locking: the .NSX has its own open-file-description lock byte at 2^32 + 1
+// (beyond any data offset). Every read of the tree holds it shared for the
+// length of one operation; every update holds it exclusively. The update
+// mark is written under the exclusive lock before the table's record bytes
+// change and cleared after the keys are in, so a process killed in between
+// leaves the mark set with nobody holding the lock: the next open finds it
+// and rebuilds. A reader that meets such a mark reports the index damaged.
+//
+// Holders: every process that keeps the index current holds a slot (lock
+// byte 2^32 + 64 + n, flag byte n of the last 256 bytes of page 0) while it
+// has the index attached, and clears the flag when it detaches. A flag whose
+// lock nobody holds belongs to a process that died; it may have died between
+// writing a record and writing its keys. The next inspection then compares
+// every tag with the records: current when they agree, rebuilt otherwise.
+//
+// Caching: pages read are cached per process and dropped as soon as the
+// header's index change counter differs from the one they were read under.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace gwdb {
+
+class Table;
+class NsxFile;
+class TagKeyMaker;
+
+// A tag as an opener defines it.
+struct TagDef {
+    QByteArray name;        // up to 10 ASCII characters, compared without case
+    QByteArray keyExpr;     // xBase key expression, e.g. "GWM05" or "CID12N+GWM05"
+    QByteArray condition;   // xBase condition ("For" clause); empty = every record
+    bool descending = false;
+};
+
+enum class KeyType : quint8 { Text = 1, Number = 2, Logical = 3 };
+
+// One entry of a tag. recno 0 means "none" (end of the tag or of the scope).
+struct IndexEntry {
+    QByteArray key;
+    quint32 recno = 0;
+    bool isValid() const { return recno != 0; }
+};
+
+// Scope of a tag, in the tag's own order: top is where it begins, bottom
+// where it ends. A bound covers every key that begins with it (a shorter
+// bound is a prefix). An empty optional bound is open.
+struct IndexScope {
+    QByteArray top;
+    QByteArray bottom;
+    bool hasTop = false;
+    bool hasBottom = false;
+};
+
+struct SeekResult {
+    IndexEntry entry;     // where the soft seek landed (invalid past the end)
+    bool found = false;   // the landing key begins with the sought key
+};
+
+// What a check of an existing .NSX found.
+enum class IndexState {
+    Missing,    // no file
+    Current,    // ours, sound, in step with the table: use as it is
+    Stale,      // ours and readable but behind the table or left marked by a
+                // dead writer: rebuild (with its own tags)
+    Foreign     // not ours or damaged: rebuild with the opener's tags
+};
+
+struct IndexInspection {
+    IndexState state = IndexState::Missing;
+    QList<TagDef> tags;   // the stored tags when state is Current or Stale
+};
+
+class CompoundIndex {
+public:
+    static constexpr int kPageSize = 8192;
+    static constexpr int kMaxKeyLength = 240;
+
+    ~CompoundIndex();
+    CompoundIndex(const CompoundIndex &) = delete;
+    CompoundIndex &operator=(const CompoundIndex &) = delete;
+
+    // NAME.NSX next to the table's NAME.DBF (same base name and folder; the
+    // extension keeps the case of the .DBF's extension).
+    static QString pathFor(const QString &dbfPath);
+
+    // Looks at an existing index without changing its tags. Takes the index
+    // lock shared, so a writer in progress in another process is waited for.
+    // When a holder died, compares every tag with the records (a full read of
+    // the table): Current, and the dead holder's flag cleared, when they
+    // agree; Stale otherwise.
+    static IndexInspection inspect(const QString &nsxPath, const Table &table);
+
+    // Writes a new index with these tags (creation order) from the table's
+    // records and attaches it to the table. The table must be open
+    // exclusively. The file is written under another name and renamed into
+    // place. Throws EngineError (ErrorKind::NotExclusive, IndexError, ...).
+    static std::unique_ptr<CompoundIndex> build(Table &table, const QString &nsxPath,
+                                                const QList<TagDef> &tags);
+
+    // Opens an index that inspect() reported Current and attaches it to the
+    // table (shared or exclusive open). Throws EngineError(IndexError) when
+    // it is not current after all (the caller then rebuilds).
+    static std::unique_ptr<CompoundIndex> open(Table &table, const QString &nsxPath);
+
+    // The whole opener rule in one call: a missing, foreign, damaged or stale
+    // index is rebuilt (stale ones with their stored tags, the others with
+    // `tags`), which needs the table open exclusively: when `table` is open
+    // shared, `reopen(true)` is called to reopen it exclusively and
+    // `reopen(false)` afterwards to go back to shared; the reopen throws
+    // FileLocked when another workstation holds the table.
+    using Reopen = std::function<void(Table &table, bool exclusive)>;
+    static std::unique_ptr<CompoundIndex> openOrBuild(Table &table, const QString &nsxPath,
+                                                      const QList<TagDef> &tags,
+                                                      const Reopen &reopen);
+
+    QString path() const;
+
+    // Tags: order numbers 1..tagCount(). orderOf() is 0 for an unknown name.
+    int tagCount() const;
+    TagDef tag(int order) const;
+    int orderOf(const QByteArray &tagName) const;
+    KeyType keyType(int order) const;
+
+    // The key a record image has in a tag, and whether the record belongs to
+    // the tag at all (not deleted, condition true). The image starts with
+    // the delete byte.
+    QByteArray keyOf(int order, const QByteArray &recordImage) const;
+    bool includes(int order, const QByteArray &recordImage) const;
+
+    // Order-preserving 8-byte form of a number (negatives before positives);
+    // seeks on numeric tags use it.
+    static QByteArray encodeNumberKey(double value);
+    static double decodeNumberKey(const QByteArray &key);
+
+    // Navigation, all in the tag's own order, limited to the scope. The
+    // returned entry is invalid when there is none. next/prev start from an
+    // entry that may have gone meanwhile (changed by another process): they
+    // move to the neighbour of where it would be.
+    IndexEntry first(int order, const IndexScope &scope = {}) const;
+    IndexEntry last(int order, const IndexScope &scope = {}) const;
+    IndexEntry next(int order, const IndexEntry &from, const IndexScope &scope = {}) const;
+    IndexEntry prev(int order, const IndexEntry &from, const IndexScope &scope = {}) const;
+
+    // Soft seek: lands on the first entry (in tag order) whose key, cut to
+    // the sought key's length, is not before the sought key; found when it
+    // equals it. For a descending tag that is the greatest key beginning
+    // with the sought key, else the next smaller one.
+    SeekResult seek(int order, const QByteArray &key, const IndexScope &scope = {}) const;
+
+    // Entries in the scope, the 1-based position of an entry in it (0 when
+    // the entry is outside the scope), and the entry at a position (invalid
+    // when out of range). Counted tree: each costs one descent.
+    qint64 count(int order, const IndexScope &scope = {}) const;
+    qint64 position(int order, const IndexEntry &at, const IndexScope &scope = {}) const;
+    IndexEntry entryAt(int order, qint64 position, const IndexScope &scope = {}) const;
+
+    // The entry of a record in a tag (from its current image); invalid when
+    // the record does not belong to the tag.
+    IndexEntry entryOf(int order, quint32 recno) const;
+
+    // Rebuilds every tag from the table (pack, zap, whole-table refill). The
+    // table must be open exclusively.
+    void rebuild();
+
+    // Index change counter; moves when any process updates the index.
+    quint64 changeCounter() const;
+
+    // Walks every tree and checks order, counts and separators (tests and
+    // the system check). False with a reason when something is wrong.
+    bool checkStructure(QString *why = nullptr) const;
+
+private:
+    struct Impl;
+    explicit CompoundIndex(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace gwdb

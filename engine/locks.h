@@ -1,0 +1,39 @@
+#pragma once
+// Byte-range locks of the table engine. Open-file-description locks
+// (F_OFD_SETLK): each open of a file has its own locks, so several Table
+// objects of one process exclude each other just as processes and
+// workstations do. Every range lies beyond 2^32, where no data offset of a
+// .DBF reaches (network file systems refuse I/O on locked bytes).
+//
+// Layout on the .DBF:
+//   2^32 + 0                  header / append lock
+//   2^32 + n (n >= 1)         record n
+//   2^32 + 1 .. 2^33 - 1      whole-table write lock (all record bytes)
+//   2^33                      presence: shared for a shared open,
+//                             exclusive for an exclusive open
+// On the .SMT: 2^32 guards the allocation of new blocks.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace gwdb::locks {
+
+constexpr qint64 kBase = qint64(1) << 32;
+constexpr qint64 kHeaderByte = kBase;
+constexpr qint64 kRecordBase = kBase;   // record n at kRecordBase + n
+constexpr qint64 kTableStart = kBase + 1;
+constexpr qint64 kTableLength = kBase - 1;
+constexpr qint64 kPresenceByte = qint64(1) << 33;
+constexpr qint64 kMemoAllocByte = kBase;
+
+enum class Kind { Shared, Exclusive };
+
+// One attempt; false when another holder conflicts. Throws IoError on a
+// failure other than a conflict (e.g. the file system has no locks).
+bool tryLock(int fd, qint64 start, qint64 length, Kind kind);
+// Retries in short steps up to the engine lock time-out; throws LockTimeout
+// with the given message.
+void lockWait(int fd, qint64 start, qint64 length, Kind kind, const QString &timeoutMessage);
+void unlock(int fd, qint64 start, qint64 length);
+
+} // namespace gwdb::locks

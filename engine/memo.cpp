@@ -1,0 +1,197 @@
+#include "memo.h"
+
+#include "engine_error.h"
+#include "locks.h"
+#include "table_io.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gwdb {
+
+using io::preadAll;
+using io::pwriteAll;
+
+namespace {
+
+constexpr quint32 kMaxMemoLength = 64u * 1024u * 1024u;
+
+inline quint32 le32(const char *p)
+{
+    const auto *u = reinterpret_cast<const unsigned char *>(p);
+    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
+}
+
+inline void putLe32(char *p, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = char((v >> (8 * i)) & 0xFF);
+}
+
+QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
+
+[[noreturn]] void writeFailed(const QString &path)
+{
+    throw EngineError(ErrorKind::IoError,
+                      QStringLiteral("메모 파일에 쓸 수 없습니다: %1 (%2)")
+                          .arg(fileName(path), QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+QByteArray headerBytes(quint32 nextFree, int blockSize)
+{
+    QByteArray h(MemoFile::kHeaderSize, '\0');
+    putLe32(h.data(), nextFree);
+    putLe32(h.data() + 4, quint32(blockSize));
+    std::memcpy(h.data() + 8, "SIxMemo", 7);
+    return h;
+}
+
+} // namespace
+
+MemoFile::~MemoFile() { close(); }
+
+void MemoFile::create(const QString &path, int blockSize)
+{
+    if (blockSize < 1 || blockSize > 0xFFFF)
+        blockSize = kDefaultBlockSize;
+    const QByteArray p = QFile::encodeName(path);
+    const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        writeFailed(path);
+    const quint32 firstFree = quint32((kHeaderSize + blockSize - 1) / blockSize);
+    const QByteArray h = headerBytes(firstFree, blockSize);
+    // The header fills whole blocks so that the first free block starts after it.
+    QByteArray all = h;
+    all.append(QByteArray(int(firstFree) * blockSize - kHeaderSize, '\0'));
+    const bool ok = pwriteAll(fd, all.constData(), size_t(all.size()), 0);
+    ::close(fd);
+    if (!ok)
+        writeFailed(path);
+}
+
+void MemoFile::open(const QString &path, bool writable)
+{
+    close();
+    m_path = path;
+    const QByteArray p = QFile::encodeName(path);
+    m_fd = ::open(p.constData(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (m_fd < 0) {
+        if (errno == ENOENT)
+            throw EngineError(ErrorKind::FileMissing,
+                              QStringLiteral("메모 파일이 없습니다: %1").arg(fileName(path)));
+        throw EngineError(ErrorKind::IoError,
+                          QStringLiteral("메모 파일을 열 수 없습니다: %1").arg(fileName(path)));
+    }
+    char h[8];
+    if (!preadAll(m_fd, h, sizeof h, 0)) {
+        close();
+        m_path = path;
+        damaged();
+    }
+    const quint32 bs = quint32(static_cast<unsigned char>(h[4]))
+                       | quint32(static_cast<unsigned char>(h[5])) << 8;
+    if (bs == 0) {
+        close();
+        m_path = path;
+        damaged();
+    }
+    m_blockSize = int(bs);
+}
+
+void MemoFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+void MemoFile::damaged() const
+{
+    throw EngineError(ErrorKind::DamagedFile,
+                      QStringLiteral("메모 파일이 손상되었습니다: %1").arg(fileName(m_path)));
+}
+
+qint64 MemoFile::fileSize() const
+{
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        return 0;
+    return st.st_size;
+}
+
+QByteArray MemoFile::read(const MemoRef &ref) const
+{
+    if (ref.isEmpty())
+        return {};
+    if (m_fd < 0)
+        damaged();
+    const qint64 start = qint64(ref.block) * m_blockSize;
+    if (start < kHeaderSize || ref.length > kMaxMemoLength
+        || start + qint64(ref.length) > fileSize())
+        damaged();
+    QByteArray out(qsizetype(ref.length), Qt::Uninitialized);
+    if (!preadAll(m_fd, out.data(), ref.length, off_t(start)))
+        damaged();
+    return out;
+}
+
+MemoRef MemoFile::write(QByteArrayView text, const MemoRef &old)
+{
+    if (text.isEmpty())
+        return {};
+    if (m_fd < 0)
+        damaged();
+    if (text.size() > qsizetype(kMaxMemoLength))
+        throw EngineError(ErrorKind::ValueTooLarge, QStringLiteral("메모가 너무 깁니다."));
+    const quint32 length = quint32(text.size());
+    const quint32 blocks = (length + quint32(m_blockSize) - 1) / quint32(m_blockSize);
+    const quint32 headerBlocks = quint32((kHeaderSize + m_blockSize - 1) / m_blockSize);
+    const qint64 size = fileSize();
+
+    // Reuse the old blocks when the new text fits in them.
+    if (!old.isEmpty() && old.block >= headerBlocks) {
+        const quint32 oldBlocks = (old.length + quint32(m_blockSize) - 1) / quint32(m_blockSize);
+        const qint64 oldStart = qint64(old.block) * m_blockSize;
+        if (blocks <= oldBlocks && oldStart + qint64(old.length) <= size) {
+            if (!pwriteAll(m_fd, text.data(), length, off_t(oldStart)))
+                writeFailed(m_path);
+            return MemoRef{length, old.block};
+        }
+    }
+
+    // New blocks at the end, under the allocation lock.
+    locks::lockWait(m_fd, locks::kMemoAllocByte, 1, locks::Kind::Exclusive,
+                    QStringLiteral("메모 파일을 잠글 수 없습니다. 다른 사용자가 사용 중입니다."));
+    struct Unlock {
+        int fd;
+        ~Unlock() { locks::unlock(fd, locks::kMemoAllocByte, 1); }
+    } unlocker{m_fd};
+    char h[4];
+    if (!preadAll(m_fd, h, 4, 0))
+        damaged();
+    quint32 next = le32(h);
+    // A next-free pointer behind the end of the data (or inside the header)
+    // is repaired from the file size: blocks are only ever taken at the end.
+    const quint32 endBlock = quint32((fileSize() + m_blockSize - 1) / m_blockSize);
+    if (next < headerBlocks || next < endBlock)
+        next = qMax(headerBlocks, endBlock);
+    if (quint64(next) + blocks > 0xFFFFFFFFull)
+        throw EngineError(ErrorKind::ValueTooLarge, QStringLiteral("메모 파일이 가득 찼습니다."));
+    QByteArray data(qsizetype(blocks) * m_blockSize, '\0');
+    std::memcpy(data.data(), text.data(), length);
+    if (!pwriteAll(m_fd, data.constData(), size_t(data.size()), off_t(qint64(next) * m_blockSize)))
+        writeFailed(m_path);
+    char nh[4];
+    putLe32(nh, next + blocks);
+    if (!pwriteAll(m_fd, nh, 4, 0))
+        writeFailed(m_path);
+    return MemoRef{length, next};
+}
+
+} // namespace gwdb

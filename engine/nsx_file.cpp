@@ -1,0 +1,599 @@
+#include "nsx_file.h"
+
+#include "engine_error.h"
+
+#include <QFile>
+#include <QtEndian>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace gwdb {
+
+namespace {
+
+// The index lock byte lies beyond any data offset (network file systems block
+// reads of locked bytes).
+constexpr off_t kLockByte = off_t(1) << 32;
+constexpr off_t kSlotLockBase = kLockByte + 64;
+constexpr int kDirOffset = 64;
+constexpr int kSlotArea = NsxFile::kPageSize - NsxFile::kSlots;
+
+[[noreturn]] void damaged(const QString &path)
+{
+    throw EngineError(ErrorKind::IndexError,
+                      QStringLiteral("색인 파일이 손상되었습니다. 테이블을 다시 열어 색인을 재구성하십시오: %1").arg(path));
+}
+
+[[noreturn]] void ioFailed(const QString &path)
+{
+    throw EngineError(ErrorKind::IoError,
+                      QStringLiteral("색인 파일을 읽거나 쓸 수 없습니다: %1 (%2)")
+                          .arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+quint32 rd32(const char *p) { return qFromLittleEndian<quint32>(p); }
+quint16 rd16(const char *p) { return qFromLittleEndian<quint16>(p); }
+quint64 rd64(const char *p) { return qFromLittleEndian<quint64>(p); }
+void wr32(char *p, quint32 v) { qToLittleEndian<quint32>(v, p); }
+void wr16(char *p, quint16 v) { qToLittleEndian<quint16>(v, p); }
+void wr64(char *p, quint64 v) { qToLittleEndian<quint64>(v, p); }
+
+quint32 fnv1a(const char *p, int n)
+{
+    quint32 h = 2166136261u;
+    for (int i = 0; i < n; ++i) {
+        h ^= quint8(p[i]);
+        h *= 16777619u;
+    }
+    return h;
+}
+
+bool preadAll(int fd, char *buf, size_t n, off_t at)
+{
+    while (n > 0) {
+        ssize_t r = ::pread(fd, buf, n, at);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        buf += r;
+        n -= size_t(r);
+        at += r;
+    }
+    return true;
+}
+
+bool pwriteAll(int fd, const char *buf, size_t n, off_t at)
+{
+    while (n > 0) {
+        ssize_t r = ::pwrite(fd, buf, n, at);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        buf += r;
+        n -= size_t(r);
+        at += r;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- NsxPage
+
+QByteArrayView NsxPage::key(int i) const
+{
+    const char *p = raw.constData() + off[size_t(i)];
+    return QByteArrayView(p + 2, rd16(p));
+}
+
+quint32 NsxPage::recno(int i) const
+{
+    const char *p = raw.constData() + off[size_t(i)];
+    return rd32(p + 2 + rd16(p));
+}
+
+quint32 NsxPage::child(int i) const
+{
+    const char *p = raw.constData() + off[size_t(i)];
+    return rd32(p + 6 + rd16(p));
+}
+
+quint32 NsxPage::count(int i) const
+{
+    const char *p = raw.constData() + off[size_t(i)];
+    return rd32(p + 10 + rd16(p));
+}
+
+void NsxPage::parse()
+{
+    off.clear();
+    const char *p = raw.constData();
+    const quint8 kind = quint8(p[0]);
+    const int n = rd16(p + 2);
+    if ((kind != 1 && kind != 2) || n > NsxFile::kPageSize / 6)
+        throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 페이지가 손상되었습니다."));
+    off.reserve(size_t(n));
+    int at = NsxFile::kPageHeader;
+    const int extra = kind == 1 ? 4 : 12;
+    for (int i = 0; i < n; ++i) {
+        if (at + 2 > NsxFile::kPageSize)
+            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 페이지가 손상되었습니다."));
+        const int len = rd16(p + at);
+        if (at + 2 + len + extra > NsxFile::kPageSize)
+            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 페이지가 손상되었습니다."));
+        off.push_back(quint16(at));
+        at += 2 + len + extra;
+    }
+    below.clear();
+    if (kind == 2) {
+        below.reserve(size_t(n) + 1);
+        quint64 sum = 0;
+        below.push_back(0);
+        for (int i = 0; i < n; ++i) {
+            sum += count(i);
+            below.push_back(sum);
+        }
+    }
+}
+
+namespace nsxpage {
+
+void initLeaf(QByteArray &raw)
+{
+    raw.fill('\0', NsxFile::kPageSize);
+    raw[0] = 1;
+}
+
+void initBranch(QByteArray &raw)
+{
+    raw.fill('\0', NsxFile::kPageSize);
+    raw[0] = 2;
+}
+
+int leafEntrySize(int keyLength) { return 2 + keyLength + 4; }
+int branchEntrySize(int keyLength) { return 2 + keyLength + 12; }
+
+void appendLeaf(QByteArray &raw, int &used, QByteArrayView key, quint32 recno)
+{
+    char *p = raw.data() + used;
+    wr16(p, quint16(key.size()));
+    std::memcpy(p + 2, key.data(), size_t(key.size()));
+    wr32(p + 2 + key.size(), recno);
+    used += leafEntrySize(int(key.size()));
+}
+
+void appendBranch(QByteArray &raw, int &used, QByteArrayView key, quint32 recno,
+                  quint32 child, quint32 count)
+{
+    char *p = raw.data() + used;
+    wr16(p, quint16(key.size()));
+    std::memcpy(p + 2, key.data(), size_t(key.size()));
+    wr32(p + 2 + key.size(), recno);
+    wr32(p + 6 + key.size(), child);
+    wr32(p + 10 + key.size(), count);
+    used += branchEntrySize(int(key.size()));
+}
+
+void setEntryCount(QByteArray &raw, int n) { wr16(raw.data() + 2, quint16(n)); }
+
+} // namespace nsxpage
+
+// ---------------------------------------------------------------- header
+
+QByteArray NsxFile::encodeHeader(const NsxHeader &h)
+{
+    QByteArray raw(kPageSize, '\0');
+    char *p = raw.data();
+    std::memcpy(p, kSignature, 8);
+    wr32(p + 8, kVersion);
+    wr32(p + 12, kPageSize);
+    wr32(p + 16, h.pageCount);
+    wr32(p + 20, h.freeHead);
+    wr64(p + 24, h.changeCounter);
+    wr64(p + 32, h.tableCounter);
+    wr32(p + 40, h.updateMark);
+    wr32(p + 44, quint32(h.tags.size()));
+    int at = kDirOffset;
+    auto putText = [&](const QByteArray &t) {
+        if (at + 2 + t.size() > kSlotArea)
+            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 태그 정의가 너무 깁니다."));
+        wr16(p + at, quint16(t.size()));
+        std::memcpy(p + at + 2, t.constData(), size_t(t.size()));
+        at += 2 + int(t.size());
+    };
+    for (const NsxTag &t : h.tags) {
+        if (at + 14 > kSlotArea)
+            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 태그 정의가 너무 깁니다."));
+        wr32(p + at, t.root);
+        wr32(p + at + 4, t.height);
+        wr32(p + at + 8, t.entries);
+        p[at + 12] = char(t.keyType);
+        p[at + 13] = t.descending ? 1 : 0;
+        at += 14;
+        putText(t.name);
+        putText(t.keyExpr);
+        putText(t.condition);
+    }
+    wr32(p + 48, fnv1a(p + kDirOffset, at - kDirOffset));
+    wr32(p + 52, quint32(at));
+    return raw;
+}
+
+bool NsxFile::decodeHeader(const QByteArray &raw, NsxHeader &h)
+{
+    if (raw.size() < kPageSize)
+        return false;
+    const char *p = raw.constData();
+    if (std::memcmp(p, kSignature, 8) != 0 || rd32(p + 8) != kVersion
+        || rd32(p + 12) != quint32(kPageSize))
+        return false;
+    const quint32 end = rd32(p + 52);
+    if (end < quint32(kDirOffset) || end > quint32(kSlotArea)
+        || fnv1a(p + kDirOffset, int(end) - kDirOffset) != rd32(p + 48))
+        return false;
+    NsxHeader out;
+    out.pageCount = rd32(p + 16);
+    out.freeHead = rd32(p + 20);
+    out.changeCounter = rd64(p + 24);
+    out.tableCounter = rd64(p + 32);
+    out.updateMark = rd32(p + 40);
+    const quint32 n = rd32(p + 44);
+    if (n > 1000 || out.pageCount == 0 || out.freeHead >= out.pageCount)
+        return false;
+    int at = kDirOffset;
+    auto getText = [&](QByteArray &t) {
+        if (at + 2 > int(end))
+            return false;
+        const int len = rd16(p + at);
+        if (at + 2 + len > int(end))
+            return false;
+        t = QByteArray(p + at + 2, len);
+        at += 2 + len;
+        return true;
+    };
+    for (quint32 i = 0; i < n; ++i) {
+        if (at + 14 > int(end))
+            return false;
+        NsxTag t;
+        t.root = rd32(p + at);
+        t.height = rd32(p + at + 4);
+        t.entries = rd32(p + at + 8);
+        t.keyType = quint8(p[at + 12]);
+        t.descending = p[at + 13] != 0;
+        at += 14;
+        if (!getText(t.name) || !getText(t.keyExpr) || !getText(t.condition))
+            return false;
+        if (t.root == 0 || t.root >= out.pageCount || t.height == 0 || t.height > 64)
+            return false;
+        out.tags.push_back(t);
+    }
+    h = out;
+    return true;
+}
+
+// ---------------------------------------------------------------- file
+
+NsxFile::~NsxFile()
+{
+    if (m_fd >= 0) {
+        try {
+            releaseSlot();
+        } catch (...) {
+        }
+        ::close(m_fd);
+    }
+}
+
+std::unique_ptr<NsxFile> NsxFile::open(const QString &path, Check &result)
+{
+    const QByteArray native = QFile::encodeName(path);
+    int fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        result = errno == ENOENT ? Check::Missing : Check::Foreign;
+        return nullptr;
+    }
+    std::unique_ptr<NsxFile> f(new NsxFile);
+    f->m_fd = fd;
+    f->m_path = path;
+    f->lockShared();
+    const bool ok = f->refreshHeader();
+    f->unlock();
+    result = ok ? Check::Ok : Check::Foreign;
+    if (!ok)
+        return nullptr;
+    return f;
+}
+
+void NsxFile::lock(short type)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLockByte;
+    fl.l_len = 1;
+    while (::fcntl(m_fd, F_OFD_SETLKW, &fl) != 0) {
+        if (errno != EINTR)
+            ioFailed(m_path);
+    }
+}
+
+void NsxFile::lockShared()
+{
+    if (m_lockDepth++ == 0)
+        lock(F_RDLCK);
+}
+
+void NsxFile::unlock()
+{
+    if (m_lockDepth > 0 && --m_lockDepth == 0)
+        lock(F_UNLCK);
+}
+
+bool NsxFile::refreshHeader()
+{
+    char fixed[kDirOffset];
+    if (!preadAll(m_fd, fixed, sizeof fixed, 0))
+        return false;
+    if (std::memcmp(fixed, kSignature, 8) != 0)
+        return false;
+    const quint64 counter = rd64(fixed + 24);
+    if (counter == m_cachedCounter) {
+        m_header.updateMark = rd32(fixed + 40);
+        return true;
+    }
+    QByteArray raw(kPageSize, '\0');
+    if (!preadAll(m_fd, raw.data(), size_t(kPageSize), 0))
+        return false;
+    NsxHeader h;
+    if (!decodeHeader(raw, h))
+        return false;
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0 || st.st_size < off_t(h.pageCount) * kPageSize)
+        return false;
+    m_header = h;
+    m_cache.clear();
+    m_cachedCounter = counter;
+    return true;
+}
+
+void NsxFile::dropCache()
+{
+    m_cache.clear();
+    m_cachedCounter = ~quint64(0);
+}
+
+void NsxFile::beginRead()
+{
+    lockShared();
+    try {
+        if (!refreshHeader() || m_header.updateMark != 0)
+            damaged(m_path);
+        if (m_cache.size() > 4096)
+            m_cache.clear();
+    } catch (...) {
+        unlock();
+        throw;
+    }
+}
+
+void NsxFile::endRead() { unlock(); }
+
+bool NsxFile::beginCachedRead()
+{
+    if (m_lockDepth > 0 || m_cache.empty())
+        return false;
+    char fixed[kDirOffset];
+    if (!preadAll(m_fd, fixed, sizeof fixed, 0) || std::memcmp(fixed, kSignature, 8) != 0)
+        return false;
+    if (rd64(fixed + 24) != m_cachedCounter || rd32(fixed + 40) != 0)
+        return false;
+    m_cachedRead = true;
+    return true;
+}
+
+void NsxFile::beginWrite()
+{
+    if (m_lockDepth++ == 0)
+        lock(F_WRLCK);
+    try {
+        if (!refreshHeader() || m_header.updateMark != 0)
+            damaged(m_path);
+        m_header.updateMark = quint32(::getpid());
+        m_writing = true;
+        // Only the mark goes out now; the rest of the header follows at the end.
+        char mark[4];
+        wr32(mark, m_header.updateMark);
+        if (!pwriteAll(m_fd, mark, 4, 40))
+            ioFailed(m_path);
+    } catch (...) {
+        m_writing = false;
+        unlock();
+        throw;
+    }
+}
+
+void NsxFile::endWrite()
+{
+    for (quint32 no : m_dirty) {
+        auto it = m_cache.find(no);
+        if (it == m_cache.end())
+            continue;
+        if (!pwriteAll(m_fd, it->second->raw.constData(), size_t(kPageSize), off_t(no) * kPageSize))
+            ioFailed(m_path);
+    }
+    m_dirty.clear();
+    m_header.changeCounter += 1;
+    m_header.updateMark = 0;
+    writeHeader();
+    m_cachedCounter = m_header.changeCounter;
+    m_writing = false;
+    unlock();
+}
+
+void NsxFile::writeHeader()
+{
+    // The slot bytes at the end of the page belong to their holders.
+    const QByteArray raw = encodeHeader(m_header);
+    if (!pwriteAll(m_fd, raw.constData(), size_t(kSlotArea), 0))
+        ioFailed(m_path);
+}
+
+// ---------------------------------------------------------------- slots
+
+bool NsxFile::trySlotLock(int slot, short type)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kSlotLockBase + slot;
+    fl.l_len = 1;
+    return ::fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void NsxFile::setSlotFlag(int slot, bool on)
+{
+    const char b = on ? 1 : 0;
+    if (!pwriteAll(m_fd, &b, 1, kSlotArea + slot))
+        ioFailed(m_path);
+}
+
+void NsxFile::claimSlot()
+{
+    if (m_slot >= 0)
+        return;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!trySlotLock(i, F_WRLCK))
+            continue;
+        char flag = 0;
+        preadAll(m_fd, &flag, 1, kSlotArea + i);
+        if (flag != 0) {
+            // Left by a holder that died: keep it for inspect() to judge.
+            trySlotLock(i, F_UNLCK);
+            continue;
+        }
+        setSlotFlag(i, true);
+        m_slot = i;
+        return;
+    }
+    // Every slot taken: the index still works; a crash of this process then
+    // goes unnoticed only if it happens inside a record write.
+}
+
+void NsxFile::releaseSlot()
+{
+    if (m_slot < 0)
+        return;
+    setSlotFlag(m_slot, false);
+    trySlotLock(m_slot, F_UNLCK);
+    m_slot = -1;
+}
+
+std::vector<int> NsxFile::deadSlots()
+{
+    std::vector<int> out;
+    char flags[kSlots];
+    if (!preadAll(m_fd, flags, sizeof flags, kSlotArea))
+        return out;
+    for (int i = 0; i < kSlots; ++i) {
+        if (flags[i] == 0 || i == m_slot)
+            continue;
+        if (trySlotLock(i, F_WRLCK)) {
+            out.push_back(i);
+            trySlotLock(i, F_UNLCK);
+        }
+    }
+    return out;
+}
+
+void NsxFile::clearDeadSlots(const std::vector<int> &dead)
+{
+    for (int i : dead) {
+        if (trySlotLock(i, F_WRLCK)) {
+            setSlotFlag(i, false);
+            trySlotLock(i, F_UNLCK);
+        }
+    }
+}
+
+void NsxFile::readPage(quint32 no, NsxPage &p)
+{
+    if (no == 0 || no >= m_header.pageCount)
+        damaged(m_path);
+    p.raw.resize(kPageSize);
+    if (!preadAll(m_fd, p.raw.data(), size_t(kPageSize), off_t(no) * kPageSize))
+        damaged(m_path);
+    try {
+        p.parse();
+    } catch (const EngineError &) {
+        damaged(m_path);
+    }
+}
+
+const NsxPage &NsxFile::page(quint32 no)
+{
+    auto it = m_cache.find(no);
+    if (it != m_cache.end())
+        return *it->second;
+    if (m_cachedRead)
+        throw CacheMiss{};
+    auto p = std::make_unique<NsxPage>();
+    readPage(no, *p);
+    NsxPage &ref = *p;
+    m_cache.emplace(no, std::move(p));
+    return ref;
+}
+
+NsxPage &NsxFile::pageForWrite(quint32 no)
+{
+    NsxPage &p = const_cast<NsxPage &>(page(no));
+    if (std::find(m_dirty.begin(), m_dirty.end(), no) == m_dirty.end())
+        m_dirty.push_back(no);
+    return p;
+}
+
+quint32 NsxFile::allocatePage()
+{
+    quint32 no;
+    if (m_header.freeHead != 0) {
+        no = m_header.freeHead;
+        char next[4];
+        auto cached = m_cache.find(no);
+        if (cached != m_cache.end())
+            std::memcpy(next, cached->second->raw.constData() + 4, 4);
+        else if (!preadAll(m_fd, next, 4, off_t(no) * kPageSize + 4))
+            damaged(m_path);
+        m_header.freeHead = rd32(next);
+        if (m_header.freeHead >= m_header.pageCount)
+            damaged(m_path);
+    } else {
+        no = m_header.pageCount++;
+    }
+    auto p = std::make_unique<NsxPage>();
+    nsxpage::initLeaf(p->raw);
+    m_cache[no] = std::move(p);
+    if (std::find(m_dirty.begin(), m_dirty.end(), no) == m_dirty.end())
+        m_dirty.push_back(no);
+    return no;
+}
+
+void NsxFile::freePage(quint32 no)
+{
+    NsxPage &p = pageForWrite(no);
+    p.raw.fill('\0', kPageSize);
+    p.raw[0] = 3;   // free
+    wr32(p.raw.data() + 4, m_header.freeHead);
+    p.off.clear();
+    m_header.freeHead = no;
+}
+
+} // namespace gwdb

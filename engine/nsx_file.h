@@ -1,0 +1,152 @@
+#pragma once
+// NsxFile: the page file under a compound index (layout in index.h).
+//
+// Owns the file descriptor, the header page (tag directory included), the
+// per-process page cache and the index lock byte. Every tree operation runs
+// between begin/end of a read (lock shared) or a write (lock exclusive, update
+// mark set). begin*() re-reads the header's fixed part and drops every cached
+// page when another process changed the index since the cache was filled.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace gwdb {
+
+struct NsxTag {
+    QByteArray name;
+    QByteArray keyExpr;
+    QByteArray condition;
+    bool descending = false;
+    quint8 keyType = 1;
+    quint32 root = 0;
+    quint32 height = 1;     // 1 = the root is a leaf
+    quint32 entries = 0;
+};
+
+struct NsxHeader {
+    quint32 pageCount = 1;
+    quint32 freeHead = 0;
+    quint64 changeCounter = 0;
+    quint64 tableCounter = 0;
+    quint32 updateMark = 0;
+    QList<NsxTag> tags;
+};
+
+// A page in memory: the raw bytes and the offsets of its entries.
+struct NsxPage {
+    QByteArray raw;                 // kPageSize bytes
+    std::vector<quint16> off;       // entry offsets into raw
+    std::vector<quint64> below;     // branch: entries below children 0..i-1 (size n+1)
+    bool isLeaf() const { return quint8(raw[0]) == 1; }
+    int size() const { return int(off.size()); }
+    QByteArrayView key(int i) const;
+    quint32 recno(int i) const;
+    quint32 child(int i) const;     // branch only
+    quint32 count(int i) const;     // branch only
+    void parse();                   // fills off from raw
+};
+
+class NsxFile {
+public:
+    static constexpr int kPageSize = 8192;
+    static constexpr int kPageHeader = 16;
+    static constexpr char kSignature[9] = "GWNSX1\0\0";
+    static constexpr quint32 kVersion = 1;
+    static constexpr int kSlots = 256;
+
+    enum class Check { Ok, Missing, Foreign };
+
+    ~NsxFile();
+
+    // Opens an existing file; Foreign when it is not one of ours or its
+    // header cannot be read. Throws nothing.
+    static std::unique_ptr<NsxFile> open(const QString &path, Check &result);
+
+    QString path() const { return m_path; }
+    const NsxHeader &header() const { return m_header; }
+    NsxHeader &header() { return m_header; }
+
+    // Read: takes the lock shared and validates the cache. Throws
+    // EngineError(IndexError) when the file is damaged or marked by a dead
+    // writer (the caller must rebuild).
+    void beginRead();
+    void endRead();
+    // Lock-free read from cached pages: true when the header (one read) shows
+    // the same change counter the cache was filled under and no update in
+    // progress. page() then throws CacheMiss for a page not in the cache;
+    // the caller starts over with beginRead().
+    struct CacheMiss {};
+    bool beginCachedRead();
+    void endCachedRead() { m_cachedRead = false; }
+    // Write: takes the lock exclusively, validates the cache, sets the update
+    // mark in the file. endWrite writes the changed pages, bumps the change
+    // counter and clears the mark.
+    void beginWrite();
+    void endWrite();
+    // Plain lock/header refresh without the damage check (inspection).
+    void lockShared();
+    void unlock();
+    bool refreshHeader();   // false when the header is not readable
+
+    // Pages (valid between begin and end).
+    const NsxPage &page(quint32 no);
+    NsxPage &pageForWrite(quint32 no);   // marks dirty
+    quint32 allocatePage();               // returns a zeroed, dirty page number
+    void freePage(quint32 no);
+
+    // Writes a complete new index file (used by builds): header + pages
+    // already laid out by the caller through the writer.
+    static QByteArray encodeHeader(const NsxHeader &h);
+    static bool decodeHeader(const QByteArray &raw, NsxHeader &h);
+
+    // Testing aid: drops the cached pages.
+    void dropCache();
+
+    // Holder slots: every process that keeps the index current holds one
+    // slot (a lock byte at 2^32 + 64 + slot, and a flag byte at the end of
+    // the header page) from attach to detach. A flag whose lock nobody holds
+    // was left by a holder that died, possibly in the middle of a record
+    // write whose keys never arrived.
+    void claimSlot();
+    void releaseSlot();
+    std::vector<int> deadSlots();
+    void clearDeadSlots(const std::vector<int> &dead);
+
+private:
+    NsxFile() = default;
+    void readPage(quint32 no, NsxPage &p);
+    void writeHeader();
+    void lock(short type);
+    bool trySlotLock(int slot, short type);
+    void setSlotFlag(int slot, bool on);
+
+    QString m_path;
+    int m_fd = -1;
+    NsxHeader m_header;
+    quint64 m_cachedCounter = ~quint64(0);
+    std::unordered_map<quint32, std::unique_ptr<NsxPage>> m_cache;
+    std::vector<quint32> m_dirty;
+    int m_lockDepth = 0;
+    bool m_writing = false;
+    int m_slot = -1;
+    bool m_cachedRead = false;
+};
+
+// Entry encoding helpers shared by the tree and the builder.
+namespace nsxpage {
+void initLeaf(QByteArray &raw);
+void initBranch(QByteArray &raw);
+int leafEntrySize(int keyLength);
+int branchEntrySize(int keyLength);
+void appendLeaf(QByteArray &raw, int &used, QByteArrayView key, quint32 recno);
+void appendBranch(QByteArray &raw, int &used, QByteArrayView key, quint32 recno,
+                  quint32 child, quint32 count);
+void setEntryCount(QByteArray &raw, int n);
+} // namespace nsxpage
+
+} // namespace gwdb

@@ -1,0 +1,385 @@
+// One eponymous virtual-table module per table file. A scan reads records
+// in blocks straight from the .DBF (no lock, deleted records skipped);
+// writes go through a Table of the module's own, one locked record at a
+// time, with the table's .NSX attached so that its keys stay current.
+
+#include "sql_vtab.h"
+
+#include "engine_error.h"
+#include "engine_settings.h"
+#include "field.h"
+#include "index.h"
+#include "memo.h"
+#include "sql_text.h"
+#include "table.h"
+
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace gwdb::sqlvtab {
+
+namespace {
+
+constexpr quint32 kBlock = 256;
+
+int collate(void *, int an, const void *a, int bn, const void *b)
+{
+    return sqltext::compare(static_cast<const char *>(a), an, static_cast<const char *>(b), bn);
+}
+
+struct ModuleData {
+    QString path;
+};
+
+struct VTab : sqlite3_vtab {
+    QString path;
+    Table table;
+    std::unique_ptr<CompoundIndex> index;
+    bool indexTried = false;
+    MemoFile memo;
+};
+
+struct VCursor : sqlite3_vtab_cursor {
+    quint32 recno = 0;
+    quint32 count = 0;
+    quint32 blockFirst = 0;
+    quint32 blockSize = 0;
+    QByteArray block;
+    const char *record = nullptr;
+};
+
+char *copyMessage(const QString &text)
+{
+    return sqlite3_mprintf("%s", text.toUtf8().constData());
+}
+
+void setError(sqlite3_vtab *vtab, const QString &text)
+{
+    sqlite3_free(vtab->zErrMsg);
+    vtab->zErrMsg = copyMessage(text);
+}
+
+QByteArray columnType(const Field &f)
+{
+    switch (f.type) {
+    case 'N':
+    case 'F':
+        return f.decimals > 0 ? "REAL" : "INTEGER";
+    case 'L':
+        return "INTEGER";
+    default:
+        return QByteArray("TEXT COLLATE ") + kCollation;
+    }
+}
+
+int xConnect(sqlite3 *db, void *aux, int, const char *const *, sqlite3_vtab **out, char **err)
+{
+    auto *data = static_cast<ModuleData *>(aux);
+    auto vtab = std::make_unique<VTab>();
+    vtab->path = data->path;
+    try {
+        vtab->table.open(data->path, OpenMode::Shared);
+        QByteArray ddl = "CREATE TABLE x(";
+        const QList<Field> &fields = vtab->table.fields();
+        for (int i = 0; i < fields.size(); ++i) {
+            if (i)
+                ddl += ", ";
+            ddl += '"' + fields[i].name.toLatin1() + "\" " + columnType(fields[i]);
+        }
+        ddl += ')';
+        const int rc = sqlite3_declare_vtab(db, ddl.constData());
+        if (rc != SQLITE_OK)
+            return rc;
+    } catch (const EngineError &e) {
+        *err = copyMessage(e.message());
+        return SQLITE_ERROR;
+    }
+    *out = vtab.release();
+    std::memset(static_cast<sqlite3_vtab *>(*out), 0, sizeof(sqlite3_vtab));
+    return SQLITE_OK;
+}
+
+int xDisconnect(sqlite3_vtab *v)
+{
+    delete static_cast<VTab *>(v);
+    return SQLITE_OK;
+}
+
+int xBestIndex(sqlite3_vtab *v, sqlite3_index_info *info)
+{
+    // Always a full scan in record order; SQLite applies the WHERE itself.
+    info->idxNum = 0;
+    info->estimatedCost = double(std::max<quint32>(1, static_cast<VTab *>(v)->table.recordCount()));
+    info->estimatedRows = std::max<quint32>(1, static_cast<VTab *>(v)->table.recordCount());
+    return SQLITE_OK;
+}
+
+int xOpen(sqlite3_vtab *, sqlite3_vtab_cursor **out)
+{
+    auto *c = new VCursor();
+    std::memset(static_cast<sqlite3_vtab_cursor *>(c), 0, sizeof(sqlite3_vtab_cursor));
+    *out = c;
+    return SQLITE_OK;
+}
+
+int xClose(sqlite3_vtab_cursor *c)
+{
+    delete static_cast<VCursor *>(c);
+    return SQLITE_OK;
+}
+
+// Moves to the first visible record at or after c->recno.
+void settle(VTab &vt, VCursor &c)
+{
+    const int len = vt.table.recordLength();
+    const bool hideDeleted = EngineSettings::deletedInvisible();
+    while (c.recno <= c.count) {
+        if (c.recno < c.blockFirst || c.recno >= c.blockFirst + c.blockSize) {
+            c.blockFirst = c.recno;
+            c.blockSize = vt.table.readRecords(c.recno, std::min(kBlock, c.count - c.recno + 1), c.block);
+            if (c.blockSize == 0) {
+                c.count = c.recno - 1;
+                break;
+            }
+        }
+        c.record = c.block.constData() + qsizetype(c.recno - c.blockFirst) * len;
+        if (!(hideDeleted && c.record[0] == '*'))
+            return;
+        ++c.recno;
+    }
+    c.record = nullptr;
+}
+
+int xFilter(sqlite3_vtab_cursor *cur, int, const char *, int, sqlite3_value **)
+{
+    auto &c = *static_cast<VCursor *>(cur);
+    auto &vt = *static_cast<VTab *>(cur->pVtab);
+    try {
+        c.count = vt.table.refreshRecordCount();
+        c.recno = 1;
+        c.blockFirst = c.blockSize = 0;
+        settle(vt, c);
+    } catch (const EngineError &e) {
+        setError(&vt, e.message());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int xNext(sqlite3_vtab_cursor *cur)
+{
+    auto &c = *static_cast<VCursor *>(cur);
+    auto &vt = *static_cast<VTab *>(cur->pVtab);
+    try {
+        ++c.recno;
+        settle(vt, c);
+    } catch (const EngineError &e) {
+        setError(&vt, e.message());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int xEof(sqlite3_vtab_cursor *cur)
+{
+    return static_cast<VCursor *>(cur)->record == nullptr;
+}
+
+int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
+{
+    auto &c = *static_cast<VCursor *>(cur);
+    auto &vt = *static_cast<VTab *>(cur->pVtab);
+    // During an UPDATE, columns the statement does not set are left alone.
+    if (sqlite3_vtab_nochange(ctx))
+        return SQLITE_OK;
+    if (!c.record || col < 0 || col >= vt.table.fieldCount()) {
+        sqlite3_result_null(ctx);
+        return SQLITE_OK;
+    }
+    try {
+        const Field &f = vt.table.field(col);
+        switch (f.type) {
+        case 'N':
+        case 'F':
+            if (f.decimals > 0)
+                sqlite3_result_double(ctx, fieldcodec::number(f, c.record));
+            else
+                sqlite3_result_int64(ctx, fieldcodec::integer(f, c.record));
+            break;
+        case 'L':
+            sqlite3_result_int(ctx, fieldcodec::logical(f, c.record) ? 1 : 0);
+            break;
+        case 'M': {
+            const MemoRef ref = fieldcodec::memoRef(f, c.record);
+            QByteArray text;
+            if (!ref.isEmpty()) {
+                if (!vt.memo.isOpen())
+                    vt.memo.open(vt.table.memoPath(), false);
+                text = sqltext::toUtf8(vt.memo.read(ref));
+            }
+            sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = sqltext::toUtf8(fieldcodec::text(f, c.record));
+            sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    } catch (const EngineError &e) {
+        sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+int xRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *rowid)
+{
+    *rowid = static_cast<VCursor *>(cur)->recno;
+    return SQLITE_OK;
+}
+
+// A value as CP949 text (SQLite's texts are UTF-8).
+QByteArray valueText(sqlite3_value *v)
+{
+    const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return sqltext::toCp949(QByteArrayView(p ? p : "", sqlite3_value_bytes(v)));
+}
+
+// The table's .NSX is attached before the first write when it is current,
+// so the write hook keeps its keys in step; an index that is not current is
+// rebuilt by its table's opener.
+void attachIndex(VTab &vt)
+{
+    if (vt.indexTried)
+        return;
+    vt.indexTried = true;
+    const QString nsx = CompoundIndex::pathFor(vt.path);
+    if (!QFileInfo::exists(nsx))
+        return;
+    if (CompoundIndex::inspect(nsx, vt.table).state == IndexState::Current)
+        vt.index = CompoundIndex::open(vt.table, nsx);
+}
+
+void setField(Table &t, int i, sqlite3_value *v)
+{
+    if (sqlite3_value_nochange(v))
+        return;
+    const Field &f = t.field(i);
+    const int type = sqlite3_value_type(v);
+    if (type == SQLITE_NULL) {
+        t.setBlank(i);
+        return;
+    }
+    switch (f.type) {
+    case 'N':
+    case 'F':
+        if (type == SQLITE_INTEGER)
+            t.setInteger(i, sqlite3_value_int64(v));
+        else
+            t.setNumber(i, sqlite3_value_double(v));
+        break;
+    case 'L':
+        if (type == SQLITE_TEXT) {
+            const QByteArray s = valueText(v).trimmed().toUpper();
+            t.setLogical(i, s == "T" || s == "Y" || s == "1" || s == "TRUE");
+        } else {
+            t.setLogical(i, sqlite3_value_double(v) != 0);
+        }
+        break;
+    case 'M':
+        t.setMemo(i, valueText(v));
+        break;
+    default:
+        t.setText(i, valueText(v));
+        break;
+    }
+}
+
+int xUpdate(sqlite3_vtab *v, int argc, sqlite3_value **argv, sqlite3_int64 *rowid)
+{
+    auto &vt = *static_cast<VTab *>(v);
+    Table &t = vt.table;
+    try {
+        attachIndex(vt);
+        if (argc == 1) {
+            t.lockRecord(quint32(sqlite3_value_int64(argv[0])));
+            try {
+                t.markDeleted();
+            } catch (...) {
+                t.unlock();
+                throw;
+            }
+            t.unlock();
+            return SQLITE_OK;
+        }
+        const bool insert = sqlite3_value_type(argv[0]) == SQLITE_NULL;
+        if (sqlite3_value_type(argv[1]) != SQLITE_NULL
+            && (insert || sqlite3_value_int64(argv[0]) != sqlite3_value_int64(argv[1]))) {
+            setError(v, QStringLiteral("레코드 번호는 바꿀 수 없습니다."));
+            return SQLITE_CONSTRAINT;
+        }
+        if (insert)
+            *rowid = t.appendBlank();
+        else
+            t.lockRecord(quint32(sqlite3_value_int64(argv[0])));
+        try {
+            for (int i = 0; i < t.fieldCount() && i + 2 < argc; ++i)
+                setField(t, i, argv[i + 2]);
+            t.post();
+        } catch (...) {
+            t.cancel();
+            t.unlock();
+            throw;
+        }
+        t.unlock();
+    } catch (const EngineError &e) {
+        setError(v, e.message());
+        return SQLITE_ERROR;
+    }
+    return SQLITE_OK;
+}
+
+sqlite3_module makeModule()
+{
+    sqlite3_module m;
+    std::memset(&m, 0, sizeof m);
+    m.iVersion = 1;
+    m.xCreate = nullptr;   // eponymous only: the table exists under the module's name
+    m.xConnect = xConnect;
+    m.xBestIndex = xBestIndex;
+    m.xDisconnect = xDisconnect;
+    m.xDestroy = xDisconnect;
+    m.xOpen = xOpen;
+    m.xClose = xClose;
+    m.xFilter = xFilter;
+    m.xNext = xNext;
+    m.xEof = xEof;
+    m.xColumn = xColumn;
+    m.xRowid = xRowid;
+    m.xUpdate = xUpdate;
+    return m;
+}
+
+const sqlite3_module kModule = makeModule();
+
+} // namespace
+
+void registerCollation(sqlite3 *db)
+{
+    sqlite3_create_collation_v2(db, kCollation, SQLITE_UTF8, nullptr, collate, nullptr);
+}
+
+void registerTable(sqlite3 *db, const QByteArray &name, const QString &dbfPath)
+{
+    auto *data = new ModuleData{dbfPath};
+    sqlite3_create_module_v2(db, name.constData(), &kModule, data,
+                             [](void *p) { delete static_cast<ModuleData *>(p); });
+}
+
+} // namespace gwdb::sqlvtab

@@ -1,0 +1,203 @@
+#pragma once
+// gwdb::Table: one open dBASE table (.DBF with its .SMT memo file).
+//
+// Several Table objects may be open on the same file, in one process or in
+// several processes on several workstations; they exclude each other through
+// byte-range locks (see locks.h). The usual edit cycle is
+//     lockRecord(n) (re-reads the record), set fields, post(), unlock()
+// and an append is
+//     appendBlank() (new record, locked), set fields, post(), unlock().
+// unlock() posts pending changes first; nothing is ever unlocked unwritten.
+
+#include "engine_error.h"
+#include "field.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+
+namespace gwdb {
+
+class Table;
+
+// Write hook of the index layer. Called under the lock that protects the
+// write, after the record bytes are on disk and BEFORE the lock is released.
+class TableObserver {
+public:
+    virtual ~TableObserver() = default;
+    // A record was appended (oldImage empty) or rewritten (post, delete mark).
+    // Images are whole decrypted records including the delete byte.
+    virtual void recordWritten(Table &table, quint32 recno,
+                               const QByteArray &oldImage, const QByteArray &newImage) = 0;
+    // Around pack, zap and other whole-table refills: after tableRewritten the
+    // record numbers have changed and the index must be rebuilt. Both are
+    // called while the table is held exclusively.
+    virtual void tableRewriteBegin(Table &) {}
+    virtual void tableRewritten(Table &table) = 0;
+};
+
+enum class OpenMode { Shared, Exclusive };
+
+class Table {
+public:
+    Table();
+    ~Table();
+    Table(const Table &) = delete;
+    Table &operator=(const Table &) = delete;
+
+    // --- creation and whole-file helpers -------------------------------
+    // Writes an empty table (.DBF, and .SMT when a memo field exists) at path
+    // (".DBF" is added when the name has no extension). Refuses bad field
+    // lists (InvalidArgument). An existing file is replaced. A password
+    // writes the table encrypted with the legacy table cipher.
+    static void create(const QString &path, const QList<FieldDef> &fields,
+                       const QByteArray &password = {});
+    // True when the table can be opened exclusively right now (nobody else
+    // has it open). Never throws.
+    static bool tryOpenExclusive(const QString &path, const QByteArray &password = {});
+    // The memo file path that belongs to a .DBF path (NAME.SMT, same folder,
+    // extension case following the .DBF's).
+    static QString memoPathFor(const QString &dbfPath);
+
+    // --- open / close --------------------------------------------------
+    // Throws FileMissing, FileLocked (exclusive refused, or the table is held
+    // exclusively elsewhere), DamagedFile, WrongPassword.
+    void open(const QString &path, OpenMode mode = OpenMode::Shared,
+              const QByteArray &password = {});
+    void close();   // posts pending changes, releases every lock
+    bool isOpen() const;
+    bool isExclusive() const;
+    QString path() const;       // .DBF path as opened
+    QString memoPath() const;   // empty when the table has no memo field
+    bool hasMemo() const;
+    bool isEncrypted() const;
+
+    // --- structure -----------------------------------------------------
+    int fieldCount() const;
+    const Field &field(int index) const;           // 0-based
+    const QList<Field> &fields() const;
+    int fieldIndex(QStringView name) const;        // case-insensitive; -1 when missing
+    int fieldIndexOrThrow(QStringView name) const; // FieldNotFound
+    char fieldType(QStringView name) const;        // 0 when missing
+    int recordLength() const;                      // including the delete byte
+    int headerLength() const;
+    quint8 versionByte() const;
+    quint8 codePageByte() const;
+
+    // --- records -------------------------------------------------------
+    // Record count from the header (deleted records included). The cached
+    // value; refreshRecordCount() reads it again from the file.
+    quint32 recordCount() const;
+    quint32 refreshRecordCount();
+    // Change counter kept in the header (bytes 16..19): every record write of
+    // any process that the write hook reports (append, post, delete mark)
+    // adds exactly one, under the header lock; pack and zap add one too.
+    // Read from the file on every call.
+    quint32 changeCounter() const;
+
+    // Reads one record image (decrypted) into out without moving the current
+    // record. False when recno is outside 1..count (count refreshed first).
+    bool readRecord(quint32 recno, QByteArray &out) const;
+    // Reads records first..first+n-1 into out (n * recordLength bytes); returns
+    // how many were read. For index builds and scans.
+    quint32 readRecords(quint32 first, quint32 n, QByteArray &out) const;
+
+    // Current record: go() loads it (throws InvalidArgument outside 1..count).
+    void go(quint32 recno);
+    quint32 recno() const;          // 0 when there is no current record
+    const QByteArray &record() const;   // current image (with pending edits)
+    bool isDirty() const;
+
+    // Natural-order walk; deleted records are skipped while the engine
+    // setting hides them. False (and eof/bof set) when there is none.
+    bool first();
+    bool last();
+    bool skip(qint64 n = 1);
+    bool eof() const;
+    bool bof() const;
+
+    // --- field access on the current record -----------------------------
+    QByteArrayView rawBytes(int field) const;
+    QByteArray text(int field) const;     // CP949 bytes, trailing blanks removed
+    QByteArray paddedText(int field) const;
+    qint64 integer(int field) const;
+    double number(int field) const;
+    bool logical(int field) const;
+    QByteArray memo(int field) const;     // CP949 memo text
+    bool isDeleted() const;
+
+    // Writes into the current record (pending until post).
+    void setText(int field, QByteArrayView cp949);
+    void setInteger(int field, qint64 value);
+    void setNumber(int field, double value);
+    void setLogical(int field, bool value);
+    void setMemo(int field, QByteArrayView cp949);   // writes the memo blocks now
+    void setBlank(int field);
+    void setRaw(int field, QByteArrayView bytes);    // exact width expected
+
+    // --- writing --------------------------------------------------------
+    // Adds a blank record at the end, makes it current and keeps it locked.
+    quint32 appendBlank();
+    // Locks the current record (waits up to the engine lock time-out; throws
+    // LockTimeout) and re-reads it from the file.
+    void lockRecord();
+    void lockRecord(quint32 recno);   // go + lock
+    bool isRecordLocked(quint32 recno) const;
+    // Writes pending changes of the current record (under its lock; a
+    // record not locked by this table is locked for the write).
+    void post();
+    // Posts pending changes, then releases the record locks of this table.
+    void unlock();
+    void unlock(quint32 recno);
+    // Discards pending changes of the current record.
+    void cancel();
+    // Sets / clears the delete mark of the current record and writes it.
+    void markDeleted();
+    void recall();
+
+    // Header/append lock and whole-table write lock (held by this object
+    // until released; nestable by the same object).
+    void lockHeader();
+    void unlockHeader();
+    void lockTable();      // excludes every record lock of every other holder
+    void unlockTable();
+
+    // --- whole-table operations (exclusive open only) -------------------
+    void pack();   // drops deleted records; writes a new file, renames it in
+    void zap();    // removes every record; new empty .DBF and .SMT
+    // Copies the open table's files (.DBF, .SMT) to targetPath (".DBF" added
+    // when there is no extension), consistent under the table write lock.
+    void copyTo(const QString &targetPath);
+
+    // --- index write hook -----------------------------------------------
+    void addObserver(TableObserver *observer);
+    void removeObserver(TableObserver *observer);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// Reads a table's records in natural order a chunk at a time (one read per
+// chunk), for index builds and full scans, without moving the table's
+// current record. Deleted records are returned too: check isDeleted().
+class RecordScanner {
+public:
+    explicit RecordScanner(const Table &table, quint32 first = 1, quint32 chunk = 256);
+    bool next();                  // moves to the next record; false at the end
+    quint32 recno() const { return m_recno; }
+    const char *record() const;   // decrypted image, valid until next()
+    bool isDeleted() const { return record()[0] == '*'; }
+
+private:
+    const Table &m_table;
+    QByteArray m_buffer;
+    quint32 m_chunk;
+    quint32 m_bufferFirst = 0;    // record number of the first buffered record
+    quint32 m_bufferCount = 0;
+    quint32 m_recno = 0;
+    quint32 m_next;
+};
+
+} // namespace gwdb

@@ -1,0 +1,246 @@
+// Locks between Table objects of one process and between processes;
+// a process killed in the middle of appends and edits.
+#include "table.h"
+#include "engine_settings.h"
+#include "dbfread.h"
+
+#include <QJsonArray>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+using namespace gwdb;
+
+namespace {
+
+QString workerPath() { return QStringLiteral(GW_TEST_BINARY_DIR "/engine_storage_worker"); }
+
+QList<FieldDef> workFields()
+{
+    return {{"WORKER", 'N', 3, 0}, {"SEQ", 'N', 8, 0}, {"HITS", 'N', 10, 0}};
+}
+
+struct ShortLockTimeout {
+    int old = EngineSettings::lockTimeoutMs();
+    explicit ShortLockTimeout(int ms) { EngineSettings::setLockTimeoutMs(ms); }
+    ~ShortLockTimeout() { EngineSettings::setLockTimeoutMs(old); }
+};
+
+void startHolder(QProcess &p, const QString &path, const char *mode)
+{
+    p.start(workerPath(), {"hold", path, mode});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForReadyRead(10000)) << p.readAllStandardError().toStdString();
+    ASSERT_EQ(p.readLine().trimmed(), QByteArray("ready"));
+}
+
+} // namespace
+
+TEST(Locks, TableObjectsOfOneProcessExcludeEachOther)
+{
+    ShortLockTimeout shortWait(200);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("L.DBF");
+    Table::create(path, workFields());
+    Table a, b;
+    a.open(path);
+    b.open(path);
+    a.appendBlank();
+    a.setInteger(2, 1);
+    a.unlock();
+
+    a.lockRecord(1);
+    b.go(1);
+    try {
+        b.lockRecord();
+        FAIL() << "second lock granted";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::LockTimeout);
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+    // A posted change is visible to the other object once it locks.
+    a.setInteger(2, 41);
+    a.unlock();
+    b.lockRecord();
+    EXPECT_EQ(b.integer(2), 41);
+    b.unlock();
+
+    // The whole-table lock excludes record locks and the reverse.
+    a.lockRecord(1);
+    EXPECT_THROW(b.lockTable(), EngineError);
+    a.unlock();
+    b.lockTable();
+    a.go(1);
+    EXPECT_THROW(a.lockRecord(), EngineError);
+    b.unlockTable();
+    a.lockRecord();
+    a.unlock();
+
+    // Header lock serialises appends.
+    a.lockHeader();
+    EXPECT_THROW(b.appendBlank(), EngineError);
+    a.unlockHeader();
+    EXPECT_EQ(b.appendBlank(), 2u);
+    b.unlock();
+    EXPECT_EQ(a.refreshRecordCount(), 2u);
+
+    // Exclusive opens fail cleanly while another object has the table.
+    EXPECT_FALSE(Table::tryOpenExclusive(path));
+    Table c;
+    try {
+        c.open(path, OpenMode::Exclusive);
+        FAIL() << "exclusive open granted";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::FileLocked);
+    }
+    a.close();
+    b.close();
+    EXPECT_TRUE(Table::tryOpenExclusive(path));
+    c.open(path, OpenMode::Exclusive);
+    EXPECT_THROW(a.open(path), EngineError);
+}
+
+TEST(Locks, ExclusiveAndSharedOpensAcrossProcesses)
+{
+    ShortLockTimeout shortWait(300);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("X.DBF");
+    Table::create(path, workFields());
+    {
+        QProcess holder;
+        startHolder(holder, path, "shared");
+        EXPECT_FALSE(Table::tryOpenExclusive(path));
+        Table shared;
+        EXPECT_NO_THROW(shared.open(path));
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(10000));
+    }
+    {
+        QProcess holder;
+        startHolder(holder, path, "exclusive");
+        Table t;
+        try {
+            t.open(path);
+            FAIL() << "shared open granted while held exclusively";
+        } catch (const EngineError &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::FileLocked);
+        }
+        holder.closeWriteChannel();
+        ASSERT_TRUE(holder.waitForFinished(10000));
+    }
+    EXPECT_TRUE(Table::tryOpenExclusive(path));
+}
+
+TEST(Locks, ConcurrentProcessesLoseAndDoubleNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("W.DBF");
+    Table::create(path, workFields());
+    {
+        Table t;
+        t.open(path);
+        t.appendBlank();   // record 1 carries the shared HITS counter
+        t.setInteger(0, 0);
+        t.unlock();
+    }
+    constexpr int kWorkers = 4, kAppends = 150, kHits = 60;
+    QList<QProcess *> procs;
+    for (int w = 1; w <= kWorkers; ++w) {
+        auto *p = new QProcess;
+        p->start(workerPath(), {"work", path, QString::number(w), QString::number(kAppends),
+                                QString::number(kHits)});
+        procs << p;
+    }
+    auto waitLine = [](QProcess *p, const QByteArray &what) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(60000))
+                return false;
+        return p->readLine().trimmed() == what;
+    };
+    for (QProcess *p : procs)
+        ASSERT_TRUE(waitLine(p, "open")) << p->readAllStandardError().toStdString();
+    // While others have it open, the table cannot be had exclusively.
+    EXPECT_FALSE(Table::tryOpenExclusive(path));
+    for (QProcess *p : procs)
+        p->write("go\n");
+    for (QProcess *p : procs)
+        ASSERT_TRUE(waitLine(p, "done")) << p->readAllStandardError().toStdString();
+    EXPECT_FALSE(Table::tryOpenExclusive(path));
+    for (QProcess *p : procs) {
+        p->closeWriteChannel();
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+        delete p;
+    }
+
+    Table t;
+    t.open(path);
+    EXPECT_EQ(t.recordCount(), quint32(1 + kWorkers * kAppends));
+    t.go(1);
+    EXPECT_EQ(t.integer(2), kWorkers * kHits);   // no lost update
+    // Every record write counted once: the initial append and post, then per
+    // worker an append and a post per row and a post per hit.
+    EXPECT_EQ(t.changeCounter(), quint32(2 + kWorkers * (2 * kAppends + kHits)));
+    QSet<QPair<int, int>> seen;
+    int live = 0;
+    EngineSettings::setDeletedInvisible(false);
+    for (bool ok = t.first(); ok; ok = t.skip()) {
+        if (t.recno() == 1)
+            continue;
+        const QPair<int, int> key(int(t.integer(0)), int(t.integer(1)));
+        EXPECT_FALSE(seen.contains(key)) << key.first << "/" << key.second;
+        seen.insert(key);
+        EXPECT_EQ(t.isDeleted(), key.second % 7 == 0);
+        live += t.isDeleted() ? 0 : 1;
+    }
+    EngineSettings::setDeletedInvisible(true);
+    EXPECT_EQ(seen.size(), kWorkers * kAppends);
+    const QJsonObject j = testsupport::readDbf(path);
+    ASSERT_TRUE(j["ok"].toBool()) << j["error"].toString().toStdString();
+    EXPECT_EQ(j["records"].toArray().size(), live + 1);
+    EXPECT_EQ(j["numrecords"].toInt(), 1 + kWorkers * kAppends);
+}
+
+TEST(Locks, ProcessKilledMidStreamLeavesAnOpenableTable)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("C.DBF");
+    Table::create(path, workFields());
+    QProcess p;
+    p.start(workerPath(), {"crash", path});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    quint32 reported = 0;
+    while (reported < 400 && p.waitForReadyRead(10000)) {
+        while (p.canReadLine())
+            reported = p.readLine().trimmed().toUInt();
+    }
+    ASSERT_GE(reported, 400u);
+    ::kill(pid_t(p.processId()), SIGKILL);
+    ASSERT_TRUE(p.waitForFinished(10000));
+    while (p.canReadLine())
+        reported = qMax(reported, p.readLine().trimmed().toUInt());
+
+    Table t;
+    ASSERT_NO_THROW(t.open(path));
+    const quint32 count = t.recordCount();
+    EXPECT_GE(count, reported);
+    EXPECT_LE(count, reported + 1);   // at most the record in flight
+    for (quint32 n = 1; n <= count; ++n) {
+        t.go(n);
+        const qint64 seq = t.integer(1), hits = t.integer(2);
+        if (n == count && seq == 0)
+            continue;   // appended, not yet filled when killed
+        EXPECT_EQ(seq, qint64(n));
+        EXPECT_TRUE(hits == 0 || hits == seq * 2) << n;
+    }
+    // The table keeps working after the crash.
+    t.appendBlank();
+    t.setInteger(1, count + 1);
+    t.unlock();
+    const QJsonObject j = testsupport::readDbf(path);
+    ASSERT_TRUE(j["ok"].toBool()) << j["error"].toString().toStdString();
+    EXPECT_EQ(j["numrecords"].toInt(), int(count + 1));
+}
