@@ -539,17 +539,38 @@ void KeyArena::add(QByteArrayView key, quint32 recno)
     bytes.append(key);
 }
 
+namespace {
+// Eight key bytes from `from` on as a big-endian number, zero-padded.
+inline quint64 chunkAt(const char *key, int length, int from)
+{
+    unsigned char b[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (from < length)
+        std::memcpy(b, key + from, size_t(std::min(8, length - from)));
+    return qFromBigEndian<quint64>(b);
+}
+} // namespace
+
 void KeyArena::sort()
 {
     const char *base = bytes.constData();
     std::sort(items.begin(), items.end(), [base](const Item &a, const Item &b) {
         if (a.head != b.head)
             return a.head < b.head;
-        // Same first bytes: the rest decides (a zero byte in the key and a
-        // shorter key pad alike, so compare the full keys).
-        const int c = compareKeys(QByteArrayView(base + a.offset, a.length),
-                                  QByteArrayView(base + b.offset, b.length));
-        return c < 0 || (c == 0 && a.recno < b.recno);
+        // Same first bytes: compare on in 8-byte steps. Zero padding makes a
+        // key and the same key followed by zero bytes look alike, so equal
+        // chunks all the way leave the decision to the length (shorter first).
+        const char *ka = base + a.offset;
+        const char *kb = base + b.offset;
+        const int longest = std::max(a.length, b.length);
+        for (int at = 8; at < longest; at += 8) {
+            const quint64 ca = chunkAt(ka, a.length, at);
+            const quint64 cb = chunkAt(kb, b.length, at);
+            if (ca != cb)
+                return ca < cb;
+        }
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.recno < b.recno;
     });
 }
 

@@ -213,3 +213,30 @@ TEST(BtreeTest, ReaderSeesAnotherDescriptorsUpdateAndDeadWritersMark)
     writer.reset();
     EXPECT_THROW(reader->beginRead(), EngineError);
 }
+
+TEST(BtreeTest, ArenaSortAgreesWithKeyOrder)
+{
+    // Long shared prefixes, zero bytes and keys that are prefixes of others
+    // go past the first eight bytes the sort compares as one number.
+    std::mt19937 rng(3);
+    KeyArena arena;
+    std::vector<std::pair<QByteArray, quint32>> model;
+    for (quint32 r = 1; r <= 5000; ++r) {
+        QByteArray k = QByteArray("PREFIX__").left(int(rng() % 9));
+        const int extra = int(rng() % 20);
+        for (int i = 0; i < extra; ++i)
+            k.append(char("\0\1AZ\xB0\xFF"[rng() % 6]));
+        arena.add(k, r);
+        model.emplace_back(k, r);
+    }
+    arena.sort();
+    std::sort(model.begin(), model.end(), [](const auto &a, const auto &b) {
+        const int c = compareKeys(a.first, b.first);
+        return c < 0 || (c == 0 && a.second < b.second);
+    });
+    ASSERT_EQ(arena.items.size(), model.size());
+    for (size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(arena.key(arena.items[i]).toByteArray(), model[i].first) << i;
+        ASSERT_EQ(arena.items[i].recno, model[i].second) << i;
+    }
+}
