@@ -375,51 +375,34 @@ void NsxTree::insert(QByteArrayView key, quint32 recno)
 
 bool NsxTree::remove(QByteArrayView key, quint32 recno)
 {
-    // The entry lies at the end of the path a Lower probe takes, or (when it
-    // equals the separator of the next child) at the start of the path an
-    // Upper probe takes. Try both.
+    // Find the entry by its rank and walk down by the counts: separators may
+    // equal an entry on either side of them after deletes and re-inserts,
+    // counts are exact.
+    quint64 rank = this->rank({key, recno, TreeProbe::Lower});
+    if (rank >= tag().entries)
+        return false;
     struct Step {
         quint32 page;
         int idx;
     };
     std::vector<Step> path;
-    quint32 no = 0;
-    int lo = 0;
-    bool hit = false;
-    for (const TreeProbe::Mode mode : {TreeProbe::Lower, TreeProbe::Upper}) {
-        const TreeProbe probe{key, recno, mode};
-        path.clear();
-        no = tag().root;
-        bool ok = true;
-        for (quint32 level = 0; level + 1 < tag().height; ++level) {
-            const NsxPage &p = m_file.page(no);
-            if (p.isLeaf() || p.size() == 0) {
-                ok = false;
-                break;
-            }
-            const int c = childFor(p, probe);
-            path.push_back({no, c});
-            no = p.child(c);
-        }
-        if (!ok)
-            continue;
-        const NsxPage &leaf = m_file.page(no);
-        int a = 0, b = leaf.size();
-        const TreeProbe lower{key, recno, TreeProbe::Lower};
-        while (a < b) {
-            const int mid = (a + b) / 2;
-            if (lower.before(leaf.key(mid), leaf.recno(mid)))
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        lo = a;
-        if (lo < leaf.size() && leaf.recno(lo) == recno && compareKeys(leaf.key(lo), key) == 0) {
-            hit = true;
-            break;
-        }
+    quint32 no = tag().root;
+    for (quint32 level = 0; level + 1 < tag().height; ++level) {
+        const NsxPage &p = m_file.page(no);
+        if (p.isLeaf() || p.size() == 0)
+            return false;
+        const auto it = std::upper_bound(p.below.begin(), p.below.end(), rank);
+        const int i = int(it - p.below.begin()) - 1;
+        if (i < 0 || i >= p.size())
+            return false;
+        rank -= p.below[size_t(i)];
+        path.push_back({no, i});
+        no = p.child(i);
     }
-    if (!hit)
+    const NsxPage &leaf = m_file.page(no);
+    const int lo = int(rank);
+    if (!leaf.isLeaf() || lo >= leaf.size() || leaf.recno(lo) != recno
+        || compareKeys(leaf.key(lo), key) != 0)
         return false;
     {
         NsxPage &p = m_file.pageForWrite(no);

@@ -240,3 +240,36 @@ TEST(BtreeTest, ArenaSortAgreesWithKeyOrder)
         ASSERT_EQ(arena.items[i].recno, model[i].second) << i;
     }
 }
+
+TEST(BtreeTest, EntriesRemovedAndInsertedAgainStayFindable)
+{
+    // Separators keep the value of an entry that was removed; the same entry
+    // inserted again lands on the other side of them. Removal must still find
+    // it, however often that happens.
+    QTemporaryDir dir;
+    auto f = openFile(makeFile(dir, KeyArena()));
+    std::mt19937 rng(11);
+    std::vector<std::pair<QByteArray, quint32>> all;
+    for (quint32 r = 1; r <= 4000; ++r)
+        all.emplace_back(QByteArray(int(rng() % 120) + 1, char('A' + rng() % 3)), r);
+    f->beginWrite();
+    {
+        NsxTree tree(*f, 0);
+        for (const auto &e : all)
+            tree.insert(e.first, e.second);
+        for (int round = 0; round < 8; ++round) {
+            std::shuffle(all.begin(), all.end(), rng);
+            for (size_t i = 0; i < all.size() / 2; ++i)
+                ASSERT_TRUE(tree.remove(all[i].first, all[i].second)) << round;
+            std::shuffle(all.begin(), all.begin() + all.size() / 2, rng);
+            for (size_t i = 0; i < all.size() / 2; ++i)
+                tree.insert(all[i].first, all[i].second);
+        }
+        QString why;
+        ASSERT_TRUE(tree.verify(&why)) << why.toStdString();
+        for (const auto &e : all)
+            ASSERT_TRUE(tree.remove(e.first, e.second));
+        EXPECT_EQ(tree.size(), 0u);
+    }
+    f->endWrite();
+}
