@@ -558,14 +558,27 @@ void NsxFile::clearDeadSlots(const std::vector<int> &dead)
 
 void NsxFile::readPage(quint32 no, NsxPage &p)
 {
-    if (no == 0 || no >= m_header.pageCount)
-        damaged(m_path);
-    p.raw.resize(kPageSize);
-    if (!preadAll(m_fd, p.raw.data(), size_t(kPageSize), off_t(no) * kPageSize))
-        damaged(m_path);
-    try {
-        p.parse();
-    } catch (const EngineError &) {
+    bool ok = no != 0 && no < m_header.pageCount;
+    if (ok) {
+        p.raw.resize(kPageSize);
+        ok = preadAll(m_fd, p.raw.data(), size_t(kPageSize), off_t(no) * kPageSize);
+    }
+    if (ok) {
+        try {
+            p.parse();
+        } catch (const EngineError &) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Mark the file so that the next open rebuilds it. Readers hold the
+        // lock shared here, so no writer is between its mark and its header;
+        // a writer's own failure leaves its mark anyway.
+        if (!m_writing) {
+            char mark[4];
+            wr32(mark, 0xFFFFFFFFu);
+            pwriteAll(m_fd, mark, 4, 40);
+        }
         damaged(m_path);
     }
 }
