@@ -852,12 +852,12 @@ void Table::setMemo(int field, QByteArrayView cp949)
         setText(field, cp949);
         return;
     }
+    // The old blocks are reused only while this table holds the record's
+    // lock; without it another writer may be rewriting them, so new blocks
+    // are taken.
     MemoRef old;
-    try {
+    if (d->lockHeldNoIo(d->recno))
         old = fieldcodec::memoRef(f, d->rec.constData());
-    } catch (const EngineError &) {
-        old = MemoRef();
-    }
     const MemoRef ref = d->memo.write(cp949, old);
     fieldcodec::setMemoRef(f, d->rec.data(), ref);
     d->dirty = true;
