@@ -37,8 +37,9 @@ QString ProgramFolder()
     QString folder = qEnvironmentVariable("GWCRM_HOME");
     if (folder.trimmed().isEmpty())
         folder = QDir::homePath() + QStringLiteral("/.local/share/gwcrm");
+    folder = QDir(folder).absolutePath();
     QDir().mkpath(folder);
-    return WithTrailingSlash(QDir::cleanPath(folder));
+    return WithTrailingSlash(folder);
 }
 
 int EditionFromProgramName(const QString &argv0)

@@ -1,6 +1,8 @@
 #include "prompts.h"
 #include "prompts_qt.h"
 
+#include "cp949.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -38,6 +40,11 @@ QString messageValueText(const QVariant &value)
         return value.toDateTime().date().toString(QStringLiteral("yyyy.MM.dd"));
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QByteArray: {
+        // Field values arrive from the tables as CP949 bytes.
+        const QString text = cp949::decode(value.toByteArray());
+        return text.isEmpty() ? QStringLiteral("[변수값 미지정]") : text;
+    }
     default:
         break;
     }

@@ -54,7 +54,8 @@ Prompts &prompts();
 Prompts *setPrompts(Prompts *p);
 
 // The text a value is shown as in ShowInfoMessage: a date "YYYY.MM.DD", a
-// Boolean "True"/"False", an empty or missing value "[변수값 미지정]",
+// Boolean "True"/"False", CP949 bytes as their text, an empty or missing
+// value "[변수값 미지정]",
 // anything else in its ordinary text form ("." as decimal separator).
 QString messageValueText(const QVariant &value);
 

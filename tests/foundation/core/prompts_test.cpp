@@ -25,6 +25,8 @@ TEST(Prompts, InfoMessageFormatsValues)
         {QVariant(), QStringLiteral("[변수값 미지정]")},
         {1234, QStringLiteral("1234")},
         {1.5, QStringLiteral("1.5")},
+        {QByteArray("\xB0\xED\xB0\xB4"), QStringLiteral("고객")},
+        {QByteArray(), QStringLiteral("[변수값 미지정]")},
     };
     ScriptedPrompts prompts;
     for (const Case &c : cases)

@@ -1,0 +1,37 @@
+#pragma once
+// What the forms remember between runs:
+//  - QNFOUND.INI, section SET: integer options (the program folder's LOG,
+//    or the data folder's LOG for the shared copy);
+//  - QNSTRING.INI: remembered texts, any section and key (program folder's LOG);
+//  - QNPOSITION.INI: each window's TOP, LEFT, HEIGHT, WIDTH under its name
+//    (program folder's LOG).
+// Writers create the LOG folder when missing; RestoreFormPosition never
+// creates anything. Failures are not reported; missing values give defaults.
+
+#include <QString>
+
+class QWidget;
+
+namespace gw {
+
+int ReadFoundOption(const QString &name, bool shared);
+bool WriteFoundOption(const QString &name, int value, bool shared);
+
+// The stored text upper-cased; def (upper-cased) when the key is missing.
+QString ReadStringSetting(const QString &section, const QString &key, const QString &def);
+// Writes value unchanged.
+bool WriteStringSetting(const QString &section, const QString &key, const QString &value);
+
+// Places form at its stored position and size (section = the form's name):
+// stored TOP/LEFT or the defaults; stored HEIGHT/WIDTH when greater than 0;
+// without a stored WIDTH and with defaultWidth, the screen width limited to
+// 1024..1360. Returns true.
+bool RestoreFormPosition(QWidget *form, const QString &section, int defaultTop, int defaultLeft,
+                         bool defaultWidth);
+// Stores TOP and LEFT; HEIGHT and WIDTH too when the form is resizable (its
+// minimum and maximum sizes differ) and not maximised. Returns true.
+bool SaveFormPosition(QWidget *form, const QString &section, int top, int left);
+// The same with the form's own position.
+bool SaveFormPosition(QWidget *form, const QString &section);
+
+} // namespace gw
