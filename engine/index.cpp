@@ -522,7 +522,12 @@ std::unique_ptr<CompoundIndex> CompoundIndex::openOrBuild(Table &table, const QS
     }
     if (!wasShared)
         return build(table, nsxPath, defs);
-    writeIndexFile(table, nsxPath, defs);
+    try {
+        writeIndexFile(table, nsxPath, defs);
+    } catch (...) {
+        reopen(table, false);   // leave the table as it came, then report
+        throw;
+    }
     reopen(table, false);
     return open(table, nsxPath);
 }
