@@ -427,6 +427,14 @@ void NsxFile::beginRead()
 
 void NsxFile::endRead() { unlock(); }
 
+bool NsxFile::stillInPlace() const
+{
+    struct stat mine, there;
+    if (::fstat(m_fd, &mine) != 0 || ::stat(QFile::encodeName(m_path).constData(), &there) != 0)
+        return false;
+    return mine.st_ino == there.st_ino && mine.st_dev == there.st_dev;
+}
+
 bool NsxFile::beginCachedRead()
 {
     if (m_lockDepth > 0 || m_cache.empty())
