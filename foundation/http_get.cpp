@@ -109,6 +109,8 @@ HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] { loop.exit(1); });
     QObject::connect(&socket, &QAbstractSocket::readyRead, &loop, [&] {
+        if (!socket.isOpen())
+            return;
         data += socket.readAll();
         HttpReply probe;
         if (parseResponse(data, false, probe) == HttpReply::Ok)

@@ -176,6 +176,12 @@ void RegisterUserTableCreation()
     });
 }
 
+namespace {
+// Every program that links the users table initialises new data folders
+// with it.
+const bool kRegistered = (RegisterUserTableCreation(), true);
+} // namespace
+
 void OpenUsersTable(DataTable &table)
 {
     table.close();

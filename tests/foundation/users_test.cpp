@@ -1,5 +1,6 @@
 #include "action.h"
 #include "cp949.h"
+#include "data_folder_initializer.h"
 #include "dbfread.h"
 #include "form_pass.h"
 #include "form_pass_ok.h"
@@ -130,6 +131,21 @@ TEST_F(UsersTest, NewFolderGetsManagerRowOnceAndTheFileHoldsNoPassword)
     QFile raw(tablePath());
     ASSERT_TRUE(raw.open(QIODevice::ReadOnly));
     EXPECT_FALSE(raw.readAll().contains("topsecret"));
+}
+
+TEST_F(UsersTest, DataFolderInitialiserCreatesTheTableOnlyWhenMissing)
+{
+    RegisterUserTableCreation();
+    const QString fresh = folders.dataFolder() + "new/";
+    DataFolderInitializer::run(fresh);
+    ASSERT_EQ(dbfRows(fresh + "GWPASS.DBF").size(), 1);
+    gwdb::Table t;
+    t.open(fresh + "GWPASS.DBF");
+    t.appendBlank();
+    t.unlock();
+    t.close();
+    DataFolderInitializer::run(fresh);
+    EXPECT_EQ(dbfRows(fresh + "GWPASS.DBF").size(), 2);
 }
 
 TEST_F(UsersTest, CheckLoginVerdicts)
