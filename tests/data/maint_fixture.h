@@ -4,6 +4,7 @@
 // MONTH and IMAGE, the pick lists and postal codes, the shared settings,
 // and a helper process that holds a table open like another workstation.
 
+#include "cp949.h"
 #include "maint_common.h"
 #include "table.h"
 #include "table_framework.h"
