@@ -8,6 +8,8 @@
 // and an append is
 //     appendBlank() (new record, locked), set fields, post(), unlock().
 // unlock() posts pending changes first; nothing is ever unlocked unwritten.
+// Moving to another record (go, first, last, skip) and close() post pending
+// changes of the current record too.
 
 #include "engine_error.h"
 #include "field.h"

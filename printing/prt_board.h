@@ -1,0 +1,45 @@
+#pragma once
+// TFormPrtBoard: the preview window "미리보기". It reads the preview file
+// REPORT.BAK and shows one page at a time as plain text; the scroll bar and
+// the arrow buttons page through it, three buttons change the text size.
+
+#include <QByteArray>
+#include <QDialog>
+#include <QList>
+
+class QLabel;
+class QPlainTextEdit;
+class QScrollBar;
+class QToolButton;
+
+namespace printing {
+
+class TFormPrtBoard : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormPrtBoard(QWidget *parent = nullptr);
+
+    int PageCount = 0;
+
+    // Opens the preview file (done when first shown). Throws PrintError when
+    // it is missing or unreadable.
+    void openPreview(const QString &path);
+    void ShowPage(int page);
+    int currentPage() const { return m_page; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void setMemoFontSize(int points);
+
+    bool m_opened = false;
+    int m_page = 0;
+    QList<QByteArray> m_records;
+    QPlainTextEdit *m_memo;
+    QScrollBar *m_scroll;
+    QLabel *m_indicator;
+};
+
+} // namespace printing

@@ -1,0 +1,254 @@
+#include "prt_on.h"
+
+#include "cp949.h"
+#include "print_host.h"
+#include "print_markup.h"
+
+#include <QDir>
+#include <QFontMetricsF>
+#include <QImageReader>
+#include <QPainter>
+#include <QPrinter>
+#include <cmath>
+
+namespace printing {
+
+void installKoreanFontSubstitutes()
+{
+    static const bool done = [] {
+        const QString mono = QStringLiteral("NanumGothicCoding");
+        for (const char *name : {"굴림체", "돋움체", "바탕체", "궁서체", "GulimChe", "DotumChe",
+                                 "BatangChe", "GungsuhChe"})
+            QFont::insertSubstitution(QString::fromUtf8(name), mono);
+        return true;
+    }();
+    (void)done;
+}
+
+TxPrtOn::TxPrtOn()
+{
+    installKoreanFontSubstitutes();
+}
+
+TxPrtOn::~TxPrtOn()
+{
+    try {
+        CloseOutput();
+    } catch (...) {
+    }
+}
+
+int TxPrtOn::RowToDots(int row) const
+{
+    if (MaxLine <= 0)
+        return 0;
+    return int(double(row + TopMargin - 1) / MaxLine * PixelsY);
+}
+
+int TxPrtOn::ColToDots(int col) const
+{
+    if (MaxChar <= 0)
+        return 0;
+    return int(double(col + LeftMargin - 1) / MaxChar * PixelsX);
+}
+
+double TxPrtOn::columnWidth() const
+{
+    return MaxChar > 0 ? double(PixelsX) / MaxChar : 0.0;
+}
+
+double TxPrtOn::lineHeight() const
+{
+    return MaxLine > 0 ? double(PixelsY) / MaxLine : 0.0;
+}
+
+int TxPrtOn::breakPageIfNeeded(int row)
+{
+    CurrentRow = row;
+    if (CurrentRow > LastLine) {
+        NewPage();
+        CurrentRow = 1;
+        return 1;
+    }
+    return row;
+}
+
+void TxPrtOn::PrintAt(int row, int col, const QString &text)
+{
+    PrintAt(row, col, cp949::encode(text));
+}
+
+void TxPrtOn::PrintAt(int row, int col, const QByteArray &text)
+{
+    row = breakPageIfNeeded(row);
+    const int y = RowToDots(row) + TopFine;
+    const int x = ColToDots(col) + LeftFine;
+    if (Mode == QLatin1String("PRT")) {
+        if (TextOnly)
+            putLine(x, y, flattenForText(text), false);
+        else
+            putLine(x, y, text, isEngineMarkup(text));
+    } else if (Mode == QLatin1String("SCR")) {
+        if (m_preview.isOpen())
+            m_preview.append(flattenForPreview(text));
+    } else if (Mode == QLatin1String("TXT")) {
+        writeText(flattenForText(text));
+    }
+}
+
+void TxPrtOn::PrintAtOffset(int row, int col, const QByteArray &text, double rowOffset,
+                            double colOffset)
+{
+    const int dy = (MaxLine > 0 ? int(PixelsY * rowOffset / MaxLine) : 0) + TopFine;
+    const int dx = (MaxChar > 0 ? int(PixelsX * colOffset / MaxChar) : 0) + LeftFine;
+    row = breakPageIfNeeded(row);
+    if (Mode == QLatin1String("PRT")) {
+        putLine(ColToDots(col) + dx, RowToDots(row) + dy, text, false);
+    } else if (Mode == QLatin1String("SCR")) {
+        if (m_preview.isOpen())
+            m_preview.append(text);
+    } else if (Mode == QLatin1String("TXT")) {
+        writeText(text);
+    }
+}
+
+void TxPrtOn::NewPage()
+{
+    ++PageNo;
+    CurrentRow = 0;
+    if (Mode == QLatin1String("PRT")) {
+        if (m_printer && m_painter)
+            m_printer->newPage();
+    } else if (Mode == QLatin1String("SCR")) {
+        if (m_preview.isOpen())
+            m_preview.append(".NewPage");
+    }
+}
+
+void TxPrtOn::writeText(const QByteArray &line)
+{
+    if (!m_textFile.isOpen())
+        return;
+    if (m_textFile.write(line + "\r\n") != line.size() + 2)
+        throw PrintError(QStringLiteral("텍스트 화일에 쓸 수 없습니다: ") + TextFileName);
+}
+
+void TxPrtOn::drawCells(int x, int y, const QByteArray &text, const QFont &font, double cellWidth)
+{
+    QPainter &p = *m_painter;
+    p.setFont(font);
+    const double ascent = QFontMetricsF(font, p.device()).ascent();
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const int len = (cp949::isLeadByte(c) && i + 1 < text.size()) ? 2 : 1;
+        if (c != ' ') {
+            const QString ch = cp949::decode(text.constData() + i, len);
+            p.drawText(QPointF(x + i * cellWidth, y + ascent), ch);
+        }
+        i += len;
+    }
+}
+
+void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup)
+{
+    if (!m_painter)
+        return;
+    const double cell = columnWidth();
+    if (!markup) {
+        drawCells(x, y, text, m_font, cell);
+        return;
+    }
+    const auto m = parseMarkup(text);
+    drawCells(x, y, m->part1, m_font, cell);
+    QFont big = m_font;
+    double bigCell = cell;
+    if (m->fontSize > 0) {
+        big.setPointSizeF(m->fontSize);
+        if (m_font.pointSizeF() > 0)
+            bigCell = cell * m->fontSize / m_font.pointSizeF();
+    }
+    drawCells(x + ColToDots(int(m->part1.size())), y, m->part2, big, bigCell);
+    drawCells(x + ColToDots(m->column - 2), y, m->part3, m_font, cell);
+}
+
+void TintStampBitmap(QImage &image)
+{
+    image = image.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb px = line[x];
+            line[x] = (qBlue(px) > 128 && qGreen(px) > 128) ? qRgb(255, 255, 255) : qRgb(255, 0, 0);
+        }
+    }
+}
+
+void TxPrtOn::PrintStamp(int row, int col, int rowOffsetDots, int colOffsetDots)
+{
+    if (Mode != QLatin1String("PRT") || !m_painter)
+        return;
+    const QString path = dataFolder() + QStringLiteral("/IMAGE/SYSTEM01.JPG");
+    QImageReader reader(path, "JPG");
+    QImage image = reader.read();
+    if (image.isNull())
+        throw PrintError(QStringLiteral("도장 그림을 읽을 수 없습니다: ") + path);
+    TintStampBitmap(image);
+    m_painter->drawImage(QRect(ColToDots(col) + colOffsetDots, RowToDots(row) + rowOffsetDots, 400, 400),
+                         image);
+}
+
+void TxPrtOn::OpenOutput(const QString &title)
+{
+    CloseOutput();
+    if (Mode == QLatin1String("PRT")) {
+        m_printer = printerDirectory().createPrinter(PrinterName);
+        m_printer->setDocName(title);
+        m_printer->setPageOrientation(PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+        m_painter = std::make_unique<QPainter>();
+        if (!m_painter->begin(m_printer.get())) {
+            m_painter.reset();
+            m_printer.reset();
+            throw PrintError(QStringLiteral("프린터로 인쇄를 시작할 수 없습니다: ") + PrinterName);
+        }
+        m_font = QFont(FontName.trimmed().isEmpty() ? QStringLiteral("굴림체") : FontName.trimmed());
+        m_font.setFixedPitch(true);
+        m_font.setStyleHint(QFont::Monospace);
+        m_font.setPointSizeF(PrinterFontSize > 0 ? PrinterFontSize : 8);
+        m_painter->setFont(m_font);
+        m_painter->setPen(Qt::black);
+    } else if (Mode == QLatin1String("SCR")) {
+        m_preview.open(previewFilePath());
+        m_preview.append(".TopPage");
+    } else if (Mode == QLatin1String("TXT")) {
+        m_textFile.setFileName(TextFileName);
+        if (!m_textFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw PrintError(QStringLiteral("텍스트 화일을 만들 수 없습니다: ") + TextFileName);
+    }
+}
+
+void TxPrtOn::CloseOutput()
+{
+    if (m_painter) {
+        m_painter->end();
+        m_painter.reset();
+    }
+    m_printer.reset();
+    if (m_preview.isOpen()) {
+        m_preview.append(".EndPage");
+        m_preview.close();
+    }
+    if (m_textFile.isOpen()) {
+        const bool ok = m_textFile.flush();
+        m_textFile.close();
+        if (!ok)
+            throw PrintError(QStringLiteral("텍스트 화일에 쓸 수 없습니다: ") + TextFileName);
+    }
+}
+
+bool TxPrtOn::PrinterAborted() const
+{
+    return m_printer && m_printer->printerState() == QPrinter::Aborted;
+}
+
+} // namespace printing

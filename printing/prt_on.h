@@ -1,0 +1,113 @@
+#pragma once
+// TxPrtOn: the line-printing engine of one print job.
+//
+// Print classes put CP949 text lines at (row, column) with PrintAt and start
+// pages with NewPage; the same calls go to the target chosen in the print
+// dialog: "PRT" the printer, "SCR" the preview file REPORT.BAK, "TXT" a
+// text file (CP949, CR LF). Rows count print lines from the top of the page
+// and columns character columns from the left, both from 1; widths count
+// CP949 bytes, so a Korean syllable takes two columns.
+//
+// On the printer each double-byte character is drawn in its own two-column
+// cell at its byte column, so the columns hold whatever the font's widths.
+// A line asked for below the last usable row first starts a new page and
+// is then put at row 1 of that page, on every target.
+
+#include "preview_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <memory>
+
+class QPainter;
+class QPrinter;
+
+namespace printing {
+
+class TxPrtOn {
+public:
+    TxPrtOn();
+    ~TxPrtOn();
+    TxPrtOn(const TxPrtOn &) = delete;
+    TxPrtOn &operator=(const TxPrtOn &) = delete;
+
+    int CurrentRow = 0;
+    bool Minimized = false;
+    int FontSize = 0;
+    int LPI = 0;
+    int CPI = 0;
+    QString Mode;
+    QString Scope;
+    QString Target;
+    QString TextFileName;
+    int Copies = 0;
+    int LeftMargin = 0;
+    int LeftFine = 0;
+    int TopMargin = 0;
+    int TopFine = 0;
+    int BottomMargin = 0;
+    int PixelsY = 0;
+    int PixelsX = 0;
+    int MaxChar = 0;
+    int MaxLine = 0;
+    int LastLine = 0;
+    QString RepeatDialog;
+    bool Landscape = false;
+    bool FreeTarget = false;
+    bool TextOnly = false;
+    int PageNo = 0;
+    // Printer choice and font from the dialog.
+    QString PrinterName;
+    QString FontName;
+    int PrinterFontSize = 0;
+    bool PrintLandscape = false;
+
+    // Shows the print dialog for the report and copies the choices in.
+    bool Setup(const QString &reportName);
+
+    void PrintAt(int row, int col, const QByteArray &text);
+    void PrintAt(int row, int col, const QString &text);
+    void PrintAtOffset(int row, int col, const QByteArray &text, double rowOffset, double colOffset);
+    void NewPage();
+    int RowToDots(int row) const;
+    int ColToDots(int col) const;
+    void PrintStamp(int row, int col, int rowOffsetDots, int colOffsetDots);
+
+    // Outputs, opened and closed by the report drivers.
+    // Opens the output of Mode: the printer document titled title, the
+    // preview file (with ".TopPage") or the text file. Throws PrintError.
+    void OpenOutput(const QString &title);
+    // Closes it ("SCR": writes ".EndPage" first).
+    void CloseOutput();
+    bool PrinterAborted() const;
+    // The painter of the printer target while open (tests, seal drawing).
+    QPainter *painter() const { return m_painter.get(); }
+
+    // Pixel width of one character column and height of one line.
+    double columnWidth() const;
+    double lineHeight() const;
+
+private:
+    void putLine(int x, int y, const QByteArray &text, bool markup);
+    void drawCells(int x, int y, const QByteArray &text, const QFont &font, double cellWidth);
+    void writeText(const QByteArray &line);
+    int breakPageIfNeeded(int row);
+
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<QPainter> m_painter;
+    PreviewFileWriter m_preview;
+    QFile m_textFile;
+    QFont m_font;
+};
+
+// The seal colour rule: blue and green both above 128 -> white, else red.
+void TintStampBitmap(QImage &image);
+
+// Makes the Windows fixed-pitch Korean font names resolve to the monospace
+// Korean font installed here (Hangul exactly twice the ASCII width).
+void installKoreanFontSubstitutes();
+
+} // namespace printing

@@ -1,0 +1,264 @@
+// The print dialog: defaults and geometry without a printer, per-report
+// settings, presets, the printer choice by name and index, the refused
+// zero pitch, and F8's template editor.
+#include "ini_file.h"
+#include "print_fixture.h"
+#include "prt_stat.h"
+#include "template_editor.h"
+
+#include <QElapsedTimer>
+#include <QKeyEvent>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+using namespace printing;
+using namespace printing::test;
+
+namespace {
+
+QString text(QWidget *form, const char *name)
+{
+    if (auto *e = form->findChild<QLineEdit *>(QLatin1String(name)))
+        return e->text();
+    if (auto *c = form->findChild<QComboBox *>(QLatin1String(name)))
+        return c->currentText();
+    if (auto *l = form->findChild<QLabel *>(QLatin1String(name)))
+        return l->text();
+    return QStringLiteral("<no control>");
+}
+
+QWidget *control(QWidget *form, const char *name)
+{
+    return form->findChild<QWidget *>(QLatin1String(name));
+}
+
+} // namespace
+
+class PageSetup : public PrintTest {
+protected:
+    gw::IniFile ini() const { return gw::IniFile(folders.programLog() + QStringLiteral("QNPRINT.INI")); }
+};
+
+TEST_F(PageSetup, FirstRunDefaultsWithoutPrinterAndAllKeysWrittenOnEsc)
+{
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("GwmPrt#2"));
+    form.setTargetList(QStringLiteral("ALL"), true);
+    form.prepare();
+    EXPECT_EQ(text(&form, "ComboBoxLPI"), QStringLiteral("8"));
+    EXPECT_EQ(text(&form, "ComboBoxCPI"), QStringLiteral("12"));
+    EXPECT_EQ(text(&form, "EditFSize"), QStringLiteral("8"));
+    EXPECT_EQ(text(&form, "ComboBoxFName"), QStringLiteral("굴림체"));
+    EXPECT_EQ(text(&form, "EditDupe"), QStringLiteral("1"));
+    EXPECT_EQ(text(&form, "EditLeft"), QStringLiteral("2"));
+    EXPECT_EQ(text(&form, "EditTop"), QStringLiteral("2"));
+    EXPECT_EQ(text(&form, "EditBottom"), QStringLiteral("0"));
+    EXPECT_EQ(text(&form, "ComboBoxTarget"), QStringLiteral("처음부터"));
+    EXPECT_FALSE(form.findChild<QCheckBox *>(QStringLiteral("CheckBoxLandScape"))->isChecked());
+    EXPECT_EQ(text(&form, "EditPixelY"), QStringLiteral("6744"));
+    EXPECT_EQ(text(&form, "EditPixelX"), QStringLiteral("4676"));
+    EXPECT_EQ(text(&form, "EditMaxLine"), QStringLiteral("  90"));
+    EXPECT_EQ(text(&form, "EditMaxChar"), QStringLiteral("  94"));
+    EXPECT_EQ(text(&form, "EditBoxMMY"), QStringLiteral("285"));
+    EXPECT_EQ(text(&form, "EditBoxMMX"), QStringLiteral("198"));
+    EXPECT_EQ(text(&form, "EditInchY"), QStringLiteral("11.24"));
+    EXPECT_EQ(text(&form, "LabelTitle"), QStringLiteral("GWMPRT#2"));
+    EXPECT_FALSE(control(&form, "BitBtnForm")->isEnabled()); // no template
+
+    form.findChild<QPushButton *>(QStringLiteral("BitBtnCancel"))->click();
+    EXPECT_EQ(form.mode(), QString());
+    const QStringList keys = ini().keys(QStringLiteral("GwmPrt#2"));
+    for (const char *key : {"LPI", "CPI", "FONTSIZE", "FONTNAME", "DUPEPAGE", "LEFTMARGIN", "LEFTMISE",
+                            "TOPMARGIN", "TOPMISE", "BOTTOMMARGIN", "ORIENTATIONS", "PRINTERINDEX",
+                            "PRINTERNAME", "LOOPMENU", "TEXTONLY", "TARGETMODE"})
+        EXPECT_TRUE(keys.contains(QLatin1String(key), Qt::CaseInsensitive)) << key;
+    EXPECT_EQ(ini().readString(QStringLiteral("GWMPRT#2"), QStringLiteral("FONTNAME")), QStringLiteral("굴림체"));
+    EXPECT_EQ(ini().readString(QStringLiteral("GWMPRT#2"), QStringLiteral("TARGETMODE")),
+              QStringLiteral("처음부터"));
+}
+
+TEST_F(PageSetup, PresetsAndFixedRangeLockTheirControlsAndAreStored)
+{
+    ini().writeString(QStringLiteral("R1"), QStringLiteral("LPI"), QStringLiteral("10"));
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("R1"));
+    form.setPresets(11, 6, 0, true, false, false);
+    form.setTargetList(QStringLiteral("ONE"), false);
+    form.prepare();
+    EXPECT_EQ(text(&form, "ComboBoxLPI"), QStringLiteral("6"));
+    EXPECT_FALSE(control(&form, "ComboBoxLPI")->isEnabled());
+    EXPECT_TRUE(control(&form, "ComboBoxCPI")->isEnabled());
+    EXPECT_EQ(text(&form, "EditFSize"), QStringLiteral("11"));
+    EXPECT_FALSE(control(&form, "EditFSize")->isEnabled());
+    EXPECT_EQ(text(&form, "ComboBoxTarget"), QStringLiteral("현재위치"));
+    EXPECT_FALSE(control(&form, "ComboBoxTarget")->isEnabled());
+    EXPECT_TRUE(form.findChild<QCheckBox *>(QStringLiteral("CheckBoxLandScape"))->isChecked());
+    EXPECT_FALSE(control(&form, "CheckBoxLandScape")->isEnabled());
+    form.reject();
+    EXPECT_EQ(ini().readInteger(QStringLiteral("R1"), QStringLiteral("LPI"), 0), 6);
+    EXPECT_EQ(ini().readInteger(QStringLiteral("R1"), QStringLiteral("ORIENTATIONS"), 1), 0);
+    EXPECT_EQ(ini().readString(QStringLiteral("R1"), QStringLiteral("TARGETMODE")), QStringLiteral("현재위치"));
+}
+
+TEST_F(PageSetup, PrintWithoutPrinterFallsBackToPreview)
+{
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("R2"));
+    form.setTargetList(QStringLiteral("ALL"), false);
+    form.prepare();
+    form.findChild<QPushButton *>(QStringLiteral("BitBtnPrtSetting"))->click();
+    form.findChild<QPushButton *>(QStringLiteral("BitBtnPrtAll"))->click();
+    EXPECT_EQ(form.mode(), QStringLiteral("SCR"));
+    ASSERT_EQ(prompts.messages().size(), 2); // F3 and F5 both say so
+    EXPECT_TRUE(prompts.messages()[1].startsWith(QStringLiteral("현재 설치되어있는 프린터가 없거나")));
+}
+
+TEST_F(PageSetup, ZeroPitchIsRefused)
+{
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("R3"));
+    form.setTargetList(QStringLiteral("ALL"), false);
+    form.prepare();
+    form.show();
+    const struct {
+        const char *box;
+        const char *value;
+    } cases[] = {{"ComboBoxLPI", "0"}, {"ComboBoxCPI", "x"}};
+    for (const auto &c : cases) {
+        form.findChild<QComboBox *>(QLatin1String(c.box))->setCurrentText(QLatin1String(c.value));
+        form.findChild<QPushButton *>(QStringLiteral("BitBtnScr"))->click();
+        EXPECT_EQ(form.mode(), QString()) << c.box;
+        EXPECT_TRUE(form.isVisible()) << c.box;
+        form.findChild<QComboBox *>(QLatin1String(c.box))->setCurrentText(QStringLiteral("8"));
+    }
+    EXPECT_EQ(prompts.messages().size(), 2);
+    form.findChild<QPushButton *>(QStringLiteral("BitBtnScr"))->click();
+    EXPECT_EQ(form.mode(), QStringLiteral("SCR"));
+}
+
+TEST_F(PageSetup, EngineTakesTheDialogsChoices)
+{
+    answerSetup(QStringLiteral("BitBtnScr"), [](QDialog *d) {
+        setBox(d, "EditBottom", QStringLiteral("10"));
+        setBox(d, "EditDupe", QStringLiteral("3"));
+        setBox(d, "ComboBoxCPI", QStringLiteral("15"));
+        d->findChild<QCheckBox *>(QStringLiteral("CheckBoxLoopMenu"))->click();
+    });
+    TxPrtOn prt;
+    prt.Scope = QStringLiteral("ALL");
+    prt.CurrentRow = 7;
+    ASSERT_TRUE(prt.Setup(QStringLiteral("R4")));
+    EXPECT_EQ(prt.Mode, QStringLiteral("SCR"));
+    EXPECT_EQ(prt.CurrentRow, 0);
+    EXPECT_EQ(prt.MaxLine, 90);
+    EXPECT_EQ(prt.LastLine, 80);
+    EXPECT_EQ(prt.MaxChar, 117); // 7.7933 inches x 15 = 116.9
+    EXPECT_EQ(prt.Copies, 3);
+    EXPECT_EQ(prt.PixelsY, 6744);
+    EXPECT_EQ(prt.RepeatDialog, QStringLiteral("Y"));
+    EXPECT_EQ(prt.Target, QStringLiteral("처음부터"));
+    EXPECT_EQ(ini().readString(QStringLiteral("R4"), QStringLiteral("LOOPMENU")), QStringLiteral("Y"));
+}
+
+TEST_F(PageSetup, PrinterChosenByNameThenIndexThenDefault)
+{
+    QTemporaryDir dir;
+    auto printers = std::make_shared<PdfPrinterDirectory>(dir.filePath(QStringLiteral("p.pdf")),
+                                                          QStringList{"A", "B", "C"}, QStringLiteral("B"));
+    setPrinterDirectory(printers);
+    const struct {
+        const char *name;
+        int index;
+        const char *chosen;
+        int storedIndex;
+        const char *storedName;
+    } cases[] = {
+        {"C", 0, "C", 2, "C"},  // the name wins while the printer exists
+        {"Z", 0, "A", 0, "A"},  // unknown name: the index
+        {"", 7, "B", -1, ""},   // index out of range: the default printer
+        {"", -1, "B", -1, ""},  // no choice: the default printer
+    };
+    for (const auto &c : cases) {
+        ini().writeString(QStringLiteral("P"), QStringLiteral("PRINTERNAME"), QLatin1String(c.name));
+        ini().writeInteger(QStringLiteral("P"), QStringLiteral("PRINTERINDEX"), c.index);
+        TFormPageSetUp form;
+        form.setReportName(QStringLiteral("P"));
+        form.setTargetList(QStringLiteral("ALL"), false);
+        form.prepare();
+        EXPECT_EQ(form.printerName(), QLatin1String(c.chosen)) << c.name << c.index;
+        EXPECT_EQ(text(&form, "EditName"), QLatin1String(c.chosen));
+        form.findChild<QPushButton *>(QStringLiteral("BitBtnPrtAll"))->click();
+        EXPECT_EQ(form.mode(), QStringLiteral("PRT"));
+        EXPECT_EQ(ini().readString(QStringLiteral("P"), QStringLiteral("PRINTERNAME")), QLatin1String(c.storedName));
+        EXPECT_EQ(ini().readInteger(QStringLiteral("P"), QStringLiteral("PRINTERINDEX"), 99), c.storedIndex);
+    }
+    // The page of the chosen printer: A4 at 600 dpi.
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("P"));
+    form.prepare();
+    EXPECT_EQ(text(&form, "EditPixelY"),
+              QString::number(QPageSize(QPageSize::A4).sizePixels(600).height()));
+    EXPECT_EQ(text(&form, "EditV"), QStringLiteral("600"));
+}
+
+TEST_F(PageSetup, F8OpensTheTemplateInTheBuiltInEditor)
+{
+    const QString path = sysFile(QStringLiteral("ED.TXT"));
+    writeFile(path, cp949::encode(QStringLiteral("첫줄 .TITLE\r\n둘째줄\r\n")));
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("ED"));
+    form.setTargetList(QStringLiteral("ALL"), false);
+    form.prepare();
+    ASSERT_TRUE(control(&form, "BitBtnForm")->isEnabled());
+    form.findChild<QPushButton *>(QStringLiteral("BitBtnForm"))->click();
+    EXPECT_EQ(form.mode(), QString());
+
+    TemplateEditor *editor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<TemplateEditor *>(w))
+            editor = e;
+    ASSERT_NE(editor, nullptr);
+    auto *memo = editor->findChild<QPlainTextEdit *>(QStringLiteral("MemoTemplate"));
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("첫줄 .TITLE\n둘째줄\n"));
+    memo->setPlainText(QStringLiteral("바뀐줄 똠\n"));
+    ASSERT_TRUE(editor->save());
+    EXPECT_EQ(readAll(path), cp949::encode(QStringLiteral("바뀐줄 똠\r\n")));
+    // A character CP949 cannot hold is refused; the file stays.
+    memo->setPlainText(QStringLiteral("웃음 😀"));
+    EXPECT_FALSE(editor->save());
+    EXPECT_EQ(readAll(path), cp949::encode(QStringLiteral("바뀐줄 똠\r\n")));
+    EXPECT_EQ(prompts.messages().size(), 1);
+    delete editor;
+}
+
+TEST_F(PageSetup, MinimisedDialogPrintsAtOnce)
+{
+    QTemporaryDir dir;
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(dir.filePath(QStringLiteral("m.pdf"))));
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("MIN"));
+    form.setPresets(0, 0, 0, false, false, true);
+    form.setTargetList(QStringLiteral("ONE"), false);
+    form.prepare();
+    QElapsedTimer clock;
+    clock.start();
+    while (form.mode().isEmpty() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(form.mode(), QStringLiteral("PRT"));
+}
+
+TEST_F(PageSetup, StatusWindowCancelsOnF12)
+{
+    TFormPrtStat stat;
+    stat.setJobTitle(QStringLiteral("고객목록"));
+    stat.show();
+    EXPECT_EQ(stat.statusText(), QStringLiteral("현재 인쇄중인 페이지 : 1"));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+    QCoreApplication::sendEvent(&stat, &release);
+    EXPECT_TRUE(stat.Cancelled);
+    EXPECT_TRUE(stat.isHidden());
+    EXPECT_EQ(stat.statusText(), QStringLiteral("인쇄가 취소되었습니다."));
+}

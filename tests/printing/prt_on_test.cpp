@@ -1,0 +1,194 @@
+// The print engine on its own: conversions, page breaks, mark-up on each
+// target, the preview cut, the seal tint, and the printer target read back
+// from a PDF.
+#include "print_fixture.h"
+#include "preview_file.h"
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace printing;
+using namespace printing::test;
+
+namespace {
+
+void pageOf90(TxPrtOn &prt)
+{
+    prt.TopMargin = 2;
+    prt.LeftMargin = 2;
+    prt.MaxLine = 90;
+    prt.MaxChar = 94;
+    prt.PixelsY = 6744;
+    prt.PixelsX = 4676;
+    prt.LastLine = 90;
+    prt.PageNo = 1;
+}
+
+} // namespace
+
+using PrintEngine = PrintTest;
+
+TEST_F(PrintEngine, RowAndColumnConversions)
+{
+    TxPrtOn prt;
+    pageOf90(prt);
+    EXPECT_EQ(prt.RowToDots(1), 149); // 2 / 90 * 6744 = 149.87
+    EXPECT_EQ(prt.ColToDots(0), 49);  // column 0 uses the left margin like any other
+    EXPECT_EQ(prt.ColToDots(1), 99);
+    // A page without lines or columns gives 0, never a division by zero.
+    prt.MaxLine = 0;
+    prt.MaxChar = 0;
+    EXPECT_EQ(prt.RowToDots(5), 0);
+    EXPECT_EQ(prt.ColToDots(5), 0);
+}
+
+TEST_F(PrintEngine, PreviewTargetRecordsAndPageBreak)
+{
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.LastLine = 3;
+    prt.Mode = QStringLiteral("SCR");
+    prt.OpenOutput(QStringLiteral("t"));
+    prt.PrintAt(1, 5, QByteArray("first"));
+    prt.PrintAt(4, 1, QByteArray("breaks")); // beyond the last line
+    EXPECT_EQ(prt.CurrentRow, 1);
+    EXPECT_EQ(prt.PageNo, 2);
+    prt.PrintAt(2, 1, QByteArray("A#F12x PRT#F#L10y"));      // printed unchanged
+    prt.PrintAt(3, 1, QByteArray("AB#F14CD#L10EF"));          // flattened
+    prt.PrintAt(3, 1, QByteArray(254, 'x') + cp949::encode(QStringLiteral("가"))); // cut before 가
+    prt.PrintAtOffset(3, 1, QByteArray(), 0.5, 0.5);           // empty record kept
+    prt.CloseOutput();
+    const QList<QByteArray> records = readPreviewRecords(previewFilePath());
+    const QList<QByteArray> expected = {".TopPage", "first", ".NewPage", "breaks", "A#F12x PRT#F#L10y",
+                                        "      ABCD   EF", QByteArray(254, 'x'), "", ".EndPage"};
+    EXPECT_EQ(records, expected);
+    EXPECT_EQ(readAll(previewFilePath()).size(), 256 * expected.size());
+}
+
+TEST_F(PrintEngine, TextTargetWritesWholeLinesWithoutPageFeeds)
+{
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.LastLine = 2;
+    prt.Mode = QStringLiteral("TXT");
+    prt.TextFileName = folders.programFolder() + QStringLiteral("out.txt");
+    prt.OpenOutput(QStringLiteral("t"));
+    prt.PrintAt(1, 1, cp949::encode(QStringLiteral("한글")));
+    prt.NewPage();
+    prt.PrintAt(5, 9, QByteArray(300, 'z'));
+    prt.PrintAt(1, 1, QByteArray("AB#F14CD#L10EF"));
+    prt.PrintAt(1, 1, QByteArray("#F14 no later L"));
+    prt.CloseOutput();
+    EXPECT_EQ(readAll(prt.TextFileName), cp949::encode(QStringLiteral("한글")) + "\r\n" + QByteArray(300, 'z')
+                                             + "\r\nABCDEF\r\n#F14 no later L\r\n");
+}
+
+TEST_F(PrintEngine, TextFileThatCannotBeCreatedRaisesError)
+{
+    TxPrtOn prt;
+    prt.Mode = QStringLiteral("TXT");
+    prt.TextFileName = folders.programFolder() + QStringLiteral("missing/dir/out.txt");
+    EXPECT_THROW(prt.OpenOutput(QStringLiteral("t")), gw::UserError);
+}
+
+TEST_F(PrintEngine, SealTint)
+{
+    QImage image(3, 1, QImage::Format_RGB32);
+    image.setPixel(0, 0, qRgb(0, 129, 129));
+    image.setPixel(1, 0, qRgb(255, 255, 128));
+    image.setPixel(2, 0, qRgb(10, 200, 255));
+    TintStampBitmap(image);
+    EXPECT_EQ(image.pixel(0, 0), qRgb(255, 255, 255));
+    EXPECT_EQ(image.pixel(1, 0), qRgb(255, 0, 0));
+    EXPECT_EQ(image.pixel(2, 0), qRgb(255, 255, 255));
+}
+
+TEST_F(PrintEngine, PrinterBreakPutsTheLineOnRowOneOfTheNextPage)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("break.pdf"));
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.PixelsY = 7016; // A4 at 600 dpi
+    prt.PixelsX = 4960;
+    prt.LastLine = 5;
+    prt.Mode = QStringLiteral("PRT");
+    prt.OpenOutput(QStringLiteral("t"));
+    prt.PrintAt(5, 1, QByteArray("LASTROW"));
+    prt.PrintAt(6, 1, cp949::encode(QStringLiteral("다음쪽")));
+    EXPECT_EQ(prt.CurrentRow, 1);
+    // The seal needs its picture; without it the error says so.
+    EXPECT_THROW(prt.PrintStamp(1, 1, 0, 0), gw::UserError);
+    prt.CloseOutput();
+
+    const QList<PdfWord> page2 = pdfWords(pdf, 2);
+    EXPECT_EQ(joined(wordsAt(page2, prt.RowToDots(1) * 72.0 / 600.0)), QStringLiteral("다음쪽"));
+    EXPECT_EQ(page2.size(), 3); // nothing else on the new page
+    const QList<PdfWord> page1 = pdfWords(pdf, 1);
+    EXPECT_EQ(joined(page1), QStringLiteral("LASTROW"));
+}
+
+TEST_F(PrintEngine, TextOnlyPrinterPrintsPlainLinesOnTheGrid)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("plain.pdf"));
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.PixelsY = 7016;
+    prt.PixelsX = 4960;
+    prt.TextOnly = true;
+    prt.Mode = QStringLiteral("PRT");
+    prt.OpenOutput(QStringLiteral("t"));
+    prt.PrintAt(3, 4, QByteArray("AB#F14CD#L10EF"));
+    prt.CloseOutput();
+    const QList<PdfWord> line = wordsAt(pdfWords(pdf, 1), prt.RowToDots(3) * 72.0 / 600.0);
+    ASSERT_FALSE(line.isEmpty());
+    EXPECT_EQ(joined(line), QStringLiteral("ABCDEF"));
+    EXPECT_NEAR(line.first().xMin, prt.ColToDots(4) * 72.0 / 600.0, 1.5);
+}
+
+TEST_F(PrintEngine, SealIsDrawnRedOnWhiteIntoItsSquare)
+{
+    QImage seal(40, 40, QImage::Format_RGB32);
+    seal.fill(qRgb(250, 250, 250));
+    for (int y = 10; y < 30; ++y)
+        for (int x = 10; x < 30; ++x)
+            seal.setPixel(x, y, qRgb(30, 30, 30));
+    QDir().mkpath(folders.dataFolder() + QStringLiteral("IMAGE"));
+    ASSERT_TRUE(seal.save(folders.dataFolder() + QStringLiteral("IMAGE/SYSTEM01.JPG"), "JPG", 100));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("seal.pdf"));
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.PixelsY = 7016;
+    prt.PixelsX = 4960;
+    prt.Mode = QStringLiteral("PRT");
+    prt.OpenOutput(QStringLiteral("t"));
+    prt.PrintStamp(10, 20, 5, -5);
+    prt.CloseOutput();
+
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    // At 60 dpi a printer dot is 1/10 pixel: the 400-dot square is 40 pixels.
+    const double x0 = (prt.ColToDots(20) - 5) / 10.0;
+    const double y0 = (prt.RowToDots(10) + 5) / 10.0;
+    // The picture is compressed inside the PDF: colours within a few steps.
+    auto near = [&](double x, double y, QRgb want) {
+        const QRgb got = page.pixel(int(x), int(y));
+        return std::abs(qRed(got) - qRed(want)) < 16 && std::abs(qGreen(got) - qGreen(want)) < 16
+               && std::abs(qBlue(got) - qBlue(want)) < 16;
+    };
+    EXPECT_TRUE(near(x0 + 20, y0 + 20, qRgb(255, 0, 0)));   // the dark middle turns red
+    EXPECT_TRUE(near(x0 + 3, y0 + 3, qRgb(255, 255, 255))); // the light border stays white
+    EXPECT_TRUE(near(x0 + 20, y0 + 38, qRgb(255, 255, 255)));
+    EXPECT_TRUE(near(x0 + 60, y0 + 20, qRgb(255, 255, 255))); // outside the square
+}
