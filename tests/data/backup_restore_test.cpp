@@ -28,21 +28,6 @@ using namespace maint_test;
 
 namespace {
 
-// Every file under folder (relative path -> bytes), hidden work folders
-// included so leftovers show.
-QMap<QString, QByteArray> snapshot(const QString &folder)
-{
-    QMap<QString, QByteArray> out;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        out.insert(QDir(folder).relativeFilePath(path), f.readAll());
-    }
-    return out;
-}
-
 QStringList pythonMembers(const QString &archive)
 {
     const char *script = R"(

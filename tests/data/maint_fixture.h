@@ -11,6 +11,8 @@
 #include "test_folders.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -118,6 +120,27 @@ struct Fixture {
         return out;
     }
 };
+
+// Every file under folder (relative path -> bytes), hidden work folders
+// included so leftovers show; paths beginning with one of skip are left out.
+inline QMap<QString, QByteArray> snapshot(const QString &folder, const QStringList &skip = {})
+{
+    QMap<QString, QByteArray> out;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString rel = QDir(folder).relativeFilePath(path);
+        bool skipped = false;
+        for (const QString &s : skip)
+            skipped = skipped || rel.startsWith(s);
+        if (skipped)
+            continue;
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        out.insert(rel, f.readAll());
+    }
+    return out;
+}
 
 // Another workstation holding a table open (a helper process).
 class Holder {
