@@ -9,6 +9,7 @@
 #include "paths.h"
 #include "prompts.h"
 #include "server_folder.h"
+#include "table_catalog.h"
 #include "table_framework.h"
 
 #include <QDir>
@@ -24,6 +25,13 @@ namespace {
 const QStringList kSubFolders = {QStringLiteral("COIN"), QStringLiteral("TIME"),
                                  QStringLiteral("DATA"), QStringLiteral("MONTH")};
 const QString kPostCode = QStringLiteral("POSTCODE.DBF");
+
+// The data folder of the check running (for the conversion-problem message).
+QString &checkDataFolder()
+{
+    static QString folder;
+    return folder;
+}
 
 bool isCopyName(const QString &name)
 {
@@ -74,14 +82,14 @@ QString NewOldFolderStamp(const QString &dataFolder)
     return name;
 }
 
-void ShowConvertProblem(const QString &area)
+void ShowSystemCheckConvertProblem(const QString &area)
 {
     ShowInfoMessage(QStringLiteral("사용자의 데이타베이스화일중에서 [ ") + area
                     + QStringLiteral(" ] 부분에서 문제발생\r\r"
                                      "현재 버전의 프로그램에서 인식하지 못하는 문제가 있어\r"
                                      "참고사항(메모)에 기록된 내용이 삭제되었습니다. \r\r"
                                      "만약, 참고사항(메모)에 중요한 내용이 기록되어있다면\r")
-                    + QDir::toNativeSeparators(JoinPath(GetServerFolder(), OldFolderStamp()))
+                    + QDir::toNativeSeparators(JoinPath(checkDataFolder().isEmpty() ? GetServerFolder() : checkDataFolder(), OldFolderStamp()))
                     + QStringLiteral(" 폴더자체를 압축해서\r"
                                      "홈페이지-수리센터로 보내주면 복구하여 드립니다.\r\r감사합니다."));
 }
@@ -250,6 +258,13 @@ bool SystemCheck::runDetailed()
     m_position = 0;
     const QList<MaintTableEntry> regs = registered();
     sameStructure = QList<bool>(regs.size(), false);
+    // Converters report lost memo texts with the safety folder named.
+    OldFolderStamp() = safetyFolderName;
+    checkDataFolder() = dataFolder;
+    struct HookScope {
+        HookScope() { SetConvertProblemHook(ShowSystemCheckConvertProblem); }
+        ~HookScope() { SetConvertProblemHook({}); }
+    } hookScope;
 
     try {
         // The postal codes, when asked for, come first.

@@ -51,8 +51,10 @@ struct SystemCheckRoutines {
 QString &OldFolderStamp();
 QString NewOldFolderStamp(const QString &dataFolder);
 
-// Converters call this when old memo texts could not be carried over.
-void ShowConvertProblem(const QString &area);
+// The conversion-problem message of the check (old memo texts not carried
+// over), naming the safety folder; installed as the converters' report
+// while a detailed check runs.
+void ShowSystemCheckConvertProblem(const QString &area);
 
 class SystemCheck {
 public:
