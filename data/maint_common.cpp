@@ -81,21 +81,22 @@ bool RequireSystemRight()
 
 QByteArray TableCipherPassword()
 {
-    return sharedIni()
-        .readString(QStringLiteral("SECURITY"), QStringLiteral("TablePassword"),
-                    QStringLiteral("5287716"))
-        .toLatin1();
+    // The same setting the users table is opened with.
+    const QString key =
+        sharedIni().readString(QStringLiteral("SERVER"), QStringLiteral("TABLEKEY")).trimmed();
+    return key.isEmpty() ? QByteArrayLiteral("5287716") : key.toLatin1();
 }
 
 QString DeleteAllApprovalCode()
 {
-    return sharedIni().readString(QStringLiteral("SECURITY"), QStringLiteral("ClearCode"),
-                                  QStringLiteral("80246135"));
+    const QString code =
+        sharedIni().readString(QStringLiteral("SERVER"), QStringLiteral("CLEARCODE")).trimmed();
+    return code.isEmpty() ? QStringLiteral("80246135") : code;
 }
 
 QString SupportSiteAddress()
 {
-    return sharedIni().readString(QStringLiteral("SUPPORT"), QStringLiteral("HomePage")).trimmed();
+    return sharedIni().readString(QStringLiteral("SERVER"), QStringLiteral("SUPPORTURL")).trimmed();
 }
 
 QString SupportCentreText()

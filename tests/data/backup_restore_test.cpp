@@ -15,7 +15,9 @@
 #include "restore_run.h"
 #include "scripted_prompts.h"
 
+#include <QApplication>
 #include <QDirIterator>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
@@ -345,4 +347,47 @@ TEST(BackupRestore, FolderFilesDeleteAllRemoves)
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.rule(c.name), c.cleared) << c.name;
+}
+
+TEST(BackupRestore, OldZipArchivesUseTheTablePasswordSetting)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    Fixture::writeFile(f.data + "LOG/QNUSER.INI", "[SERVER]\r\nTABLEKEY=7654321\r\nCLEARCODE=11112222\r\n");
+    QTemporaryDir out;
+    const QString old = out.filePath("gw240101.zip");   // lower case: still the old kind
+    {
+        int err = 0;
+        zip_t *za = zip_open(QFile::encodeName(old).constData(), ZIP_CREATE, &err);
+        const zip_int64_t i = zip_file_add(za, "DATA\\OLDTABLE1.DBF",
+                                           zip_source_buffer(za, "old data", 8, 0), 0);
+        zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_TRAD_PKWARE, "7654321");
+        ASSERT_EQ(zip_close(za), 0);
+    }
+    EXPECT_EQ(ArchivePasswordFor(old), QByteArray("7654321"));
+    EXPECT_TRUE(ArchivePasswordFor(out.filePath("GW.ZIP2")).isEmpty());
+
+    TFormBackHard dialog;
+    dialog.DataFolder = f.data;
+    auto *ok = dialog.findChild<QPushButton *>("BitBtnOK");
+    QKeyEvent f12(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
+    QApplication::sendEvent(&dialog, &f12);   // nothing opened yet: nothing happens
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    dialog.OpenArchive(old);
+    ASSERT_TRUE(ok->isEnabled());
+    ok->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    QFile restored(f.data + "DATA/OLDTABLE1.DBF");
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), "old data");
+
+    // The approval code comes from the same settings.
+    TFormDBClear clear;
+    auto *code = clear.findChild<QLineEdit *>("EditPassWord");
+    code->setText("80246135");
+    EXPECT_FALSE(clear.findChild<QPushButton *>("BitBtnOK")->isEnabled());
+    code->setText("11112222");
+    EXPECT_TRUE(clear.findChild<QPushButton *>("BitBtnOK")->isEnabled());
+    EXPECT_EQ(code->echoMode(), QLineEdit::Password);
 }
