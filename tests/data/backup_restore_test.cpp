@@ -119,6 +119,8 @@ TEST(BackupRestore, BackupThenDeleteAllThenRestoreGivesBackEveryTable)
 {
     Fixture f;
     test::ScriptedPrompts prompts;
+    // An earlier archive kept among the pictures is never packed again.
+    Fixture::writeFile(f.data + "IMAGE/GW250101.ZIP2", "earlier archive");
     const auto original = snapshot(f.data);
     QTemporaryDir out;
     const QString archive = out.filePath("GW250131.ZIP2");
