@@ -286,6 +286,19 @@ TEST(BackupRestore, RestoreRefusesAndChangesNothing)
         EXPECT_EQ(snapshot(f.data), before);
         EXPECT_FALSE(QFile::exists(QDir(f.data).filePath("../escaped.txt")));
     }
+    {   // A damaged archive: a member's data overwritten, and one cut short.
+        QFile whole(archive);
+        whole.open(QIODevice::ReadOnly);
+        QByteArray bytes = whole.readAll();
+        QByteArray damaged = bytes;
+        for (int i = 200; i < 400; ++i)
+            damaged[i] = char(damaged[i] ^ 0x5A);
+        Fixture::writeFile(out.filePath("DAMAGED.ZIP2"), damaged);
+        EXPECT_THROW(RestoreArchive(out.filePath("DAMAGED.ZIP2"), {}, f.data), UserError);
+        Fixture::writeFile(out.filePath("SHORT.ZIP2"), bytes.left(bytes.size() / 2));
+        EXPECT_THROW(RestoreArchive(out.filePath("SHORT.ZIP2"), {}, f.data), UserError);
+        EXPECT_EQ(snapshot(f.data), before);
+    }
     {   // Not an archive at all: the dialog refuses to list it.
         const QString text = out.filePath("TEXT.ZIP2");
         Fixture::writeFile(text, "plain text");
