@@ -406,3 +406,33 @@ TEST(BackupRestore, OldZipArchivesUseTheTablePasswordSetting)
     EXPECT_TRUE(clear.findChild<QPushButton *>("BitBtnOK")->isEnabled());
     EXPECT_EQ(code->echoMode(), QLineEdit::Password);
 }
+
+TEST(BackupRestore, HistoryKeepsFiftyOneRowsAndCancelWritesNothing)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    BackupHistory history;
+    for (int day = 1; day <= 51; ++day)
+        history.add({QStringLiteral("2025.01.%1 10:00").arg(day, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("홍길동"), QStringLiteral("/backup/GW%1.ZIP2").arg(day)});
+    ASSERT_EQ(history.rows().size(), 51);
+    history.add({"2025.03.01 09:00", "관리자", "/backup/NEW.ZIP2"});
+    ASSERT_EQ(history.rows().size(), 51);
+    EXPECT_EQ(history.rows().first().dir, "/backup/NEW.ZIP2");
+    EXPECT_EQ(history.rows().last().dateTime, "2025.01.02 10:00");   // the oldest went
+    ASSERT_TRUE(history.save());
+    BackupHistory again;
+    again.load();
+    EXPECT_EQ(again.rows().size(), 51);
+    EXPECT_EQ(again.rows().first().userName, "관리자");
+
+    TFormBackDiskette dialog;
+    dialog.TableFiles = registeredEntries();
+    prompts.cancelFile();
+    dialog.findChild<QPushButton *>("BitBtnOK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    BackupHistory after;
+    after.load();
+    EXPECT_EQ(after.rows().size(), 51);
+}
