@@ -42,6 +42,9 @@ void setCount(NsxPage &p, int i, quint32 count)
 {
     char *e = p.raw.data() + p.off[size_t(i)];
     wr32(e + 10 + rd16(e), count);
+    const qint64 delta = qint64(count) - qint64(p.below[size_t(i) + 1] - p.below[size_t(i)]);
+    for (size_t k = size_t(i) + 1; k < p.below.size(); ++k)
+        p.below[k] = quint64(qint64(p.below[k]) + delta);
 }
 
 // Inserts encoded entry bytes at position idx when they fit; false otherwise.
@@ -229,11 +232,46 @@ quint64 NsxTree::rank(const TreeProbe &probe) const
         if (p.size() == 0)
             return rank;
         const int c = childFor(p, probe);
-        for (int i = 0; i < c; ++i)
-            rank += p.count(i);
+        rank += p.below[size_t(c)];
         no = p.child(c);
     }
     throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
+}
+
+quint64 NsxTree::seek(const TreeProbe &probe, QByteArray &key, quint32 &recno) const
+{
+    quint64 rank = 0;
+    quint32 no = tag().root;
+    for (quint32 level = 0; level < 64; ++level) {
+        const NsxPage &p = m_file.page(no);
+        if (p.isLeaf()) {
+            int lo = 0, hi = p.size();
+            while (lo < hi) {
+                const int mid = (lo + hi) / 2;
+                if (probe.before(p.key(mid), p.recno(mid)))
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            rank += quint64(lo);
+            if (lo < p.size()) {
+                key = p.key(lo).toByteArray();
+                recno = p.recno(lo);
+            } else if (!entryAt(rank, key, recno)) {
+                key.clear();
+                recno = 0;
+            }
+            return rank;
+        }
+        if (p.size() == 0)
+            break;
+        const int c = childFor(p, probe);
+        rank += p.below[size_t(c)];
+        no = p.child(c);
+    }
+    key.clear();
+    recno = 0;
+    return rank;
 }
 
 bool NsxTree::entryAt(quint64 rank, QByteArray &key, quint32 &recno) const
@@ -250,14 +288,12 @@ bool NsxTree::entryAt(quint64 rank, QByteArray &key, quint32 &recno) const
             recno = p.recno(int(rank));
             return true;
         }
-        int i = 0;
-        for (; i < p.size(); ++i) {
-            if (rank < p.count(i))
-                break;
-            rank -= p.count(i);
-        }
-        if (i == p.size())
+        // The child i with below[i] <= rank < below[i + 1].
+        const auto it = std::upper_bound(p.below.begin(), p.below.end(), rank);
+        const int i = int(it - p.below.begin()) - 1;
+        if (i < 0 || i >= p.size())
             return false;
+        rank -= p.below[size_t(i)];
         no = p.child(i);
     }
     return false;
@@ -496,7 +532,10 @@ bool NsxTree::verifyPage(quint32 no, quint32 depth, const QByteArray *lowKey, qu
 
 void KeyArena::add(QByteArrayView key, quint32 recno)
 {
-    items.push_back({quint32(bytes.size()), quint16(key.size()), recno});
+    unsigned char head[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    std::memcpy(head, key.data(), size_t(std::min<qsizetype>(8, key.size())));
+    items.push_back({qFromBigEndian<quint64>(head), quint32(bytes.size()), recno,
+                     quint16(key.size())});
     bytes.append(key);
 }
 
@@ -504,6 +543,10 @@ void KeyArena::sort()
 {
     const char *base = bytes.constData();
     std::sort(items.begin(), items.end(), [base](const Item &a, const Item &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        // Same first bytes: the rest decides (a zero byte in the key and a
+        // shorter key pad alike, so compare the full keys).
         const int c = compareKeys(QByteArrayView(base + a.offset, a.length),
                                   QByteArrayView(base + b.offset, b.length));
         return c < 0 || (c == 0 && a.recno < b.recno);

@@ -45,6 +45,8 @@ public:
     quint64 size() const;
     // Number of entries before the probe's position.
     quint64 rank(const TreeProbe &probe) const;
+    // rank() and the entry at that rank in one descent (recno 0 past the end).
+    quint64 seek(const TreeProbe &probe, QByteArray &key, quint32 &recno) const;
     // The entry at a rank (0-based); false past the end.
     bool entryAt(quint64 rank, QByteArray &key, quint32 &recno) const;
 
@@ -68,9 +70,11 @@ private:
 // Sorted entries of one tag for the builder: keys live in one arena.
 struct KeyArena {
     struct Item {
+        quint64 head;     // first 8 key bytes, big-endian, zero-padded: most
+                          // comparisons end here without touching the arena
         quint32 offset;
-        quint16 length;
         quint32 recno;
+        quint16 length;
     };
     QByteArray bytes;
     std::vector<Item> items;

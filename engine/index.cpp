@@ -200,18 +200,11 @@ struct CompoundIndex::Impl : public TableObserver {
     void attach(Table &t, const QString &p, std::unique_ptr<NsxFile> f);
 };
 
-static void writeIndexFile(Table &table, const QString &nsxPath, const QList<TagDef> &defs)
+// Keys of every tag from the table's records, each list sorted.
+static std::vector<KeyArena> collectKeys(const Table &table, const std::vector<TagRuntime> &tags)
 {
-    if (!table.isExclusive())
-        throw EngineError(ErrorKind::NotExclusive,
-                          QStringLiteral("색인을 만들려면 테이블을 단독으로 열어야 합니다."));
-    const ExprSchema schema = schemaOf(table);
-    std::vector<TagRuntime> tags;
-    for (const TagDef &d : defs)
-        tags.push_back(compileTag(d, schema));
-
     std::vector<KeyArena> arenas(tags.size());
-    const quint32 count = table.refreshRecordCount();
+    const quint32 count = const_cast<Table &>(table).refreshRecordCount();
     const int recLen = table.recordLength();
     for (auto &a : arenas) {
         a.items.reserve(count);
@@ -234,11 +227,56 @@ static void writeIndexFile(Table &table, const QString &nsxPath, const QList<Tag
         if (got == 0)
             break;
     }
+    for (auto &a : arenas)
+        a.sort();
+    return arenas;
+}
+
+// True when every tag of the file holds exactly the keys the records give.
+static bool matchesTable(NsxFile &file, const Table &table)
+{
+    const ExprSchema schema = schemaOf(table);
+    std::vector<TagRuntime> tags;
+    for (const NsxTag &t : file.header().tags)
+        tags.push_back(compileTag(TagDef{t.name, t.keyExpr, t.condition, t.descending}, schema));
+    const std::vector<KeyArena> want = collectKeys(table, tags);
+    file.beginRead();
+    struct End {
+        NsxFile &f;
+        ~End() { f.endRead(); }
+    } end{file};
+    if (file.header().tags.size() != qsizetype(tags.size()))
+        return false;
+    QByteArray key;
+    quint32 recno = 0;
+    for (size_t t = 0; t < tags.size(); ++t) {
+        NsxTree tree(file, int(t));
+        if (tree.size() != want[t].items.size())
+            return false;
+        quint64 r = 0;
+        for (const KeyArena::Item &it : want[t].items) {
+            if (!tree.entryAt(r++, key, recno) || recno != it.recno
+                || compareKeys(key, want[t].key(it)) != 0)
+                return false;
+        }
+    }
+    return true;
+}
+
+static void writeIndexFile(Table &table, const QString &nsxPath, const QList<TagDef> &defs)
+{
+    if (!table.isExclusive())
+        throw EngineError(ErrorKind::NotExclusive,
+                          QStringLiteral("색인을 만들려면 테이블을 단독으로 열어야 합니다."));
+    const ExprSchema schema = schemaOf(table);
+    std::vector<TagRuntime> tags;
+    for (const TagDef &d : defs)
+        tags.push_back(compileTag(d, schema));
+    std::vector<KeyArena> arenas = collectKeys(table, tags);
     const QString temp = nsxPath + QStringLiteral(".%1.tmp").arg(::getpid());
     try {
         NsxBuilder builder(temp);
         for (size_t t = 0; t < tags.size(); ++t) {
-            arenas[t].sort();
             NsxTag nt;
             nt.name = defs[int(t)].name;
             nt.keyExpr = defs[int(t)].keyExpr;
@@ -269,6 +307,7 @@ void CompoundIndex::Impl::attach(Table &t, const QString &p, std::unique_ptr<Nsx
         TagDef d{nt.name, nt.keyExpr, nt.condition, nt.descending};
         tags.push_back(compileTag(d, schema));
     }
+    file->claimSlot();
     t.addObserver(this);
 }
 
@@ -283,6 +322,7 @@ void CompoundIndex::Impl::rebuildNow()
     if (!fresh)
         indexError(QStringLiteral("색인 파일을 열 수 없습니다: %1").arg(path));
     file = std::move(fresh);   // closing the old descriptor drops its lock
+    file->claimSlot();
     rewriteMarked = false;
 }
 
@@ -350,7 +390,24 @@ IndexInspection CompoundIndex::inspect(const QString &nsxPath, const Table &tabl
             return out;
         }
         if (countersMatch(h.tableCounter, table.changeCounter())) {
-            out.state = IndexState::Current;
+            // A holder that died may have died inside a record write, after
+            // the record bytes and before its keys and counter step. The
+            // records then tell: compare every tag with them (a writer of a
+            // live process may be mid-write: look twice before judging).
+            const std::vector<int> dead = file->deadSlots();
+            if (dead.empty()) {
+                out.state = IndexState::Current;
+                return out;
+            }
+            for (int look = 0; look < 3; ++look) {
+                if (matchesTable(*file, table)) {
+                    file->clearDeadSlots(dead);
+                    out.state = IndexState::Current;
+                    return out;
+                }
+                QThread::msleep(50);
+            }
+            out.state = IndexState::Stale;
             return out;
         }
         if (attempt >= 10) {
@@ -469,27 +526,30 @@ double CompoundIndex::decodeNumberKey(const QByteArray &key)
 
 // ---------------------------------------------------------------- navigation
 
-IndexEntry CompoundIndex::first(int order, const IndexScope &scope) const
-{
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    if (lo >= hi)
-        return {};
-    return d->at(order, d->tags[size_t(order - 1)].def.descending ? hi - 1 : lo);
-}
-
-IndexEntry CompoundIndex::last(int order, const IndexScope &scope) const
-{
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    if (lo >= hi)
-        return {};
-    return d->at(order, d->tags[size_t(order - 1)].def.descending ? lo : hi - 1);
-}
-
 namespace {
+
+// Runs a read of the tree: first from the cached pages without the lock when
+// the header shows nothing changed since they were read, else (or when a page
+// is missing from the cache) under the shared lock.
+template <class F>
+auto readOp(NsxFile &file, F &&f) -> decltype(f())
+{
+    if (file.beginCachedRead()) {
+        try {
+            auto r = f();
+            file.endCachedRead();
+            return r;
+        } catch (const NsxFile::CacheMiss &) {
+            file.endCachedRead();
+        } catch (...) {
+            file.endCachedRead();
+            throw;
+        }
+    }
+    ReadScope rs(file);
+    return f();
+}
+
 // Ascending neighbour of `from` inside [lo, hi): forward = the first entry
 // after it, backward = the last entry before it. -1 when there is none.
 qint64 neighbour(const NsxTree &tree, const IndexEntry &from, bool forward, quint64 lo, quint64 hi)
@@ -505,87 +565,121 @@ qint64 neighbour(const NsxTree &tree, const IndexEntry &from, bool forward, quin
         r = hi;
     return r > lo ? qint64(r - 1) : -1;
 }
+
 } // namespace
+
+IndexEntry CompoundIndex::first(int order, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (lo >= hi)
+            return {};
+        return d->at(order, desc ? hi - 1 : lo);
+    });
+}
+
+IndexEntry CompoundIndex::last(int order, const IndexScope &scope) const
+{
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (lo >= hi)
+            return {};
+        return d->at(order, desc ? lo : hi - 1);
+    });
+}
 
 IndexEntry CompoundIndex::next(int order, const IndexEntry &from, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    const bool desc = d->tags[size_t(order - 1)].def.descending;
-    const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, !desc, lo, hi);
-    return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, !desc, lo, hi);
+        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    });
 }
 
 IndexEntry CompoundIndex::prev(int order, const IndexEntry &from, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    const bool desc = d->tags[size_t(order - 1)].def.descending;
-    const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, desc, lo, hi);
-    return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, desc, lo, hi);
+        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+    });
 }
 
 SeekResult CompoundIndex::seek(int order, const QByteArray &key, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
     const TagRuntime &t = d->tagAt(order);
     const QByteArray sought = key.left(kMaxKeyLength);
-    NsxTree tree(*d->file, order - 1);
-    SeekResult out;
-    if (!t.def.descending) {
-        quint64 r = std::max(tree.rank({sought, 0, TreeProbe::Lower}), lo);
-        if (r >= hi)
-            return out;
-        out.entry = d->at(order, r);
-    } else {
-        const quint64 r = std::min(tree.rank({sought, 0, TreeProbe::PrefixUpper}), hi);
-        if (r <= lo)
-            return out;
-        out.entry = d->at(order, r - 1);
-    }
-    out.found = out.entry.isValid() && out.entry.key.startsWith(sought);
-    return out;
+    return readOp(*d->file, [&]() -> SeekResult {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        NsxTree tree(*d->file, order - 1);
+        SeekResult out;
+        if (!t.def.descending) {
+            IndexEntry e;
+            const quint64 r = tree.seek({sought, 0, TreeProbe::Lower}, e.key, e.recno);
+            if (r < lo)
+                e = d->at(order, lo);
+            else if (r >= hi)
+                return out;
+            out.entry = e;
+        } else {
+            const quint64 r = std::min(tree.rank({sought, 0, TreeProbe::PrefixUpper}), hi);
+            if (r <= lo)
+                return out;
+            out.entry = d->at(order, r - 1);
+        }
+        out.found = out.entry.isValid() && out.entry.key.startsWith(sought);
+        return out;
+    });
 }
 
 qint64 CompoundIndex::count(int order, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    return qint64(hi - lo);
+    d->tagAt(order);
+    return readOp(*d->file, [&]() -> qint64 {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        return qint64(hi - lo);
+    });
 }
 
 qint64 CompoundIndex::position(int order, const IndexEntry &at, const IndexScope &scope) const
 {
     if (!at.isValid())
         return 0;
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    NsxTree tree(*d->file, order - 1);
-    const quint64 r = tree.rank({at.key, at.recno, TreeProbe::Lower});
-    if (r < lo || r >= hi)
-        return 0;
-    QByteArray k;
-    quint32 recno = 0;
-    if (!tree.entryAt(r, k, recno) || !sameEntry(k, recno, at.key, at.recno))
-        return 0;
-    return d->tags[size_t(order - 1)].def.descending ? qint64(hi - r) : qint64(r - lo + 1);
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> qint64 {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        NsxTree tree(*d->file, order - 1);
+        QByteArray k;
+        quint32 recno = 0;
+        const quint64 r = tree.seek({at.key, at.recno, TreeProbe::Lower}, k, recno);
+        if (r < lo || r >= hi || !sameEntry(k, recno, at.key, at.recno))
+            return 0;
+        return desc ? qint64(hi - r) : qint64(r - lo + 1);
+    });
 }
 
 IndexEntry CompoundIndex::entryAt(int order, qint64 pos, const IndexScope &scope) const
 {
-    ReadScope rs(*d->file);
-    quint64 lo, hi;
-    d->range(order, scope, lo, hi);
-    if (pos < 1 || quint64(pos) > hi - lo)
-        return {};
-    const bool desc = d->tags[size_t(order - 1)].def.descending;
-    return d->at(order, desc ? hi - quint64(pos) : lo + quint64(pos) - 1);
+    const bool desc = d->tagAt(order).def.descending;
+    return readOp(*d->file, [&]() -> IndexEntry {
+        quint64 lo, hi;
+        d->range(order, scope, lo, hi);
+        if (pos < 1 || quint64(pos) > hi - lo)
+            return {};
+        return d->at(order, desc ? hi - quint64(pos) : lo + quint64(pos) - 1);
+    });
 }
 
 IndexEntry CompoundIndex::entryOf(int order, quint32 recno) const
@@ -604,7 +698,7 @@ void CompoundIndex::rebuild() { d->rebuildNow(); }
 
 bool CompoundIndex::checkStructure(QString *why) const
 {
-    ReadScope rs(*d->file);
+    ReadScope rs(*d->file);   // reads every page: always under the lock
     for (int i = 0; i < int(d->tags.size()); ++i) {
         if (!NsxTree(*d->file, i).verify(why))
             return false;

@@ -26,9 +26,11 @@
 //                 in progress; left set by a writer that died mid-update
 //     44 u32      tag count
 //     48 u32      checksum of the tag directory bytes
+//     52 u32      end of the tag directory
 //     64 ...      tag directory, per tag: u32 root page, u32 height, u32 entry
 //                 count, u8 key type, u8 descending, then u16 length + bytes
 //                 for name, key expression and condition
+//     7936 u8[256] holder flags (see Holders below)
 //   tree pages (B+tree, one per tag, counted: every branch entry carries the
 //   number of entries below it):
 //     0  u8  kind (1 leaf, 2 branch)   1 u8 0   2 u16 entry count
@@ -45,6 +47,13 @@
 // change and cleared after the keys are in, so a process killed in between
 // leaves the mark set with nobody holding the lock: the next open finds it
 // and rebuilds. A reader that meets such a mark reports the index damaged.
+//
+// Holders: every process that keeps the index current holds a slot (lock
+// byte 2^32 + 64 + n, flag byte n of the last 256 bytes of page 0) while it
+// has the index attached, and clears the flag when it detaches. A flag whose
+// lock nobody holds belongs to a process that died; it may have died between
+// writing a record and writing its keys. The next inspection then compares
+// every tag with the records: current when they agree, rebuilt otherwise.
 //
 // Caching: pages read are cached per process and dropped as soon as the
 // header's index change counter differs from the one they were read under.
@@ -120,8 +129,11 @@ public:
     // extension keeps the case of the .DBF's extension).
     static QString pathFor(const QString &dbfPath);
 
-    // Looks at an existing index without changing it. Takes the index lock
-    // shared, so a writer in progress in another process is waited for.
+    // Looks at an existing index without changing its tags. Takes the index
+    // lock shared, so a writer in progress in another process is waited for.
+    // When a holder died, compares every tag with the records (a full read of
+    // the table): Current, and the dead holder's flag cleared, when they
+    // agree; Stale otherwise.
     static IndexInspection inspect(const QString &nsxPath, const Table &table);
 
     // Writes a new index with these tags (creation order) from the table's

@@ -20,7 +20,9 @@ namespace {
 // The index lock byte lies beyond any data offset (network file systems block
 // reads of locked bytes).
 constexpr off_t kLockByte = off_t(1) << 32;
+constexpr off_t kSlotLockBase = kLockByte + 64;
 constexpr int kDirOffset = 64;
+constexpr int kSlotArea = NsxFile::kPageSize - NsxFile::kSlots;
 
 [[noreturn]] void damaged(const QString &path)
 {
@@ -130,6 +132,16 @@ void NsxPage::parse()
         off.push_back(quint16(at));
         at += 2 + len + extra;
     }
+    below.clear();
+    if (kind == 2) {
+        below.reserve(size_t(n) + 1);
+        quint64 sum = 0;
+        below.push_back(0);
+        for (int i = 0; i < n; ++i) {
+            sum += count(i);
+            below.push_back(sum);
+        }
+    }
 }
 
 namespace nsxpage {
@@ -191,14 +203,14 @@ QByteArray NsxFile::encodeHeader(const NsxHeader &h)
     wr32(p + 44, quint32(h.tags.size()));
     int at = kDirOffset;
     auto putText = [&](const QByteArray &t) {
-        if (at + 2 + t.size() > kPageSize)
+        if (at + 2 + t.size() > kSlotArea)
             throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 태그 정의가 너무 깁니다."));
         wr16(p + at, quint16(t.size()));
         std::memcpy(p + at + 2, t.constData(), size_t(t.size()));
         at += 2 + int(t.size());
     };
     for (const NsxTag &t : h.tags) {
-        if (at + 14 > kPageSize)
+        if (at + 14 > kSlotArea)
             throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 태그 정의가 너무 깁니다."));
         wr32(p + at, t.root);
         wr32(p + at + 4, t.height);
@@ -224,7 +236,7 @@ bool NsxFile::decodeHeader(const QByteArray &raw, NsxHeader &h)
         || rd32(p + 12) != quint32(kPageSize))
         return false;
     const quint32 end = rd32(p + 52);
-    if (end < quint32(kDirOffset) || end > quint32(kPageSize)
+    if (end < quint32(kDirOffset) || end > quint32(kSlotArea)
         || fnv1a(p + kDirOffset, int(end) - kDirOffset) != rd32(p + 48))
         return false;
     NsxHeader out;
@@ -271,8 +283,13 @@ bool NsxFile::decodeHeader(const QByteArray &raw, NsxHeader &h)
 
 NsxFile::~NsxFile()
 {
-    if (m_fd >= 0)
+    if (m_fd >= 0) {
+        try {
+            releaseSlot();
+        } catch (...) {
+        }
         ::close(m_fd);
+    }
 }
 
 std::unique_ptr<NsxFile> NsxFile::open(const QString &path, Check &result)
@@ -370,6 +387,19 @@ void NsxFile::beginRead()
 
 void NsxFile::endRead() { unlock(); }
 
+bool NsxFile::beginCachedRead()
+{
+    if (m_lockDepth > 0 || m_cache.empty())
+        return false;
+    char fixed[kDirOffset];
+    if (!preadAll(m_fd, fixed, sizeof fixed, 0) || std::memcmp(fixed, kSignature, 8) != 0)
+        return false;
+    if (rd64(fixed + 24) != m_cachedCounter || rd32(fixed + 40) != 0)
+        return false;
+    m_cachedRead = true;
+    return true;
+}
+
 void NsxFile::beginWrite()
 {
     if (m_lockDepth++ == 0)
@@ -411,9 +441,88 @@ void NsxFile::endWrite()
 
 void NsxFile::writeHeader()
 {
+    // The slot bytes at the end of the page belong to their holders.
     const QByteArray raw = encodeHeader(m_header);
-    if (!pwriteAll(m_fd, raw.constData(), size_t(kPageSize), 0))
+    if (!pwriteAll(m_fd, raw.constData(), size_t(kSlotArea), 0))
         ioFailed(m_path);
+}
+
+// ---------------------------------------------------------------- slots
+
+bool NsxFile::trySlotLock(int slot, short type)
+{
+    struct flock fl;
+    std::memset(&fl, 0, sizeof fl);
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kSlotLockBase + slot;
+    fl.l_len = 1;
+    return ::fcntl(m_fd, F_OFD_SETLK, &fl) == 0;
+}
+
+void NsxFile::setSlotFlag(int slot, bool on)
+{
+    const char b = on ? 1 : 0;
+    if (!pwriteAll(m_fd, &b, 1, kSlotArea + slot))
+        ioFailed(m_path);
+}
+
+void NsxFile::claimSlot()
+{
+    if (m_slot >= 0)
+        return;
+    for (int i = 0; i < kSlots; ++i) {
+        if (!trySlotLock(i, F_WRLCK))
+            continue;
+        char flag = 0;
+        preadAll(m_fd, &flag, 1, kSlotArea + i);
+        if (flag != 0) {
+            // Left by a holder that died: keep it for inspect() to judge.
+            trySlotLock(i, F_UNLCK);
+            continue;
+        }
+        setSlotFlag(i, true);
+        m_slot = i;
+        return;
+    }
+    // Every slot taken: the index still works; a crash of this process then
+    // goes unnoticed only if it happens inside a record write.
+}
+
+void NsxFile::releaseSlot()
+{
+    if (m_slot < 0)
+        return;
+    setSlotFlag(m_slot, false);
+    trySlotLock(m_slot, F_UNLCK);
+    m_slot = -1;
+}
+
+std::vector<int> NsxFile::deadSlots()
+{
+    std::vector<int> out;
+    char flags[kSlots];
+    if (!preadAll(m_fd, flags, sizeof flags, kSlotArea))
+        return out;
+    for (int i = 0; i < kSlots; ++i) {
+        if (flags[i] == 0 || i == m_slot)
+            continue;
+        if (trySlotLock(i, F_WRLCK)) {
+            out.push_back(i);
+            trySlotLock(i, F_UNLCK);
+        }
+    }
+    return out;
+}
+
+void NsxFile::clearDeadSlots(const std::vector<int> &dead)
+{
+    for (int i : dead) {
+        if (trySlotLock(i, F_WRLCK)) {
+            setSlotFlag(i, false);
+            trySlotLock(i, F_UNLCK);
+        }
+    }
 }
 
 void NsxFile::readPage(quint32 no, NsxPage &p)
@@ -435,6 +544,8 @@ const NsxPage &NsxFile::page(quint32 no)
     auto it = m_cache.find(no);
     if (it != m_cache.end())
         return *it->second;
+    if (m_cachedRead)
+        throw CacheMiss{};
     auto p = std::make_unique<NsxPage>();
     readPage(no, *p);
     NsxPage &ref = *p;

@@ -41,6 +41,7 @@ struct NsxHeader {
 struct NsxPage {
     QByteArray raw;                 // kPageSize bytes
     std::vector<quint16> off;       // entry offsets into raw
+    std::vector<quint64> below;     // branch: entries below children 0..i-1 (size n+1)
     bool isLeaf() const { return quint8(raw[0]) == 1; }
     int size() const { return int(off.size()); }
     QByteArrayView key(int i) const;
@@ -56,6 +57,7 @@ public:
     static constexpr int kPageHeader = 16;
     static constexpr char kSignature[9] = "GWNSX1\0\0";
     static constexpr quint32 kVersion = 1;
+    static constexpr int kSlots = 256;
 
     enum class Check { Ok, Missing, Foreign };
 
@@ -74,6 +76,13 @@ public:
     // writer (the caller must rebuild).
     void beginRead();
     void endRead();
+    // Lock-free read from cached pages: true when the header (one read) shows
+    // the same change counter the cache was filled under and no update in
+    // progress. page() then throws CacheMiss for a page not in the cache;
+    // the caller starts over with beginRead().
+    struct CacheMiss {};
+    bool beginCachedRead();
+    void endCachedRead() { m_cachedRead = false; }
     // Write: takes the lock exclusively, validates the cache, sets the update
     // mark in the file. endWrite writes the changed pages, bumps the change
     // counter and clears the mark.
@@ -98,11 +107,23 @@ public:
     // Testing aid: drops the cached pages.
     void dropCache();
 
+    // Holder slots: every process that keeps the index current holds one
+    // slot (a lock byte at 2^32 + 64 + slot, and a flag byte at the end of
+    // the header page) from attach to detach. A flag whose lock nobody holds
+    // was left by a holder that died, possibly in the middle of a record
+    // write whose keys never arrived.
+    void claimSlot();
+    void releaseSlot();
+    std::vector<int> deadSlots();
+    void clearDeadSlots(const std::vector<int> &dead);
+
 private:
     NsxFile() = default;
     void readPage(quint32 no, NsxPage &p);
     void writeHeader();
     void lock(short type);
+    bool trySlotLock(int slot, short type);
+    void setSlotFlag(int slot, bool on);
 
     QString m_path;
     int m_fd = -1;
@@ -112,6 +133,8 @@ private:
     std::vector<quint32> m_dirty;
     int m_lockDepth = 0;
     bool m_writing = false;
+    int m_slot = -1;
+    bool m_cachedRead = false;
 };
 
 // Entry encoding helpers shared by the tree and the builder.

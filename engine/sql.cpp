@@ -1,6 +1,7 @@
 #include "sql.h"
 
 #include "engine_error.h"
+#include "sql_text.h"
 #include "sql_vtab.h"
 
 #include <QDir>
@@ -42,17 +43,12 @@ void bindAll(sqlite3 *db, sqlite3_stmt *stmt, const QVariantList &params)
         } else {
             switch (p.typeId()) {
             case QMetaType::QByteArray: {
-                const QByteArray b = p.toByteArray();
+                const QByteArray b = sqltext::toUtf8(p.toByteArray());
                 rc = sqlite3_bind_text(stmt, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
             case QMetaType::QString: {
-                const QString s = p.toString();
-                for (QChar c : s) {
-                    if (c.unicode() > 0x7F)
-                        queryError(QStringLiteral("SQL 매개변수의 문자열은 CP949 바이트로 넘겨야 합니다."));
-                }
-                const QByteArray b = s.toLatin1();
+                const QByteArray b = p.toString().toUtf8();
                 rc = sqlite3_bind_text(stmt, n, b.constData(), int(b.size()), SQLITE_TRANSIENT);
                 break;
             }
@@ -112,11 +108,7 @@ struct SqlConnection::Impl {
     // Prepares exactly one statement of program text.
     void prepare(const QString &sql, Statement &st)
     {
-        for (QChar c : sql) {
-            if (c.unicode() > 0x7F)
-                queryError(QStringLiteral("SQL 문장에 넣는 값은 매개변수로 넘겨야 합니다."));
-        }
-        const QByteArray text = sql.toLatin1();
+        const QByteArray text = sql.toUtf8();
         const char *tail = nullptr;
         if (sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st.stmt, &tail) != SQLITE_OK)
             sqliteError(db);
@@ -187,9 +179,14 @@ SqlResult SqlConnection::query(const QString &sql, const QVariantList &params)
             case SQLITE_NULL:
                 row.append(QVariant());
                 break;
-            default: {
+            case SQLITE_BLOB: {
                 const auto *p = static_cast<const char *>(sqlite3_column_blob(st.stmt, i));
                 row.append(QVariant(QByteArray(p ? p : "", sqlite3_column_bytes(st.stmt, i))));
+                break;
+            }
+            default: {
+                const auto *p = reinterpret_cast<const char *>(sqlite3_column_text(st.stmt, i));
+                row.append(QVariant(sqltext::toCp949(QByteArrayView(p ? p : "", sqlite3_column_bytes(st.stmt, i)))));
                 break;
             }
             }

@@ -10,16 +10,18 @@
 //     ignored (dBASE compares padded texts as equal), so a padded value and
 //     an unpadded one compare equal; M fields are TEXT (the memo text);
 //     N fields INTEGER (no decimals) or REAL, blank = 0; L fields INTEGER 1/0.
-//   - texts go in and come out as CP949 bytes (QByteArray), unconverted.
+//   - texts go in and come out as CP949 bytes (QByteArray); inside SQLite
+//     they are UTF-8 (sql_text.h), so LIKE, instr(), substr() and length()
+//     work on whole characters.
 // Writes (INSERT, UPDATE, DELETE) go through gwdb::Table record by record:
 // each record is locked (engine lock time-out), written with its index keys
 // (the table's .NSX is attached when it is current), and unlocked; a DELETE
 // sets the delete mark. Reads take no lock and see every committed record.
 //
 // Values reach SQL only as bound parameters (?, ?NNN, :name in order):
-// QByteArray = text (CP949), integral types and bool = INTEGER, double =
-// REAL, a null QVariant = NULL. A QString parameter must be plain ASCII
-// (CP949 conversion belongs above the engine); anything else is refused.
+// QByteArray = text (CP949), QString = text, integral types and bool =
+// INTEGER, double = REAL, a null QVariant = NULL; other types are refused.
+// The statement text is program text; one statement per call.
 //
 // SQLite's own syntax holds: a statement has one ORDER BY, after the last
 // SELECT of a UNION; [DATE]-style bracketed names are accepted.

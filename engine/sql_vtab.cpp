@@ -10,6 +10,7 @@
 #include "field.h"
 #include "index.h"
 #include "memo.h"
+#include "sql_text.h"
 #include "table.h"
 
 #include <QFileInfo>
@@ -28,19 +29,7 @@ constexpr quint32 kBlock = 256;
 
 int collate(void *, int an, const void *a, int bn, const void *b)
 {
-    const char *pa = static_cast<const char *>(a);
-    const char *pb = static_cast<const char *>(b);
-    while (an > 0 && pa[an - 1] == ' ')
-        --an;
-    while (bn > 0 && pb[bn - 1] == ' ')
-        --bn;
-    const int n = std::min(an, bn);
-    if (n > 0) {
-        const int c = std::memcmp(pa, pb, size_t(n));
-        if (c != 0)
-            return c;
-    }
-    return an - bn;
+    return sqltext::compare(static_cast<const char *>(a), an, static_cast<const char *>(b), bn);
 }
 
 struct ModuleData {
@@ -231,13 +220,13 @@ int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
             if (!ref.isEmpty()) {
                 if (!vt.memo.isOpen())
                     vt.memo.open(vt.table.memoPath(), false);
-                text = vt.memo.read(ref);
+                text = sqltext::toUtf8(vt.memo.read(ref));
             }
             sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
-            const QByteArray text = fieldcodec::text(f, c.record);
+            const QByteArray text = sqltext::toUtf8(fieldcodec::text(f, c.record));
             sqlite3_result_text(ctx, text.constData(), int(text.size()), SQLITE_TRANSIENT);
             break;
         }
@@ -255,10 +244,11 @@ int xRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *rowid)
     return SQLITE_OK;
 }
 
+// A value as CP949 text (SQLite's texts are UTF-8).
 QByteArray valueText(sqlite3_value *v)
 {
     const auto *p = reinterpret_cast<const char *>(sqlite3_value_text(v));
-    return QByteArray(p ? p : "", sqlite3_value_bytes(v));
+    return sqltext::toCp949(QByteArrayView(p ? p : "", sqlite3_value_bytes(v)));
 }
 
 // The table's .NSX is attached before the first write when it is current,

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QDate>
 #include <QJsonObject>
 
 using namespace cursortest;
@@ -139,6 +140,29 @@ TEST_F(SqlBridge, KoreanNamesInCp949Order)
     EXPECT_EQ(sql.query("select max(GWM01) from GWM").rows[0][0].toByteArray(), k("홍길순"));
 }
 
+TEST_F(SqlBridge, CharacterFunctionsWorkOnWholeCharacters)
+{
+    // 갂 is 81 41 in CP949: its second byte is the letter 'A'.
+    ASSERT_EQ(k("갂"), QByteArray("\x81\x41"));
+    SqlConnection sql(dir.path());
+    ASSERT_EQ(sql.execute("insert into GWM (GWM01, GWM05) values (?, ?)", {k("갂"), QByteArray("        11")}), 1);
+    const auto like = sql.query("select GWM01 from GWM where GWM01 like ? order by GWM01", {QByteArray("%A%")});
+    EXPECT_EQ(column(like, 0), (QList<QByteArray>{"ABC"}));
+    EXPECT_EQ(sql.query("select count(*) from GWM where instr(GWM01, ?) > 0", {QByteArray("A")})
+                  .rows[0][0].toLongLong(), 1);
+    // Prefix LIKE on Korean names, with a QString parameter.
+    const auto prefix = sql.query("select GWM05 from GWM where GWM01 like ? order by GWM05",
+                                  {QString::fromUtf8("홍길%")});
+    EXPECT_EQ(column(prefix, 0), (QList<QByteArray>{"         1", "         7", "        10"}));
+    EXPECT_EQ(sql.query("select length(GWM01), substr(GWM01, 2, 1) from GWM where GWM05 = ?",
+                        {QByteArray("         3")}).rows[0],
+              (QVariantList{qint64(3), QVariant(k("영"))}));
+    // 갂 (8141) sorts before 가 (B0A1) in CP949 byte order, unlike in Unicode.
+    const auto ordered = sql.query("select GWM01 from GWM where GWM01 > ? order by GWM01 limit 2",
+                                   {QByteArray("Z")});
+    EXPECT_EQ(column(ordered, 0), (QList<QByteArray>{k("갂"), k("가나다")}));
+}
+
 TEST_F(SqlBridge, WritesGoThroughTheEngineAndItsIndex)
 {
     // The table has an index; SQL writes keep its keys current.
@@ -218,8 +242,7 @@ TEST_F(SqlBridge, RefusesWhatIsNotOneParameterisedStatement)
     refuses("select * from GWM; delete from GWM");
     refuses("select * from GWM where GWM01 = ?");                       // missing parameter
     refuses("select * from GWM", {QByteArray("x")});                    // extra parameter
-    refuses(QString::fromUtf8("select * from GWM where GWM01 = '홍길동'"));   // values go in parameters
-    refuses("select * from GWM where GWM01 = ?", {QString::fromUtf8("홍길동")});
+    refuses("select * from GWM where GWM01 = ?", {QVariant(QDate(2024, 1, 1))});
     EXPECT_EQ(sql.query("select count(*) from GWM").rows[0][0].toLongLong(), 8);
 }
 

@@ -1,0 +1,164 @@
+// Several processes update one table and its index at once; afterwards every
+// tag equals an index built from scratch. A process killed (SIGKILL) in the
+// middle of its updates leaves an index that is current or rebuilt on the
+// next open, never silently stale.
+
+#include "index_support.h"
+
+#include "engine_error.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <signal.h>
+
+using namespace gwdb;
+using namespace indextest;
+
+namespace {
+
+QString workerPath() { return QStringLiteral(GW_TEST_BINARY_DIR "/engine_index_worker"); }
+
+// Every tag of `idx` against the records and against a fresh build.
+void expectEqualsRebuild(const QString &dbf, const QString &tag)
+{
+    Table t;
+    t.open(dbf, OpenMode::Exclusive);
+    auto idx = CompoundIndex::open(t, CompoundIndex::pathFor(dbf));
+    QString why;
+    ASSERT_TRUE(idx->checkStructure(&why)) << tag.toStdString() << ": " << why.toStdString();
+    QTemporaryDir other;
+    auto fresh = CompoundIndex::build(t, other.filePath(QStringLiteral("CHECK.NSX")), workerTags());
+    ASSERT_EQ(idx->tagCount(), fresh->tagCount());
+    for (int o = 1; o <= idx->tagCount(); ++o) {
+        const Entries got = walk(*idx, o);
+        EXPECT_EQ(diff(got, walk(*fresh, o)), "") << tag.toStdString() << " tag " << o;
+        EXPECT_EQ(diff(got, expected(*idx, t, o)), "") << tag.toStdString() << " tag " << o;
+        EXPECT_EQ(idx->count(o), qint64(got.size()));
+    }
+}
+
+QString makeTable(const QTemporaryDir &dir)
+{
+    const QString dbf = dir.filePath(QStringLiteral("MULTI.DBF"));
+    Table::create(dbf, workerFields());
+    Table t;
+    t.open(dbf, OpenMode::Exclusive);
+    for (int i = 0; i < 50; ++i) {
+        t.appendBlank();
+        t.setText(0, "SEED" + QByteArray::number(i));
+        t.setText(1, "010" + QByteArray::number(1000 + i));
+        t.setNumber(2, i - 25);
+        t.setLogical(3, i % 2 == 0);
+        t.unlock();
+    }
+    CompoundIndex::build(t, CompoundIndex::pathFor(dbf), workerTags());
+    return dbf;
+}
+
+} // namespace
+
+TEST(IndexMultiProcess, ConcurrentWritersLeaveEveryTagEqualToARebuild)
+{
+    QTemporaryDir dir;
+    const QString dbf = makeTable(dir);
+    constexpr int kWorkers = 4;
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < kWorkers; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->start(workerPath(), {"work", dbf, QString::number(100 + w), "300"});
+        ASSERT_TRUE(p->waitForStarted(10000));
+        procs.push_back(std::move(p));
+    }
+    for (auto &p : procs) {
+        ASSERT_TRUE(p->waitForReadyRead(30000)) << p->readAllStandardError().constData();
+        ASSERT_EQ(p->readLine().trimmed(), "open");
+    }
+    for (auto &p : procs)
+        p->write("go\n");
+    for (auto &p : procs) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
+    }
+    Table t;
+    t.open(dbf);
+    EXPECT_EQ(CompoundIndex::inspect(CompoundIndex::pathFor(dbf), t).state, IndexState::Current);
+    t.close();
+    expectEqualsRebuild(dbf, QStringLiteral("after concurrent writers"));
+}
+
+TEST(IndexMultiProcess, KilledWriterLeavesAnIndexCurrentOrRebuilt)
+{
+    QTemporaryDir dir;
+    const QString dbf = makeTable(dir);
+    for (int round = 0; round < 6; ++round) {
+        QProcess victim;
+        victim.start(workerPath(), {"crash", dbf, QString::number(round)});
+        ASSERT_TRUE(victim.waitForStarted(10000));
+        // Kill after a varying number of changes, at an arbitrary moment.
+        const int steps = 20 + round * 37;
+        int seen = 0;
+        while (seen < steps) {
+            ASSERT_TRUE(victim.waitForReadyRead(30000)) << victim.readAllStandardError().constData();
+            seen += victim.readAll().count('\n');
+        }
+        ::kill(pid_t(victim.processId()), SIGKILL);
+        victim.waitForFinished(10000);
+
+        Table t;
+        t.open(dbf);
+        const IndexState state = CompoundIndex::inspect(CompoundIndex::pathFor(dbf), t).state;
+        EXPECT_TRUE(state == IndexState::Current || state == IndexState::Stale) << int(state);
+        auto idx = CompoundIndex::openOrBuild(t, CompoundIndex::pathFor(dbf), workerTags(), reopen);
+        idx.reset();
+        t.close();
+        expectEqualsRebuild(dbf, QStringLiteral("after kill %1").arg(round));
+    }
+}
+
+TEST(IndexMultiProcess, HolderThatDiedIsJudgedByTheRecords)
+{
+    QTemporaryDir dir;
+    const QString dbf = makeTable(dir);
+    const QString nsx = CompoundIndex::pathFor(dbf);
+    auto holdAndKill = [&](const std::function<void()> &whileHeld) {
+        QProcess holder;
+        holder.start(workerPath(), {"hold", dbf, "1"});
+        ASSERT_TRUE(holder.waitForStarted(10000));
+        ASSERT_TRUE(holder.waitForReadyRead(30000)) << holder.readAllStandardError().constData();
+        whileHeld();
+        ::kill(pid_t(holder.processId()), SIGKILL);
+        holder.waitForFinished(10000);
+    };
+
+    // Died idle: the records agree with the index, which stays as it is.
+    holdAndKill([] {});
+    {
+        Table t;
+        t.open(dbf);
+        EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Current);
+        EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Current);
+    }
+
+    // Died between writing a record and writing its keys (the record bytes
+    // changed, nothing else did): the comparison finds it and it is rebuilt.
+    holdAndKill([&] {
+        Table t;
+        t.open(dbf);
+        QFile f(dbf);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(t.headerLength() + 1);   // record 1, field NAME
+        f.write("ZZZ");
+    });
+    Table t;
+    t.open(dbf);
+    EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Stale);
+    auto idx = CompoundIndex::openOrBuild(t, nsx, workerTags(), reopen);
+    EXPECT_EQ(idx->seek(1, "ZZZ").entry.recno, 1u);
+    idx.reset();
+    t.close();
+    expectEqualsRebuild(dbf, QStringLiteral("after a death inside a write"));
+}

@@ -1,0 +1,105 @@
+// Helper process for the index's multi-process tests.
+//   index_worker work  TABLE SEED COUNT - opens the table with its index,
+//        prints "open", waits for a line, does COUNT random appends, edits and
+//        delete marks, prints "done"
+//   index_worker crash TABLE SEED       - the same forever, printing "step"
+//        after every change (the test kills it)
+//   index_worker hold  TABLE SEED       - opens with the index, prints "open",
+//        waits for stdin to close
+#include "index_support.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <iostream>
+#include <random>
+#include <string>
+
+using namespace gwdb;
+
+namespace {
+
+QByteArray randomText(std::mt19937 &rng, const char *alphabet, int maxLen)
+{
+    const int n = int(rng() % unsigned(maxLen + 1));
+    const int a = int(std::strlen(alphabet));
+    QByteArray out;
+    for (int i = 0; i < n; ++i)
+        out.append(alphabet[rng() % unsigned(a)]);
+    return out;
+}
+
+void fill(Table &t, std::mt19937 &rng)
+{
+    // Korean names too: two-byte CP949 characters in the keys.
+    static const char *const names[] = {"KIM", "LEE", "PARK", "\xB1\xE8", "\xC0\xCC\xBC\xBA", "CHOI", ""};
+    t.setText(0, QByteArray(names[rng() % 7]) + randomText(rng, "ABC", 3));
+    t.setText(1, rng() % 4 == 0 ? QByteArray() : "01" + randomText(rng, "0123", 6));
+    t.setNumber(2, double(int(rng() % 20001) - 10000) / 10.0);
+    t.setLogical(3, rng() % 2 == 0);
+}
+
+void step(Table &t, std::mt19937 &rng)
+{
+    const unsigned what = rng() % 10;
+    const quint32 count = t.refreshRecordCount();
+    if (what < 4 || count == 0) {
+        t.appendBlank();
+        fill(t, rng);
+        t.unlock();
+    } else if (what < 8) {
+        t.lockRecord(1 + rng() % count);
+        fill(t, rng);
+        t.unlock();
+    } else {
+        t.lockRecord(1 + rng() % count);
+        t.markDeleted();
+        t.unlock();
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 4)
+        return 2;
+    const std::string mode = argv[1];
+    const QString path = QString::fromLocal8Bit(argv[2]);
+    std::mt19937 rng(unsigned(std::atoi(argv[3])));
+    try {
+        Table t;
+        t.open(path, OpenMode::Shared);
+        auto idx = CompoundIndex::openOrBuild(t, CompoundIndex::pathFor(path), indextest::workerTags(),
+                                              indextest::reopen);
+        if (mode == "work") {
+            const int n = argc > 4 ? std::atoi(argv[4]) : 100;
+            std::printf("open\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+            for (int i = 0; i < n; ++i)
+                step(t, rng);
+            std::printf("done\n");
+            std::fflush(stdout);
+        } else if (mode == "hold") {
+            std::printf("open\n");
+            std::fflush(stdout);
+            std::string line;
+            std::getline(std::cin, line);
+        } else if (mode == "crash") {
+            for (;;) {
+                step(t, rng);
+                std::printf("step\n");
+                std::fflush(stdout);
+            }
+        }
+        idx.reset();
+        t.close();
+    } catch (const EngineError &e) {
+        std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());
+        return 1;
+    }
+    return 0;
+}
