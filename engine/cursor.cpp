@@ -183,12 +183,16 @@ bool Cursor::fail(bool atEnd)
 
 bool Cursor::naturalFrom(quint32 start, int step)
 {
+    // Reads a few records first and larger blocks while records keep
+    // failing the filter, so a plain move reads little and a filtered scan
+    // reads in blocks.
     const quint32 count = m_table->refreshRecordCount();
     const int len = m_table->recordLength();
     QByteArray block;
+    quint32 chunk = 4;
     if (step > 0) {
         for (quint32 r = std::max<quint32>(start, 1); r <= count;) {
-            const quint32 got = m_table->readRecords(r, std::min(kBlock, count - r + 1), block);
+            const quint32 got = m_table->readRecords(r, std::min(chunk, count - r + 1), block);
             if (got == 0)
                 break;
             for (quint32 i = 0; i < got; ++i) {
@@ -197,12 +201,13 @@ bool Cursor::naturalFrom(quint32 start, int step)
                     return land(r + i, image.toByteArray(), {});
             }
             r += got;
+            chunk = std::min(chunk * 4, kBlock);
         }
         return fail(true);
     }
     quint32 r = std::min(start, count);
     while (r >= 1) {
-        const quint32 from = r >= kBlock ? r - kBlock + 1 : 1;
+        const quint32 from = r >= chunk ? r - chunk + 1 : 1;
         const quint32 got = m_table->readRecords(from, r - from + 1, block);
         for (quint32 i = got; i-- > 0;) {
             const QByteArrayView image(block.constData() + qsizetype(i) * len, len);
@@ -210,6 +215,7 @@ bool Cursor::naturalFrom(quint32 start, int step)
                 return land(from + i, image.toByteArray(), {});
         }
         r = from - 1;
+        chunk = std::min(chunk * 4, kBlock);
     }
     return fail(false);
 }

@@ -54,8 +54,9 @@ public:
     // --- order ---------------------------------------------------------
     int order() const { return m_order; }
     QByteArray orderName() const;   // tag name, empty for natural order
-    // Selects an order and keeps the current record. Throws EngineError
-    // (IndexError) for an order the index does not have.
+    // Selects an order and keeps the current record; a scope belongs to the
+    // order it was set in and is cleared by a change of order. Throws
+    // EngineError (IndexError) for an order the index does not have.
     void setOrder(int order);
     void setOrder(const QByteArray &tagName);
 

@@ -231,7 +231,7 @@ private:
     void advance()
     {
         m_tok = m_lex.next();
-        if (++m_tokens > 100000)
+        if (++m_tokens > 10000)   // bounds the depth of long .or. chains too
             throwInvalidExpression();
     }
     bool isOp(const char *op) const { return m_tok.kind == Tok::Op && m_tok.text == op; }

@@ -161,6 +161,17 @@ struct CompoundIndex::Impl : public TableObserver {
                        const QByteArray &newImage) override
     {
         file->beginWrite();
+        try {
+            applyWrite(recno, oldImage, newImage);
+        } catch (...) {
+            file->abandonWrite();
+            throw;
+        }
+        file->endWrite();
+    }
+
+    void applyWrite(quint32 recno, const QByteArray &oldImage, const QByteArray &newImage)
+    {
         QByteArray oldKey, newKey;
         for (size_t i = 0; i < tags.size(); ++i) {
             const TagRuntime &t = tags[i];
@@ -173,15 +184,17 @@ struct CompoundIndex::Impl : public TableObserver {
             if (wasIn && isIn && oldKey == newKey)
                 continue;
             NsxTree tree(*file, int(i));
-            if (wasIn)
-                tree.remove(oldKey, recno);
+            // A key that is not there means the index was already behind
+            // the table: say so rather than go on silently stale.
+            if (wasIn && !tree.remove(oldKey, recno))
+                indexError(QStringLiteral("색인이 테이블과 맞지 않습니다. 테이블을 다시 열어 색인을 재구성하십시오: %1")
+                               .arg(path));
             if (isIn)
                 tree.insert(newKey, recno);
         }
         // One step per record write: a write whose keys never arrived (the
         // writer died) leaves the index one step behind the table.
         file->header().tableCounter = quint32(file->header().tableCounter + 1);
-        file->endWrite();
     }
 
     void tableRewriteBegin(Table &) override
@@ -206,9 +219,11 @@ static std::vector<KeyArena> collectKeys(const Table &table, const std::vector<T
     std::vector<KeyArena> arenas(tags.size());
     const quint32 count = const_cast<Table &>(table).refreshRecordCount();
     const int recLen = table.recordLength();
-    for (auto &a : arenas) {
-        a.items.reserve(count);
-        a.bytes.reserve(qsizetype(count) * 16);
+    for (size_t t = 0; t < tags.size(); ++t) {
+        const int width = tags[t].type == KeyType::Number ? 8
+                          : tags[t].key.fixedWidth() >= 0 ? tags[t].key.fixedWidth() : 16;
+        arenas[t].items.reserve(count);
+        arenas[t].bytes.reserve(qsizetype(count) * width);
     }
     QByteArray chunk;
     QByteArray key;
@@ -232,6 +247,36 @@ static std::vector<KeyArena> collectKeys(const Table &table, const std::vector<T
     return arenas;
 }
 
+// Tags in groups whose keys together stay within a memory budget, so that a
+// table with many tags is read a few times rather than held in memory whole.
+static std::vector<std::vector<size_t>> groupTags(const std::vector<TagRuntime> &tags, quint32 records)
+{
+    constexpr quint64 kBudget = quint64(256) << 20;
+    std::vector<std::vector<size_t>> groups;
+    quint64 used = 0;
+    for (size_t i = 0; i < tags.size(); ++i) {
+        const int width = tags[i].type == KeyType::Number ? 8
+                          : tags[i].type == KeyType::Logical ? 1
+                          : tags[i].key.fixedWidth() >= 0 ? tags[i].key.fixedWidth() : 64;
+        const quint64 need = quint64(records) * quint64(sizeof(KeyArena::Item) + size_t(width));
+        if (groups.empty() || used + need > kBudget) {
+            groups.emplace_back();
+            used = 0;
+        }
+        groups.back().push_back(i);
+        used += need;
+    }
+    return groups;
+}
+
+static std::vector<TagRuntime> pick(const std::vector<TagRuntime> &tags, const std::vector<size_t> &which)
+{
+    std::vector<TagRuntime> out;
+    for (size_t i : which)
+        out.push_back(tags[i]);
+    return out;
+}
+
 // True when every tag of the file holds exactly the keys the records give.
 static bool matchesTable(NsxFile &file, const Table &table)
 {
@@ -239,25 +284,27 @@ static bool matchesTable(NsxFile &file, const Table &table)
     std::vector<TagRuntime> tags;
     for (const NsxTag &t : file.header().tags)
         tags.push_back(compileTag(TagDef{t.name, t.keyExpr, t.condition, t.descending}, schema));
-    const std::vector<KeyArena> want = collectKeys(table, tags);
-    file.beginRead();
-    struct End {
-        NsxFile &f;
-        ~End() { f.endRead(); }
-    } end{file};
-    if (file.header().tags.size() != qsizetype(tags.size()))
-        return false;
     QByteArray key;
     quint32 recno = 0;
-    for (size_t t = 0; t < tags.size(); ++t) {
-        NsxTree tree(file, int(t));
-        if (tree.size() != want[t].items.size())
+    for (const std::vector<size_t> &group : groupTags(tags, table.recordCount())) {
+        const std::vector<KeyArena> want = collectKeys(table, pick(tags, group));
+        file.beginRead();
+        struct End {
+            NsxFile &f;
+            ~End() { f.endRead(); }
+        } end{file};
+        if (file.header().tags.size() != qsizetype(tags.size()))
             return false;
-        quint64 r = 0;
-        for (const KeyArena::Item &it : want[t].items) {
-            if (!tree.entryAt(r++, key, recno) || recno != it.recno
-                || compareKeys(key, want[t].key(it)) != 0)
+        for (size_t g = 0; g < group.size(); ++g) {
+            NsxTree tree(file, int(group[g]));
+            if (tree.size() != want[g].items.size())
                 return false;
+            quint64 r = 0;
+            for (const KeyArena::Item &it : want[g].items) {
+                if (!tree.entryAt(r++, key, recno) || recno != it.recno
+                    || compareKeys(key, want[g].key(it)) != 0)
+                    return false;
+            }
         }
     }
     return true;
@@ -272,19 +319,22 @@ static void writeIndexFile(Table &table, const QString &nsxPath, const QList<Tag
     std::vector<TagRuntime> tags;
     for (const TagDef &d : defs)
         tags.push_back(compileTag(d, schema));
-    std::vector<KeyArena> arenas = collectKeys(table, tags);
     const QString temp = nsxPath + QStringLiteral(".%1.tmp").arg(::getpid());
     try {
         NsxBuilder builder(temp);
-        for (size_t t = 0; t < tags.size(); ++t) {
-            NsxTag nt;
-            nt.name = defs[int(t)].name;
-            nt.keyExpr = defs[int(t)].keyExpr;
-            nt.condition = defs[int(t)].condition;
-            nt.descending = defs[int(t)].descending;
-            nt.keyType = quint8(tags[t].type);
-            builder.addTag(nt, arenas[t]);
-            arenas[t] = KeyArena();
+        for (const std::vector<size_t> &group : groupTags(tags, table.refreshRecordCount())) {
+            std::vector<KeyArena> arenas = collectKeys(table, pick(tags, group));
+            for (size_t g = 0; g < group.size(); ++g) {
+                const size_t t = group[g];
+                NsxTag nt;
+                nt.name = defs[int(t)].name;
+                nt.keyExpr = defs[int(t)].keyExpr;
+                nt.condition = defs[int(t)].condition;
+                nt.descending = defs[int(t)].descending;
+                nt.keyType = quint8(tags[t].type);
+                builder.addTag(nt, arenas[g]);
+                arenas[g] = KeyArena();
+            }
         }
         builder.finish(table.changeCounter(), quint64(QDateTime::currentMSecsSinceEpoch()));
         if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(nsxPath).constData()) != 0)

@@ -1,8 +1,11 @@
 #include "nsx_file.h"
 
 #include "engine_error.h"
+#include "engine_settings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -320,16 +323,43 @@ void NsxFile::lock(short type)
     fl.l_whence = SEEK_SET;
     fl.l_start = kLockByte;
     fl.l_len = 1;
-    while (::fcntl(m_fd, F_OFD_SETLKW, &fl) != 0) {
-        if (errno != EINTR)
+    if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0 || type == F_UNLCK)
+        return;
+    // Writers hold the byte for the length of one record's keys: retry in
+    // short, growing pauses up to the engine's lock time-out.
+    QElapsedTimer timer;
+    timer.start();
+    const int timeout = EngineSettings::lockTimeoutMs();
+    unsigned long pauseUs = 100;
+    for (;;) {
+        if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             ioFailed(m_path);
+        if (timer.elapsed() >= timeout)
+            throw EngineError(ErrorKind::LockTimeout,
+                              QStringLiteral("색인 파일이 다른 사용자에 의해 잠겨 있습니다: %1").arg(m_path));
+        QThread::usleep(pauseUs);
+        pauseUs = std::min<unsigned long>(pauseUs * 2, 5000);
+        if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
+            return;
     }
+}
+
+void NsxFile::abandonWrite()
+{
+    // The mark stays set in the file: every reader reports the index damaged
+    // and the next open rebuilds it. Only the lock is given back.
+    m_dirty.clear();
+    m_cache.clear();
+    m_cachedCounter = ~quint64(0);
+    m_writing = false;
+    unlock();
 }
 
 void NsxFile::lockShared()
 {
-    if (m_lockDepth++ == 0)
+    if (m_lockDepth == 0)
         lock(F_RDLCK);
+    ++m_lockDepth;
 }
 
 void NsxFile::unlock()
@@ -402,8 +432,9 @@ bool NsxFile::beginCachedRead()
 
 void NsxFile::beginWrite()
 {
-    if (m_lockDepth++ == 0)
+    if (m_lockDepth == 0)
         lock(F_WRLCK);
+    ++m_lockDepth;
     try {
         if (!refreshHeader() || m_header.updateMark != 0)
             damaged(m_path);
@@ -527,14 +558,27 @@ void NsxFile::clearDeadSlots(const std::vector<int> &dead)
 
 void NsxFile::readPage(quint32 no, NsxPage &p)
 {
-    if (no == 0 || no >= m_header.pageCount)
-        damaged(m_path);
-    p.raw.resize(kPageSize);
-    if (!preadAll(m_fd, p.raw.data(), size_t(kPageSize), off_t(no) * kPageSize))
-        damaged(m_path);
-    try {
-        p.parse();
-    } catch (const EngineError &) {
+    bool ok = no != 0 && no < m_header.pageCount;
+    if (ok) {
+        p.raw.resize(kPageSize);
+        ok = preadAll(m_fd, p.raw.data(), size_t(kPageSize), off_t(no) * kPageSize);
+    }
+    if (ok) {
+        try {
+            p.parse();
+        } catch (const EngineError &) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Mark the file so that the next open rebuilds it. Readers hold the
+        // lock shared here, so no writer is between its mark and its header;
+        // a writer's own failure leaves its mark anyway.
+        if (!m_writing) {
+            char mark[4];
+            wr32(mark, 0xFFFFFFFFu);
+            pwriteAll(m_fd, mark, 4, 40);
+        }
         damaged(m_path);
     }
 }

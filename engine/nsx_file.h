@@ -88,6 +88,9 @@ public:
     // counter and clears the mark.
     void beginWrite();
     void endWrite();
+    // A write that failed half-way: drops the changes in memory and the lock
+    // but leaves the update mark set, so nobody trusts the file any more.
+    void abandonWrite();
     // Plain lock/header refresh without the damage check (inspection).
     void lockShared();
     void unlock();

@@ -27,6 +27,7 @@ QList<TagDef> fixtureTags()
         {"CID12", "CID12", "!EMPTY(CID12)", false},         // 3
         {"GWT40", "GWT40", "", true},                       // 4 descending number
         {"STATE", "STR(GWT40)+GWM05", "", false},           // 5
+        {"TAG", "DELETED()", "", false},                    // 6 logical key
     };
 }
 
@@ -95,7 +96,15 @@ TEST_F(CursorIndex, OrdersByNumberAndName)
     c.setOrder(5);
     EXPECT_EQ(walk(c), (QList<quint32>{1, 6, 9, 2, 5, 10, 3, 7}));
 
-    EXPECT_THROW(c.setOrder(6), gwdb::EngineError);
+    // A logical key: deleted records carry no entries, the others have F.
+    c.setOrder(QByteArray("TAG"));
+    EXPECT_EQ(walk(c), (QList<quint32>{1, 2, 3, 5, 6, 7, 9, 10}));
+    EXPECT_TRUE(c.seek(QByteArray("F")));
+    EXPECT_EQ(c.recno(), 1u);
+    EXPECT_FALSE(c.seek(QByteArray("T")));
+    EXPECT_TRUE(c.eof());
+
+    EXPECT_THROW(c.setOrder(7), gwdb::EngineError);
     EXPECT_THROW(c.setOrder(QByteArray("NOSUCH")), gwdb::EngineError);
     c.setOrder(QByteArray(""));
     EXPECT_EQ(c.order(), 0);

@@ -235,6 +235,15 @@ TEST(ExprErrors, MalformedTextsRaiseInvalidQueryExpression)
     // Deep nesting is refused, not a crash.
     EXPECT_THROW(Expr::compile(QByteArray(100000, '('), schema), EngineError);
     EXPECT_THROW(Expr::compile(QByteArray(100000, '!') + ".T.", schema), EngineError);
+    // A long chain is fine; an endless one is refused.
+    QByteArray chain = "CID12 = \"0\"";
+    for (int i = 0; i < 500; ++i)
+        chain += " .or. CID12 = \"" + QByteArray::number(i) + "\"";
+    EXPECT_TRUE(Expr::compile(chain, schema).test({makeRecord(schema, {{"CID12", "499"}})}));
+    QByteArray endless = ".T.";
+    for (int i = 0; i < 20000; ++i)
+        endless += " .or. .T.";
+    EXPECT_THROW(Expr::compile(endless, schema), EngineError);
     // Blank text: no condition at all.
     EXPECT_TRUE(Expr::compile("   ", schema).isNull());
     EXPECT_TRUE(Expr::compile("   ", schema).test({makeRecord(schema, {})}));

@@ -381,3 +381,62 @@ TEST_F(IndexTest, PackAndZapRebuildTheIndex)
     s.open(dbf);
     EXPECT_EQ(CompoundIndex::inspect(nsx, s).state, IndexState::Current);
 }
+
+TEST_F(IndexTest, WriteBehindTheIndexIsReportedAndRebuiltOnOpen)
+{
+    Table t;
+    auto idx = openIndexed(t);
+    {
+        Table plain;   // a writer without the index
+        plain.open(dbf, OpenMode::Shared);
+        plain.lockRecord(1);
+        plain.setText(0, "XXX");
+        plain.unlock();
+    }
+    t.lockRecord(1);
+    t.setText(0, "YYY");
+    try {
+        t.unlock();
+        FAIL() << "a key missing from the index went unnoticed";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::IndexError);
+    }
+    // Nobody trusts the index any more, in this process or another.
+    EXPECT_THROW(idx->first(1), EngineError);
+    Table other;
+    other.open(dbf);
+    EXPECT_EQ(CompoundIndex::inspect(nsx, other).state, IndexState::Stale);
+    other.close();
+    idx.reset();
+    t.close();
+    auto fresh = openIndexed(t);
+    expectCurrent(*fresh, t);
+    EXPECT_EQ(fresh->seek(1, "YYY").entry.recno, 1u);
+}
+
+TEST_F(IndexTest, DamagedPageFoundByAReaderGetsTheIndexRebuilt)
+{
+    {
+        Table t;
+        auto idx = openIndexed(t);
+    }
+    {
+        QFile f(nsx);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(CompoundIndex::kPageSize);   // the first tag's only page
+        f.write(QByteArray(16, '\xEE'));
+    }
+    Table t;
+    t.open(dbf);
+    auto idx = CompoundIndex::open(t, nsx);   // the header is sound
+    try {
+        idx->first(1);
+        FAIL() << "damaged page read without complaint";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::IndexError);
+    }
+    idx.reset();
+    EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Stale);
+    auto fresh = CompoundIndex::openOrBuild(t, nsx, sampleTags(), reopen);
+    expectCurrent(*fresh, t);
+}
