@@ -1,10 +1,11 @@
 #pragma once
-// A temporary data folder with the customer table (GWM.DBF, its 78 fields
-// and 38 tags), the call log, the event log and the two ledgers, and the
-// customer forms' openers registered over it. Scripted prompts answer.
+// A temporary data folder initialised by the data layer (every table of the
+// system), and descriptions of the tables the tests append rows to.
+// Scripted prompts answer.
 
 #include "cp949.h"
 #include "customer_data.h"
+#include "data_folder_setup.h"
 #include "dbfread.h"
 #include "scripted_prompts.h"
 #include "session.h"
@@ -98,21 +99,8 @@ protected:
     {
         folders.useDataFolder();
         data = folders.dataFolder();
-        for (const TableDescription &d : {customerDescription(), callLogDescription(), eventLogDescription(),
-                                          ledgerDescription("GWLST.DBF", 11), ledgerDescription("GWLST2.DBF", 10)})
-            ASSERT_TRUE(CreateDescribedStructure(d, data + d.fileName));
-        CustomerDataAccess access;
-        const QString folder = data;
-        access.openCustomers = [folder](DataTable &t) { OpenDescribedTable(t, customerDescription(), folder); };
-        access.openCallLog = [folder](DataTable &t) { OpenDescribedTable(t, callLogDescription(), folder); };
-        access.openEventLog = [folder](DataTable &t) { OpenDescribedTable(t, eventLogDescription(), folder); };
-        access.openReceivables = [folder](DataTable &t) {
-            OpenDescribedTable(t, ledgerDescription("GWLST.DBF", 11), folder);
-        };
-        access.openCashBook = [folder](DataTable &t) {
-            OpenDescribedTable(t, ledgerDescription("GWLST2.DBF", 10), folder);
-        };
-        SetCustomerDataAccess(access);
+        // The data layer's own creators and (by default) openers.
+        CreateMissingTables(data);
         session().cidPopupEnabled = true;
     }
     void TearDown() override { SetCustomerDataAccess({}); }
@@ -133,8 +121,7 @@ protected:
 
     QJsonArray records(const QString &file, bool deleted = false)
     {
-        const QJsonObject o = testsupport::readDbf(data + file, file == QLatin1String("GWM.DBF")
-                                                                   || file == QLatin1String("CIDLOG.DBF"));
+        const QJsonObject o = testsupport::readDbf(data + file, true);
         EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << o.value(QStringLiteral("error")).toString().toStdString();
         return o.value(deleted ? QStringLiteral("deleted") : QStringLiteral("records")).toArray();
     }
