@@ -121,10 +121,10 @@ TEST_F(GwMainForm, AddEditDeleteWriteTheRecordKeysLedgersAndEventLog)
     EXPECT_EQ(field(gwm, 0, "GWM05"), QStringLiteral("         1"));
 
     // Ledger rows of this customer and of another one.
-    appendRows(ledgerDescription("GWLST.DBF", 11), {{{"GWLST01", "         1M"}, {"GWLST02", "2026.01.01"}},
+    appendRows(OpenReceivableTable, {{{"GWLST01", "         1M"}, {"GWLST02", "2026.01.01"}},
                                                     {{"GWLST01", "         1M"}, {"GWLST02", "2026.01.02"}},
                                                     {{"GWLST01", "         2M"}, {"GWLST02", "2026.01.01"}}});
-    appendRows(ledgerDescription("GWLST2.DBF", 10), {{{"GWLST01", "         1"}, {"GWLST02", "2026.01.01"}},
+    appendRows(OpenCashBookTable, {{{"GWLST01", "         1"}, {"GWLST02", "2026.01.01"}},
                                                      {{"GWLST01", "        12"}, {"GWLST02", "2026.01.01"}}});
     prompts.answerNo();
     click("SpeedButtonDel");
@@ -199,7 +199,7 @@ TEST_F(GwMainForm, CodeQuestionAndSaveAndContinueNeverStoreATakenOrBlankCode)
 
 TEST_F(GwMainForm, CallerEntryMarksItsCallRowWhenTheCustomerIsSaved)
 {
-    appendRows(callLogDescription(), {{{"DATE", "2026.12.16"}, {"TEL", "0317778888"}},
+    appendRows(OpenCallLogTable, {{{"DATE", "2026.12.16"}, {"TEL", "0317778888"}},
                                       {{"DATE", "2026.12.17"}, {"TEL", "0317778888"}, {"TIME", "10:00:00"}},
                                       {{"DATE", "2026.12.17"}, {"TEL", "0212345678"}}});
     form->StartEntryForCaller(QStringLiteral("0317778888"), QStringLiteral("2026.12.17"), QStringLiteral("한국상사"),
