@@ -68,6 +68,9 @@ public:
     static std::unique_ptr<NsxFile> open(const QString &path, Check &result);
 
     QString path() const { return m_path; }
+    // False when the file at path() is no longer the one opened (replaced by
+    // a rebuild elsewhere, or removed).
+    bool stillInPlace() const;
     const NsxHeader &header() const { return m_header; }
     NsxHeader &header() { return m_header; }
 
@@ -138,6 +141,7 @@ private:
     bool m_writing = false;
     int m_slot = -1;
     bool m_cachedRead = false;
+    const char *m_headerMap = nullptr;   // page 0 mapped shared, read-only
 };
 
 // Entry encoding helpers shared by the tree and the builder.

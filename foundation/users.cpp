@@ -64,7 +64,7 @@ template <typename F>
 bool withUser(const QString &id, F f)
 {
     DataTable table;
-    OpenUsersTable(table);
+    OpenUserTable(table);
     gwdb::Table &t = table.table();
     for (quint32 n = 1; n <= t.recordCount(); ++n) {
         t.go(n);
@@ -158,7 +158,7 @@ QString GetCurrentUserName()
 bool CheckLogin(const QString &id, const QString &password, QString &message)
 {
     DataTable table;
-    OpenUsersTable(table);
+    OpenUserTable(table);
     gwdb::Table &t = table.table();
     bool success = false;
     UserRow winner;

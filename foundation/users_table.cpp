@@ -182,7 +182,7 @@ namespace {
 const bool kRegistered = (RegisterUserTableCreation(), true);
 } // namespace
 
-void OpenUsersTable(DataTable &table)
+void OpenUserTable(DataTable &table)
 {
     table.close();
     table.setFolder(GetServerFolder());

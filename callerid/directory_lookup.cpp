@@ -1,0 +1,205 @@
+#include "directory_lookup.h"
+
+#include "cid_settings.h"
+#include "cp949.h"
+#include "ini_file.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QUrl>
+
+namespace gw {
+
+void DirectoryCache::post(const DirectoryEntry &entry)
+{
+    m_rows.append(entry);
+    emit posted(entry.number);
+}
+
+const DirectoryEntry *DirectoryCache::find(const QString &number) const
+{
+    for (const DirectoryEntry &row : m_rows)
+        if (row.number == number)
+            return &row;
+    return nullptr;
+}
+
+bool FindDirectoryCache(const DirectoryCache &cache, const QString &number, bool tidy,
+                        QString &name, QString &address, QString &category)
+{
+    const DirectoryEntry *row = cache.find(number);
+    if (!row) {
+        name.clear();
+        return false;
+    }
+    name = row->name;
+    address = tidy ? TidyAddressDashes(row->address) : row->address;
+    category = row->category;
+    return true;
+}
+
+QString TidyAddressDashes(const QString &address)
+{
+    QString text = address;
+    if (text.size() < 2)
+        return text;
+    const QChar last = text.back();
+    bool keepNext = last >= u'0' && last <= u'9';
+    for (qsizetype i = text.size() - 2; i >= 0; --i) {
+        if (text.at(i) != u'-')
+            continue;
+        if (keepNext) {
+            keepNext = false;
+            continue;
+        }
+        text[i] = u' ';
+    }
+    return text;
+}
+
+namespace {
+
+// The text between the next two double quotes from pos on; pos moves past
+// the closing quote. False when there are not two quotes.
+bool nextQuoted(const QByteArray &reply, qsizetype &pos, QString &value)
+{
+    const qsizetype open = reply.indexOf('"', pos);
+    if (open < 0)
+        return false;
+    const qsizetype close = reply.indexOf('"', open + 1);
+    if (close < 0)
+        return false;
+    value = cp949::replaceUnencodable(QString::fromUtf8(reply.mid(open + 1, close - open - 1)));
+    pos = close + 1;
+    return true;
+}
+
+} // namespace
+
+bool ParseDirectoryReply(const QByteArray &reply, QString &name, QString &address,
+                         QString &category)
+{
+    name.clear();
+    address.clear();
+    category.clear();
+    if (reply.isEmpty())
+        return false;
+    static const QByteArray kName("\"name\":");
+    static const QByteArray kAddress("\"address_name\":");
+    static const QByteArray kCategory("\"category_name\":");
+    qsizetype pos = reply.indexOf(kName, 19);
+    if (pos < 0)
+        return false;
+    pos += kName.size();
+    if (!nextQuoted(reply, pos, name))
+        return false;
+    qsizetype at = reply.indexOf(kAddress, pos);
+    if (at >= 0) {
+        pos = at + kAddress.size();
+        if (nextQuoted(reply, pos, address)) {
+            at = reply.indexOf(kCategory, pos);
+            if (at >= 0) {
+                pos = at + kCategory.size();
+                nextQuoted(reply, pos, category);
+            }
+        }
+    }
+    return !name.isEmpty();
+}
+
+DirectorySettings LoadDirectorySettings()
+{
+    const IniFile ini(CidSettingsIniPath());
+    const QString section = QStringLiteral("WEB114");
+    DirectorySettings s;
+    s.host = ini.readString(section, QStringLiteral("HOST")).trimmed();
+    s.key = ini.readString(section, QStringLiteral("KEY")).trimmed();
+    s.https = ini.readString(section, QStringLiteral("HTTPS")).trimmed().toUpper() == QLatin1String("Y");
+    return s;
+}
+
+QUrl DirectoryRequestUrl(const DirectorySettings &settings, const QString &number)
+{
+    QUrl url;
+    url.setScheme(settings.https ? QStringLiteral("https") : QStringLiteral("http"));
+    QString host = settings.host.trimmed();
+    const qsizetype colon = host.lastIndexOf(u':');
+    if (colon > 0 && host.indexOf(u':') == colon) { // "name:port"
+        bool ok = false;
+        const int port = host.mid(colon + 1).toInt(&ok);
+        if (ok && port > 0 && port < 65536)
+            url.setPort(port);
+        host.truncate(colon);
+    }
+    url.setHost(host);
+    url.setPath(QStringLiteral("/free/v1/search"));
+
+    QString trimmed = number;
+    while (!trimmed.isEmpty() && trimmed.back().isSpace())
+        trimmed.chop(1);
+    const QList<QPair<const char *, QString>> items = {
+        {"key", settings.key.trimmed()},  {"query", trimmed},
+        {"queryfield", QStringLiteral("nm")}, {"x", QStringLiteral("303802.6")},
+        {"y", QStringLiteral("543536.2")}, {"coordtype", QStringLiteral("katech")},
+        {"range", QStringLiteral("92000")}, {"offset", QStringLiteral("1")},
+        {"limit", QStringLiteral("2")},   {"category", QString()},
+        {"addrcode", QString()},          {"callback", QString()},
+        {"type", QStringLiteral("json")}, {"sort", QStringLiteral("dis")},
+    };
+    QByteArray query;
+    for (const auto &[key, value] : items) {
+        if (!query.isEmpty())
+            query.append('&');
+        query.append(key).append('=').append(QUrl::toPercentEncoding(value));
+    }
+    url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    return url;
+}
+
+DirectoryLookup::DirectoryLookup(DirectoryCache *cache, DirectorySettings settings, QObject *parent)
+    : QObject(parent), m_cache(cache), m_settings(std::move(settings)),
+      m_network(new QNetworkAccessManager(this))
+{
+}
+
+DirectoryLookup::~DirectoryLookup() = default;
+
+void DirectoryLookup::setProxy(const QNetworkProxy &proxy)
+{
+    m_network->setProxy(proxy);
+}
+
+bool DirectoryLookup::lookup(const QString &number)
+{
+    if (!m_settings.isSetUp() || number.trimmed().isEmpty())
+        return false;
+    if (m_pending.contains(number) || (m_cache && m_cache->find(number)))
+        return false;
+    QNetworkRequest request(DirectoryRequestUrl(m_settings, number));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(m_timeoutMs);
+    m_pending.insert(number);
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this,
+            [this, reply, number] { replyFinished(reply, number); });
+    return true;
+}
+
+void DirectoryLookup::replyFinished(QNetworkReply *reply, const QString &number)
+{
+    reply->deleteLater();
+    m_pending.remove(number);
+    bool found = false;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+        DirectoryEntry entry;
+        entry.number = number;
+        found = ParseDirectoryReply(reply->readAll(), entry.name, entry.address, entry.category);
+        if (found && m_cache && !m_cache->find(number))
+            m_cache->post(entry);
+    }
+    emit finished(number, found);
+}
+
+} // namespace gw

@@ -1,0 +1,117 @@
+#pragma once
+// The internet phone-directory lookup of the caller-ID window.
+//
+// For a landline number that belongs to no customer the window asks the
+// directory service for the business name, address and category. The
+// request runs asynchronously (the window never waits); a found answer is
+// kept in the window's in-memory cache for the rest of the run, so a number
+// is asked for at most once while an answer exists, and only one request
+// per number is in flight. A failed lookup (no network, time-out, error
+// status, unreadable answer, no name) is dropped silently and asked again
+// the next time the call is shown.
+//
+// The service's host and key are settings (section WEB114 of GWTYPE.INI in
+// the program folder's LOG: HOST, KEY, HTTPS=Y); without a host or key the
+// lookup is not set up and nothing is sent.
+
+#include <QHash>
+#include <QList>
+#include <QNetworkProxy>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace gw {
+
+struct DirectoryEntry {
+    QString number;   // TEL: the number as the window read it (the key)
+    QString name;     // NAME
+    QString address;  // JUSO1
+    QString category; // JUSO2
+};
+
+// The window's directory cache (one row per found number; rows are only
+// ever appended).
+class DirectoryCache : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    // Appends one row and announces it (PostLookupResult).
+    void post(const DirectoryEntry &entry);
+    // The first row for number, or nullptr.
+    const DirectoryEntry *find(const QString &number) const;
+    qsizetype size() const { return m_rows.size(); }
+
+signals:
+    // A row was posted; the window redraws its current call.
+    void posted(const QString &number);
+
+private:
+    QList<DirectoryEntry> m_rows;
+};
+
+// Finds number in the cache; false (and an empty name) when absent. With
+// tidy the address goes through TidyAddressDashes.
+bool FindDirectoryCache(const DirectoryCache &cache, const QString &number, bool tidy,
+                        QString &name, QString &address, QString &category);
+
+// Turns the dashes of an address into blanks, scanning from its
+// second-to-last character to its first; when the address ends in a digit
+// the dash nearest the end (a lot number such as 12-3) stays.
+QString TidyAddressDashes(const QString &address);
+
+// Reads the service's answer: the first quoted value after "name":
+// (searched from the 20th character on), then "address_name": and
+// "category_name": after it. Values are UTF-8; characters CP949 cannot hold
+// become "?". True when a name was found.
+bool ParseDirectoryReply(const QByteArray &reply, QString &name, QString &address,
+                         QString &category);
+
+struct DirectorySettings {
+    QString host;       // "name" or "name:port"; empty = not set up
+    QString key;        // the service's API key; empty = not set up
+    bool https = false;
+    bool isSetUp() const { return !host.trimmed().isEmpty() && !key.trimmed().isEmpty(); }
+};
+// Reads section WEB114 of the program folder's GWTYPE.INI.
+DirectorySettings LoadDirectorySettings();
+
+// The search request's address for a number (number right-trimmed, every
+// value encoded as URL query data).
+QUrl DirectoryRequestUrl(const DirectorySettings &settings, const QString &number);
+
+class DirectoryLookup : public QObject {
+    Q_OBJECT
+public:
+    DirectoryLookup(DirectoryCache *cache, DirectorySettings settings, QObject *parent = nullptr);
+    ~DirectoryLookup() override;
+
+    void setProxy(const QNetworkProxy &proxy);
+    // Request time-out in milliseconds (1000 by default).
+    void setTimeout(int ms) { m_timeoutMs = ms; }
+
+    // Starts the lookup of number unless the service is not set up, the
+    // number is already in the cache or a request for it is in flight.
+    // Returns true when a request was sent.
+    bool lookup(const QString &number);
+    bool inFlight(const QString &number) const { return m_pending.contains(number); }
+    int pendingCount() const { return m_pending.size(); }
+
+signals:
+    // A lookup ended (found or not); for tests and the window's bookkeeping.
+    void finished(const QString &number, bool found);
+
+private:
+    void replyFinished(QNetworkReply *reply, const QString &number);
+
+    DirectoryCache *m_cache;
+    DirectorySettings m_settings;
+    QNetworkAccessManager *m_network;
+    QSet<QString> m_pending;
+    int m_timeoutMs = 1000;
+};
+
+} // namespace gw
