@@ -200,6 +200,8 @@ void TFormGWMain::setSortOrder(int item)
 
 void TFormGWMain::goRecord(quint32 recno)
 {
+    if (!m_gwm.isOpen())
+        return;
     m_gwm.cursor().go(recno);
     afterMove();
 }

@@ -76,6 +76,8 @@ void TFormGWMain::searchRecord()
 void TFormGWMain::listRecords()
 {
     const auto &show = customerEntryAids().showCustomerList;
+    if (!m_gwm.isOpen())
+        return;
     if (!show) {
         notAvailable();
         return;
@@ -146,6 +148,10 @@ void TFormGWMain::smsClick()
 
 void TFormGWMain::printClick()
 {
+    // The card is printed from the current record: without one there is
+    // nothing to print.
+    if (!needCustomer())
+        return;
     TGWMprt1 print;
     print.Table = &m_gwm;
     print.PrintCard(QStringLiteral("신상카드 인쇄"));

@@ -6,6 +6,7 @@
 #include "action.h"
 #include "cp949.h"
 #include "customer_data.h"
+#include "gw_error.h"
 #include "gwmain_keys.h"
 #include "gwmain_seek.h"
 #include "gwmain_seek_conditions.h"
@@ -43,6 +44,8 @@ QString shownPhone(const QString &phone)
 
 QString TFormGWMain::nextCode()
 {
+    if (!m_scope.isOpen())
+        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
     QString code;
     GetNextCode(m_scope, QStringLiteral("GWM05"), 10, code);
     return code;
@@ -169,6 +172,8 @@ void TFormGWMain::writeFields(gwdb::Table &t)
 
 void TFormGWMain::SaveRecord(bool /*continuing*/)
 {
+    if (!m_gwm.isOpen())
+        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
     const bool adding = isAdding();
     const QString job = modeCaption(mode()).remove(QStringLiteral("자료"));
     const QString typedCode = edit("xEdit05")->Text();
@@ -420,6 +425,7 @@ void TFormGWMain::startEntryForCaller(const QString &tel, const QString &date, c
 void TFormGWMain::ShowCustomer(const QString &code, const QString & /*callerNumber*/)
 {
     RunAction([&] {
+        openTables();
         m_fromCall = false;
         if (!isBrowsing()) {
             saveCommand();
@@ -444,6 +450,7 @@ void TFormGWMain::StartEntryForCaller(const QString &tel, const QString &date, c
                                       const QString &address1, const QString &address2)
 {
     RunAction([&] {
+        openTables();
         if (!checkRight(addRight()))
             return;
         m_fromCall = true;
