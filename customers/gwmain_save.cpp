@@ -110,12 +110,12 @@ void TFormGWMain::writeFields(gwdb::Table &t)
     text("GWM07", shown("xEdit07"));
     text("GWM19", shown("xEdit19"));
     text("GWM04", left("xEdit04"));
-    text("GWM06", shown("xEdit06"));
+    text("GWM06", shown("xEdit06").toUpper()); // an upper-case field
     text("GWM01", left("xEdit01"));
     text("GWM03", m_sex->currentText());
     text("GWM02", left("xEdit02"));
     text("GWM17", DmZip(dm, shown("xEdit21"), shown("xEdit31")));
-    text("GWM18", JoinEmail(shown("xEdit18"), shown("xEdit18MailSite")));
+    text("GWM18", JoinEmail(shown("xEdit18"), shown("xEdit18MailSite")).toLower()); // lower-case halves
     text("GWM12", k12.stored());
     t.setLogical(idx("GWM80"), check("CheckBox80")->isChecked());
     text("GWM14", left("xEdit14"));
