@@ -1,0 +1,183 @@
+#include "gwmain_seek.h"
+
+#include "cp949.h"
+#include "customer_data.h"
+#include "gwmain_seek_conditions.h"
+#include "query_routines.h"
+#include "text_routines.h"
+
+#include <QLineEdit>
+#include <QSet>
+
+#include <algorithm>
+
+namespace gw {
+
+namespace {
+
+const QStringList &items()
+{
+    static const QStringList l = {QStringLiteral("1. 고객성명+분류+직장상호(%)"),
+                                  QStringLiteral("2. 휴대폰+전화/팩스번호(F/4)"),
+                                  QStringLiteral("3. 자택주소+직장주소(%)"),
+                                  QStringLiteral("4. 주민등록번호"),
+                                  QStringLiteral("5. 관리번호"),
+                                  QStringLiteral("6. 회원번호")};
+    return l;
+}
+
+const QStringList &columns()
+{
+    static const QStringList l = {
+        QStringLiteral("관리번호"), QStringLiteral("고객성명"), QStringLiteral("고객분류"), QStringLiteral("코드"),
+        QStringLiteral("회원번호"), QStringLiteral("구분일자"), QStringLiteral("휴대폰"), QStringLiteral("직장상호"),
+        QStringLiteral("직장전화"), QStringLiteral("자택전화"), QStringLiteral("직장(시/구/동)"),
+        QStringLiteral("직장(번지/호)"), QStringLiteral("자택(시/구/동)"), QStringLiteral("자택(번지/호)")};
+    return l;
+}
+
+const char *const kColumnFields[] = {"GWM05", "GWM01", "GWM04", "GWM06", "GWM19", "GWM07", "GWM12",
+                                     "GWM24", "GWM27", "GWM34", "GWM22", "GWM23", "GWM32", "GWM33"};
+
+} // namespace
+
+TFormGWMainSeek::TFormGWMainSeek(QWidget *parent)
+    : SearchDialog(QStringLiteral("FormGWMainSeek"), QStringLiteral("빠른검색"), items(), columns(), parent)
+{
+}
+
+TFormGWMainSeek::~TFormGWMainSeek() = default;
+
+void TFormGWMainSeek::prepare()
+{
+    if (!m_table.isOpen())
+        OpenCustomers(m_table);
+    if (NameToList.isEmpty()) {
+        SearchDialog::prepare();
+        return;
+    }
+    setSearchItem(0);
+    setItemsEnabled(false);
+    searchEdit()->setText(NameToList);
+    runSearch();
+}
+
+bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
+{
+    gwdb::Cursor &c = m_table.cursor();
+    c.setOrder(0);
+    c.setFilter(condition);
+    QList<quint32> recnos;
+    for (bool ok = c.first(); ok; ok = c.next())
+        recnos << c.recno();
+    c.clearFilter();
+    return tryRecords(recnos);
+}
+
+bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
+{
+    static const char *const keys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
+    static const char *const tailKeys[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
+    const QByteArray v = cp949::encode(value);
+    // The phone keys have tags holding only the filled keys: a seek per tag
+    // finds what the condition "any key = value" finds, without a scan.
+    gwdb::Cursor c(m_table.table(), m_table.index());
+    QSet<quint32> found;
+    for (const char *tag : tails ? tailKeys : keys) {
+        c.setOrder(QByteArray(tag));
+        c.seek(v);
+        while (!c.eof() && c.recno() && c.paddedText(tag).startsWith(v)) {
+            found.insert(c.recno());
+            if (!c.next())
+                break;
+        }
+    }
+    QList<quint32> recnos(found.begin(), found.end());
+    std::sort(recnos.begin(), recnos.end());
+    return tryRecords(recnos);
+}
+
+bool TFormGWMainSeek::tryRecords(const QList<quint32> &recnos)
+{
+    if (recnos.isEmpty())
+        return false;
+    if (recnos.size() == 1) {
+        choose(recnos.first());
+        return true;
+    }
+    gwdb::Cursor &c = m_table.cursor();
+    clearList();
+    for (quint32 recno : recnos) {
+        c.go(recno);
+        QStringList values;
+        for (const char *f : kColumnFields) {
+            QString v = cp949::decode(c.paddedText(f));
+            if (qstrcmp(f, "GWM19") == 0)
+                v = v.left(10);
+            values << v;
+        }
+        addRow(recno, values);
+    }
+    showList(recnos.size(), NameToList.isEmpty());
+    return true;
+}
+
+void TFormGWMainSeek::search(int item, const QString &s)
+{
+    m_table.cursor().clearFilter();
+    bool found = false;
+    switch (item) {
+    case 0:
+        if (!NameToList.isEmpty()) {
+            found = tryCondition(NamesakeCondition(s));
+            break;
+        }
+        found = tryCondition(NameClassCompanyCondition(s));
+        if (!found && KeepDigits(s).size() == 4) {
+            found = tryPhoneTags(true, KeepDigits(s));
+            if (found)
+                setSearchItem(1);
+        }
+        break;
+    case 1:
+        found = tryPhoneTags(s.size() == 4, s);
+        if (!found) {
+            found = tryCondition(NameClassCompanyCondition(s));
+            if (found)
+                setSearchItem(0);
+        }
+        break;
+    case 2:
+        found = tryCondition(AddressCondition(s));
+        break;
+    case 3:
+        found = tryCondition(FieldEqualsCondition("GWM08", s));
+        break;
+    case 4: {
+        const quint32 recno = SeekKey(m_table, QStringLiteral("GWM05"), PadLeftWith(s, 10, QLatin1Char(' ')), false);
+        if (recno)
+            choose(recno);
+        else
+            showMessage(QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+        return;
+    }
+    case 5:
+        found = tryCondition(FieldEqualsCondition("GWM19", s));
+        break;
+    default:
+        break;
+    }
+    if (!found)
+        showMessage(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+}
+
+void TFormGWMainSeek::done(int result)
+{
+    if (m_table.isOpen()) {
+        m_table.cursor().clearFilter();
+        m_table.close();
+    }
+    SearchDialog::done(result);
+}
+
+} // namespace gw
