@@ -9,6 +9,7 @@
 #include "test_folders.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 
 using namespace gw;
 using namespace gw::test;
@@ -171,6 +172,61 @@ TEST_F(Converters, AttendanceCarriesRowsOnlyWithTheStaffKey)
     EXPECT_EQ(rows[0]["D01"], "결");
     EXPECT_EQ(rows[0]["D31E"], "18:00");
     EXPECT_EQ(rows[0]["D15A"], "비고");
+}
+
+// The remaining converters, one old-layout row each: copied fields, fields
+// whose test fails, and fields never carried.
+struct SimpleCase {
+    const char *name;
+    TableCreator creator;
+    TableConverter converter;
+    QList<gwdb::FieldDef> oldFields;
+    Row row;
+    Row expected;
+};
+
+TEST_F(Converters, RemainingConvertersFollowTheirTests)
+{
+    const QList<SimpleCase> cases = {
+        {"GWLST2.DBF", CreateCashBookStructure, ConvertCashBookTable,
+         {Text("GWLST01", 10), Text("GWLST05", 30), Text("GWLST06", 50), Number("GWLST22", 10), Number("GWLST40", 2)},
+         {{"GWLST01", "XXXXXXXXXX"}, {"GWLST05", "적요"}, {"GWLST06", "상세 내역"}, {"GWLST22", 12000}, {"GWLST40", 1}},
+         {{"GWLST01", "XXXXXXXXXX"}, {"GWLST05", "적요"}, {"GWLST06", "상세 내역"}, {"GWLST22", "12000"}, {"GWLST40", ""}}},
+        {"GWG.DBF", CreateQuoteStructure, ConvertQuoteTable,
+         {Text("GWG01", 10), Number("GWG10", 12), Text("GWG77", 20), Memo("GWG88")},
+         {{"GWG01", "         1"}, {"GWG10", 5000}, {"GWG77", "제목"}, {"GWG88", "참고"}},
+         {{"GWG01", "         1"}, {"GWG10", "5000"}, {"GWG77", ""}, {"GWG88", "참고"}}},
+        {"GWGLST.DBF", CreateQuoteLineStructure, ConvertQuoteLineTable,
+         {Text("LST01", 10), Text("LST_X", 1), Text("LST_A", 28), Number("LST_B", 10), Text("LST_C", 30),
+          Number("LST_D", 10), Number("LST_E", 12)},
+         {{"LST01", "1"}, {"LST_X", "Y"}, {"LST_A", "품목"}, {"LST_B", 2}, {"LST_C", "규격"}, {"LST_D", 300},
+          {"LST_E", 600}},
+         {{"LST01", "1"}, {"LST_X", "Y"}, {"LST_A", "품목"}, {"LST_B", "2"}, {"LST_C", "규격"}, {"LST_D", "300"},
+          {"LST_E", "600"}}},
+        {"QNEVENT.DBF", CreateEventLogStructure, ConvertEventLogTable,
+         {Text("QNEVENT01", 10), Text("QNEVENT04", 4), Text("QNEVENT05", 20)},
+         {{"QNEVENT01", "2024.01.01"}, {"QNEVENT04", "정리"}, {"QNEVENT05", "ALLCLEAR123456"}},
+         {{"QNEVENT01", "2024.01.01"}, {"QNEVENT04", "정리"}, {"QNEVENT05", "ALLCLEAR12"}, {"QNEVENT06", ""}}},
+        {"POSTCODE.DBF", CreatePostCodeStructure, ConvertPostCodeTable,
+         {Text("ZIPCODE", 7), Text("SIDO", 4), Text("ETC", 70)},
+         {{"ZIPCODE", "123-456"}, {"SIDO", "서울"}, {"ETC", "서울 강남구"}},
+         {{"ZIPCODE", "123-456"}, {"SIDO", "서울"}, {"ETC", "서울 강남구"}, {"DONG", ""}}},
+        {"GWDL2.DBF", CreateDocumentLineStructure, ConvertDocumentLineTable,
+         {Text("LST01", 10), Number("LST10", 4), Text("LST11", 2)},
+         {{"LST01", "1"}, {"LST10", 2024}, {"LST11", "05"}},
+         {{"LST01", "1"}, {"LST10", ""}, {"LST11", "05"}}},
+    };
+    ProblemRecorder problems;
+    for (const SimpleCase &c : cases) {
+        const QString name = QLatin1String(c.name);
+        writeTable(old + name, c.oldFields, {c.row});
+        ASSERT_EQ(runConversion(c.creator, c.converter, old + name, fresh + name), 1) << c.name;
+        const QList<Row> rows = readRows(fresh + name);
+        ASSERT_EQ(rows.size(), 1) << c.name;
+        for (auto it = c.expected.begin(); it != c.expected.end(); ++it)
+            EXPECT_EQ(rows[0].value(it.key()).toString(), it.value().toString()) << c.name << " " << it.key().toStdString();
+    }
+    EXPECT_TRUE(problems.areas.isEmpty());
 }
 
 } // namespace
