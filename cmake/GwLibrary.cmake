@@ -17,6 +17,18 @@ function(gw_library target)
     target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    # When the folder's file list changes (the glob finds a new Q_OBJECT
+    # header), make automoc run again: its own dependencies only name the
+    # files it read last time, so a new header would never be moc'ed.
+    set(_list ${CMAKE_CURRENT_BINARY_DIR}/${target}_files.txt)
+    set(_old "")
+    if(EXISTS ${_list})
+      file(READ ${_list} _old)
+    endif()
+    if(NOT _old STREQUAL "${_all}")
+      file(WRITE ${_list} "${_all}")
+      file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${target}_autogen/timestamp)
+    endif()
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})

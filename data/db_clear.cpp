@@ -1,12 +1,14 @@
 #include "db_clear.h"
 
 #include "action.h"
+#include "event_log.h"
 #include "file_copy.h"
 #include "maint_table_hold.h"
 #include "server_folder.h"
 #include "paths.h"
 #include "prompts.h"
 #include "table_framework.h"
+#include "tables_support.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -64,6 +66,11 @@ bool IsClearedDataFile(const QString &name)
 TFormDBClear::TFormDBClear(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("FormDBClear"));
+    EventLogWriter = [] {
+        DataTable events;
+        OpenEventLog(events);
+        AppendEventLog(QStringLiteral("ALL"), QStringLiteral("정리"), QStringLiteral("ALLCLEAR"), QString(), events);
+    };
     setWindowTitle(QStringLiteral("모든 자료삭제"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     DataFolder = GetServerFolder();

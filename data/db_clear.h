@@ -37,8 +37,8 @@ public:
     // lists the first 100).
     QStringList FailedFiles;
 
-    // Writes the event-log entry of a delete-all ("ALL", "정리", "ALLCLEAR").
-    // Set by the main window to the event-log routine.
+    // Writes the event-log entry of a delete-all ("ALL", "정리", "ALLCLEAR");
+    // by default into the data folder's QNEVENT.DBF.
     std::function<void()> EventLogWriter;
 
     bool DeleteAllData();

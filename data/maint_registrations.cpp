@@ -99,7 +99,8 @@ void RunDeleteAllDialog(QWidget *parent, const std::function<void()> &eventLogWr
     TFormDBClear dialog(parent);
     dialog.DataFolder = GetServerFolder();
     dialog.TableFiles = DeleteAllEntries();
-    dialog.EventLogWriter = eventLogWriter;
+    if (eventLogWriter)
+        dialog.EventLogWriter = eventLogWriter;
     prompts().execDialog(&dialog);
 }
 
