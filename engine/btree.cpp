@@ -375,51 +375,34 @@ void NsxTree::insert(QByteArrayView key, quint32 recno)
 
 bool NsxTree::remove(QByteArrayView key, quint32 recno)
 {
-    // The entry lies at the end of the path a Lower probe takes, or (when it
-    // equals the separator of the next child) at the start of the path an
-    // Upper probe takes. Try both.
+    // Find the entry by its rank and walk down by the counts: separators may
+    // equal an entry on either side of them after deletes and re-inserts,
+    // counts are exact.
+    quint64 rank = this->rank({key, recno, TreeProbe::Lower});
+    if (rank >= tag().entries)
+        return false;
     struct Step {
         quint32 page;
         int idx;
     };
     std::vector<Step> path;
-    quint32 no = 0;
-    int lo = 0;
-    bool hit = false;
-    for (const TreeProbe::Mode mode : {TreeProbe::Lower, TreeProbe::Upper}) {
-        const TreeProbe probe{key, recno, mode};
-        path.clear();
-        no = tag().root;
-        bool ok = true;
-        for (quint32 level = 0; level + 1 < tag().height; ++level) {
-            const NsxPage &p = m_file.page(no);
-            if (p.isLeaf() || p.size() == 0) {
-                ok = false;
-                break;
-            }
-            const int c = childFor(p, probe);
-            path.push_back({no, c});
-            no = p.child(c);
-        }
-        if (!ok)
-            continue;
-        const NsxPage &leaf = m_file.page(no);
-        int a = 0, b = leaf.size();
-        const TreeProbe lower{key, recno, TreeProbe::Lower};
-        while (a < b) {
-            const int mid = (a + b) / 2;
-            if (lower.before(leaf.key(mid), leaf.recno(mid)))
-                a = mid + 1;
-            else
-                b = mid;
-        }
-        lo = a;
-        if (lo < leaf.size() && leaf.recno(lo) == recno && compareKeys(leaf.key(lo), key) == 0) {
-            hit = true;
-            break;
-        }
+    quint32 no = tag().root;
+    for (quint32 level = 0; level + 1 < tag().height; ++level) {
+        const NsxPage &p = m_file.page(no);
+        if (p.isLeaf() || p.size() == 0)
+            return false;
+        const auto it = std::upper_bound(p.below.begin(), p.below.end(), rank);
+        const int i = int(it - p.below.begin()) - 1;
+        if (i < 0 || i >= p.size())
+            return false;
+        rank -= p.below[size_t(i)];
+        path.push_back({no, i});
+        no = p.child(i);
     }
-    if (!hit)
+    const NsxPage &leaf = m_file.page(no);
+    const int lo = int(rank);
+    if (!leaf.isLeaf() || lo >= leaf.size() || leaf.recno(lo) != recno
+        || compareKeys(leaf.key(lo), key) != 0)
         return false;
     {
         NsxPage &p = m_file.pageForWrite(no);
@@ -539,17 +522,38 @@ void KeyArena::add(QByteArrayView key, quint32 recno)
     bytes.append(key);
 }
 
+namespace {
+// Eight key bytes from `from` on as a big-endian number, zero-padded.
+inline quint64 chunkAt(const char *key, int length, int from)
+{
+    unsigned char b[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    if (from < length)
+        std::memcpy(b, key + from, size_t(std::min(8, length - from)));
+    return qFromBigEndian<quint64>(b);
+}
+} // namespace
+
 void KeyArena::sort()
 {
     const char *base = bytes.constData();
     std::sort(items.begin(), items.end(), [base](const Item &a, const Item &b) {
         if (a.head != b.head)
             return a.head < b.head;
-        // Same first bytes: the rest decides (a zero byte in the key and a
-        // shorter key pad alike, so compare the full keys).
-        const int c = compareKeys(QByteArrayView(base + a.offset, a.length),
-                                  QByteArrayView(base + b.offset, b.length));
-        return c < 0 || (c == 0 && a.recno < b.recno);
+        // Same first bytes: compare on in 8-byte steps. Zero padding makes a
+        // key and the same key followed by zero bytes look alike, so equal
+        // chunks all the way leave the decision to the length (shorter first).
+        const char *ka = base + a.offset;
+        const char *kb = base + b.offset;
+        const int longest = std::max(a.length, b.length);
+        for (int at = 8; at < longest; at += 8) {
+            const quint64 ca = chunkAt(ka, a.length, at);
+            const quint64 cb = chunkAt(kb, b.length, at);
+            if (ca != cb)
+                return ca < cb;
+        }
+        if (a.length != b.length)
+            return a.length < b.length;
+        return a.recno < b.recno;
     });
 }
 

@@ -219,9 +219,11 @@ static std::vector<KeyArena> collectKeys(const Table &table, const std::vector<T
     std::vector<KeyArena> arenas(tags.size());
     const quint32 count = const_cast<Table &>(table).refreshRecordCount();
     const int recLen = table.recordLength();
-    for (auto &a : arenas) {
-        a.items.reserve(count);
-        a.bytes.reserve(qsizetype(count) * 16);
+    for (size_t t = 0; t < tags.size(); ++t) {
+        const int width = tags[t].type == KeyType::Number ? 8
+                          : tags[t].key.fixedWidth() >= 0 ? tags[t].key.fixedWidth() : 16;
+        arenas[t].items.reserve(count);
+        arenas[t].bytes.reserve(qsizetype(count) * width);
     }
     QByteArray chunk;
     QByteArray key;

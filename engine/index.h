@@ -41,12 +41,20 @@
 //                entry below), u32 child page, u32 entries below
 //
 // Locking: the .NSX has its own open-file-description lock byte at 2^32 + 1
-// (beyond any data offset). Every read of the tree holds it shared for the
-// length of one operation; every update holds it exclusively. The update
-// mark is written under the exclusive lock before the table's record bytes
-// change and cleared after the keys are in, so a process killed in between
-// leaves the mark set with nobody holding the lock: the next open finds it
-// and rebuilds. A reader that meets such a mark reports the index damaged.
+// (beyond any data offset). Every update of the tree (the table's write hook,
+// called while the table's record or append lock is held) takes it
+// exclusively and sets the update mark in the file first; it bumps the index
+// change counter, steps the table change counter it is current with, and
+// clears the mark when the keys are in. A writer killed in between leaves the
+// mark set with nobody holding the lock: readers then report the index
+// damaged and the next open rebuilds it. A reader takes the byte shared for
+// one operation, except when all it needs is in its cache (below).
+//
+// Current: an index is current when it is ours and sound, unmarked, its table
+// counter equals the table's change counter (every record write of any
+// process steps both), and no holder died (below). Anything else is rebuilt
+// under the exclusive open; a missing, foreign or damaged file with the
+// opener's tags, a stale one with its own.
 //
 // Holders: every process that keeps the index current holds a slot (lock
 // byte 2^32 + 64 + n, flag byte n of the last 256 bytes of page 0) while it
@@ -55,8 +63,13 @@
 // writing a record and writing its keys. The next inspection then compares
 // every tag with the records: current when they agree, rebuilt otherwise.
 //
-// Caching: pages read are cached per process and dropped as soon as the
-// header's index change counter differs from the one they were read under.
+// Caching: pages read are cached per process (decoded, up to 4096 pages) and
+// belong to the index change counter they were read under. Every operation
+// first reads the header's fixed part: with the same counter and no mark the
+// cached pages are exactly the file's, and an operation that finds all its
+// pages cached runs without taking the lock. Otherwise the cache is dropped
+// and the operation runs under the shared lock, so another process's change
+// is seen on the next move.
 
 #include <QByteArray>
 #include <QList>
@@ -68,7 +81,6 @@ namespace gwdb {
 
 class Table;
 class NsxFile;
-class TagKeyMaker;
 
 // A tag as an opener defines it.
 struct TagDef {

@@ -9,10 +9,12 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <atomic>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -286,6 +288,8 @@ bool NsxFile::decodeHeader(const QByteArray &raw, NsxHeader &h)
 
 NsxFile::~NsxFile()
 {
+    if (m_headerMap)
+        ::munmap(const_cast<char *>(m_headerMap), size_t(kPageSize));
     if (m_fd >= 0) {
         try {
             releaseSlot();
@@ -305,6 +309,12 @@ std::unique_ptr<NsxFile> NsxFile::open(const QString &path, Check &result)
     }
     std::unique_ptr<NsxFile> f(new NsxFile);
     f->m_fd = fd;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && st.st_size >= kPageSize) {
+        void *map = ::mmap(nullptr, size_t(kPageSize), PROT_READ, MAP_SHARED, fd, 0);
+        if (map != MAP_FAILED)
+            f->m_headerMap = static_cast<const char *>(map);
+    }
     f->m_path = path;
     f->lockShared();
     const bool ok = f->refreshHeader();
@@ -422,8 +432,18 @@ bool NsxFile::beginCachedRead()
     if (m_lockDepth > 0 || m_cache.empty())
         return false;
     char fixed[kDirOffset];
-    if (!preadAll(m_fd, fixed, sizeof fixed, 0) || std::memcmp(fixed, kSignature, 8) != 0)
+    if (m_headerMap) {
+        // The shared mapping shows what pread would, without the system call.
+        std::memcpy(fixed, m_headerMap, sizeof fixed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+    } else if (!preadAll(m_fd, fixed, sizeof fixed, 0)) {
         return false;
+    }
+    if (std::memcmp(fixed, kSignature, 8) != 0)
+        return false;
+    // The counter names the state the cached pages were read in; a writer
+    // busy now commits only with its header, so answering from the cache
+    // answers as of just before that commit.
     if (rd64(fixed + 24) != m_cachedCounter || rd32(fixed + 40) != 0)
         return false;
     m_cachedRead = true;
@@ -558,14 +578,27 @@ void NsxFile::clearDeadSlots(const std::vector<int> &dead)
 
 void NsxFile::readPage(quint32 no, NsxPage &p)
 {
-    if (no == 0 || no >= m_header.pageCount)
-        damaged(m_path);
-    p.raw.resize(kPageSize);
-    if (!preadAll(m_fd, p.raw.data(), size_t(kPageSize), off_t(no) * kPageSize))
-        damaged(m_path);
-    try {
-        p.parse();
-    } catch (const EngineError &) {
+    bool ok = no != 0 && no < m_header.pageCount;
+    if (ok) {
+        p.raw.resize(kPageSize);
+        ok = preadAll(m_fd, p.raw.data(), size_t(kPageSize), off_t(no) * kPageSize);
+    }
+    if (ok) {
+        try {
+            p.parse();
+        } catch (const EngineError &) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Mark the file so that the next open rebuilds it. Readers hold the
+        // lock shared here, so no writer is between its mark and its header;
+        // a writer's own failure leaves its mark anyway.
+        if (!m_writing) {
+            char mark[4];
+            wr32(mark, 0xFFFFFFFFu);
+            pwriteAll(m_fd, mark, 4, 40);
+        }
         damaged(m_path);
     }
 }

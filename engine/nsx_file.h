@@ -138,6 +138,7 @@ private:
     bool m_writing = false;
     int m_slot = -1;
     bool m_cachedRead = false;
+    const char *m_headerMap = nullptr;   // page 0 mapped shared, read-only
 };
 
 // Entry encoding helpers shared by the tree and the builder.

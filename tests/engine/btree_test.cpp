@@ -213,3 +213,63 @@ TEST(BtreeTest, ReaderSeesAnotherDescriptorsUpdateAndDeadWritersMark)
     writer.reset();
     EXPECT_THROW(reader->beginRead(), EngineError);
 }
+
+TEST(BtreeTest, ArenaSortAgreesWithKeyOrder)
+{
+    // Long shared prefixes, zero bytes and keys that are prefixes of others
+    // go past the first eight bytes the sort compares as one number.
+    std::mt19937 rng(3);
+    KeyArena arena;
+    std::vector<std::pair<QByteArray, quint32>> model;
+    for (quint32 r = 1; r <= 5000; ++r) {
+        QByteArray k = QByteArray("PREFIX__").left(int(rng() % 9));
+        const int extra = int(rng() % 20);
+        for (int i = 0; i < extra; ++i)
+            k.append(char("\0\1AZ\xB0\xFF"[rng() % 6]));
+        arena.add(k, r);
+        model.emplace_back(k, r);
+    }
+    arena.sort();
+    std::sort(model.begin(), model.end(), [](const auto &a, const auto &b) {
+        const int c = compareKeys(a.first, b.first);
+        return c < 0 || (c == 0 && a.second < b.second);
+    });
+    ASSERT_EQ(arena.items.size(), model.size());
+    for (size_t i = 0; i < model.size(); ++i) {
+        ASSERT_EQ(arena.key(arena.items[i]).toByteArray(), model[i].first) << i;
+        ASSERT_EQ(arena.items[i].recno, model[i].second) << i;
+    }
+}
+
+TEST(BtreeTest, EntriesRemovedAndInsertedAgainStayFindable)
+{
+    // Separators keep the value of an entry that was removed; the same entry
+    // inserted again lands on the other side of them. Removal must still find
+    // it, however often that happens.
+    QTemporaryDir dir;
+    auto f = openFile(makeFile(dir, KeyArena()));
+    std::mt19937 rng(11);
+    std::vector<std::pair<QByteArray, quint32>> all;
+    for (quint32 r = 1; r <= 4000; ++r)
+        all.emplace_back(QByteArray(int(rng() % 120) + 1, char('A' + rng() % 3)), r);
+    f->beginWrite();
+    {
+        NsxTree tree(*f, 0);
+        for (const auto &e : all)
+            tree.insert(e.first, e.second);
+        for (int round = 0; round < 8; ++round) {
+            std::shuffle(all.begin(), all.end(), rng);
+            for (size_t i = 0; i < all.size() / 2; ++i)
+                ASSERT_TRUE(tree.remove(all[i].first, all[i].second)) << round;
+            std::shuffle(all.begin(), all.begin() + all.size() / 2, rng);
+            for (size_t i = 0; i < all.size() / 2; ++i)
+                tree.insert(all[i].first, all[i].second);
+        }
+        QString why;
+        ASSERT_TRUE(tree.verify(&why)) << why.toStdString();
+        for (const auto &e : all)
+            ASSERT_TRUE(tree.remove(e.first, e.second));
+        EXPECT_EQ(tree.size(), 0u);
+    }
+    f->endWrite();
+}

@@ -413,3 +413,30 @@ TEST_F(IndexTest, WriteBehindTheIndexIsReportedAndRebuiltOnOpen)
     expectCurrent(*fresh, t);
     EXPECT_EQ(fresh->seek(1, "YYY").entry.recno, 1u);
 }
+
+TEST_F(IndexTest, DamagedPageFoundByAReaderGetsTheIndexRebuilt)
+{
+    {
+        Table t;
+        auto idx = openIndexed(t);
+    }
+    {
+        QFile f(nsx);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(CompoundIndex::kPageSize);   // the first tag's only page
+        f.write(QByteArray(16, '\xEE'));
+    }
+    Table t;
+    t.open(dbf);
+    auto idx = CompoundIndex::open(t, nsx);   // the header is sound
+    try {
+        idx->first(1);
+        FAIL() << "damaged page read without complaint";
+    } catch (const EngineError &e) {
+        EXPECT_EQ(e.kind(), ErrorKind::IndexError);
+    }
+    idx.reset();
+    EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Stale);
+    auto fresh = CompoundIndex::openOrBuild(t, nsx, sampleTags(), reopen);
+    expectCurrent(*fresh, t);
+}

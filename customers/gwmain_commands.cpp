@@ -1,0 +1,274 @@
+// The command row of the customer record form: notes, other notes, SMS,
+// card print, ledgers, consultations, picture, settings, the counters, and
+// the entry aids (pickers, dates, postal lookup).
+
+#include "form_gwmain.h"
+
+#include "action.h"
+#include "cp949.h"
+#include "customer_entry_aids.h"
+#include "gwimage.h"
+#include "gwm_prt1.h"
+#include "gwmain_etc.h"
+#include "gwmain_seek.h"
+#include "gwmain_set.h"
+#include "prompts.h"
+#include "session.h"
+#include "sms_dialog_service.h"
+#include "text_routines.h"
+#include "txcalendar.h"
+#include "txedit.h"
+
+#include <QPlainTextEdit>
+
+namespace gw {
+
+namespace {
+
+// The current customer record as a one-row SMS recipient source.
+class CurrentCustomerSource : public SmsRecipientSource {
+public:
+    explicit CurrentCustomerSource(gwdb::Cursor &cursor) : m_cursor(cursor) {}
+    int matchingCount() const override { return 1; }
+    int recordCount() const override { return int(m_cursor.table().recordCount()); }
+    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override
+    {
+        visit(currentRow());
+    }
+    SmsRecipientRow currentRow() const override
+    {
+        SmsRecipientRow row;
+        row.name = cp949::decode(m_cursor.text("GWM01"));
+        row.number = cp949::decode(m_cursor.text("GWM12"));
+        row.birthDate = cp949::decode(m_cursor.paddedText("GWM08"));
+        return row;
+    }
+
+private:
+    gwdb::Cursor &m_cursor;
+};
+
+void notAvailable()
+{
+    ShowInfoMessage(FunctionNotAvailableMessage());
+}
+
+} // namespace
+
+bool TFormGWMain::needCustomer()
+{
+    gwdb::Cursor &c = m_gwm.cursor();
+    m_currentCode = m_gwm.isOpen() && c.recno() ? cp949::decode(c.paddedText("GWM05")) : QString();
+    if (m_currentCode.trimmed().isEmpty()) {
+        ShowInfoMessage(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
+        return false;
+    }
+    return true;
+}
+
+void TFormGWMain::searchRecord()
+{
+    TFormGWMainSeek seek(this);
+    if (prompts().execDialog(&seek) == QDialog::Accepted && seek.FoundRecNo)
+        goRecord(seek.FoundRecNo);
+}
+
+void TFormGWMain::listRecords()
+{
+    const auto &show = customerEntryAids().showCustomerList;
+    if (!show) {
+        notAvailable();
+        return;
+    }
+    const quint32 chosen = show(m_gwm.cursor().recno());
+    if (chosen > 0)
+        goRecord(chosen);
+}
+
+void TFormGWMain::editMemo()
+{
+    memoCommandClick();
+}
+
+void TFormGWMain::memoCommandClick()
+{
+    if (!needCustomer())
+        return;
+    if (m_useSubForm) {
+        gwdb::Cursor &scope = m_scope.cursor();
+        scope.setOrder(QByteArray("GWM05"));
+        if (!(scope.seek(cp949::encode(m_currentCode)) && scope.found())) {
+            ShowInfoMessage(QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망"));
+            return;
+        }
+        TFormGWMainSubForm form(this);
+        form.CustomerTable = &m_scope;
+        form.CustomerCode = m_currentCode;
+        if (prompts().execDialog(&form) == QDialog::Accepted) {
+            m_gwm.cursor().refresh();
+            ShowRecord();
+        }
+        return;
+    }
+    const auto &memo = customerEntryAids().editMemo;
+    if (!memo) {
+        notAvailable();
+        return;
+    }
+    if (memo(m_gwm, QStringLiteral("GWM88"), m_memo)) {
+        m_gwm.cursor().refresh();
+        ShowRecord();
+    }
+}
+
+void TFormGWMain::smsClick()
+{
+    if (!checkRight(QStringLiteral("PRT")))
+        return;
+    const QString mobile = m_gwm.isOpen() && m_gwm.cursor().recno()
+                               ? cp949::decode(m_gwm.cursor().text("GWM12")).trimmed()
+                               : QString();
+    if (mobile.size() <= 4) {
+        ShowInfoMessage(QStringLiteral("핸드폰번호 : ") + mobile + QStringLiteral("\r\r")
+                        + QStringLiteral("핸드폰 번호가 정확하지 않습니다. 확인요망"));
+        return;
+    }
+    CurrentCustomerSource source(m_gwm.cursor());
+    SmsDialogRequest request;
+    request.source = &source;
+    request.singleMode = true;
+    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
+    request.nameField = QStringLiteral("GWM01");
+    request.phoneField = QStringLiteral("GWM12");
+    if (!OpenSmsDialog(request))
+        notAvailable();
+}
+
+void TFormGWMain::printClick()
+{
+    TGWMprt1 print;
+    print.Table = &m_gwm;
+    print.PrintCard(QStringLiteral("신상카드 인쇄"));
+    ShowRecord();
+    activateWindow();
+}
+
+void TFormGWMain::receivablesClick()
+{
+    if (!needCustomer())
+        return;
+    ReceivablesRequest request;
+    request.ledgerKey = m_currentCode + QStringLiteral("M");
+    if (!OpenCustomerReceivables(request)) {
+        notAvailable();
+        return;
+    }
+    if (!request.balanceChanged)
+        return;
+    gwdb::Table &t = m_gwm.table();
+    const quint32 recno = m_gwm.cursor().recno();
+    t.lockRecord(recno);
+    t.setInteger(t.fieldIndexOrThrow(u"GWM58"), request.closingBalance);
+    t.unlock(recno);
+    m_gwm.cursor().refresh();
+    edit("xEdit58")->SetText(QString::number(request.closingBalance));
+}
+
+void TFormGWMain::cashBookClick()
+{
+    if (!needCustomer())
+        return;
+    CashBookRequest request;
+    request.bookKey = m_currentCode;
+    if (!OpenCustomerCashBook(request))
+        notAvailable();
+}
+
+void TFormGWMain::consultationsClick()
+{
+    if (!needCustomer())
+        return;
+    ConsultationHistoryRequest request;
+    request.customerCode = m_currentCode;
+    request.caption = QStringLiteral("고객 전화상담 현황 - 마감(보관)자료");
+    request.notesMemo = m_memo;
+    if (!OpenCustomerConsultationHistory(request))
+        notAvailable();
+}
+
+void TFormGWMain::pictureClick()
+{
+    if (!needCustomer())
+        return;
+    TFormGWImage image(this);
+    image.ImageKey = QStringLiteral("M") + m_currentCode.trimmed();
+    image.ImageTitle = cp949::decode(m_gwm.cursor().paddedText("GWM01"));
+    prompts().execDialog(&image);
+}
+
+void TFormGWMain::settingsClick()
+{
+    TFormGWMainSet set(this);
+    if (prompts().execDialog(&set) == QDialog::Accepted)
+        LoadScreenSettings(true);
+}
+
+void TFormGWMain::counterClick(int delta)
+{
+    // The counters change a stored customer only: a record being added has
+    // none yet.
+    if (!isEditing() || isAdding() || !m_gwm.isOpen() || m_gwm.cursor().recno() == 0)
+        return;
+    gwdb::Table &t = m_gwm.table();
+    const quint32 recno = m_gwm.cursor().recno();
+    t.lockRecord(recno);
+    const int field = t.fieldIndexOrThrow(u"GWM56");
+    const qint64 value = t.integer(field) + delta;
+    if (value < 0) {
+        t.unlock(recno);
+        return;
+    }
+    t.setInteger(field, value);
+    t.unlock(recno);
+    m_gwm.cursor().refresh();
+    edit("xEdit56")->SetText(QString::number(value));
+}
+
+void TFormGWMain::pickInto(const QString &key, TxEdit *target)
+{
+    const auto &pick = customerEntryAids().pickCode;
+    if (!pick) {
+        notAvailable();
+        return;
+    }
+    QString picked;
+    if (pick(key, picked))
+        target->SetText(picked);
+}
+
+void TFormGWMain::pickDate(TxEdit *target)
+{
+    PickDateForEdit(target);
+    target->selectAll();
+    target->setFocus();
+}
+
+void TFormGWMain::postLookup(bool home, bool byZip)
+{
+    const auto &find = customerEntryAids().findPostCode;
+    if (!find) {
+        notAvailable();
+        return;
+    }
+    TxEdit *zip = edit(home ? "xEdit31" : "xEdit21");
+    TxEdit *a1 = edit(home ? "xEdit32" : "xEdit22");
+    TxEdit *a2 = edit(home ? "xEdit33" : "xEdit23");
+    PostalResult r;
+    if (!find(byZip, zip->Text().trimmed(), a1->Text().trimmed(), r))
+        return;
+    zip->SetText(r.zipCode);
+    a1->SetText(r.address1);
+    a2->SetText(r.address2);
+}
+
+} // namespace gw

@@ -1,0 +1,154 @@
+#include "gwmain_etc.h"
+
+#include "action.h"
+#include "cp949.h"
+#include "customer_entry_aids.h"
+#include "customer_services.h"
+#include "gwmain_keys.h"
+#include "prompts.h"
+#include "session.h"
+#include "table_framework.h"
+#include "text_routines.h"
+#include "txedit.h"
+
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gw {
+
+namespace {
+
+struct Note {
+    int tag;
+    const char *field;
+    const char *pickKey;
+};
+const Note kNotes[] = {{10, "GWM10", "QNCOM10"}, {15, "GWM15", "QNCOM11"},
+                       {41, "GWM41", "QNCOM12"}, {43, "GWM43", "QNCOM13"}};
+
+} // namespace
+
+TFormGWMainSubForm::TFormGWMainSubForm(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("FormGWMainSubForm"));
+    setWindowTitle(QStringLiteral("기타사항 관리"));
+    auto *main = new QVBoxLayout(this);
+    auto *grid = new QGridLayout;
+    int row = 0;
+    for (const Note &n : kNotes) {
+        const QString number = QString::number(n.tag);
+        auto *label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Label") + number);
+        auto *edit = new TxEdit(this);
+        edit->setObjectName(QStringLiteral("xEdit") + number);
+        edit->setMaxLength(55);
+        edit->installEventFilter(this);
+        auto *button = new QPushButton(QStringLiteral("선택"), this);
+        button->setObjectName(QStringLiteral("Button") + number);
+        button->setProperty("tag", n.tag);
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setAutoDefault(false);
+        connect(button, &QPushButton::clicked, this, guarded([this, t = n.tag] { pick(t); }));
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+        grid->addWidget(button, row, 2);
+        ++row;
+    }
+    main->addLayout(grid);
+    main->addWidget(new QLabel(QStringLiteral("* 입력란이 빈칸이면, Enter키로 [선택] 기능이 적용됩니다"), this));
+    auto *buttons = new QHBoxLayout;
+    auto *ok = new QPushButton(QStringLiteral("저장[F12]"), this);
+    ok->setObjectName(QStringLiteral("BitBtnSaveOk"));
+    ok->setAutoDefault(false);
+    auto *cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
+    cancel->setObjectName(QStringLiteral("BitBtnSaveCancel"));
+    cancel->setFocusPolicy(Qt::NoFocus);
+    cancel->setAutoDefault(false);
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    main->addLayout(buttons);
+    connect(ok, &QPushButton::clicked, this, [this] {
+        RunAction([this] { SaveNotes(); });
+        accept();
+    });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFormGWMainSubForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_loaded) {
+        m_loaded = true;
+        RunAction([this] { LoadNotes(); });
+    }
+}
+
+void TFormGWMainSubForm::LoadNotes()
+{
+    for (const Note &n : kNotes) {
+        const QString number = QString::number(n.tag);
+        findChild<QLabel *>(QStringLiteral("Label") + number)->setText(session().customerFieldCaption(number));
+        findChild<TxEdit *>(QStringLiteral("xEdit") + number)
+            ->SetText(TrimRight(cp949::decode(CustomerTable->cursor().memo(n.field))));
+    }
+}
+
+void TFormGWMainSubForm::SaveNotes()
+{
+    gwdb::Cursor &c = CustomerTable->cursor();
+    if (!(c.seek(cp949::encode(CustomerCode)) && c.found())) {
+        ShowInfoMessage(QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망"));
+        return;
+    }
+    gwdb::Table &t = CustomerTable->table();
+    const quint32 recno = c.recno();
+    t.lockRecord(recno);
+    try {
+        for (const Note &n : kNotes) {
+            const QString text = findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(n.tag))->Text();
+            t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(n.field)), cp949::encode(LeftTrimmed(text)));
+        }
+        t.post();
+    } catch (...) {
+        t.cancel();
+        t.unlock(recno);
+        throw;
+    }
+    t.unlock(recno);
+    c.refresh();
+}
+
+void TFormGWMainSubForm::pick(int tag)
+{
+    const auto &pickCode = customerEntryAids().pickCode;
+    if (!pickCode) {
+        ShowInfoMessage(FunctionNotAvailableMessage());
+        return;
+    }
+    for (const Note &n : kNotes) {
+        if (n.tag != tag)
+            continue;
+        QString picked;
+        if (pickCode(QLatin1String(n.pickKey), picked))
+            findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(tag))->SetText(picked);
+    }
+}
+
+bool TFormGWMainSubForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        auto *edit = qobject_cast<TxEdit *>(watched);
+        if (edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && IsBlankDate(edit->Text())) {
+            const int tag = edit->objectName().mid(5).toInt();
+            RunAction([this, tag] { pick(tag); });
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gw

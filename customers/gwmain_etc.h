@@ -1,0 +1,36 @@
+#pragma once
+// TFormGWMainSubForm "기타사항 관리": edits a customer's four free texts
+// (GWM10, GWM15, GWM41, GWM43) straight into the record, each with its pick
+// list.
+
+#include <QDialog>
+
+class TxEdit;
+
+namespace gw {
+
+class DataTable;
+
+class TFormGWMainSubForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormGWMainSubForm(QWidget *parent = nullptr);
+
+    // Set by the caller: a cursor ordered by tag GWM05 standing on the
+    // customer, and the customer's code as stored.
+    DataTable *CustomerTable = nullptr;
+    QString CustomerCode;
+
+    void LoadNotes();
+    void SaveNotes();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void pick(int tag);
+    bool m_loaded = false;
+};
+
+} // namespace gw

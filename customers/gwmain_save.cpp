@@ -1,0 +1,468 @@
+// Saving, the code question, the duplicate warnings, the delete with its
+// ledger cascade and the caller entry points of the customer record form.
+
+#include "form_gwmain.h"
+
+#include "action.h"
+#include "cp949.h"
+#include "customer_data.h"
+#include "gwmain_keys.h"
+#include "gwmain_seek.h"
+#include "gwmain_seek_conditions.h"
+#include "number_routines.h"
+#include "prompts.h"
+#include "query_routines.h"
+#include "settings_files.h"
+#include "text_routines.h"
+#include "txedit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+
+namespace gw {
+
+namespace {
+
+QString decode(const QByteArray &b)
+{
+    return cp949::decode(b);
+}
+
+const QString kNotesPlaceholder = QStringLiteral("참고사항란");
+
+// An empty masked phone shows as "-"-ended text; it reads as empty.
+QString shownPhone(const QString &phone)
+{
+    const QString t = phone.trimmed();
+    return t.endsWith(QLatin1Char('-')) ? QString() : t;
+}
+
+} // namespace
+
+QString TFormGWMain::nextCode()
+{
+    QString code;
+    GetNextCode(m_scope, QStringLiteral("GWM05"), 10, code);
+    return code;
+}
+
+bool TFormGWMain::codeTaken(const QString &code)
+{
+    return !code.trimmed().isEmpty()
+           && SeekKey(m_scope, QStringLiteral("GWM05"), PadLeftWith(code.trimmed(), 10, QLatin1Char(' ')), false) != 0;
+}
+
+void TFormGWMain::appendEvent(const QString &job, const QString &before)
+{
+    AppendCustomerEvent(m_event, QStringLiteral("GWM"), job, before, QString());
+}
+
+bool TFormGWMain::saveRecord(bool continuing)
+{
+    if (isAdding()) {
+        const QString code = edit("xEdit05")->Text().trimmed();
+        if (continuing) {
+            // A blank code is never stored: the next free code is taken.
+            if (code.isEmpty())
+                edit("xEdit05")->SetText(nextCode());
+        } else if (code.isEmpty() || codeTaken(code)) {
+            if (!AskYesNo(QStringLiteral("입력한 관리번호가 이미 존재합니다.\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?")))
+                return false;
+            edit("xEdit05")->SetText(nextCode());
+        }
+    }
+    SaveRecord(continuing);
+    return true;
+}
+
+void TFormGWMain::writeFields(gwdb::Table &t)
+{
+    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
+    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
+    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(v)); };
+    auto shown = [this](const char *n) { return edit(n)->Text(); };
+    auto left = [this](const char *n) { return LeftTrimmed(edit(n)->Text()); };
+
+    const PhoneKey k12 = MakePhoneKey(shown("xEdit12"));
+    const PhoneKey k34 = MakePhoneKey(shown("xEdit34"));
+    const PhoneKey k34b = MakePhoneKey(shown("xEdit34B"));
+    const PhoneKey k35 = MakePhoneKey(shown("xEdit35"));
+    const PhoneKey k27 = MakePhoneKey(shown("xEdit27"));
+    const PhoneKey k27b = MakePhoneKey(shown("xEdit27B"));
+    const PhoneKey k28 = MakePhoneKey(shown("xEdit28"));
+    const QString gwm65 = PhoneSearchText(shown("xEdit12"), shown("xEdit34"), shown("xEdit27"),
+                                          shown("xEdit34B"), shown("xEdit27B"), shown("xEdit28"),
+                                          shown("xEdit35"));
+    const QString gwm66 = AddressSearchKey(left("xEdit33"), left("xEdit23"), shown("xEdit32"), shown("xEdit22"));
+    const int dm = DmTarget(check("CheckBoxDM21")->isChecked(), check("CheckBoxDM31")->isChecked());
+    auto lunar = [&](const char *date, const char *box, const char *key) {
+        return LunarKey(shown(date), check(box)->isChecked(), decode(t.text(idx(key))));
+    };
+    QString notes = m_memo->toPlainText().trimmed();
+    if (notes == kNotesPlaceholder)
+        notes.clear();
+
+    text("GWM07", shown("xEdit07"));
+    text("GWM19", shown("xEdit19"));
+    text("GWM04", left("xEdit04"));
+    text("GWM06", shown("xEdit06"));
+    text("GWM01", left("xEdit01"));
+    text("GWM03", m_sex->currentText());
+    text("GWM02", left("xEdit02"));
+    text("GWM17", DmZip(dm, shown("xEdit21"), shown("xEdit31")));
+    text("GWM18", JoinEmail(shown("xEdit18"), shown("xEdit18MailSite")));
+    text("GWM12", k12.stored());
+    t.setLogical(idx("GWM80"), check("CheckBox80")->isChecked());
+    text("GWM14", left("xEdit14"));
+    text("GWM09", left("xEdit09"));
+    text("GWM08", left("xEdit08"));
+    text("GWM20", left("xEdit20"));
+    const QString lun50 = lunar("xEdit50", "CheckBox50X", "GWM50LUN");
+    const QString lun51 = lunar("xEdit51", "CheckBox51X", "GWM51LUN");
+    const QString lun52 = lunar("xEdit52", "CheckBox52X", "GWM52LUN");
+    text("GWM50", shown("xEdit50"));
+    t.setLogical(idx("GWM50X"), check("CheckBox50X")->isChecked());
+    text("GWM50LUN", lun50);
+    text("GWM51", shown("xEdit51"));
+    t.setLogical(idx("GWM51X"), check("CheckBox51X")->isChecked());
+    text("GWM51LUN", lun51);
+    text("GWM52", shown("xEdit52"));
+    t.setLogical(idx("GWM52X"), check("CheckBox52X")->isChecked());
+    text("GWM52LUN", lun52);
+    text("GWM32", shown("xEdit32"));
+    text("GWM31", shown("xEdit31"));
+    text("GWM33", left("xEdit33"));
+    text("GWM34", k34.stored());
+    text("GWM34B", k34b.stored());
+    text("GWM35", k35.stored());
+    text("GWM39", QString::number(dm));
+    text("GWM24", left("xEdit24"));
+    text("GWM25", left("xEdit25"));
+    text("GWM26", left("xEdit26"));
+    text("GWM22", shown("xEdit22"));
+    text("GWM21", shown("xEdit21"));
+    text("GWM23", left("xEdit23"));
+    text("GWM27", k27.stored());
+    text("GWM27B", k27b.stored());
+    text("GWM28", k28.stored());
+    memo("GWM10", left("xEdit10"));
+    memo("GWM15", left("xEdit15"));
+    memo("GWM41", left("xEdit41"));
+    memo("GWM43", left("xEdit43"));
+    text("GWM70", shown("xEdit70"));
+    t.setInteger(idx("GWM55"), StrToIntSafe(shown("xEdit55")));
+    t.setInteger(idx("GWM56"), StrToIntSafe(shown("xEdit56")));
+    t.setInteger(idx("GWM57"), StrToIntSafe(shown("xEdit57")));
+    memo("GWM88", notes);
+    text("GWM65", gwm65);
+    text("GWM66", gwm66);
+    const std::pair<const char *, const PhoneKey *> keys[] = {
+        {"CID12", &k12}, {"CID34", &k34}, {"CID34B", &k34b}, {"CID35", &k35},
+        {"CID27", &k27}, {"CID27B", &k27b}, {"CID28", &k28}};
+    for (const auto &[field, key] : keys)
+        text(field, key->digits);
+    for (const auto &[field, key] : keys)
+        text((QByteArray(field) + 'N').constData(), key->tail);
+}
+
+void TFormGWMain::SaveRecord(bool /*continuing*/)
+{
+    const bool adding = isAdding();
+    const QString job = modeCaption(mode()).remove(QStringLiteral("자료"));
+    const QString typedCode = edit("xEdit05")->Text();
+
+    const int dm = DmTarget(check("CheckBoxDM21")->isChecked(), check("CheckBoxDM31")->isChecked());
+    WriteFoundOption(QStringLiteral("GWM39"), dm, false);
+
+    gwdb::Table &t = m_gwm.table();
+    QString code = PadLeftWith(typedCode.trimmed(), 10, QLatin1Char(' '));
+    quint32 recno = 0;
+    if (adding) {
+        // The key check and the append form one step under the append lock,
+        // so no other workstation can store the same code in between.
+        t.lockHeader();
+        try {
+            if (codeTaken(code))
+                code = nextCode();
+            recno = t.appendBlank();
+            try {
+                t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(code));
+                writeFields(t);
+                t.post();
+            } catch (...) {
+                // The blank record stays (as any half-done append would), but
+                // it carries no code and is invisible to the key tag's users.
+                t.cancel();
+                t.markDeleted();
+                t.unlock(recno);
+                throw;
+            }
+            t.unlock(recno);
+        } catch (...) {
+            t.unlockHeader();
+            throw;
+        }
+        t.unlockHeader();
+    } else {
+        recno = m_gwm.cursor().recno();
+        if (recno == 0)
+            throw UserError(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
+        t.lockRecord(recno);
+        try {
+            writeFields(t);
+            t.post();
+        } catch (...) {
+            t.cancel();
+            t.unlock(recno);
+            throw;
+        }
+        t.unlock(recno);
+    }
+    // Written: now the log rows.
+    appendEvent(job, typedCode);
+    m_gwm.cursor().go(recno);
+    if (m_fromCall) {
+        markCallRow(code);
+        m_callTel.clear();
+        m_callDate.clear();
+    }
+    m_fromCall = false;
+    QApplication::beep();
+}
+
+void TFormGWMain::markCallRow(const QString &code)
+{
+    gwdb::Cursor &log = m_cidlog.cursor();
+    log.setOrder(0);
+    log.setFilter(gwdb::Condition::compare("DATE", gwdb::CompareOp::Equal, cp949::encode(m_callDate))
+                  && gwdb::Condition::compare("TEL", gwdb::CompareOp::Equal, cp949::encode(m_callTel)));
+    const bool any = log.last();
+    const quint32 row = any ? log.recno() : 0;
+    log.clearFilter();
+    if (!row)
+        return;
+    gwdb::Table &t = m_cidlog.table();
+    t.lockRecord(row);
+    try {
+        t.setText(t.fieldIndexOrThrow(u"STAT"), cp949::encode(QStringLiteral("√")));
+        t.setText(t.fieldIndexOrThrow(u"DBNAME"), QByteArray("GWM"));
+        t.setText(t.fieldIndexOrThrow(u"CODE"), cp949::encode(code));
+        t.post();
+    } catch (...) {
+        t.cancel();
+        t.unlock(row);
+        throw;
+    }
+    t.unlock(row);
+}
+
+bool TFormGWMain::deleteRecord()
+{
+    gwdb::Cursor &c = m_gwm.cursor();
+    if (!m_gwm.isOpen() || c.recno() == 0 || c.eof())
+        return false;
+    m_currentCode = decode(c.paddedText("GWM05"));
+    const QString question =
+        QStringLiteral("관리번호 : ") + m_currentCode.trimmed() + QStringLiteral("\r")
+        + QStringLiteral("성      명 : ") + decode(c.paddedText("GWM01")) + QStringLiteral("\r")
+        + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
+        + QStringLiteral("E - mail : ") + decode(c.paddedText("GWM18")) + QStringLiteral("\r")
+        + QStringLiteral("회원번호 : ") + decode(c.text("GWM19")).trimmed() + QStringLiteral("\r\r")
+        + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
+    if (!AskYesNo(question))
+        return false;
+    const quint32 recno = c.recno();
+    MarkAndDeleteRecord(m_gwm.table(), recno, m_gwm.table().fieldIndexOrThrow(u"GWM05"));
+    appendEvent(QStringLiteral("삭제"), edit("xEdit05")->Text());
+    if (!c.next())
+        c.last();
+    deleteLedgerRows(true, m_currentCode + QStringLiteral("M"));
+    deleteLedgerRows(false, m_currentCode);
+    return true;
+}
+
+void TFormGWMain::deleteLedgerRows(bool receivables, const QString &key)
+{
+    DataTable ledger;
+    if (receivables)
+        OpenReceivables(ledger);
+    else
+        OpenCashBook(ledger);
+    gwdb::Cursor &c = ledger.cursor();
+    c.setOrder(QByteArray("GWLST01"));
+    const QByteArray bytes = cp949::encode(key);
+    while (c.seek(bytes) && c.found() && !c.isDeleted()) {
+        gwdb::Table &t = ledger.table();
+        const quint32 recno = c.recno();
+        t.lockRecord(recno);
+        t.markDeleted();
+        t.unlock(recno);
+    }
+    ledger.close();
+}
+
+// --- duplicate warnings --------------------------------------------------
+
+void TFormGWMain::checkMemberNumber()
+{
+    const QString number = edit("xEdit19")->Text();
+    if (IsBlankDate(number))
+        return;
+    if (!SeekKey(m_scope, QStringLiteral("GWM19"), number.trimmed(), true))
+        return;
+    const gwdb::Cursor &c = m_scope.cursor();
+    const bool office = decode(c.text("GWM39")) == QLatin1String("1");
+    ShowInfoMessage(QStringLiteral("이미 존재하는 회원번호입니다. 확인요망\r\r관리번호 : ")
+                    + LeftTrimmed(decode(c.paddedText("GWM05"))) + QStringLiteral("\r")
+                    + QStringLiteral("회원번호 : ") + decode(c.paddedText("GWM19")) + QStringLiteral("\r")
+                    + QStringLiteral("고객주소 : ")
+                    + decode(c.text(office ? "GWM22" : "GWM32")).trimmed() + QStringLiteral(" ")
+                    + decode(c.text(office ? "GWM23" : "GWM33")).trimmed() + QStringLiteral("\r")
+                    + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
+                    + QStringLiteral("전화번호 : ") + decode(c.paddedText(office ? "GWM27" : "GWM34")));
+}
+
+void TFormGWMain::checkNamesake()
+{
+    const QString name = edit("xEdit01")->Text();
+    if (IsBlankDate(name))
+        return;
+    const qint64 count = CountMatches(m_scope, NamesakeCondition(name.trimmed()));
+    gwdb::Cursor &c = m_scope.cursor();
+    if (count == 1 && c.first()) {
+        const bool office = decode(c.text("GWM39")) == QLatin1String("1");
+        const QString message =
+            QStringLiteral("동명 이인이 있습니다. 확인요망\r\r관리번호 : ") + LeftTrimmed(decode(c.paddedText("GWM05")))
+            + QStringLiteral("\r") + QStringLiteral("회원번호 : ") + LeftTrimmed(decode(c.paddedText("GWM19")))
+            + QStringLiteral("\r") + QStringLiteral("고객주소 : ")
+            + decode(c.text(office ? "GWM22" : "GWM32")).trimmed() + QStringLiteral(" ")
+            + decode(c.text(office ? "GWM23" : "GWM33")).trimmed() + QStringLiteral("\r")
+            + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
+            + QStringLiteral("고객전화 : ") + decode(c.text(office ? "GWM27" : "GWM34")).trimmed();
+        c.clearFilter();
+        ShowInfoMessage(message);
+        return;
+    }
+    c.clearFilter();
+    if (count > 1) {
+        TFormGWMainSeek seek(this);
+        seek.NameToList = name.trimmed();
+        seek.setWindowTitle(QStringLiteral("고객성명 중복자료 조회"));
+        prompts().execDialog(&seek);
+    }
+}
+
+void TFormGWMain::checkPhone(TxEdit *phone)
+{
+    const QString digits = KeepDigits(phone->Text());
+    if (digits.size() <= 6)
+        return;
+    gwdb::Cursor &c = m_scope.cursor();
+    const int order = c.order();
+    c.setOrder(0);
+    c.setFilter(DuplicatePhoneCondition(digits));
+    const bool found = c.first();
+    QString message;
+    if (found) {
+        auto ph = [&](const char *f) { return shownPhone(decode(c.paddedText(f))); };
+        message = QStringLiteral("이미 존재하는 전화번호입니다. 확인요망\r\r관리번호 : ")
+                  + LeftTrimmed(decode(c.paddedText("GWM05"))) + QStringLiteral("\r")
+                  + QStringLiteral("회원번호 : ") + LeftTrimmed(decode(c.paddedText("GWM19"))) + QStringLiteral("\r")
+                  + QStringLiteral("고객성명 : ") + decode(c.paddedText("GWM01")) + QStringLiteral("\r")
+                  + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
+                  + QStringLiteral("회사주소 : ")
+                  + SqueezeChar(decode(c.paddedText("GWM22")) + decode(c.paddedText("GWM23")), QLatin1Char(' '))
+                  + QStringLiteral("\r") + QStringLiteral("전화번호 : ") + ph("GWM27") + ph("GWM27B")
+                  + QStringLiteral("\r") + QStringLiteral("자택주소 : ")
+                  + SqueezeChar(decode(c.paddedText("GWM32")) + decode(c.paddedText("GWM33")), QLatin1Char(' '))
+                  + QStringLiteral("\r") + QStringLiteral("전화번호 : ") + ph("GWM34") + ph("GWM34B")
+                  + QStringLiteral("\r") + QStringLiteral("팩스번호 : ") + ph("GWM35") + ph("GWM28");
+    }
+    c.clearFilter();
+    c.setOrder(order);
+    if (found)
+        ShowInfoMessage(message);
+}
+
+void TFormGWMain::codeFieldLeft()
+{
+    if (!isAdding())
+        return;
+    const QString code = PadLeftWith(edit("xEdit05")->Text().trimmed(), 10, QLatin1Char(' '));
+    edit("xEdit05")->SetText(code);
+    const quint32 recno = codeTaken(code) ? SeekKey(m_scope, QStringLiteral("GWM05"), code, false) : 0;
+    if (!recno)
+        return;
+    m_gwm.cursor().go(recno);
+    setMode(Mode::Browse);
+    ShowRecord();
+}
+
+// --- caller entry points --------------------------------------------------
+
+void TFormGWMain::showCustomer(const QString &code, const QString &callerNumber)
+{
+    show();
+    raise();
+    ShowCustomer(code, callerNumber);
+}
+
+void TFormGWMain::startEntryForCaller(const QString &tel, const QString &date, const QString &company,
+                                      const QString &address1, const QString &address2)
+{
+    show();
+    raise();
+    StartEntryForCaller(tel, date, company, address1, address2);
+}
+
+void TFormGWMain::ShowCustomer(const QString &code, const QString & /*callerNumber*/)
+{
+    RunAction([&] {
+        m_fromCall = false;
+        if (!isBrowsing()) {
+            saveCommand();
+            // A declined save keeps the entry as it is: showing the sought
+            // customer now would overwrite what was typed.
+            if (!isBrowsing())
+                return;
+        }
+        gwdb::Cursor &c = m_gwm.cursor();
+        const int order = c.order();
+        const quint32 previous = c.recno();
+        c.setOrder(QByteArray("GWM05"));
+        const bool found = c.seek(cp949::encode(code)) && c.found();
+        if (!found && previous)
+            c.go(previous);
+        c.setOrder(order);
+        ShowRecord();
+    });
+}
+
+void TFormGWMain::StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
+                                      const QString &address1, const QString &address2)
+{
+    RunAction([&] {
+        if (!checkRight(addRight()))
+            return;
+        m_fromCall = true;
+        m_callTel = tel;
+        m_callDate = date;
+        setMode(Mode::Add);
+        ClearForNewRecord();
+        if (tel.isEmpty())
+            return;
+        if (tel.left(2) == QLatin1String("01"))
+            edit("xEdit12")->SetText(FormatPhoneNumber(KeepDigits(tel)));
+        else
+            edit("xEdit27")->SetText(FormatPhoneNumber(KeepDigits(tel)));
+        if (!company.isEmpty()) {
+            edit("xEdit24")->SetText(company);
+            edit("xEdit22")->SetText(address1);
+            edit("xEdit23")->SetText(address2);
+        }
+    });
+}
+
+} // namespace gw

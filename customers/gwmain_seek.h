@@ -1,0 +1,34 @@
+#pragma once
+// TFormGWMainSeek "빠른검색": finds one customer of GWM.DBF by name / class /
+// company, phone, address, resident number, code or member number, and
+// hands its record number back (FoundRecNo). With NameToList set it lists
+// the namesakes of that name, read-only.
+
+#include "search_dialog.h"
+#include "table_framework.h"
+
+namespace gw {
+
+class TFormGWMainSeek : public SearchDialog {
+    Q_OBJECT
+public:
+    explicit TFormGWMainSeek(QWidget *parent = nullptr);
+    ~TFormGWMainSeek() override;
+
+    bool UseBaseFilter = false;
+    QString BaseFilter;   // kept for the callers; the dialog works on its own cursor
+    QString NameToList;
+
+protected:
+    void prepare() override;
+    void search(int item, const QString &text) override;
+    void done(int result) override;
+
+private:
+    // Sets the condition and lists / chooses; false when nothing matched.
+    bool tryCondition(const gwdb::Condition &condition);
+
+    DataTable m_table;
+};
+
+} // namespace gw

@@ -1,0 +1,63 @@
+#include "gwmain_seek_conditions.h"
+
+#include "cp949.h"
+
+namespace gw {
+
+namespace {
+
+using gwdb::CompareOp;
+using gwdb::Condition;
+
+const char *const kKeys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
+const char *const kTails[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
+
+Condition anyEquals(const char *const (&fields)[7], const QByteArray &value)
+{
+    Condition any;
+    for (const char *f : fields)
+        any |= Condition::compare(f, CompareOp::Equal, value);
+    return any;
+}
+
+} // namespace
+
+Condition NameClassCompanyCondition(const QString &s)
+{
+    const QByteArray v = cp949::encode(s);
+    return (Condition::compare("GWM01", CompareOp::Equal, v) || Condition::compare("GWM04", CompareOp::Equal, v)
+            || (Condition::compare("GWM24", CompareOp::Equal, v) || Condition::contains(v, "GWM24")))
+           && Condition::notDeleted();
+}
+
+Condition NamesakeCondition(const QString &s)
+{
+    return FieldEqualsCondition("GWM01", s);
+}
+
+Condition PhoneTailCondition(const QString &tail)
+{
+    return anyEquals(kTails, cp949::encode(tail)) && Condition::notDeleted();
+}
+
+Condition PhoneKeyCondition(const QString &s)
+{
+    return anyEquals(kKeys, cp949::encode(s)) && Condition::notDeleted();
+}
+
+Condition AddressCondition(const QString &s)
+{
+    return Condition::contains(cp949::encode(s), "GWM66") && Condition::notDeleted();
+}
+
+Condition FieldEqualsCondition(const char *field, const QString &s)
+{
+    return Condition::compare(field, CompareOp::Equal, cp949::encode(s)) && Condition::notDeleted();
+}
+
+Condition DuplicatePhoneCondition(const QString &digits)
+{
+    return anyEquals(kKeys, cp949::encode(digits) + ' ');
+}
+
+} // namespace gw

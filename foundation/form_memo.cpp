@@ -1,0 +1,153 @@
+#include "form_memo.h"
+
+#include "action.h"
+#include "cp949.h"
+#include "gw_error.h"
+#include "settings_files.h"
+#include "table_framework.h"
+
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace gw {
+
+namespace {
+
+const QString kFormName = QStringLiteral("TFormMemo");
+
+// The memo text as stored: trailing blanks and line breaks removed.
+QString trimmedMemo(QString text)
+{
+    while (!text.isEmpty()) {
+        const QChar c = text.back();
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\r') || c == QLatin1Char('\n'))
+            text.chop(1);
+        else
+            break;
+    }
+    return text;
+}
+
+} // namespace
+
+TFormMemo::TFormMemo(QWidget *parent)
+    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(kFormName);
+    setWindowTitle(QStringLiteral(" 메 모 장"));
+    setSizeGripEnabled(true);
+
+    m_memo = new QPlainTextEdit(this);
+    m_memo->setObjectName(QStringLiteral("Memo"));
+    m_memo->setTabChangesFocus(false);
+    m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    m_memo->setFont(font);
+    m_memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: blue; }"));
+    m_memo->installEventFilter(this);
+
+    m_ok = new QPushButton(QStringLiteral("확 인[F12]"), this);
+    m_ok->setObjectName(QStringLiteral("BitBtnOK"));
+    m_cancel = new QPushButton(QStringLiteral("취 소[Esc]"), this);
+    m_cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    connect(m_ok, &QPushButton::clicked, this, guarded([this] { save(); }));
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_memo);
+    layout->addLayout(buttons);
+
+    RestoreFormPosition(this, kFormName, 200, 300, false);
+}
+
+TFormMemo::~TFormMemo() = default;
+
+void TFormMemo::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const int width = MemoWidth != 0 ? MemoWidth : (SourceMemo ? SourceMemo->width() : 400);
+    resize(width + 25, height());
+    if (SourceMemo) {
+        QFont font = m_memo->font();
+        font.setPointSizeF(SourceMemo->font().pointSizeF());
+        m_memo->setFont(font);
+    }
+    QString text;
+    if (MemoTable && MemoTable->isOpen() && MemoTable->cursor().recno() != 0)
+        text = cp949::decode(MemoTable->cursor().memo(MemoFieldName.toLatin1()));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_memo->setPlainText(text);
+    m_memo->setFocus();
+    m_memo->moveCursor(QTextCursor::End);
+}
+
+void TFormMemo::save()
+{
+    if (MemoTable && MemoTable->isOpen()) {
+        gwdb::Cursor &cursor = MemoTable->cursor();
+        gwdb::Table &table = MemoTable->table();
+        const quint32 recno = cursor.recno();
+        if (recno != 0) {
+            const int field = table.fieldIndexOrThrow(MemoFieldName);
+            QString text = trimmedMemo(m_memo->toPlainText());
+            text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+            bool ok = true;
+            const QByteArray bytes = cp949::encode(text, &ok);
+            if (!ok)
+                throw UserError(QStringLiteral("메모에 저장할 수 없는 문자(이모지 등)가 있습니다. 확인요망"));
+            table.lockRecord(recno);
+            try {
+                table.setMemo(field, bytes);
+                table.unlock();
+            } catch (...) {
+                table.cancel();
+                table.unlock();
+                throw;
+            }
+            cursor.refresh();
+        }
+    }
+    accept();
+}
+
+void TFormMemo::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        m_ok->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFormMemo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_memo && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            m_cancel->click();
+            return true;
+        }
+        if (key->key() == Qt::Key_F12) {
+            m_ok->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TFormMemo::done(int result)
+{
+    SaveFormPosition(this, kFormName);
+    QDialog::done(result);
+}
+
+} // namespace gw

@@ -1,0 +1,40 @@
+#pragma once
+// "사용자 암호 변경": the logged-in user changes his own password: the old
+// one first, then the new one twice. A user without a stored password is
+// told so and the dialog closes itself.
+
+#include <QDialog>
+
+class TxEdit;
+class QLabel;
+class QPushButton;
+
+namespace gw {
+
+class TFormPass : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormPass(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void setEditEnabled(TxEdit *edit, bool on);
+    void oldChanged();
+    void newChanged();
+    void new2Changed();
+    void save();
+
+    QString m_id;
+    QString m_newPassword;
+    TxEdit *m_old;
+    TxEdit *m_new;
+    TxEdit *m_new2;
+    QLabel *m_msg;
+    QPushButton *m_ok;
+};
+
+} // namespace gw

@@ -1,0 +1,241 @@
+#include "form_pass_user.h"
+
+#include "action.h"
+#include "login_edit.h"
+#include "password_hash.h"
+#include "prompts.h"
+#include "text_routines.h"
+#include "txedit.h"
+#include "users.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gw {
+
+namespace {
+
+const QString kStoredNote = QStringLiteral("(암호 설정됨)");
+
+QCheckBox *box(QWidget *parent, int row, const char *code)
+{
+    auto *b = new QCheckBox(parent);
+    b->setObjectName(QStringLiteral("CheckBox%1%2").arg(row).arg(QLatin1String(code)));
+    return b;
+}
+
+} // namespace
+
+TFormPassUser::TFormPassUser(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TFormPassUser"));
+    setWindowTitle(QStringLiteral("사용자 관리(아이디/패스워드)"));
+
+    m_logins = new QCheckBox(QStringLiteral("로그인시 암호 기능을 사용합니다."), this);
+    m_logins->setObjectName(QStringLiteral("CheckBoxLogo"));
+
+    auto *grid = new QGridLayout;
+    const QStringList captions = {QStringLiteral("사용자명"), QStringLiteral("아이디(ID)"),
+                                  QStringLiteral("암호(Password)"), QStringLiteral("입력\n권한"),
+                                  QStringLiteral("수정\n권한"), QStringLiteral("삭제\n권한"),
+                                  QStringLiteral("보고서\n출  력\n권  한"), QStringLiteral("시스템\n권한"),
+                                  QStringLiteral("사용\n여부")};
+    for (int c = 0; c < captions.size(); ++c)
+        grid->addWidget(new QLabel(captions[c], this), 0, c, Qt::AlignCenter);
+    for (int n = 1; n <= kUserRows; ++n) {
+        Row r;
+        r.name = new TxEdit(this);
+        r.name->setObjectName(QStringLiteral("xEdit%1").arg(n));
+        r.name->setMaxLength(20);
+        r.id = MakeLoginEdit(this, QStringLiteral("xEdit%1ID").arg(n).toLatin1().constData(), false);
+        r.pass = MakeLoginEdit(this, QStringLiteral("xEdit%1PASS").arg(n).toLatin1().constData(), true);
+        r.add = box(this, n, "ADD");
+        r.rep = box(this, n, "REP");
+        r.del = box(this, n, "DEL");
+        r.prt = box(this, n, "PRT");
+        r.sys = box(this, n, "SYS");
+        r.stat = box(this, n, "STAT");
+        connect(r.name, &QLineEdit::textChanged, r.name, [e = r.name] { CleanLoginText(e, false); });
+        for (TxEdit *e : {r.name, r.id, r.pass})
+            e->installEventFilter(this);
+        QWidget *cells[] = {r.name, r.id, r.pass, r.add, r.rep, r.del, r.prt, r.sys, r.stat};
+        for (int c = 0; c < 9; ++c)
+            grid->addWidget(cells[c], n, c, c >= 3 ? Qt::AlignCenter : Qt::Alignment());
+        if (n == 1) {
+            for (QWidget *w : {static_cast<QWidget *>(r.name), static_cast<QWidget *>(r.add),
+                               static_cast<QWidget *>(r.rep), static_cast<QWidget *>(r.del),
+                               static_cast<QWidget *>(r.prt), static_cast<QWidget *>(r.sys),
+                               static_cast<QWidget *>(r.stat)})
+                w->setEnabled(false);
+            connect(r.id, &QLineEdit::textChanged, this, [this] { updateSaveOk(); });
+            connect(r.pass, &QLineEdit::textChanged, this, [this] { updateSaveOk(); });
+        } else {
+            const int i = n - 1;
+            connect(r.stat, &QCheckBox::clicked, this, [this, i](bool on) {
+                if (on)
+                    statTicked(i);
+            });
+        }
+        m_rows.append(r);
+    }
+
+    m_saveOk = new QPushButton(QStringLiteral("저 장"), this);
+    m_saveOk->setObjectName(QStringLiteral("BitBtnSaveOk"));
+    m_cancel = new QPushButton(QStringLiteral("취 소"), this);
+    m_cancel->setObjectName(QStringLiteral("BitBtnSaveCancel"));
+    connect(m_saveOk, &QPushButton::clicked, this, guarded([this] { save(); }));
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_saveOk);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_logins);
+    layout->addLayout(grid);
+    for (const char *note : {"* 아이디(ID)와 암호(Password)는 최대 10글자이며, 숫자와 영문(소문자)만 가능합니다.",
+                             "* 시스템권한은 사용자등록, 사용자(암호)관리, 시스템점검, 자료백업/복구 작업을 할수 있습니다.",
+                             "* 중복된 아이디는 무시되므로, 중복입력하지 마십시오."})
+        layout->addWidget(new QLabel(QString::fromUtf8(note), this));
+    layout->addLayout(buttons);
+
+    RunAction([this] { prepareTable(); });
+}
+
+TFormPassUser::~TFormPassUser() = default;
+
+void TFormPassUser::prepareTable()
+{
+    OpenUsersTable(m_table);
+    gwdb::Table &t = m_table.table();
+    const bool empty = t.recordCount() == 0;
+    while (t.recordCount() < quint32(kUserRows)) {
+        t.appendBlank();
+        UserRow row; // ADD, REP, DEL, PRT on; SYS, STAT off; texts empty
+        if (empty && t.recno() == 1) {
+            row.name = SystemManagerName();
+            row.id = InitialSystemManagerId();
+            row.sys = true;
+            row.stat = true;
+        }
+        WriteUserRow(t, row);
+        t.unlock();
+    }
+}
+
+void TFormPassUser::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    m_logins->setChecked(LoginsRequired());
+    load();
+    m_cancel->setFocus();
+}
+
+void TFormPassUser::load()
+{
+    if (!m_table.isOpen())
+        return;
+    gwdb::Table &t = m_table.table();
+    for (int i = 0; i < kUserRows && quint32(i + 1) <= t.recordCount(); ++i) {
+        t.go(quint32(i + 1));
+        const UserRow u = ReadUserRow(t);
+        Row &r = m_rows[i];
+        r.name->SetText(u.name);
+        r.id->SetText(u.id);
+        r.pass->SetText(QString());
+        r.storedPass = !u.passHash.isEmpty();
+        r.pass->setPlaceholderText(r.storedPass ? kStoredNote : QString());
+        r.add->setChecked(u.add);
+        r.rep->setChecked(u.rep);
+        r.del->setChecked(u.del);
+        r.prt->setChecked(u.prt);
+        r.sys->setChecked(u.sys);
+        r.stat->setChecked(u.stat);
+    }
+    updateSaveOk();
+}
+
+bool TFormPassUser::rowHasPassword(int i) const
+{
+    return !m_rows[i].pass->text().trimmed().isEmpty() || m_rows[i].storedPass;
+}
+
+void TFormPassUser::updateSaveOk()
+{
+    m_saveOk->setEnabled(!m_rows[0].id->text().trimmed().isEmpty() && rowHasPassword(0));
+}
+
+void TFormPassUser::statTicked(int i)
+{
+    Row &r = m_rows[i];
+    if (r.id->text().trimmed().isEmpty() || !rowHasPassword(i)) {
+        ShowInfoMessage(QStringLiteral("사용자 아이디(ID) 또는 암호(Password)는 필히 입력해야 합니다."));
+        r.stat->setChecked(false);
+        r.stat->setFocus();
+    }
+}
+
+void TFormPassUser::save()
+{
+    gwdb::Table &t = m_table.table();
+    for (int i = 0; i < kUserRows; ++i) {
+        Row &r = m_rows[i];
+        t.lockRecord(quint32(i + 1));
+        UserRow u = ReadUserRow(t);
+        u.name = TrimText(r.name->Text());
+        u.id = TrimText(r.id->text());
+        const QString typed = TrimText(r.pass->text());
+        if (!typed.isEmpty())
+            u.passHash = HashPassword(typed);
+        u.add = r.add->isChecked();
+        u.rep = r.rep->isChecked();
+        u.del = r.del->isChecked();
+        u.prt = r.prt->isChecked();
+        u.sys = r.sys->isChecked();
+        u.stat = r.stat->isChecked();
+        WriteUserRow(t, u);
+        t.unlock();
+        r.storedPass = !u.passHash.isEmpty();
+    }
+    accept();
+}
+
+void TFormPassUser::done(int result)
+{
+    // The switch is written however the dialog closes, but logins are never
+    // switched on while the system manager has no password: nobody could
+    // then log in to switch them off again.
+    bool on = m_logins->isChecked();
+    if (on && m_table.isOpen()) {
+        m_table.table().go(1);
+        if (ReadUserRow(m_table.table()).passHash.isEmpty()) {
+            on = false;
+            ShowInfoMessage(QStringLiteral("전산관리자의 암호가 없으므로, 로그인시 암호 기능을 사용할 수 없습니다.\r\r"
+                                           "전산관리자의 암호를 먼저 저장하십시오."));
+        }
+    } else if (on && !m_table.isOpen()) {
+        on = LoginsRequired();
+    }
+    SetLoginsRequired(on);
+    m_table.close();
+    QDialog::done(result);
+}
+
+bool TFormPassUser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        if (auto *e = qobject_cast<TxEdit *>(watched)) {
+            const QString trimmed = TrimText(e->Text());
+            if (trimmed != e->Text())
+                e->SetText(trimmed);
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gw

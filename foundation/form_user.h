@@ -1,0 +1,34 @@
+#pragma once
+// "사용자등록": edits the owner information. Closing with BitBtnClose (or
+// F12) writes the six values into the shared record (a network client's
+// shared record stays as it is) and into this workstation's own copy; the
+// window's close button writes nothing.
+
+#include <QDialog>
+
+class TxEdit;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+
+namespace gw {
+
+class TFormUser : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormUser(QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void save();
+
+    TxEdit *m_name, *m_addr1, *m_addr2, *m_addr3, *m_call, *m_tele;
+    QGroupBox *m_serverBox;
+    QLabel *m_serverName;
+    QPushButton *m_close;
+};
+
+} // namespace gw

@@ -1,0 +1,470 @@
+#include "pick_list.h"
+
+#include "action.h"
+#include "cp949.h"
+#include "number_routines.h"
+#include "prompts.h"
+#include "server_folder.h"
+#include "text_routines.h"
+#include "txedit.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace gw {
+
+namespace {
+
+const QString kTwoKey = QStringLiteral("QNB021");
+const QColor kGrey(0xE0, 0xE0, 0xE0);
+
+void setBoxEditable(TxEdit *box, bool on)
+{
+    box->setReadOnly(!on);
+    box->setStyleSheet(on ? QStringLiteral("background: white") : QStringLiteral("background: rgb(224, 224, 224)"));
+}
+
+// RAII for the table's write lock.
+struct TableWriteLock {
+    explicit TableWriteLock(gwdb::Table &t) : table(t) { table.lockTable(); }
+    ~TableWriteLock() { table.unlockTable(); }
+    gwdb::Table &table;
+};
+
+} // namespace
+
+QString PickListCaption(const QString &key)
+{
+    static const QHash<QString, QString> captions = {
+        {QStringLiteral("GWU11"), QStringLiteral("부동산표시")}, {QStringLiteral("GWU80"), QStringLiteral("물건구분")},
+        {QStringLiteral("GWM18"), QStringLiteral("URL 주소")}, {QStringLiteral("VRK03"), QStringLiteral("모델")},
+        {QStringLiteral("VRK04"), QStringLiteral("제품사양")}, {QStringLiteral("VRK10"), QStringLiteral("고장증상")},
+        {QStringLiteral("VRK11"), QStringLiteral("고장부분")}, {QStringLiteral("VRK13"), QStringLiteral("고장원인(수입원)")},
+        {QStringLiteral("VRK14"), QStringLiteral("조치")}, {QStringLiteral("VRK17"), QStringLiteral("보증")},
+        {QStringLiteral("VRK19"), QStringLiteral("누구")}, {QStringLiteral("VRK21"), QStringLiteral("수리내역")},
+        {QStringLiteral("OXH23"), QStringLiteral("간병인특기")}, {QStringLiteral("OXW20"), QStringLiteral("환자구분")},
+        {QStringLiteral("UZ032"), QStringLiteral("가족관계")}, {QStringLiteral("QNB021"), QStringLiteral("금전적요")},
+        {QStringLiteral("QNB022"), QStringLiteral("예금적요")}, {QStringLiteral("QNC14"), QStringLiteral("업태")},
+        {QStringLiteral("QNC15"), QStringLiteral("종목")}, {QStringLiteral("QNM04"), QStringLiteral("분류")},
+        {QStringLiteral("QNM26"), QStringLiteral("직책")}, {QStringLiteral("RRJ12"), QStringLiteral("모터명")},
+        {QStringLiteral("QNLST03"), QStringLiteral("거래내용")},
+    };
+    return captions.value(key.toUpper(), QStringLiteral("분류"));
+}
+
+void OpenPickList(DataTable &table)
+{
+    table.close();
+    table.setFolder(GetServerFolder());
+    table.setTableName(QStringLiteral("QNWITH.DBF"));
+    table.open(gwdb::OpenMode::Shared);
+}
+
+TFormTable::TFormTable(DataTable &table, const QString &key, QWidget *parent)
+    : QDialog(parent, Qt::Tool), m_table(table), m_key(key.toUpper()), m_two(m_key == kTwoKey)
+{
+    setObjectName(QStringLiteral("TFormTable"));
+    setWindowTitle(PickListCaption(m_key));
+
+    m_search = new TxEdit(this);
+    m_search->setObjectName(QStringLiteral("xEditSearch"));
+    m_search->setMaxLength(30);
+    m_search->setKeyEnter(false);
+
+    m_grid = new QTableWidget(0, 3, this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->verticalHeader()->hide();
+    m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("번호"), PickListCaption(m_key), QString()});
+    m_grid->setColumnHidden(2, !m_two);
+
+    m_data1 = new TxEdit(this);
+    m_data1->setObjectName(QStringLiteral("MaskEdtData1"));
+    m_data2 = new TxEdit(this);
+    m_data2->setObjectName(QStringLiteral("MaskEdtData2"));
+    m_data2->setVisible(m_two);
+    for (TxEdit *box : {m_data1, m_data2})
+        setBoxEditable(box, false);
+
+    m_add = new QPushButton(QStringLiteral("빈칸추가[F2]"), this);
+    m_add->setObjectName(QStringLiteral("ButtonAdd"));
+    m_del = new QPushButton(QStringLiteral("내용삭제[F4]"), this);
+    m_del->setObjectName(QStringLiteral("ButtonDel"));
+    m_rep = new QPushButton(QStringLiteral("내용변경[F3]"), this);
+    m_rep->setObjectName(QStringLiteral("ButtonRep"));
+    m_ok = new QPushButton(QStringLiteral("확 인"), this);
+    m_ok->setObjectName(QStringLiteral("BitBtnOK"));
+    m_cancel = new QPushButton(QStringLiteral("취 소"), this);
+    m_cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    for (QPushButton *b : {m_add, m_del, m_rep, m_ok, m_cancel})
+        b->setAutoDefault(false);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(new QLabel(QStringLiteral("자료찾기[F8]"), this));
+    searchRow->addWidget(m_search);
+    searchRow->addWidget(new QLabel(QStringLiteral("/번호 => 해당위치로 바로 이동합니다."), this));
+    auto *dataRow = new QHBoxLayout;
+    dataRow->addWidget(m_data1);
+    dataRow->addWidget(m_data2);
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : {m_add, m_rep, m_del})
+        buttons->addWidget(b);
+    buttons->addStretch();
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(searchRow);
+    layout->addWidget(m_grid);
+    layout->addLayout(dataRow);
+    layout->addLayout(buttons);
+
+    connect(m_search, &QLineEdit::textChanged, this, guarded([this] { search(m_search->text()); }));
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] {
+        if (!m_editing)
+            showCurrent();
+    });
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (m_ok->isEnabled())
+            m_ok->click();
+    });
+    connect(m_add, &QPushButton::clicked, this, guarded([this] { addPressed(); }));
+    connect(m_rep, &QPushButton::clicked, this, guarded([this] { repPressed(); }));
+    connect(m_del, &QPushButton::clicked, this, guarded([this] { delPressed(); }));
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    for (QWidget *w : {static_cast<QWidget *>(m_data1), static_cast<QWidget *>(m_data2)})
+        w->installEventFilter(this);
+
+    const auto fields = columns();
+    const int width = m_table.table().field(m_table.table().fieldIndexOrThrow(fields[0])).width;
+    m_data1->setMaxLength(width);
+    if (m_two)
+        m_data2->setMaxLength(m_table.table().field(m_table.table().fieldIndexOrThrow(fields[1])).width);
+    reload(0);
+}
+
+QStringList TFormTable::columns() const
+{
+    if (m_two)
+        return {QStringLiteral("QNB0211"), QStringLiteral("QNB0212")};
+    return {m_key};
+}
+
+quint32 TFormTable::currentRecNo() const
+{
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_recnos.size() ? m_recnos[row] : 0;
+}
+
+QString TFormTable::value1() const
+{
+    return m_data1->Text();
+}
+
+QString TFormTable::value2() const
+{
+    return m_data2->Text();
+}
+
+void TFormTable::reload(quint32 current)
+{
+    gwdb::Table &t = m_table.table();
+    const QStringList fields = columns();
+    const int f1 = t.fieldIndexOrThrow(fields[0]);
+    const int f2 = m_two ? t.fieldIndexOrThrow(fields[1]) : -1;
+    m_recnos.clear();
+    QList<QStringList> rows;
+    for (bool ok = t.first(); ok; ok = t.skip(1)) {
+        m_recnos.append(t.recno());
+        rows.append({QString::asprintf("%.2d", int(t.recno())), cp949::decode(t.text(f1)),
+                     f2 >= 0 ? cp949::decode(t.text(f2)) : QString()});
+    }
+    const QSignalBlocker block(m_grid);
+    m_grid->setRowCount(int(rows.size()));
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < 3; ++c) {
+            auto *item = new QTableWidgetItem(rows[r][c]);
+            if (c == 0)
+                item->setBackground(Qt::yellow);
+            m_grid->setItem(r, c, item);
+        }
+    }
+    const int row = current ? int(m_recnos.indexOf(current)) : 0;
+    if (!m_recnos.isEmpty())
+        m_grid->setCurrentCell(row < 0 ? 0 : row, 1);
+    if (!m_editing)
+        showCurrent();
+}
+
+void TFormTable::setCurrentRecNo(quint32 recno)
+{
+    const int row = int(m_recnos.indexOf(recno));
+    if (row >= 0)
+        m_grid->setCurrentCell(row, 1);
+}
+
+void TFormTable::showCurrent()
+{
+    const int row = m_grid->currentRow();
+    m_data1->SetText(row >= 0 ? TrimText(m_grid->item(row, 1)->text()) : QString());
+    m_data2->SetText(row >= 0 && m_two ? TrimText(m_grid->item(row, 2)->text()) : QString());
+}
+
+void TFormTable::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    {
+        const QSignalBlocker block(m_search);
+        m_search->SetText(QStringLiteral(" "));
+    }
+    m_search->selectAll();
+    m_search->setFocus();
+    showCurrent();
+}
+
+void TFormTable::search(const QString &text)
+{
+    const QString trimmed = TrimText(text);
+    if (trimmed.isEmpty() || m_recnos.isEmpty())
+        return;
+    if (trimmed.startsWith(QLatin1Char('/'))) {
+        if (trimmed.size() > 1)
+            setCurrentRecNo(quint32(qMax(0, StrToIntSafe(trimmed.mid(1)))));
+        return;
+    }
+    // Containment on whole characters, compared as CP949 bytes.
+    const QByteArray needle = cp949::encode(text);
+    for (int row = 0; row < m_recnos.size(); ++row) {
+        const QString cell = m_grid->item(row, 1)->text();
+        if (cell.contains(text, Qt::CaseSensitive) && cp949::encode(cell).contains(needle)) {
+            m_grid->setCurrentCell(row, 1);
+            return;
+        }
+    }
+    m_grid->setCurrentCell(int(m_recnos.size()) - 1, 1);
+}
+
+void TFormTable::startEditing()
+{
+    m_editing = true;
+    for (TxEdit *box : {m_data1, m_data2})
+        setBoxEditable(box, true);
+    m_ok->setEnabled(false);
+    m_cancel->setEnabled(false);
+    m_add->setText(QStringLiteral("내용저장[F2]"));
+    m_rep->setText(QStringLiteral("저장취소[F3]"));
+    m_del->setEnabled(false);
+    m_data1->setFocus();
+    m_data1->selectAll();
+}
+
+void TFormTable::stopEditing()
+{
+    m_editing = false;
+    for (TxEdit *box : {m_data1, m_data2})
+        setBoxEditable(box, false);
+    m_ok->setEnabled(true);
+    m_cancel->setEnabled(true);
+    m_add->setText(QStringLiteral("빈칸추가[F2]"));
+    m_rep->setText(QStringLiteral("내용변경[F3]"));
+    m_del->setEnabled(true);
+    m_grid->setFocus();
+}
+
+void TFormTable::insertBlankAt(quint32 recno)
+{
+    gwdb::Table &t = m_table.table();
+    const QStringList fields = columns();
+    QList<int> idx;
+    for (const QString &f : fields)
+        idx << t.fieldIndexOrThrow(f);
+    {
+        TableWriteLock lock(t);
+        const quint32 added = t.appendBlank();
+        t.unlock(added);
+        // Each cell from the end back to recno takes its upper neighbour's value.
+        for (quint32 n = added; n > recno; --n) {
+            QList<QByteArray> above;
+            t.go(n - 1);
+            for (int f : idx)
+                above << t.paddedText(f);
+            t.go(n);
+            for (int i = 0; i < idx.size(); ++i)
+                t.setText(idx[i], above[i]);
+            t.post();
+        }
+        if (recno >= 1 && recno < added) {
+            t.go(recno);
+            for (int f : idx)
+                t.setBlank(f);
+            t.post();
+        }
+    }
+    reload(recno >= 1 && recno < t.recordCount() ? recno : t.recordCount());
+}
+
+void TFormTable::deleteAt(quint32 recno)
+{
+    gwdb::Table &t = m_table.table();
+    QList<int> idx;
+    for (const QString &f : columns())
+        idx << t.fieldIndexOrThrow(f);
+    {
+        TableWriteLock lock(t);
+        const quint32 count = t.refreshRecordCount();
+        for (quint32 n = recno; n < count; ++n) {
+            QList<QByteArray> below;
+            t.go(n + 1);
+            for (int f : idx)
+                below << t.paddedText(f);
+            t.go(n);
+            for (int i = 0; i < idx.size(); ++i)
+                t.setText(idx[i], below[i]);
+            t.post();
+        }
+        if (count >= 1 && recno <= count) {
+            t.go(count);
+            for (int f : idx)
+                t.setBlank(f);
+            t.post();
+        }
+    }
+    reload(recno);
+}
+
+void TFormTable::addPressed()
+{
+    if (!m_editing) {
+        const quint32 at = currentRecNo();
+        insertBlankAt(at ? at : m_table.table().refreshRecordCount() + 1);
+        startEditing();
+        return;
+    }
+    // Save the value boxes into the current record.
+    gwdb::Table &t = m_table.table();
+    const quint32 recno = currentRecNo();
+    if (recno != 0) {
+        const QStringList fields = columns();
+        t.lockRecord(recno);
+        t.setText(t.fieldIndexOrThrow(fields[0]), cp949::encode(m_data1->Text()));
+        if (m_two)
+            t.setText(t.fieldIndexOrThrow(fields[1]), cp949::encode(m_data2->Text()));
+        t.unlock();
+    }
+    stopEditing();
+    reload(recno);
+}
+
+void TFormTable::repPressed()
+{
+    if (!m_editing) {
+        if (currentRecNo() != 0)
+            startEditing();
+        return;
+    }
+    stopEditing(); // the boxes keep the typed text until the cursor moves
+}
+
+void TFormTable::delPressed()
+{
+    if (m_editing)
+        return;
+    const quint32 recno = currentRecNo();
+    if (recno != 0)
+        deleteAt(recno);
+}
+
+void TFormTable::moveBy(int step)
+{
+    const int row = m_grid->currentRow() + step;
+    if (row >= 0 && row < m_grid->rowCount())
+        m_grid->setCurrentCell(row, 1);
+    m_grid->setFocus();
+}
+
+void TFormTable::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_cancel->isEnabled())
+            m_cancel->click();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_ok->isEnabled())
+            m_ok->click();
+        return;
+    case Qt::Key_F8:
+        m_search->selectAll();
+        m_search->setFocus();
+        return;
+    case Qt::Key_F2:
+        m_add->click();
+        return;
+    case Qt::Key_F3:
+        m_rep->click();
+        return;
+    case Qt::Key_F4:
+        if (m_del->isEnabled())
+            m_del->click();
+        return;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (!m_grid->hasFocus() && !m_editing) {
+            moveBy(event->key() == Qt::Key_Up ? -1 : 1);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TFormTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_data1 || watched == m_data2) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (m_editing) {
+                focusNextChild();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+bool TxTable::Execute(const QString &key)
+{
+    DataTable table;
+    OpenPickList(table);
+    TFormTable form(table, key);
+    const int result = prompts().execDialog(&form);
+    const quint32 recno = form.currentRecNo();
+    if (key.toUpper() == kTwoKey) {
+        Value1.clear();
+        Value2.clear();
+        if (recno != 0) {
+            gwdb::Table &t = table.table();
+            t.go(recno);
+            Value1 = TrimText(cp949::decode(t.text(t.fieldIndexOrThrow(QStringLiteral("QNB0211")))));
+            Value2 = TrimText(cp949::decode(t.text(t.fieldIndexOrThrow(QStringLiteral("QNB0212")))));
+        }
+    } else {
+        Value1 = TrimText(form.value1());
+        Value2.clear();
+    }
+    table.close();
+    return result == QDialog::Accepted;
+}
+
+} // namespace gw

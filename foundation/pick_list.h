@@ -1,0 +1,83 @@
+#pragma once
+// The code-table picker: the lists of QNWITH.DBF (one column per list, one
+// entry per record, record numbers as entry numbers). TxTable shows one
+// list in TFormTable, lets the user insert, change and delete entries in
+// place and returns the entry picked.
+//
+// Inserting and deleting an entry shift the rest of the list one record
+// down or up; the whole shift is made under the table's write lock, so two
+// workstations maintaining the same list cannot interleave their shifts.
+
+#include "table_framework.h"
+
+#include <QDialog>
+
+class TxEdit;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace gw {
+
+// The dialog caption of a list key ("분류" for keys without their own).
+QString PickListCaption(const QString &key);
+
+// Opens the data folder's QNWITH.DBF shared, in natural order.
+void OpenPickList(DataTable &table);
+
+class TFormTable : public QDialog {
+    Q_OBJECT
+public:
+    // table: open; key: the list's column (QNB021: QNB0211 and QNB0212).
+    TFormTable(DataTable &table, const QString &key, QWidget *parent = nullptr);
+
+    bool isEditing() const { return m_editing; }
+    quint32 currentRecNo() const;
+    QString value1() const;
+    QString value2() const;
+
+    // The shifts, for the buttons and for tests.
+    void insertBlankAt(quint32 recno);
+    void deleteAt(quint32 recno);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QStringList columns() const;
+    void reload(quint32 current);
+    void showCurrent();
+    void setCurrentRecNo(quint32 recno);
+    void search(const QString &text);
+    void startEditing();
+    void stopEditing();
+    void addPressed();
+    void repPressed();
+    void delPressed();
+    void moveBy(int step);
+
+    DataTable &m_table;
+    QString m_key;
+    bool m_two;
+    bool m_editing = false;
+    QList<quint32> m_recnos;   // grid row -> record number
+    QTableWidget *m_grid;
+    TxEdit *m_search;
+    TxEdit *m_data1;
+    TxEdit *m_data2;
+    QPushButton *m_add, *m_del, *m_rep, *m_ok, *m_cancel;
+};
+
+class TxTable {
+public:
+    QString Value1;   // the picked entry (QNB021: QNB0211)
+    QString Value2;   // QNB021 only: QNB0212
+
+    // Shows the list of key; true when closed with OK. The values are set
+    // after Cancel too.
+    bool Execute(const QString &key);
+};
+
+} // namespace gw

@@ -1,0 +1,274 @@
+#include "record_form.h"
+
+#include "action.h"
+#include "cp949.h"
+#include "prompts.h"
+#include "session.h"
+#include "settings_files.h"
+#include "table.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+
+namespace gw {
+
+namespace {
+
+RecordForm::RightChecker &rightCheckerSlot()
+{
+    static RecordForm::RightChecker checker;
+    return checker;
+}
+
+QString defaultRefusal(const QString &code)
+{
+    if (code == QLatin1String("ADD"))
+        return QStringLiteral("자료 입력(접수) 권한이 없습니다. 관리자에게 확인요망");
+    if (code == QLatin1String("REP"))
+        return QStringLiteral("자료 수정(변경) 권한이 없습니다. 관리자에게 확인요망");
+    if (code == QLatin1String("DEL"))
+        return QStringLiteral("자료 삭제(취소) 권한이 없습니다. 관리자에게 확인요망");
+    if (code == QLatin1String("PRT"))
+        return QStringLiteral("자료 출력(보고서/현황/파일저장) 권한이 없습니다. 관리자에게 확인요망");
+    return QStringLiteral("권한이 없습니다. 관리자에게 확인요망");
+}
+
+} // namespace
+
+RecordForm::RecordForm(const QString &positionName, QWidget *parent)
+    : QWidget(parent), m_positionName(positionName), m_modeLabel(new QLabel(this))
+{
+    m_modeLabel->setObjectName(QStringLiteral("LabelMain"));
+    m_modeLabel->setText(modeCaption(Mode::Browse));
+}
+
+RecordForm::~RecordForm() = default;
+
+QString RecordForm::modeCaption(Mode mode)
+{
+    switch (mode) {
+    case Mode::Add:
+        return QStringLiteral("자료입력");
+    case Mode::Edit:
+        return QStringLiteral("자료수정");
+    case Mode::Browse:
+        break;
+    }
+    return QStringLiteral("자료조회");
+}
+
+QString RecordForm::deletedMarker()
+{
+    return QStringLiteral("<삭제자료>");
+}
+
+void RecordForm::setRightChecker(RightChecker checker)
+{
+    rightCheckerSlot() = std::move(checker);
+}
+
+bool RecordForm::checkRight(const QString &code)
+{
+    if (const RightChecker &checker = rightCheckerSlot())
+        return checker(code);
+    if (session().hasRight(code))
+        return true;
+    ShowInfoMessage(defaultRefusal(code));
+    return false;
+}
+
+void RecordForm::MarkAndDeleteRecord(gwdb::Table &table, quint32 recno, int codeField)
+{
+    table.lockRecord(recno);
+    try {
+        table.setText(codeField, cp949::encode(deletedMarker()));
+        table.post();
+        table.markDeleted();
+    } catch (...) {
+        table.cancel();
+        table.unlock(recno);
+        throw;
+    }
+    table.unlock(recno);
+}
+
+void RecordForm::restorePosition(int defaultTop, int defaultLeft, bool defaultWidth)
+{
+    RestoreFormPosition(this, m_positionName, defaultTop, defaultLeft, defaultWidth);
+}
+
+void RecordForm::savePosition()
+{
+    SaveFormPosition(this, m_positionName);
+}
+
+void RecordForm::setMode(Mode mode)
+{
+    m_mode = mode;
+    m_modeLabel->setText(modeCaption(mode));
+    session().cidPopupEnabled = (mode == Mode::Browse);
+    applyMode(mode);
+}
+
+bool RecordForm::addCommand()
+{
+    return RunAction([this] {
+        if (!checkRight(addRight()))
+            return;
+        setMode(Mode::Add);
+        clearForNewRecord();
+    });
+}
+
+bool RecordForm::editCommand()
+{
+    return RunAction([this] {
+        if (!isBrowsing() || !checkRight(editRight()))
+            return;
+        setMode(Mode::Edit);
+        beginEdit();
+    });
+}
+
+bool RecordForm::deleteCommand()
+{
+    return RunAction([this] {
+        if (!isBrowsing() || !checkRight(deleteRight()))
+            return;
+        if (deleteRecord())
+            showRecord();
+    });
+}
+
+bool RecordForm::saveCommand()
+{
+    return RunAction([this] {
+        if (!isEditing())
+            return;
+        if (!saveRecord(false))
+            return;
+        setMode(Mode::Browse);
+        showRecord();
+    });
+}
+
+bool RecordForm::saveAndContinueCommand()
+{
+    return RunAction([this] {
+        if (!isAdding())
+            return;
+        if (!saveRecord(true))
+            return;
+        if (!checkRight(addRight())) {
+            setMode(Mode::Browse);
+            showRecord();
+            return;
+        }
+        setMode(Mode::Add);
+        clearForNewRecord();
+    });
+}
+
+bool RecordForm::cancelCommand()
+{
+    return RunAction([this] {
+        showRecord();
+        setMode(Mode::Browse);
+    });
+}
+
+bool RecordForm::searchCommand()
+{
+    return RunAction([this] {
+        if (isBrowsing())
+            searchRecord();
+    });
+}
+
+bool RecordForm::listCommand()
+{
+    return RunAction([this] {
+        if (isBrowsing())
+            listRecords();
+    });
+}
+
+bool RecordForm::memoCommand()
+{
+    return RunAction([this] {
+        if (isBrowsing())
+            editMemo();
+    });
+}
+
+bool RecordForm::moveCommand(int delta)
+{
+    return RunAction([this, delta] {
+        if (isBrowsing())
+            moveRecord(delta);
+    });
+}
+
+void RecordForm::keyReleaseEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    bool handled = true;
+    if (isEditing()) {
+        switch (key) {
+        case Qt::Key_F12:
+            saveCommand();
+            break;
+        case Qt::Key_F2:
+            if (isAdding())
+                saveAndContinueCommand();
+            break;
+        case Qt::Key_Escape:
+            cancelCommand();
+            break;
+        default:
+            handled = false;
+        }
+    } else {
+        switch (key) {
+        case Qt::Key_F2:
+            addCommand();
+            break;
+        case Qt::Key_F3:
+            editCommand();
+            break;
+        case Qt::Key_F4:
+            deleteCommand();
+            break;
+        case Qt::Key_F5:
+            searchCommand();
+            break;
+        case Qt::Key_F7:
+            listCommand();
+            break;
+        case Qt::Key_F8:
+            memoCommand();
+            break;
+        case Qt::Key_PageUp:
+            moveCommand(-1);
+            break;
+        case Qt::Key_PageDown:
+            moveCommand(1);
+            break;
+        case Qt::Key_Escape:
+            RunAction([this] { closeForm(); });
+            break;
+        default:
+            handled = false;
+        }
+    }
+    if (handled)
+        event->accept();
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+} // namespace gw

@@ -1,0 +1,118 @@
+#pragma once
+// RecordForm: the base of every record form (customer, staff, consultation,
+// reservation, listing, ledger). One record at a time, browsed in an order,
+// added, edited and deleted in place.
+//
+// Modes: browse "자료조회", add "자료입력", edit "자료수정", shown in the
+// caption label `LabelMain`; entering add or edit holds the caller-ID
+// pop-up (session().cidPopupEnabled false), returning to browse releases it.
+//
+// Shared keys (handled on key release, each inside the action handler):
+//   browsing: F2 add, F3 edit, F4 delete, F5 search, F7 list, F8 memo,
+//             PgUp / PgDn one record back / forth, Esc closes (hides);
+//   editing:  F12 save, F2 save and continue (adding only), Esc cancels.
+// Every command checks its right first (ADD, REP, DEL) and stops after the
+// refusal message.
+//
+// A form supplies its fields and rules by overriding the hooks below; the
+// base owns the mode, the keys, the rights, the position memory and the
+// delete-with-marker step (MarkAndDeleteRecord).
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace gwdb {
+class Table;
+}
+
+namespace gw {
+
+class RecordForm : public QWidget {
+    Q_OBJECT
+public:
+    enum class Mode { Browse, Add, Edit };
+
+    // positionName: the section of QNPOSITION.INI the window's place is
+    // kept under (usually the form's objectName).
+    explicit RecordForm(const QString &positionName, QWidget *parent = nullptr);
+    ~RecordForm() override;
+
+    static QString modeCaption(Mode mode);
+    Mode mode() const { return m_mode; }
+    bool isBrowsing() const { return m_mode == Mode::Browse; }
+    bool isAdding() const { return m_mode == Mode::Add; }
+    bool isEditing() const { return m_mode != Mode::Browse; }
+    QLabel *modeLabel() const { return m_modeLabel; }
+
+    // The commands behind the keys and buttons; each runs inside the action
+    // handler and returns whether it ran to its end.
+    bool addCommand();
+    bool editCommand();
+    bool deleteCommand();
+    bool saveCommand();
+    bool saveAndContinueCommand();
+    bool cancelCommand();
+    bool searchCommand();
+    bool listCommand();
+    bool memoCommand();
+    bool moveCommand(int delta);
+
+    // The rights check every command uses: true when the code is granted; a
+    // refusal has shown its message. The default consults the session; the
+    // users module installs its own (with its refusal texts).
+    using RightChecker = std::function<bool(const QString &code)>;
+    static void setRightChecker(RightChecker checker);
+    static bool checkRight(const QString &code);
+
+    // Deletes the current record of `table` in one step under its lock:
+    // the code field is overwritten with the marker "<삭제자료>", the record
+    // is posted and marked deleted, then unlocked. Raises the engine's lock
+    // error when the lock cannot be had (nothing is changed then).
+    static void MarkAndDeleteRecord(gwdb::Table &table, quint32 recno, int codeField);
+    static QString deletedMarker();
+
+    // Window position memory (QNPOSITION.INI under positionName).
+    void restorePosition(int defaultTop, int defaultLeft, bool defaultWidth);
+    void savePosition();
+
+protected:
+    // Switches the mode: caption, pop-up hold, then applyMode().
+    void setMode(Mode mode);
+    // Hooks. applyMode enables and paints the controls for the mode.
+    virtual void applyMode(Mode mode) = 0;
+    // Fills the controls for a new record (after the mode became Add).
+    virtual void clearForNewRecord() = 0;
+    // After the mode became Edit: focus the first field.
+    virtual void beginEdit() {}
+    // Writes the controls into the table. False keeps the form editing
+    // (e.g. the user declined a question).
+    virtual bool saveRecord(bool continuing) = 0;
+    // Puts the current record into the controls.
+    virtual void showRecord() = 0;
+    // Delete: ask, then delete. False when the user declined.
+    virtual bool deleteRecord() = 0;
+    virtual void moveRecord(int delta) = 0;
+    virtual void searchRecord() {}
+    virtual void listRecords() {}
+    virtual void editMemo() {}
+    // Esc while browsing.
+    virtual void closeForm() { hide(); }
+
+    // Right codes of the three commands.
+    virtual QString addRight() const { return QStringLiteral("ADD"); }
+    virtual QString editRight() const { return QStringLiteral("REP"); }
+    virtual QString deleteRight() const { return QStringLiteral("DEL"); }
+
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    QString m_positionName;
+    QLabel *m_modeLabel;
+    Mode m_mode = Mode::Browse;
+};
+
+} // namespace gw

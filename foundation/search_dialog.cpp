@@ -1,0 +1,246 @@
+#include "search_dialog.h"
+
+#include "action.h"
+#include "settings_files.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace gw {
+
+SearchDialog::SearchDialog(const QString &name, const QString &caption, const QStringList &items,
+                           const QStringList &columns, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    auto *main = new QVBoxLayout(this);
+    auto *top = new QHBoxLayout;
+
+    auto *group = new QGroupBox(QStringLiteral("검색항목[ALT+?] "), this);
+    group->setObjectName(QStringLiteral("RadioGroupScope"));
+    auto *groupLayout = new QGridLayout(group);
+    m_items = new QButtonGroup(this);
+    const int rows = (items.size() + 1) / 2;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *radio = new QRadioButton(items.at(i), group);
+        radio->setObjectName(QStringLiteral("RadioGroupScopeItem%1").arg(i + 1));
+        m_items->addButton(radio, i);
+        groupLayout->addWidget(radio, i % rows, i / rows);
+    }
+    top->addWidget(group);
+
+    auto *find = new QGroupBox(QStringLiteral("찾을 자료는[F8]"), this);
+    auto *findLayout = new QVBoxLayout(find);
+    m_edit = new QLineEdit(find);
+    m_edit->setObjectName(QStringLiteral("EditData"));
+    m_edit->setMaxLength(40);
+    m_edit->installEventFilter(this);
+    findLayout->addWidget(m_edit);
+    m_message = new QLabel(find);
+    m_message->setObjectName(QStringLiteral("LabelRet"));
+    findLayout->addWidget(m_message);
+    top->addWidget(find, 1);
+
+    auto *buttons = new QVBoxLayout;
+    m_ok = new QPushButton(QStringLiteral("확인[F12]"), this);
+    m_ok->setObjectName(QStringLiteral("BitBtnOK"));
+    m_ok->setEnabled(false);
+    m_ok->setAutoDefault(false);
+    m_cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
+    m_cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    m_cancel->setAutoDefault(false);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_cancel);
+    top->addLayout(buttons);
+    main->addLayout(top);
+
+    m_grid = new QTableWidget(0, columns.size(), this);
+    m_grid->setObjectName(QStringLiteral("DBGrid1"));
+    m_grid->setHorizontalHeaderLabels(columns);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->hide();
+    m_grid->installEventFilter(this);
+    m_grid->hide();
+    main->addWidget(m_grid, 1);
+
+    connect(m_ok, &QPushButton::clicked, this, guarded([this] { chooseCurrentRow(); }));
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, guarded([this] { chooseCurrentRow(); }));
+    connect(m_items, &QButtonGroup::idClicked, this, [this](int) {
+        m_message->setText(QStringLiteral(" 검색할 내용을 입력하고 [Enter]를 누르면 검색됩니다."));
+        m_edit->selectAll();
+        m_edit->setFocus();
+    });
+    resize(760, kCollapsedHeight);
+}
+
+SearchDialog::~SearchDialog() = default;
+
+int SearchDialog::searchItem() const
+{
+    return m_items->checkedId();
+}
+
+void SearchDialog::setSearchItem(int item)
+{
+    if (auto *b = m_items->button(item))
+        b->setChecked(true);
+}
+
+void SearchDialog::setItemsEnabled(bool on)
+{
+    findChild<QGroupBox *>(QStringLiteral("RadioGroupScope"))->setEnabled(on);
+    m_edit->setEnabled(on);
+}
+
+void SearchDialog::prepare()
+{
+    m_message->setText(QStringLiteral(" 검색할 내용을 입력하고 [Enter]를 누르면 검색됩니다."));
+    m_edit->selectAll();
+    m_edit->setFocus();
+}
+
+void SearchDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const int item = ReadFoundOption(objectName(), false);
+    setSearchItem(item >= 0 && item < m_items->buttons().size() ? item : 0);
+    m_grid->hide();
+    resize(width(), kCollapsedHeight);
+    m_edit->setText(QString(40, QLatin1Char(' ')));
+    RunAction([this] { prepare(); });
+}
+
+void SearchDialog::done(int result)
+{
+    WriteFoundOption(objectName(), searchItem(), false);
+    QDialog::done(result);
+}
+
+void SearchDialog::runSearch()
+{
+    RunAction([this] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        struct Restore {
+            ~Restore() { QApplication::restoreOverrideCursor(); }
+        } restore;
+        m_grid->hide();
+        resize(width(), kCollapsedHeight);
+        m_message->clear();
+        m_ok->setEnabled(false);
+        const QString text = m_edit->text().trimmed();
+        if (text.isEmpty()) {
+            showMessage(QStringLiteral("찾을 자료가 공백입니다. 다시 입력하세요"));
+            return;
+        }
+        search(searchItem(), text);
+    });
+}
+
+void SearchDialog::showMessage(const QString &message)
+{
+    m_message->setText(message);
+}
+
+void SearchDialog::choose(quint32 recno)
+{
+    FoundRecNo = recno;
+    accept();
+}
+
+void SearchDialog::clearList()
+{
+    m_grid->setRowCount(0);
+}
+
+void SearchDialog::addRow(quint32 recno, const QStringList &values)
+{
+    const int row = m_grid->rowCount();
+    m_grid->insertRow(row);
+    for (int c = 0; c < values.size() && c < m_grid->columnCount(); ++c) {
+        auto *item = new QTableWidgetItem(values.at(c));
+        if (c == 0)
+            item->setData(Qt::UserRole, recno);
+        m_grid->setItem(row, c, item);
+    }
+}
+
+void SearchDialog::showList(qint64 count, bool okEnabled)
+{
+    m_message->setText(QStringLiteral("해당자료가 %1개 존재합니다.").arg(count));
+    resize(width(), kListHeight);
+    m_grid->show();
+    m_grid->selectRow(0);
+    m_ok->setEnabled(okEnabled);
+    m_grid->setFocus();
+}
+
+void SearchDialog::chooseCurrentRow()
+{
+    const int row = m_grid->currentRow();
+    if (row < 0 || !m_grid->isVisible() || !m_ok->isEnabled())
+        return;
+    choose(m_grid->item(row, 0)->data(Qt::UserRole).toUInt());
+}
+
+bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (watched == m_edit && enter) {
+            runSearch();
+            return true;
+        }
+        if (watched == m_grid && enter) {
+            RunAction([this] { chooseCurrentRow(); });
+            return true;
+        }
+        if (watched == m_edit && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
+            && m_grid->isVisible()) {
+            const int row = qBound(0, m_grid->currentRow() + (key->key() == Qt::Key_Up ? -1 : 1),
+                                   m_grid->rowCount() - 1);
+            m_grid->selectRow(row);
+            m_grid->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void SearchDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->modifiers() & Qt::AltModifier) {
+        const int n = event->key() - Qt::Key_1;
+        if (n >= 0 && n < m_items->buttons().size()) {
+            m_items->button(n)->click();
+            return;
+        }
+    }
+    if (event->key() == Qt::Key_F8) {
+        m_edit->selectAll();
+        m_edit->setFocus();
+        return;
+    }
+    if (event->key() == Qt::Key_F12) {
+        RunAction([this] { chooseCurrentRow(); });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace gw

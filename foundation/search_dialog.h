@@ -1,0 +1,79 @@
+#pragma once
+// SearchDialog: the skeleton of the quick-search dialogs. A radio group of
+// search items "RadioGroupScope" (Alt+1 ... Alt+n), the search text
+// "EditData" (Enter searches, F8 selects it), the message label "LabelRet",
+// the result grid "DBGrid1" (hidden until a list is shown; Enter or a double
+// click chooses a row), "BitBtnOK" (F12; enabled while a list is shown) and
+// "BitBtnCancel" (Esc). The chosen item is remembered per workstation as
+// the found option named after the dialog (its objectName).
+//
+// A dialog supplies the grid's columns and search(), which ends in one of:
+// showMessage (nothing to choose), choose (one record: the dialog closes with
+// OK) or showList (several: the grid lists them).
+
+#include <QDialog>
+#include <QStringList>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+
+namespace gw {
+
+class SearchDialog : public QDialog {
+    Q_OBJECT
+public:
+    SearchDialog(const QString &name, const QString &caption, const QStringList &items,
+                 const QStringList &columns, QWidget *parent = nullptr);
+    ~SearchDialog() override;
+
+    // Result: the chosen record number (valid after OK).
+    quint32 FoundRecNo = 0;
+
+    int searchItem() const;          // 0-based
+    void setSearchItem(int item);
+    QLineEdit *searchEdit() const { return m_edit; }
+    QLabel *messageLabel() const { return m_message; }
+    QTableWidget *grid() const { return m_grid; }
+
+    // Runs the search with the edit's text (Enter in the edit).
+    void runSearch();
+
+    static constexpr int kCollapsedHeight = 142;
+    static constexpr int kListHeight = 330;
+
+protected:
+    // Search with the trimmed text (never empty).
+    virtual void search(int item, const QString &text) = 0;
+    // Called at show, after the remembered item was selected; the default
+    // shows the prompt and focuses the edit.
+    virtual void prepare();
+
+    void showMessage(const QString &message);
+    void choose(quint32 recno);
+    void clearList();
+    void addRow(quint32 recno, const QStringList &values);
+    // Shows the rows added since clearList with the count message; OK is
+    // enabled unless okEnabled is false.
+    void showList(qint64 count, bool okEnabled = true);
+    void setItemsEnabled(bool on);
+
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void chooseCurrentRow();
+
+    QButtonGroup *m_items;
+    QLineEdit *m_edit;
+    QLabel *m_message;
+    QTableWidget *m_grid;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+};
+
+} // namespace gw

@@ -1,0 +1,218 @@
+#include "users.h"
+
+#include "cp949.h"
+#include "form_pass.h"
+#include "form_pass_ok.h"
+#include "form_pass_user.h"
+#include "ini_file.h"
+#include "owner_info.h"
+#include "password_hash.h"
+#include "paths.h"
+#include "prompts.h"
+#include "server_folder.h"
+#include "session.h"
+#include "settings_files.h"
+#include "text_routines.h"
+#include "users_table.h"
+
+#include <QSet>
+
+namespace gw {
+
+namespace {
+
+const QString kServer = QStringLiteral("SERVER");
+const QString kPass = QStringLiteral("PASS");
+
+IniFile sharedIni()
+{
+    EnsureFolder(GetServerFolder(), QStringLiteral("LOG"));
+    return IniFile(SharedUserIniPath());
+}
+
+IniFile ownIni()
+{
+    EnsureProgramLogFolder();
+    return IniFile(ProgramUserIniPath());
+}
+
+void writeOwnRights(const QSet<QString> &rights, const QString *name)
+{
+    ownIni().update([&](IniDocument &doc) {
+        if (name)
+            doc.setValue(kPass, QStringLiteral("USERNAME"), *name);
+        for (const QString &code : Session::rightCodes())
+            doc.setValue(kPass, code, rights.contains(code) ? QStringLiteral("1") : QStringLiteral("0"));
+        return true;
+    });
+}
+
+QSet<QString> rightsOf(const UserRow &row)
+{
+    QSet<QString> rights;
+    if (row.add) rights << QStringLiteral("ADD");
+    if (row.rep) rights << QStringLiteral("REP");
+    if (row.del) rights << QStringLiteral("DEL");
+    if (row.prt) rights << QStringLiteral("PRT");
+    if (row.sys) rights << QStringLiteral("SYS");
+    return rights;
+}
+
+// Runs f on the first record whose ID (trailing blanks ignored) is id; false
+// when none.
+template <typename F>
+bool withUser(const QString &id, F f)
+{
+    DataTable table;
+    OpenUsersTable(table);
+    gwdb::Table &t = table.table();
+    for (quint32 n = 1; n <= t.recordCount(); ++n) {
+        t.go(n);
+        if (TrimRight(cp949::decode(t.text(t.fieldIndex(UserField::Id)))) == id) {
+            f(t);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+QString RightRefusalMessage(const QString &code)
+{
+    if (code == QLatin1String("ADD"))
+        return QStringLiteral("자료 입력(접수) 권한이 없습니다. 관리자에게 확인요망");
+    if (code == QLatin1String("REP"))
+        return QStringLiteral("자료 수정(변경) 권한이 없습니다. 관리자에게 확인요망");
+    if (code == QLatin1String("DEL"))
+        return QStringLiteral("자료 삭제(취소) 권한이 없습니다. 관리자에게 확인요망");
+    if (code == QLatin1String("PRT"))
+        return QStringLiteral("자료 출력(보고서/현황/파일저장) 권한이 없습니다. 관리자에게 확인요망");
+    if (code == QLatin1String("SYS"))
+        return QStringLiteral("시스템 권한이 없습니다. 관리자에게 확인요망\r\r"
+                              "(사용자 등록, 사용자(암호)관리, 시스템점검, 자료 백업/복구)");
+    return {};
+}
+
+bool CheckUserRight(const QString &code, bool show)
+{
+    if (!Session::rightCodes().contains(code))
+        return true;
+    if (session().hasRight(code))
+        return true;
+    if (code != QLatin1String("SYS") || show)
+        ShowInfoMessage(RightRefusalMessage(code));
+    return false;
+}
+
+bool LoginsRequired()
+{
+    return IniFile(SharedUserIniPath()).readBool(kServer, QStringLiteral("PASSUSER"), false);
+}
+
+void SetLoginsRequired(bool on)
+{
+    sharedIni().writeBool(kServer, QStringLiteral("PASSUSER"), on);
+}
+
+QString LastLoginId()
+{
+    return ReadStringSetting(kPass, QStringLiteral("USERID"), QString()).toLower();
+}
+
+bool RunLogin(bool atStartup)
+{
+    IniFile shared = sharedIni();
+    const bool required = shared.readBool(kServer, QStringLiteral("PASSUSER"), false);
+    if (atStartup) {
+        if (!required) {
+            writeOwnRights(QSet<QString>(Session::rightCodes().begin(), Session::rightCodes().end()), nullptr);
+            session().setLoginsOff();
+            return true;
+        }
+        TFormPassOk form;
+        form.setBoxStates(shared.readBool(kServer, QStringLiteral("DISPID"), true),
+                          shared.readBool(kServer, QStringLiteral("DISPPASS"), false));
+        const int result = prompts().execDialog(&form);
+        shared.writeBool(kServer, QStringLiteral("DISPID"), form.showIdChecked());
+        shared.writeBool(kServer, QStringLiteral("DISPPASS"), form.showPassChecked());
+        return result == QDialog::Accepted;
+    }
+    if (!required || CheckUserRight(QStringLiteral("SYS"), false)) {
+        TFormPassUser form;
+        prompts().execDialog(&form);
+    } else {
+        TFormPass form;
+        prompts().execDialog(&form);
+    }
+    return true;
+}
+
+QString GetCurrentUserName()
+{
+    if (!session().loginsOff())
+        return session().userName();
+    return IniFile(ProgramUserIniPath()).readString(kPass, QStringLiteral("USERNAME"));
+}
+
+bool CheckLogin(const QString &id, const QString &password, QString &message)
+{
+    DataTable table;
+    OpenUsersTable(table);
+    gwdb::Table &t = table.table();
+    bool success = false;
+    UserRow winner;
+    for (quint32 n = 1; n <= t.recordCount(); ++n) {
+        t.go(n);
+        if (t.isDeleted())
+            continue;
+        const UserRow row = ReadUserRow(t);
+        if (row.id != id || row.id.isEmpty())
+            continue;
+        if (!VerifyPassword(password, row.passHash)) {
+            message = QStringLiteral("암호를 정확하게 입력해주십시오.");
+        } else if (row.stat) {
+            winner = row;
+            success = true;
+            message.clear();
+        } else {
+            message = QStringLiteral("사용중지된 아이디/암호 입니다.\r관리자 확인요망.");
+        }
+    }
+    table.close();
+    if (success) {
+        const QSet<QString> rights = rightsOf(winner);
+        writeOwnRights(rights, &winner.name);
+        WriteStringSetting(kPass, QStringLiteral("USERID"), id);
+        session().setUser(winner.name, rights, false);
+    }
+    return success;
+}
+
+bool UserHasPassword(const QString &id)
+{
+    bool has = false;
+    withUser(id, [&](gwdb::Table &t) { has = !ReadUserRow(t).passHash.isEmpty(); });
+    return has;
+}
+
+bool CheckUserPassword(const QString &id, const QString &password)
+{
+    bool ok = false;
+    withUser(id, [&](gwdb::Table &t) { ok = VerifyPassword(password, ReadUserRow(t).passHash); });
+    return ok;
+}
+
+bool SetUserPassword(const QString &id, const QString &newPassword)
+{
+    const QString hash = HashPassword(newPassword);
+    return withUser(id, [&](gwdb::Table &t) {
+        t.lockRecord(t.recno());
+        UserRow row = ReadUserRow(t);
+        row.passHash = hash;
+        WriteUserRow(t, row);
+        t.unlock();
+    });
+}
+
+} // namespace gw

@@ -1,0 +1,107 @@
+// The customer card: the shipped template is written under sys on first
+// start (never over an existing one), and a card printed to a text file
+// equals the golden file.
+#include "gwm_prt1.h"
+
+#include "data_folder_initializer.h"
+#include "gwmain_fixture.h"
+
+#include <QDialog>
+#include <QFile>
+#include <QPushButton>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CardPrint : public CustomerFixture {
+protected:
+    void addCustomer(const QString &notes)
+    {
+        DataTable t;
+        OpenDescribedTable(t, customerDescription(), data);
+        gwdb::Table &tb = t.table();
+        const quint32 r = tb.appendBlank();
+        auto text = [&](const char *f, const QString &v) {
+            tb.setText(tb.fieldIndexOrThrow(QString::fromLatin1(f)), cp949::encode(v));
+        };
+        text("GWM05", QStringLiteral("        17"));
+        text("GWM01", QStringLiteral("홍길동"));
+        text("GWM03", QStringLiteral("남자"));
+        text("GWM07", QStringLiteral("2026.12.17"));
+        text("GWM12", QStringLiteral("010-1234-5678"));
+        text("GWM32", QStringLiteral("서울시 강남구 역삼동"));
+        text("GWM33", QStringLiteral("123-4"));
+        text("GWM34", QStringLiteral(" 02-555-1234"));
+        text("GWM34B", QStringLiteral(" 02-555-9999"));
+        text("GWM39", QStringLiteral("3"));
+        text("GWM50", QStringLiteral("1990.05.17"));
+        text("GWM51", QStringLiteral("    .  .  "));
+        tb.setInteger(tb.fieldIndexOrThrow(u"GWM55"), 12);
+        tb.setInteger(tb.fieldIndexOrThrow(u"GWM57"), 1234567);
+        tb.setInteger(tb.fieldIndexOrThrow(u"GWM58"), 9876543);
+        tb.setMemo(tb.fieldIndexOrThrow(u"GWM10"), cp949::encode(QStringLiteral("단골")));
+        tb.setMemo(tb.fieldIndexOrThrow(u"GWM88"), cp949::encode(notes));
+        tb.unlock(r);
+    }
+
+    QByteArray printCard(const QString &out)
+    {
+        DataTable t;
+        OpenDescribedTable(t, customerDescription(), data);
+        t.cursor().first();
+        prompts.answerDialog([](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("BitBtnDoc"))->click();
+            return d->result();
+        });
+        prompts.answerFile(out);
+        TGWMprt1 card;
+        card.Table = &t;
+        card.PrintCard(QStringLiteral("신상카드 인쇄"));
+        return readAll(out);
+    }
+};
+
+} // namespace
+
+TEST_F(CardPrint, TemplateIsWrittenOnlyWhenMissing)
+{
+    RegisterCardTemplate();
+    DataFolderInitializer::run(data);
+    const QByteArray shipped = readAll(data + QStringLiteral("sys/GWMPRT#1.txt"));
+    EXPECT_EQ(shipped, DefaultCardTemplate());
+    EXPECT_EQ(shipped.count("\r\n"), 40);
+
+    QFile own(data + QStringLiteral("sys/GWMPRT#1.txt"));
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write("own\r\n");
+    own.close();
+    DataFolderInitializer::run(data);
+    EXPECT_EQ(readAll(data + QStringLiteral("sys/GWMPRT#1.txt")), QByteArray("own\r\n"));
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1"));
+}
+
+TEST_F(CardPrint, CardWithNotesEqualsTheGoldenFile)
+{
+    RegisterCardTemplate();
+    DataFolderInitializer::run(data);
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1"));
+    addCustomer(QStringLiteral("첫째 줄\r\n") + QString(90, QLatin1Char('x')) + QStringLiteral("\r\n셋째 줄"));
+    const QByteArray printed = printCard(folders.programFolder() + QStringLiteral("card.txt"));
+    const QString goldenPath = QStringLiteral(GW_TEST_SOURCE_DIR) + QStringLiteral("/golden/gwm_card.txt");
+    const QByteArray golden = readAll(goldenPath);
+    if (golden.isEmpty() && qEnvironmentVariableIsSet("GW_WRITE_GOLDEN")) {
+        QFile g(goldenPath);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(printed);
+    }
+    EXPECT_EQ(printed, golden);
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
+}

@@ -1,0 +1,289 @@
+// The customer record form driven by its control names over a temporary data
+// folder: add, edit, delete with the ledger cascade, the event log, the
+// caller entry and the code rules; GWM.DBF read back by python3-dbfread.
+#include "form_gwmain.h"
+
+#include "gwmain_fixture.h"
+#include "text_routines.h"
+#include "txedit.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+QString field(const QJsonArray &records, int row, const char *name)
+{
+    return records.at(row).toObject().value(QLatin1String(name)).toString();
+}
+
+class GwMainForm : public CustomerFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerFixture::SetUp();
+        form = std::make_unique<TFormGWMain>();
+        form->show();
+        ASSERT_TRUE(form->tablesOpen());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        CustomerFixture::TearDown();
+    }
+    TxEdit *edit(const char *name) { return form->findChild<TxEdit *>(QLatin1String(name)); }
+    void set(const char *name, const QString &text) { edit(name)->SetText(text); }
+    void click(const char *name) { form->findChild<QPushButton *>(QLatin1String(name))->click(); }
+    void tick(const char *name) { form->findChild<QCheckBox *>(QLatin1String(name))->setChecked(true); }
+    QString mode() { return form->findChild<QLabel *>(QStringLiteral("LabelMain"))->text(); }
+
+    void typeCustomer(const QString &name)
+    {
+        set("xEdit01", name);
+        set("xEdit32", QStringLiteral("서울시 강남구  역삼동"));
+        set("xEdit33", QStringLiteral("  123-4번지"));
+        set("xEdit31", QStringLiteral("06234"));
+        set("xEdit12", QStringLiteral("010-1234-5678"));
+        set("xEdit34", QStringLiteral("02-555-1234"));
+        set("xEdit27", QStringLiteral("031-777-8888"));
+        set("xEdit50", QStringLiteral("1990.05.17"));
+        tick("CheckBox50X");
+        set("xEdit51", QStringLiteral("2015.10.03"));
+        tick("CheckBoxDM31");
+        set("xEdit18", QStringLiteral("hong"));
+        set("xEdit18MailSite", QStringLiteral("example.com"));
+    }
+
+    std::unique_ptr<TFormGWMain> form;
+};
+
+} // namespace
+
+TEST_F(GwMainForm, AddEditDeleteWriteTheRecordKeysLedgersAndEventLog)
+{
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("StaticTextRec"))->text(), QStringLiteral("0 / 0"));
+
+    click("SpeedButtonAdd");
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_FALSE(session().cidPopupEnabled);
+    EXPECT_EQ(edit("xEdit05")->Text(), QStringLiteral("         1"));
+    typeCustomer(QStringLiteral("홍길동"));
+    click("BitBtnSaveOK");
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_TRUE(session().cidPopupEnabled);
+    EXPECT_TRUE(prompts.questions().isEmpty());
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("StaticTextRec"))->text(), QStringLiteral("1 / 1"));
+
+    QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
+    ASSERT_EQ(gwm.size(), 1);
+    EXPECT_EQ(field(gwm, 0, "GWM05"), QStringLiteral("         1"));
+    EXPECT_EQ(field(gwm, 0, "GWM01"), QStringLiteral("홍길동"));
+    EXPECT_EQ(field(gwm, 0, "GWM12"), QStringLiteral("010-1234-5678"));
+    EXPECT_EQ(field(gwm, 0, "CID12"), QStringLiteral("01012345678"));
+    EXPECT_EQ(field(gwm, 0, "CID12N"), QStringLiteral("5678"));
+    EXPECT_EQ(field(gwm, 0, "GWM34"), QStringLiteral(" 02-555-1234"));
+    EXPECT_EQ(field(gwm, 0, "CID34"), QStringLiteral("025551234"));
+    EXPECT_EQ(field(gwm, 0, "CID34N"), QStringLiteral("1234"));
+    EXPECT_EQ(field(gwm, 0, "CID27"), QStringLiteral("0317778888"));
+    EXPECT_EQ(field(gwm, 0, "CID27N"), QStringLiteral("8888"));
+    for (const char *empty : {"CID34B", "CID34BN", "CID35", "CID35N", "CID27B", "CID27BN", "CID28", "CID28N",
+                              "GWM34B", "GWM35", "GWM28", "GWM52LUN"})
+        EXPECT_EQ(field(gwm, 0, empty), QString()) << empty;
+    EXPECT_EQ(field(gwm, 0, "GWM65"), QStringLiteral("010123456780255512340317778888"));
+    EXPECT_EQ(field(gwm, 0, "GWM66"), QStringLiteral("123-4번지서울시 강남구 역삼동"));
+    EXPECT_EQ(field(gwm, 0, "GWM50LUN"), QStringLiteral("-05.17"));
+    EXPECT_EQ(field(gwm, 0, "GWM51LUN"), QStringLiteral("+10.03"));
+    EXPECT_EQ(field(gwm, 0, "GWM39"), QStringLiteral("2"));
+    EXPECT_EQ(field(gwm, 0, "GWM17"), QStringLiteral("06234"));
+    EXPECT_EQ(field(gwm, 0, "GWM18"), QStringLiteral("hong@example.com"));
+    EXPECT_EQ(field(gwm, 0, "GWM33"), QStringLiteral("123-4번지"));
+
+    // The shown record: e-mail halves, notes placeholder.
+    EXPECT_EQ(edit("xEdit18")->Text(), QStringLiteral("           hong"));
+    EXPECT_EQ(edit("xEdit18MailSite")->Text(), QStringLiteral("example.com"));
+
+    // Edit: a new name; the code stays.
+    click("SpeedButtonRep");
+    EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+    set("xEdit01", QStringLiteral("  김철수"));
+    set("xEdit50", QStringLiteral("    .  .  "));
+    click("BitBtnSaveOK");
+    gwm = records(QStringLiteral("GWM.DBF"));
+    ASSERT_EQ(gwm.size(), 1);
+    EXPECT_EQ(field(gwm, 0, "GWM01"), QStringLiteral("김철수"));
+    EXPECT_EQ(field(gwm, 0, "GWM50LUN"), QStringLiteral("-05.17")); // a blank date keeps the key
+    EXPECT_EQ(field(gwm, 0, "GWM05"), QStringLiteral("         1"));
+
+    // Ledger rows of this customer and of another one.
+    appendRows(ledgerDescription("GWLST.DBF", 11), {{{"GWLST01", "         1M"}, {"GWLST02", "2026.01.01"}},
+                                                    {{"GWLST01", "         1M"}, {"GWLST02", "2026.01.02"}},
+                                                    {{"GWLST01", "         2M"}, {"GWLST02", "2026.01.01"}}});
+    appendRows(ledgerDescription("GWLST2.DBF", 10), {{{"GWLST01", "         1"}, {"GWLST02", "2026.01.01"}},
+                                                     {{"GWLST01", "        12"}, {"GWLST02", "2026.01.01"}}});
+    prompts.answerNo();
+    click("SpeedButtonDel");
+    EXPECT_EQ(records(QStringLiteral("GWM.DBF")).size(), 1);
+    prompts.answerYes();
+    click("SpeedButtonDel");
+    ASSERT_EQ(prompts.questions().size(), 2);
+    EXPECT_TRUE(prompts.questions().at(1).startsWith(QStringLiteral("관리번호 : 1\r성      명 : 김철수")));
+    EXPECT_TRUE(records(QStringLiteral("GWM.DBF")).isEmpty());
+    const QJsonArray deleted = records(QStringLiteral("GWM.DBF"), true);
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(field(deleted, 0, "GWM05"), QStringLiteral("<삭제자료>"));
+    const QJsonArray receivables = records(QStringLiteral("GWLST.DBF"));
+    ASSERT_EQ(receivables.size(), 1);
+    EXPECT_EQ(field(receivables, 0, "GWLST01"), QStringLiteral("         2M"));
+    const QJsonArray book = records(QStringLiteral("GWLST2.DBF"));
+    ASSERT_EQ(book.size(), 1);
+    EXPECT_EQ(field(book, 0, "GWLST01"), QStringLiteral("        12"));
+
+    const QJsonArray events = records(QStringLiteral("QNEVENT.DBF"));
+    ASSERT_EQ(events.size(), 3);
+    const char *jobs[] = {"입력", "수정", "삭제"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(field(events, i, "QNEVENT03"), QStringLiteral("GWM"));
+        EXPECT_EQ(field(events, i, "QNEVENT04"), QString::fromUtf8(jobs[i]));
+        EXPECT_EQ(field(events, i, "QNEVENT05"), QStringLiteral("         1"));
+        EXPECT_EQ(field(events, i, "QNEVENT06"), QString());
+    }
+}
+
+TEST_F(GwMainForm, CodeQuestionAndSaveAndContinueNeverStoreATakenOrBlankCode)
+{
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("첫째"));
+    click("BitBtnSaveOK");
+
+    // F12 with a taken code asks; No keeps the entry, Yes takes the next code.
+    click("SpeedButtonAdd");
+    set("xEdit05", QStringLiteral("1"));
+    set("xEdit01", QStringLiteral("둘째"));
+    prompts.answerNo();
+    click("BitBtnSaveOK");
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    prompts.answerYes();
+    click("BitBtnSaveOK");
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    ASSERT_EQ(prompts.questions().size(), 2);
+
+    // Save-and-continue: a taken code and a blank code both take the next one.
+    click("SpeedButtonAdd");
+    set("xEdit05", QStringLiteral("2"));
+    set("xEdit01", QStringLiteral("셋째"));
+    click("BitBtnContinue");
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    set("xEdit05", QStringLiteral(" "));
+    set("xEdit01", QStringLiteral("넷째"));
+    click("BitBtnContinue");
+    click("BitBtnSaveCancel");
+    EXPECT_EQ(prompts.questions().size(), 2);
+
+    const QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
+    ASSERT_EQ(gwm.size(), 4);
+    QStringList codes;
+    for (int i = 0; i < 4; ++i)
+        codes << field(gwm, i, "GWM05").trimmed();
+    EXPECT_EQ(codes, (QStringList{"1", "2", "3", "4"}));
+    // The event log keeps the code as typed.
+    const QJsonArray events = records(QStringLiteral("QNEVENT.DBF"));
+    ASSERT_EQ(events.size(), 4);
+    EXPECT_EQ(field(events, 2, "QNEVENT05").trimmed(), QStringLiteral("2"));
+}
+
+TEST_F(GwMainForm, CallerEntryMarksItsCallRowWhenTheCustomerIsSaved)
+{
+    appendRows(callLogDescription(), {{{"DATE", "2026.12.16"}, {"TEL", "0317778888"}},
+                                      {{"DATE", "2026.12.17"}, {"TEL", "0317778888"}, {"TIME", "10:00:00"}},
+                                      {{"DATE", "2026.12.17"}, {"TEL", "0212345678"}}});
+    form->StartEntryForCaller(QStringLiteral("0317778888"), QStringLiteral("2026.12.17"), QStringLiteral("한국상사"),
+                              QStringLiteral("경기도 성남시"), QStringLiteral("1층"));
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_EQ(KeepDigits(edit("xEdit27")->Text()), QStringLiteral("0317778888"));
+    EXPECT_EQ(edit("xEdit24")->Text().trimmed(), QStringLiteral("한국상사"));
+    EXPECT_EQ(edit("xEdit22")->Text().trimmed(), QStringLiteral("경기도 성남시"));
+    EXPECT_EQ(edit("xEdit23")->Text().trimmed(), QStringLiteral("1층"));
+    set("xEdit01", QStringLiteral("이몽룡"));
+    click("BitBtnSaveOK");
+
+    const QJsonArray log = records(QStringLiteral("CIDLOG.DBF"));
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(field(log, 1, "STAT"), QStringLiteral("√"));
+    EXPECT_EQ(field(log, 1, "DBNAME"), QStringLiteral("GWM"));
+    EXPECT_EQ(field(log, 1, "CODE"), QStringLiteral("         1"));
+    for (int row : {0, 2}) {
+        EXPECT_EQ(field(log, row, "STAT"), QString());
+        EXPECT_EQ(field(log, row, "CODE"), QString());
+    }
+
+    // A mobile number goes to the mobile field; an empty one fills nothing.
+    form->StartEntryForCaller(QStringLiteral("01098765432"), QStringLiteral("2026.12.17"), {}, {}, {});
+    EXPECT_EQ(KeepDigits(edit("xEdit12")->Text()), QStringLiteral("01098765432"));
+    form->StartEntryForCaller(QString(), QStringLiteral("2026.12.17"), QStringLiteral("회사"), {}, {});
+    EXPECT_EQ(edit("xEdit24")->Text().trimmed(), QString());
+    click("BitBtnSaveCancel");
+}
+
+TEST_F(GwMainForm, ShowCustomerFindsByCodeAndNeverOverwritesADeclinedEntry)
+{
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("갑"));
+    click("BitBtnSaveOK");
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("을"));
+    click("BitBtnSaveOK");
+
+    form->ShowCustomer(QStringLiteral("         1"), QString());
+    EXPECT_EQ(edit("xEdit01")->Text().trimmed(), QStringLiteral("갑"));
+    EXPECT_EQ(form->currentCode(), QStringLiteral("         1"));
+
+    // An add with a taken code whose question is declined stays as typed.
+    click("SpeedButtonAdd");
+    set("xEdit05", QStringLiteral("2"));
+    set("xEdit01", QStringLiteral("병"));
+    prompts.answerNo();
+    form->ShowCustomer(QStringLiteral("         1"), QString());
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_EQ(edit("xEdit01")->Text().trimmed(), QStringLiteral("병"));
+    click("BitBtnSaveCancel");
+    EXPECT_EQ(records(QStringLiteral("GWM.DBF")).size(), 2);
+}
+
+TEST_F(GwMainForm, CountersChangeOnlyAStoredCustomer)
+{
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("갑"));
+    click("SpeedButton56P"); // adding: nothing stored yet
+    click("BitBtnSaveOK");
+    EXPECT_EQ(records(QStringLiteral("GWM.DBF")).size(), 1);
+    click("SpeedButtonRep");
+    click("SpeedButton56M"); // 0 stays 0
+    click("SpeedButton56P");
+    click("SpeedButton56P");
+    click("SpeedButton56M");
+    click("BitBtnSaveOK");
+    EXPECT_EQ(field(records(QStringLiteral("GWM.DBF")), 0, "GWM56").trimmed(), QStringLiteral("1"));
+}
+
+TEST_F(GwMainForm, CommandsWithoutARegisteredModuleSayTheyAreNotAvailable)
+{
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("갑"));
+    click("BitBtnSaveOK");
+    for (const char *b : {"SpeedButtonLST", "SpeedButtonLST2", "SpeedButtonBPTEL"}) {
+        prompts.clear();
+        click(b);
+        EXPECT_EQ(prompts.messages(), QStringList{FunctionNotAvailableMessage()}) << b;
+    }
+    // SMS to a customer whose mobile is too short.
+    prompts.clear();
+    click("SpeedButtonSMS");
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("핸드폰번호 : \r\r핸드폰 번호가 정확하지 않습니다. 확인요망")});
+}

@@ -1,0 +1,139 @@
+// The customer quick search over a temporary GWM.DBF: each search item, the
+// fall-backs between name and phone, the namesake list, and typed texts
+// with quote characters that stay values.
+#include "gwmain_seek.h"
+
+#include "gwmain_fixture.h"
+#include "settings_files.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+class GwMainSeek : public CustomerFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerFixture::SetUp();
+        using Row = QList<QPair<QString, QString>>;
+        appendRows(customerDescription(),
+                   {Row{{"GWM05", "         1"}, {"GWM01", "홍길동"}, {"GWM04", "VIP"}, {"GWM24", "대한상사"},
+                        {"CID12", "01012345678"}, {"CID12N", "5678"}, {"GWM66", "101호서울시 강남구 역삼동"},
+                        {"GWM08", "800101"}, {"GWM19", "M-001"}},
+                    Row{{"GWM05", "         2"}, {"GWM01", "O'Brien\"s"}, {"CID34", "025551234"}, {"CID34N", "1234"},
+                        {"GWM66", "부산시 해운대구"}, {"GWM19", "M-002"}},
+                    Row{{"GWM05", "         3"}, {"GWM01", "김철수"}, {"GWM24", "한국무역"}, {"CID27", "0317771234"},
+                        {"CID27N", "1234"}},
+                    Row{{"GWM05", "         4"}, {"GWM01", "김철수"}, {"GWM24", "서울상사"}}});
+    }
+
+    // Runs one search; the record chosen (0 when the dialog stayed open).
+    quint32 find(int item, const QString &text, QString *message = nullptr, int *itemAfter = nullptr,
+                 const QString &nameToList = {})
+    {
+        TFormGWMainSeek seek;
+        seek.NameToList = nameToList;
+        seek.show();
+        if (nameToList.isEmpty()) {
+            seek.setSearchItem(item);
+            seek.searchEdit()->setText(text);
+            seek.runSearch();
+        }
+        const quint32 found = seek.result() == QDialog::Accepted ? seek.FoundRecNo : 0;
+        if (message)
+            *message = seek.findChild<QLabel *>(QStringLiteral("LabelRet"))->text();
+        if (itemAfter)
+            *itemAfter = seek.searchItem();
+        listed = seek.findChild<QTableWidget *>(QStringLiteral("DBGrid1"))->rowCount();
+        okEnabled = seek.findChild<QPushButton *>(QStringLiteral("BitBtnOK"))->isEnabled();
+        seek.reject();
+        return found;
+    }
+    int listed = 0;
+    bool okEnabled = false;
+};
+
+} // namespace
+
+TEST_F(GwMainSeek, EachSearchItemFindsItsCustomer)
+{
+    struct Case {
+        int item;
+        const char *text;
+        quint32 recno;
+    };
+    const Case cases[] = {
+        {0, "홍길동", 1},       // name
+        {0, "VIP", 1},          // class as a whole
+        {0, "상사", 0},         // contained in two companies: a list
+        {0, "한국", 3},         // company prefix
+        {1, "01012345678", 1},  // full phone
+        {1, "5678", 1},         // phone tail
+        {2, "역삼", 1},         // address part
+        {2, "해운대", 2},
+        {3, "800101", 1},       // resident / birth number
+        {4, "2", 2},            // code
+        {5, "M-002", 2},        // member number
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(find(c.item, QString::fromUtf8(c.text)), c.recno) << c.text;
+    find(0, QStringLiteral("상사"));
+    EXPECT_EQ(listed, 2);
+    EXPECT_TRUE(okEnabled);
+}
+
+TEST_F(GwMainSeek, NameAndPhoneFallBackOnEachOther)
+{
+    int item = -1;
+    // Four digits under the name item find the phone tail and switch to item 2.
+    EXPECT_EQ(find(0, QStringLiteral("5678"), nullptr, &item), 1u);
+    EXPECT_EQ(item, 1);
+    // A name under the phone item is found as a name and switches to item 1.
+    EXPECT_EQ(find(1, QStringLiteral("홍길동"), nullptr, &item), 1u);
+    EXPECT_EQ(item, 0);
+    // A tail two customers share lists both.
+    QString message;
+    EXPECT_EQ(find(1, QStringLiteral("1234"), &message), 0u);
+    EXPECT_EQ(message, QStringLiteral("해당자료가 2개 존재합니다."));
+}
+
+TEST_F(GwMainSeek, MessagesForBlankAndMissingTexts)
+{
+    QString message;
+    EXPECT_EQ(find(0, QStringLiteral("   "), &message), 0u);
+    EXPECT_EQ(message, QStringLiteral("찾을 자료가 공백입니다. 다시 입력하세요"));
+    EXPECT_EQ(find(4, QStringLiteral("99"), &message), 0u);
+    EXPECT_EQ(message, QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+    EXPECT_EQ(find(0, QStringLiteral("없는사람"), &message), 0u);
+    EXPECT_EQ(message, QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+}
+
+TEST_F(GwMainSeek, QuotesInTheTextStayPartOfTheValue)
+{
+    EXPECT_EQ(find(0, QStringLiteral("O'Brien\"s")), 2u);
+    QString message;
+    // Text that would close the quotes and add a condition matches nothing.
+    EXPECT_EQ(find(0, QStringLiteral("x\" .or. .t. .or. \"x"), &message), 0u);
+    EXPECT_EQ(message, QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+    EXPECT_EQ(find(2, QStringLiteral("') .or. ('"), &message), 0u);
+}
+
+TEST_F(GwMainSeek, NamesakeModeListsWithoutChoosingAndTheItemIsRemembered)
+{
+    EXPECT_EQ(find(0, {}, nullptr, nullptr, QStringLiteral("김철수")), 0u);
+    EXPECT_EQ(listed, 2);
+    EXPECT_FALSE(okEnabled);
+
+    find(5, QStringLiteral("M-001"));
+    EXPECT_EQ(ReadFoundOption(QStringLiteral("FormGWMainSeek"), false), 5);
+    TFormGWMainSeek again;
+    again.show();
+    EXPECT_EQ(again.searchItem(), 5);
+    again.reject();
+}
