@@ -303,8 +303,6 @@ bool CallerRoad::processCallerNumber(const QString &lineLabel, const QString &nu
     }
     if (written)
         popUpAndAnnounce(trimmed);
-    else if (m_broadcaster && m_sender)
-        m_sender->sendNotice(trimmed);
     return written;
 }
 
