@@ -95,7 +95,7 @@ int RunProgram(const char *argv0)
     main.show();
     const int code = QApplication::exec();
     delete FormGWMain();
-    return code == 0 ? 0 : code;
+    return code;
 }
 
 } // namespace gw
