@@ -4,6 +4,10 @@
 #include "cp949.h"
 #include "gw_error.h"
 #include "table_framework.h"
+#include "tables_accounts.h"
+#include "tables_call_log.h"
+#include "tables_customer.h"
+#include "tables_support.h"
 
 #include <QDateTime>
 
@@ -11,9 +15,21 @@ namespace gw {
 
 namespace {
 
+// The data layer's openers, unless others were registered.
+CustomerDataAccess defaults()
+{
+    CustomerDataAccess a;
+    a.openCustomers = [](DataTable &t) { OpenCustomerTable(t); };
+    a.openCallLog = [](DataTable &t) { OpenCallLogTable(t); };
+    a.openEventLog = [](DataTable &t) { OpenEventLog(t); };
+    a.openReceivables = [](DataTable &t) { OpenReceivableTable(t); };
+    a.openCashBook = [](DataTable &t) { OpenCashBookTable(t); };
+    return a;
+}
+
 CustomerDataAccess &slot()
 {
-    static CustomerDataAccess access;
+    static CustomerDataAccess access = defaults();
     return access;
 }
 
@@ -34,7 +50,18 @@ void setText(gwdb::Table &t, const char *field, const QString &value)
 
 void SetCustomerDataAccess(const CustomerDataAccess &access)
 {
-    slot() = access;
+    CustomerDataAccess merged = defaults();
+    if (access.openCustomers)
+        merged.openCustomers = access.openCustomers;
+    if (access.openCallLog)
+        merged.openCallLog = access.openCallLog;
+    if (access.openEventLog)
+        merged.openEventLog = access.openEventLog;
+    if (access.openReceivables)
+        merged.openReceivables = access.openReceivables;
+    if (access.openCashBook)
+        merged.openCashBook = access.openCashBook;
+    slot() = merged;
 }
 
 const CustomerDataAccess &customerDataAccess()

@@ -1,9 +1,8 @@
 #pragma once
-// The tables the customer forms open, behind one small seam: the data layer
-// registers its openers (OpenCustomerTable, OpenCallLogTable, OpenEventLog,
-// OpenReceivableTable, OpenCashBookTable) with SetCustomerDataAccess; until
-// it has, opening fails with a clear message. Tests register openers over a
-// temporary data folder.
+// The tables the customer forms open, behind one small seam: by default the
+// data layer's openers (OpenCustomerTable, OpenCallLogTable, OpenEventLog,
+// OpenReceivableTable, OpenCashBookTable); SetCustomerDataAccess replaces
+// the ones it is given (an empty access restores the defaults).
 
 #include <QString>
 

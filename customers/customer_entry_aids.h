@@ -1,9 +1,9 @@
 #pragma once
 // The entry aids and neighbouring forms the customer form opens that live
 // in other parts of the system: the code-table picker, the postal lookup,
-// the memo editor and the customer list. Their modules register them; a
-// customer form finding one missing tells its user the function is not
-// available yet.
+// the memo editor (foundation's, by default) and the customer list (its
+// module registers it; until then the form says it is not available yet).
+// SetCustomerEntryAids replaces the aids it is given.
 
 #include <QString>
 

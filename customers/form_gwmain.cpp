@@ -384,31 +384,36 @@ bool TFormGWMain::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
+    if (type != QEvent::KeyPress)
+        return false;
     auto *key = static_cast<QKeyEvent *>(event);
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
     if (!enter || !isEditing())
         return false;
-    if (type == QEvent::KeyPress) {
-        if (isAdding() && name == QLatin1String("xEdit19"))
-            RunAction([this] { checkMemberNumber(); });
-        else if (isAdding() && qobject_cast<TxEdit *>(watched)
-                 && static_cast<TxEdit *>(watched)->textFormat() == QLatin1String("###-##########"))
-            RunAction([this, watched] { checkPhone(static_cast<TxEdit *>(watched)); });
-        return false;
-    }
-    // Enter released.
+    // Enter is handled before the edit moves the focus on; focus jumps are
+    // queued so that they land after the edit's own move.
     auto blank = [this](const char *n) { return IsBlankDate(edit(n)->Text()); };
-    auto clickIf = [this](const char *button) {
+    auto clickButton = [this](const char *button) {
         static_cast<QPushButton *>(m_controls.value(QLatin1String(button)))->click();
     };
+    auto jump = [this](QWidget *target) {
+        QMetaObject::invokeMethod(this, [target] { target->setFocus(); }, Qt::QueuedConnection);
+    };
+    auto *phone = qobject_cast<TxEdit *>(watched);
+    if (isAdding() && name == QLatin1String("xEdit19"))
+        RunAction([this] { checkMemberNumber(); });
+    else if (isAdding() && name == QLatin1String("xEdit01"))
+        RunAction([this] { checkNamesake(); });
+    else if (isAdding() && phone && phone->textFormat() == QLatin1String("###-##########"))
+        RunAction([this, phone] { checkPhone(phone); });
     if (name == QLatin1String("xEdit04") && blank("xEdit04"))
-        clickIf("Button04");
+        clickButton("Button04");
     else if (name == QLatin1String("xEdit09") && blank("xEdit09"))
-        clickIf("Button09");
+        clickButton("Button09");
     else if (name == QLatin1String("xEdit26") && blank("xEdit26"))
-        clickIf("Button26");
+        clickButton("Button26");
     else if (name == QLatin1String("xEdit18MailSite") && blank("xEdit18MailSite"))
-        clickIf("Button18");
+        clickButton("Button18");
     else if (name == QLatin1String("xEdit32"))
         RunAction([this] { postLookup(true, false); });
     else if (name == QLatin1String("xEdit22"))
@@ -418,11 +423,9 @@ bool TFormGWMain::eventFilter(QObject *watched, QEvent *event)
     else if (name == QLatin1String("xEdit21") && !blank("xEdit21"))
         RunAction([this] { postLookup(false, true); });
     else if (name == QLatin1String("ComboBox03"))
-        edit("xEdit02")->setFocus();
+        jump(edit("xEdit02"));
     else if (name == QLatin1String("xEdit28"))
-        edit("xEdit10")->setFocus();
-    else if (name == QLatin1String("xEdit01") && isAdding())
-        RunAction([this] { checkNamesake(); });
+        jump(edit("xEdit10"));
     return false;
 }
 

@@ -22,7 +22,6 @@ class TxEdit;
 
 namespace gw {
 
-struct GwMainSettings;
 
 class TFormGWMain : public RecordForm, public CustomerFormService {
     Q_OBJECT

@@ -7,6 +7,9 @@
 #include "text_routines.h"
 
 #include <QLineEdit>
+#include <QSet>
+
+#include <algorithm>
 
 namespace gw {
 
@@ -64,18 +67,48 @@ bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
     gwdb::Cursor &c = m_table.cursor();
     c.setOrder(0);
     c.setFilter(condition);
-    const qint64 count = c.count();
-    if (count == 0)
+    QList<quint32> recnos;
+    for (bool ok = c.first(); ok; ok = c.next())
+        recnos << c.recno();
+    c.clearFilter();
+    return tryRecords(recnos);
+}
+
+bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
+{
+    static const char *const keys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
+    static const char *const tailKeys[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
+    const QByteArray v = cp949::encode(value);
+    // The phone keys have tags holding only the filled keys: a seek per tag
+    // finds what the condition "any key = value" finds, without a scan.
+    gwdb::Cursor c(m_table.table(), m_table.index());
+    QSet<quint32> found;
+    for (const char *tag : tails ? tailKeys : keys) {
+        c.setOrder(QByteArray(tag));
+        c.seek(v);
+        while (!c.eof() && c.recno() && c.paddedText(tag).startsWith(v)) {
+            found.insert(c.recno());
+            if (!c.next())
+                break;
+        }
+    }
+    QList<quint32> recnos(found.begin(), found.end());
+    std::sort(recnos.begin(), recnos.end());
+    return tryRecords(recnos);
+}
+
+bool TFormGWMainSeek::tryRecords(const QList<quint32> &recnos)
+{
+    if (recnos.isEmpty())
         return false;
-    if (count == 1) {
-        c.first();
-        const quint32 recno = c.recno();
-        c.clearFilter();
-        choose(recno);
+    if (recnos.size() == 1) {
+        choose(recnos.first());
         return true;
     }
+    gwdb::Cursor &c = m_table.cursor();
     clearList();
-    for (bool ok = c.first(); ok; ok = c.next()) {
+    for (quint32 recno : recnos) {
+        c.go(recno);
         QStringList values;
         for (const char *f : kColumnFields) {
             QString v = cp949::decode(c.paddedText(f));
@@ -83,9 +116,9 @@ bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
                 v = v.left(10);
             values << v;
         }
-        addRow(c.recno(), values);
+        addRow(recno, values);
     }
-    showList(count, NameToList.isEmpty());
+    showList(recnos.size(), NameToList.isEmpty());
     return true;
 }
 
@@ -101,13 +134,13 @@ void TFormGWMainSeek::search(int item, const QString &s)
         }
         found = tryCondition(NameClassCompanyCondition(s));
         if (!found && KeepDigits(s).size() == 4) {
-            found = tryCondition(PhoneTailCondition(KeepDigits(s)));
+            found = tryPhoneTags(true, KeepDigits(s));
             if (found)
                 setSearchItem(1);
         }
         break;
     case 1:
-        found = tryCondition(s.size() == 4 ? PhoneTailCondition(s) : PhoneKeyCondition(s));
+        found = tryPhoneTags(s.size() == 4, s);
         if (!found) {
             found = tryCondition(NameClassCompanyCondition(s));
             if (found)

@@ -27,6 +27,9 @@ protected:
 private:
     // Sets the condition and lists / chooses; false when nothing matched.
     bool tryCondition(const gwdb::Condition &condition);
+    // Any of the seven phone keys (or tails) equal to the value, by tag seeks.
+    bool tryPhoneTags(bool tails, const QString &value);
+    bool tryRecords(const QList<quint32> &recnos);
 
     DataTable m_table;
 };

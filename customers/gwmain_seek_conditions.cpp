@@ -10,7 +10,6 @@ using gwdb::CompareOp;
 using gwdb::Condition;
 
 const char *const kKeys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
-const char *const kTails[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
 
 Condition anyEquals(const char *const (&fields)[7], const QByteArray &value)
 {
@@ -33,16 +32,6 @@ Condition NameClassCompanyCondition(const QString &s)
 Condition NamesakeCondition(const QString &s)
 {
     return FieldEqualsCondition("GWM01", s);
-}
-
-Condition PhoneTailCondition(const QString &tail)
-{
-    return anyEquals(kTails, cp949::encode(tail)) && Condition::notDeleted();
-}
-
-Condition PhoneKeyCondition(const QString &s)
-{
-    return anyEquals(kKeys, cp949::encode(s)) && Condition::notDeleted();
 }
 
 Condition AddressCondition(const QString &s)

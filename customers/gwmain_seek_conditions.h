@@ -13,10 +13,6 @@ namespace gw {
 gwdb::Condition NameClassCompanyCondition(const QString &s);
 // GWM01 = s .and. !deleted()
 gwdb::Condition NamesakeCondition(const QString &s);
-// Any of the seven phone tails equals the four digits.
-gwdb::Condition PhoneTailCondition(const QString &tail);
-// Any of the seven phone keys equals s.
-gwdb::Condition PhoneKeyCondition(const QString &s);
 // s $ GWM66
 gwdb::Condition AddressCondition(const QString &s);
 // field = s .and. !deleted()

@@ -69,7 +69,7 @@ ZipHandle openForReading(const QString &archivePath)
     if (!QFileInfo(archivePath).isFile())
         failWith(archivePath, ZIP_ER_NOENT, {});
     int code = 0;
-    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY | ZIP_CHECKCONS,
+    zip_t *za = zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY,
                          &code);
     if (!za) {
         zip_error_t error;

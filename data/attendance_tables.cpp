@@ -7,6 +7,8 @@
 
 namespace gw {
 
+using namespace tabledef;
+
 namespace {
 
 TableFamily makeFamily()

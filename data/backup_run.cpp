@@ -123,10 +123,16 @@ BackupOutcome BackupRun::run(const QString &archivePath)
             || QFileInfo(source).absoluteFilePath() == job.archive)
             continue;
         const bool isTable = item.name.endsWith(QLatin1String(".DBF"), Qt::CaseInsensitive);
+        const bool isMemoOfTable =
+            item.name.endsWith(QLatin1String(".SMT"), Qt::CaseInsensitive)
+            && QFileInfo(FileInFolder(folder, item.name.left(item.name.size() - 4)
+                                                  + QStringLiteral(".DBF")))
+                   .isFile();
         if (isTable) {
-            // COIN, TIME and DATA tables carry their memo file along; in
-            // MONTH the memo file is listed on its own.
-            job.copyTable(folder, item.name, kTableFolders.contains(item.sub), stageFolder, shown);
+            // A table carries its memo file along, both copied while held.
+            job.copyTable(folder, item.name, true, stageFolder, shown);
+        } else if (isMemoOfTable) {
+            continue;   // copied with its table
         } else {
             job.copyPlain(source, JoinPath(stageFolder, item.name), shown);
         }

@@ -1,5 +1,7 @@
 #include "maint_common.h"
 
+#include "user_rights.h"
+
 #include "ini_file.h"
 #include "paths.h"
 #include "prompts.h"
@@ -72,19 +74,7 @@ bool RefuseOnNetworkClient(const QString &work, const QString &dataFolder)
 
 bool RequireSystemRight()
 {
-    if (session().hasRight(QStringLiteral("SYS")))
-        return true;
-    ShowInfoMessage(QStringLiteral("시스템 권한이 없습니다. 관리자에게 확인요망\r\r"
-                                   "(사용자 등록, 사용자(암호)관리, 시스템점검, 자료 백업/복구)"));
-    return false;
-}
-
-QByteArray TableCipherPassword()
-{
-    // The same setting the users table is opened with.
-    const QString key =
-        sharedIni().readString(QStringLiteral("SERVER"), QStringLiteral("TABLEKEY")).trimmed();
-    return key.isEmpty() ? QByteArrayLiteral("5287716") : key.toLatin1();
+    return CheckUserRight(QStringLiteral("SYS"), true);
 }
 
 QString DeleteAllApprovalCode()

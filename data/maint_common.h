@@ -51,7 +51,6 @@ bool RequireSystemRight();
 // Installation codes, kept in the data folder's shared LOG/QNUSER.INI,
 // section SERVER (TABLEKEY, CLEARCODE, SUPPORTURL), with the built-in
 // values as defaults when blank; never shown or logged.
-QByteArray TableCipherPassword();      // also the password of old .ZIP backups
 QString DeleteAllApprovalCode();
 // The support web site named in the check's messages (empty when unset).
 QString SupportSiteAddress();

@@ -7,6 +7,7 @@
 #include "maint_table_hold.h"
 #include "paths.h"
 #include "server_folder.h"
+#include "user_rights.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ struct Move {
 QByteArray ArchivePasswordFor(const QString &archivePath)
 {
     if (QFileInfo(archivePath).suffix().toUpper() == QLatin1String("ZIP"))
-        return TableCipherPassword();
+        return TableCipherKey();
     return {};
 }
 

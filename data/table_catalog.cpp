@@ -92,6 +92,8 @@ bool TableFile::hasMemo() const
     return false;
 }
 
+namespace tabledef {
+
 gwdb::TagDef Tag(const char *name, const char *key, const char *condition, bool descending)
 {
     gwdb::TagDef t;
@@ -126,6 +128,8 @@ gwdb::FieldDef Logical(const char *name, int width)
 {
     return {QString::fromLatin1(name), 'L', width, 0};
 }
+
+} // namespace tabledef
 
 QString ExistingPath(const QString &folder, const QString &name, bool *exists)
 {

@@ -143,7 +143,8 @@ using ConvertProblemHook = std::function<void(const QString &area)>;
 void SetConvertProblemHook(ConvertProblemHook hook);
 void ShowConvertProblem(const QString &area);
 
-// Tag helpers for the descriptions.
+// Field and tag helpers for the descriptions.
+namespace tabledef {
 gwdb::TagDef Tag(const char *name, const char *key = nullptr, const char *condition = nullptr,
                  bool descending = false);
 // A tag holding only the records where the field is filled: key = name,
@@ -153,6 +154,7 @@ gwdb::FieldDef Text(const char *name, int width);
 gwdb::FieldDef Number(const char *name, int width, int decimals = 0);
 gwdb::FieldDef Memo(const char *name);
 gwdb::FieldDef Logical(const char *name, int width = 1);
+} // namespace tabledef
 
 // Case-insensitive existence of name in folder; the existing path, or
 // folder/name when missing.

@@ -2,6 +2,8 @@
 
 namespace gw {
 
+using namespace tabledef;
+
 namespace {
 
 TableFamily makeFamily()

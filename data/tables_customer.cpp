@@ -6,6 +6,8 @@
 
 namespace gw {
 
+using namespace tabledef;
+
 namespace {
 
 QList<gwdb::FieldDef> customerFields()

@@ -9,6 +9,8 @@
 
 namespace gw {
 
+using namespace tabledef;
+
 namespace {
 
 TableRegistration entry(const TableFile &file, TableOpener opener, TableCreator creator,

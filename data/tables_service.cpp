@@ -6,6 +6,8 @@
 
 namespace gw {
 
+using namespace tabledef;
+
 namespace {
 
 void addCopies(ConverterDescription &c, const char *test, std::initializer_list<const char *> names)

@@ -113,6 +113,7 @@ bool countersMatch(quint64 index, quint32 table) { return quint32(index) == tabl
 
 struct CompoundIndex::Impl : public TableObserver {
     Table *table = nullptr;
+    QString dbfPath;   // the table's path when the index was attached
     QString path;
     std::unique_ptr<NsxFile> file;
     ExprSchema schema;
@@ -160,6 +161,12 @@ struct CompoundIndex::Impl : public TableObserver {
     void recordWritten(Table &, quint32 recno, const QByteArray &oldImage,
                        const QByteArray &newImage) override
     {
+        // The index belongs to one open of one table: a Table reopened on
+        // another file, or an index file replaced meanwhile, must not take
+        // these keys.
+        if (table->path() != dbfPath || !file->stillInPlace())
+            indexError(QStringLiteral("색인 파일이 이 테이블의 것이 아닙니다. 테이블과 색인을 다시 여십시오: %1")
+                           .arg(path));
         file->beginWrite();
         try {
             applyWrite(recno, oldImage, newImage);
@@ -349,6 +356,7 @@ static void writeIndexFile(Table &table, const QString &nsxPath, const QList<Tag
 void CompoundIndex::Impl::attach(Table &t, const QString &p, std::unique_ptr<NsxFile> f)
 {
     table = &t;
+    dbfPath = t.path();
     path = p;
     file = std::move(f);
     schema = schemaOf(t);
@@ -514,7 +522,12 @@ std::unique_ptr<CompoundIndex> CompoundIndex::openOrBuild(Table &table, const QS
     }
     if (!wasShared)
         return build(table, nsxPath, defs);
-    writeIndexFile(table, nsxPath, defs);
+    try {
+        writeIndexFile(table, nsxPath, defs);
+    } catch (...) {
+        reopen(table, false);   // leave the table as it came, then report
+        throw;
+    }
     reopen(table, false);
     return open(table, nsxPath);
 }

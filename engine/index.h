@@ -133,6 +133,9 @@ public:
     static constexpr int kPageSize = 8192;
     static constexpr int kMaxKeyLength = 240;
 
+    // An index belongs to one open of its table: destroy it before the table
+    // is closed or destroyed. A write through a Table reopened on another
+    // file, or after the .NSX was replaced, raises IndexError.
     ~CompoundIndex();
     CompoundIndex(const CompoundIndex &) = delete;
     CompoundIndex &operator=(const CompoundIndex &) = delete;

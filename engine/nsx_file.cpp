@@ -2,6 +2,7 @@
 
 #include "engine_error.h"
 #include "engine_settings.h"
+#include "table_io.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,6 +20,9 @@
 #include <unistd.h>
 
 namespace gwdb {
+
+using io::preadAll;
+using io::pwriteAll;
 
 namespace {
 
@@ -57,36 +61,6 @@ quint32 fnv1a(const char *p, int n)
         h *= 16777619u;
     }
     return h;
-}
-
-bool preadAll(int fd, char *buf, size_t n, off_t at)
-{
-    while (n > 0) {
-        ssize_t r = ::pread(fd, buf, n, at);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        buf += r;
-        n -= size_t(r);
-        at += r;
-    }
-    return true;
-}
-
-bool pwriteAll(int fd, const char *buf, size_t n, off_t at)
-{
-    while (n > 0) {
-        ssize_t r = ::pwrite(fd, buf, n, at);
-        if (r < 0 && errno == EINTR)
-            continue;
-        if (r <= 0)
-            return false;
-        buf += r;
-        n -= size_t(r);
-        at += r;
-    }
-    return true;
 }
 
 } // namespace
@@ -426,6 +400,14 @@ void NsxFile::beginRead()
 }
 
 void NsxFile::endRead() { unlock(); }
+
+bool NsxFile::stillInPlace() const
+{
+    struct stat mine, there;
+    if (::fstat(m_fd, &mine) != 0 || ::stat(QFile::encodeName(m_path).constData(), &there) != 0)
+        return false;
+    return mine.st_ino == there.st_ino && mine.st_dev == there.st_dev;
+}
 
 bool NsxFile::beginCachedRead()
 {

@@ -68,6 +68,9 @@ public:
     static std::unique_ptr<NsxFile> open(const QString &path, Check &result);
 
     QString path() const { return m_path; }
+    // False when the file at path() is no longer the one opened (replaced by
+    // a rebuild elsewhere, or removed).
+    bool stillInPlace() const;
     const NsxHeader &header() const { return m_header; }
     NsxHeader &header() { return m_header; }
 

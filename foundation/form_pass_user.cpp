@@ -111,7 +111,7 @@ TFormPassUser::~TFormPassUser() = default;
 
 void TFormPassUser::prepareTable()
 {
-    OpenUsersTable(m_table);
+    OpenUserTable(m_table);
     gwdb::Table &t = m_table.table();
     const bool empty = t.recordCount() == 0;
     while (t.recordCount() < quint32(kUserRows)) {

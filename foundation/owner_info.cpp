@@ -30,11 +30,6 @@ QString DefaultOwnerPhone()
     return QStringLiteral("02-000-0000");
 }
 
-QString SharedUserIniPath()
-{
-    return FindPath(GetServerFolder(), QStringLiteral("LOG/QNUSER.INI"));
-}
-
 void ReadOwnerInfo(TUserInformation &info)
 {
     info = TUserInformation{};

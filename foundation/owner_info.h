@@ -5,6 +5,7 @@
 // take it fresh on every call. A network client never writes the shared
 // record.
 
+#include "user_rights.h"
 #include <QString>
 
 namespace gw {
@@ -21,8 +22,6 @@ struct TUserInformation {
 // The phone shown while USERTELE is missing.
 QString DefaultOwnerPhone();
 
-// The data folder's LOG/QNUSER.INI (whether it exists or not).
-QString SharedUserIniPath();
 
 // The six keys of SET in the data folder's QNUSER.INI; the defaults (all
 // empty, the phone DefaultOwnerPhone()) when the file does not exist.

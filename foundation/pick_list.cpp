@@ -4,7 +4,7 @@
 #include "cp949.h"
 #include "number_routines.h"
 #include "prompts.h"
-#include "server_folder.h"
+#include "tables_support.h"
 #include "text_routines.h"
 #include "txedit.h"
 
@@ -60,9 +60,8 @@ QString PickListCaption(const QString &key)
 void OpenPickList(DataTable &table)
 {
     table.close();
-    table.setFolder(GetServerFolder());
     table.setTableName(QStringLiteral("QNWITH.DBF"));
-    table.open(gwdb::OpenMode::Shared);
+    OpenPickListTable(table);
 }
 
 TFormTable::TFormTable(DataTable &table, const QString &key, QWidget *parent)

@@ -22,7 +22,7 @@ namespace gw {
 // The dialog caption of a list key ("분류" for keys without their own).
 QString PickListCaption(const QString &key);
 
-// Opens the data folder's QNWITH.DBF shared, in natural order.
+// Opens the data folder's QNWITH.DBF shared, in natural order (OpenPickListTable).
 void OpenPickList(DataTable &table);
 
 class TFormTable : public QDialog {

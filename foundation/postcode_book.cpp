@@ -5,7 +5,7 @@
 #include "cursor_grid_model.h"
 #include "number_routines.h"
 #include "prompts.h"
-#include "server_folder.h"
+#include "tables_support.h"
 #include "settings_files.h"
 #include "text_routines.h"
 #include "txedit.h"
@@ -69,9 +69,8 @@ void setRow(QTableView *grid, int row)
 void OpenPostCodeBook(DataTable &table)
 {
     table.close();
-    table.setFolder(GetServerFolder());
     table.setTableName(QStringLiteral("POSTCODE.DBF"));
-    table.openWithIndex({{"ZIPCODE", "ZIPCODE", {}, false}, {"ETC", "ETC", {}, false}});
+    OpenPostCodeTable(table);
 }
 
 // --- search window -------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "session.h"
 #include "settings_files.h"
 #include "table.h"
+#include "users.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,19 +19,6 @@ RecordForm::RightChecker &rightCheckerSlot()
 {
     static RecordForm::RightChecker checker;
     return checker;
-}
-
-QString defaultRefusal(const QString &code)
-{
-    if (code == QLatin1String("ADD"))
-        return QStringLiteral("자료 입력(접수) 권한이 없습니다. 관리자에게 확인요망");
-    if (code == QLatin1String("REP"))
-        return QStringLiteral("자료 수정(변경) 권한이 없습니다. 관리자에게 확인요망");
-    if (code == QLatin1String("DEL"))
-        return QStringLiteral("자료 삭제(취소) 권한이 없습니다. 관리자에게 확인요망");
-    if (code == QLatin1String("PRT"))
-        return QStringLiteral("자료 출력(보고서/현황/파일저장) 권한이 없습니다. 관리자에게 확인요망");
-    return QStringLiteral("권한이 없습니다. 관리자에게 확인요망");
 }
 
 } // namespace
@@ -71,10 +59,7 @@ bool RecordForm::checkRight(const QString &code)
 {
     if (const RightChecker &checker = rightCheckerSlot())
         return checker(code);
-    if (session().hasRight(code))
-        return true;
-    ShowInfoMessage(defaultRefusal(code));
-    return false;
+    return CheckUserRight(code, true);
 }
 
 void RecordForm::MarkAndDeleteRecord(gwdb::Table &table, quint32 recno, int codeField)

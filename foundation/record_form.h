@@ -62,8 +62,8 @@ public:
     bool moveCommand(int delta);
 
     // The rights check every command uses: true when the code is granted; a
-    // refusal has shown its message. The default consults the session; the
-    // users module installs its own (with its refusal texts).
+    // refusal has shown its message. The default is CheckUserRight; a
+    // checker may be installed in its place (tests, special forms).
     using RightChecker = std::function<bool(const QString &code)>;
     static void setRightChecker(RightChecker checker);
     static bool checkRight(const QString &code);

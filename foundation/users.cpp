@@ -64,7 +64,7 @@ template <typename F>
 bool withUser(const QString &id, F f)
 {
     DataTable table;
-    OpenUsersTable(table);
+    OpenUserTable(table);
     gwdb::Table &t = table.table();
     for (quint32 n = 1; n <= t.recordCount(); ++n) {
         t.go(n);
@@ -77,33 +77,6 @@ bool withUser(const QString &id, F f)
 }
 
 } // namespace
-
-QString RightRefusalMessage(const QString &code)
-{
-    if (code == QLatin1String("ADD"))
-        return QStringLiteral("자료 입력(접수) 권한이 없습니다. 관리자에게 확인요망");
-    if (code == QLatin1String("REP"))
-        return QStringLiteral("자료 수정(변경) 권한이 없습니다. 관리자에게 확인요망");
-    if (code == QLatin1String("DEL"))
-        return QStringLiteral("자료 삭제(취소) 권한이 없습니다. 관리자에게 확인요망");
-    if (code == QLatin1String("PRT"))
-        return QStringLiteral("자료 출력(보고서/현황/파일저장) 권한이 없습니다. 관리자에게 확인요망");
-    if (code == QLatin1String("SYS"))
-        return QStringLiteral("시스템 권한이 없습니다. 관리자에게 확인요망\r\r"
-                              "(사용자 등록, 사용자(암호)관리, 시스템점검, 자료 백업/복구)");
-    return {};
-}
-
-bool CheckUserRight(const QString &code, bool show)
-{
-    if (!Session::rightCodes().contains(code))
-        return true;
-    if (session().hasRight(code))
-        return true;
-    if (code != QLatin1String("SYS") || show)
-        ShowInfoMessage(RightRefusalMessage(code));
-    return false;
-}
 
 bool LoginsRequired()
 {
@@ -158,7 +131,7 @@ QString GetCurrentUserName()
 bool CheckLogin(const QString &id, const QString &password, QString &message)
 {
     DataTable table;
-    OpenUsersTable(table);
+    OpenUserTable(table);
     gwdb::Table &t = table.table();
     bool success = false;
     UserRow winner;

@@ -8,17 +8,11 @@
 // LOG/QNUSER.INI [PASS] copy of name and rights is written for
 // compatibility only; nothing reads the rights back from it.
 
+#include "user_rights.h"
+
 #include <QString>
 
 namespace gw {
-
-// The refusal message of a right code (empty for other codes).
-QString RightRefusalMessage(const QString &code);
-
-// True when the session holds the right (any code other than ADD, REP,
-// DEL, PRT and SYS is true). A refusal shows its message: always for the
-// first four, for "SYS" only when show is true.
-bool CheckUserRight(const QString &code, bool show);
 
 // At start-up: logins off grants every right without a dialog; logins on
 // shows the login dialog and returns whether it closed with OK. From the

@@ -126,8 +126,7 @@ QString SystemManagerName()
 
 QByteArray UserTableKey()
 {
-    const QString key = IniFile(SharedUserIniPath()).readString(kServer, QStringLiteral("TABLEKEY")).trimmed();
-    return key.isEmpty() ? QByteArrayLiteral("5287716") : key.toLatin1();
+    return TableCipherKey();
 }
 
 QString InitialSystemManagerId()
@@ -182,7 +181,7 @@ namespace {
 const bool kRegistered = (RegisterUserTableCreation(), true);
 } // namespace
 
-void OpenUsersTable(DataTable &table)
+void OpenUserTable(DataTable &table)
 {
     table.close();
     table.setFolder(GetServerFolder());

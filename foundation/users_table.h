@@ -50,7 +50,7 @@ void RegisterUserTableCreation();
 // Opens the data folder's users table shared (rebuilding a legacy table
 // first). Raises UserError for a table that is not a users table or cannot
 // be rebuilt, and the engine's errors (missing file, locks).
-void OpenUsersTable(DataTable &table);
+void OpenUserTable(DataTable &table);
 
 // One row of the table as the forms see it.
 struct UserRow {

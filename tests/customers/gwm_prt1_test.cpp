@@ -26,7 +26,7 @@ protected:
     void addCustomer(const QString &notes)
     {
         DataTable t;
-        OpenDescribedTable(t, customerDescription(), data);
+        OpenCustomerTable(t);
         gwdb::Table &tb = t.table();
         const quint32 r = tb.appendBlank();
         auto text = [&](const char *f, const QString &v) {
@@ -55,7 +55,7 @@ protected:
     QByteArray printCard(const QString &out)
     {
         DataTable t;
-        OpenDescribedTable(t, customerDescription(), data);
+        OpenCustomerTable(t);
         t.cursor().first();
         prompts.answerDialog([](QDialog *d) {
             d->findChild<QPushButton *>(QStringLiteral("BitBtnDoc"))->click();

@@ -121,10 +121,10 @@ TEST_F(GwMainForm, AddEditDeleteWriteTheRecordKeysLedgersAndEventLog)
     EXPECT_EQ(field(gwm, 0, "GWM05"), QStringLiteral("         1"));
 
     // Ledger rows of this customer and of another one.
-    appendRows(ledgerDescription("GWLST.DBF", 11), {{{"GWLST01", "         1M"}, {"GWLST02", "2026.01.01"}},
+    appendRows(OpenReceivableTable, {{{"GWLST01", "         1M"}, {"GWLST02", "2026.01.01"}},
                                                     {{"GWLST01", "         1M"}, {"GWLST02", "2026.01.02"}},
                                                     {{"GWLST01", "         2M"}, {"GWLST02", "2026.01.01"}}});
-    appendRows(ledgerDescription("GWLST2.DBF", 10), {{{"GWLST01", "         1"}, {"GWLST02", "2026.01.01"}},
+    appendRows(OpenCashBookTable, {{{"GWLST01", "         1"}, {"GWLST02", "2026.01.01"}},
                                                      {{"GWLST01", "        12"}, {"GWLST02", "2026.01.01"}}});
     prompts.answerNo();
     click("SpeedButtonDel");
@@ -199,7 +199,7 @@ TEST_F(GwMainForm, CodeQuestionAndSaveAndContinueNeverStoreATakenOrBlankCode)
 
 TEST_F(GwMainForm, CallerEntryMarksItsCallRowWhenTheCustomerIsSaved)
 {
-    appendRows(callLogDescription(), {{{"DATE", "2026.12.16"}, {"TEL", "0317778888"}},
+    appendRows(OpenCallLogTable, {{{"DATE", "2026.12.16"}, {"TEL", "0317778888"}},
                                       {{"DATE", "2026.12.17"}, {"TEL", "0317778888"}, {"TIME", "10:00:00"}},
                                       {{"DATE", "2026.12.17"}, {"TEL", "0212345678"}}});
     form->StartEntryForCaller(QStringLiteral("0317778888"), QStringLiteral("2026.12.17"), QStringLiteral("한국상사"),
@@ -286,4 +286,30 @@ TEST_F(GwMainForm, CommandsWithoutARegisteredModuleSayTheyAreNotAvailable)
     click("SpeedButtonSMS");
     EXPECT_EQ(prompts.messages(),
               QStringList{QStringLiteral("핸드폰번호 : \r\r핸드폰 번호가 정확하지 않습니다. 확인요망")});
+}
+
+TEST_F(GwMainForm, DuplicateWarningsWhileAdding)
+{
+    appendRows(OpenCustomerTable, {{{"GWM05", "         1"}, {"GWM01", "홍길동"}, {"GWM19", "M-7"},
+                                    {"GWM12", "010-1234-5678"}, {"CID12", "01012345678"}, {"CID12N", "5678"},
+                                    {"GWM32", "서울시"}, {"GWM33", "1번지"}, {"GWM34", " 02-555-1234"}, {"GWM39", "2"}}});
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("홍길동"));
+    QTest::keyClick(edit("xEdit01"), Qt::Key_Return);
+    set("xEdit19", QStringLiteral("M-7"));
+    QTest::keyClick(edit("xEdit19"), Qt::Key_Return);
+    set("xEdit34", QStringLiteral("010-1234-5678"));
+    QTest::keyClick(edit("xEdit34"), Qt::Key_Return);
+    const QStringList m = prompts.messages();
+    ASSERT_EQ(m.size(), 3);
+    EXPECT_EQ(m.at(0), QStringLiteral("동명 이인이 있습니다. 확인요망\r\r관리번호 : 1\r회원번호 : M-7                 \r"
+                                      "고객주소 : 서울시 1번지\r휴 대 폰  : 010-1234-5678 \r고객전화 : 02-555-1234"));
+    EXPECT_TRUE(m.at(1).startsWith(QStringLiteral("이미 존재하는 회원번호입니다. 확인요망\r\r관리번호 : 1\r")));
+    EXPECT_TRUE(m.at(2).startsWith(QStringLiteral("이미 존재하는 전화번호입니다. 확인요망\r\r관리번호 : 1\r")));
+    // A longer number that only begins with the stored one is no duplicate.
+    prompts.clear();
+    set("xEdit27", QStringLiteral("010-1234-56789"));
+    QTest::keyClick(edit("xEdit27"), Qt::Key_Return);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    click("BitBtnSaveCancel");
 }

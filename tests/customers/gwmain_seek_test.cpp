@@ -22,7 +22,7 @@ protected:
     {
         CustomerFixture::SetUp();
         using Row = QList<QPair<QString, QString>>;
-        appendRows(customerDescription(),
+        appendRows(OpenCustomerTable,
                    {Row{{"GWM05", "         1"}, {"GWM01", "홍길동"}, {"GWM04", "VIP"}, {"GWM24", "대한상사"},
                         {"CID12", "01012345678"}, {"CID12N", "5678"}, {"GWM66", "101호서울시 강남구 역삼동"},
                         {"GWM08", "800101"}, {"GWM19", "M-001"}},

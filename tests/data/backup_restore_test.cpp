@@ -119,6 +119,8 @@ TEST(BackupRestore, BackupThenDeleteAllThenRestoreGivesBackEveryTable)
 {
     Fixture f;
     test::ScriptedPrompts prompts;
+    // An earlier archive kept among the pictures is never packed again.
+    Fixture::writeFile(f.data + "IMAGE/GW250101.ZIP2", "earlier archive");
     const auto original = snapshot(f.data);
     QTemporaryDir out;
     const QString archive = out.filePath("GW250131.ZIP2");
@@ -284,6 +286,19 @@ TEST(BackupRestore, RestoreRefusesAndChangesNothing)
         EXPECT_EQ(snapshot(f.data), before);
         EXPECT_FALSE(QFile::exists(QDir(f.data).filePath("../escaped.txt")));
     }
+    {   // A damaged archive: a member's data overwritten, and one cut short.
+        QFile whole(archive);
+        whole.open(QIODevice::ReadOnly);
+        QByteArray bytes = whole.readAll();
+        QByteArray damaged = bytes;
+        for (int i = 200; i < 400; ++i)
+            damaged[i] = char(damaged[i] ^ 0x5A);
+        Fixture::writeFile(out.filePath("DAMAGED.ZIP2"), damaged);
+        EXPECT_THROW(RestoreArchive(out.filePath("DAMAGED.ZIP2"), {}, f.data), UserError);
+        Fixture::writeFile(out.filePath("SHORT.ZIP2"), bytes.left(bytes.size() / 2));
+        EXPECT_THROW(RestoreArchive(out.filePath("SHORT.ZIP2"), {}, f.data), UserError);
+        EXPECT_EQ(snapshot(f.data), before);
+    }
     {   // Not an archive at all: the dialog refuses to list it.
         const QString text = out.filePath("TEXT.ZIP2");
         Fixture::writeFile(text, "plain text");
@@ -390,4 +405,34 @@ TEST(BackupRestore, OldZipArchivesUseTheTablePasswordSetting)
     code->setText("11112222");
     EXPECT_TRUE(clear.findChild<QPushButton *>("BitBtnOK")->isEnabled());
     EXPECT_EQ(code->echoMode(), QLineEdit::Password);
+}
+
+TEST(BackupRestore, HistoryKeepsFiftyOneRowsAndCancelWritesNothing)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    BackupHistory history;
+    for (int day = 1; day <= 51; ++day)
+        history.add({QStringLiteral("2025.01.%1 10:00").arg(day, 2, 10, QLatin1Char('0')),
+                     QStringLiteral("홍길동"), QStringLiteral("/backup/GW%1.ZIP2").arg(day)});
+    ASSERT_EQ(history.rows().size(), 51);
+    history.add({"2025.03.01 09:00", "관리자", "/backup/NEW.ZIP2"});
+    ASSERT_EQ(history.rows().size(), 51);
+    EXPECT_EQ(history.rows().first().dir, "/backup/NEW.ZIP2");
+    EXPECT_EQ(history.rows().last().dateTime, "2025.01.02 10:00");   // the oldest went
+    ASSERT_TRUE(history.save());
+    BackupHistory again;
+    again.load();
+    EXPECT_EQ(again.rows().size(), 51);
+    EXPECT_EQ(again.rows().first().userName, "관리자");
+
+    TFormBackDiskette dialog;
+    dialog.TableFiles = registeredEntries();
+    prompts.cancelFile();
+    dialog.findChild<QPushButton *>("BitBtnOK")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    BackupHistory after;
+    after.load();
+    EXPECT_EQ(after.rows().size(), 51);
 }

@@ -14,6 +14,8 @@
 
 namespace gw::test {
 
+using namespace gw::tabledef;
+
 using Row = QMap<QString, QVariant>;
 
 // Writes a table with these fields and rows (QString -> text or memo by the

@@ -77,10 +77,38 @@ TEST(IndexMultiProcess, ConcurrentWritersLeaveEveryTagEqualToARebuild)
         ASSERT_TRUE(p->waitForReadyRead(30000)) << p->readAllStandardError().constData();
         ASSERT_EQ(p->readLine().trimmed(), "open");
     }
+    // A reader in this process walks the tags while the writers work: every
+    // walk is in order and every structure check sees a whole tree.
+    Table reader;
+    reader.open(dbf);
+    auto seen = CompoundIndex::open(reader, CompoundIndex::pathFor(dbf));
     for (auto &p : procs)
         p->write("go\n");
+    auto running = [&] {
+        for (auto &p : procs)
+            if (p->state() != QProcess::NotRunning && !p->waitForFinished(0))
+                return true;
+        return false;
+    };
+    int walks = 0;
+    while (running()) {
+        QString why;
+        ASSERT_TRUE(seen->checkStructure(&why)) << why.toStdString();
+        for (int o : {1, 4}) {
+            const Entries got = walk(*seen, o);
+            for (size_t i = 1; i < got.size(); ++i) {
+                const bool inOrder = seen->tag(o).descending ? got[i - 1] > got[i] : got[i - 1] < got[i];
+                ASSERT_TRUE(inOrder) << "tag " << o << " at " << i;
+            }
+        }
+        ++walks;
+    }
+    EXPECT_GT(walks, 0);
+    seen.reset();
+    reader.close();
     for (auto &p : procs) {
-        ASSERT_TRUE(p->waitForFinished(120000));
+        if (p->state() != QProcess::NotRunning)
+            ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().constData();
     }
     Table t;

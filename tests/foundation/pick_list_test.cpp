@@ -3,6 +3,7 @@
 #include "engine_settings.h"
 #include "pick_list.h"
 #include "scripted_prompts.h"
+#include "tables_support.h"
 #include "test_folders.h"
 #include "txedit.h"
 
@@ -28,8 +29,8 @@ struct PickListTest : ::testing::Test {
     void SetUp() override
     {
         folders.useDataFolder();
-        gwdb::Table::create(path(), {{"VRK03", 'C', 22}, {"QNB0211", 'C', 12}, {"QNB0212", 'C', 4},
-                                     {"QNM04", 'C', 10}});
+        DataTable none;
+        ASSERT_TRUE(CreatePickListStructure(none, path()));
         gwdb::Table t;
         t.open(path(), gwdb::OpenMode::Exclusive);
         const char *models[] = {"모델A", "모델B", "모델C", "모델D", "모델E"};

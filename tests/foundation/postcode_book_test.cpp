@@ -5,6 +5,7 @@
 #include "scripted_prompts.h"
 #include "session.h"
 #include "settings_files.h"
+#include "tables_support.h"
 #include "test_folders.h"
 #include "txedit.h"
 
@@ -34,9 +35,8 @@ struct PostCodeBookTest : ::testing::Test {
     {
         folders.useDataFolder();
         session().setLoginsOff();
-        gwdb::Table::create(path(), {{"ZIPCODE", 'C', 7}, {"SIDO", 'C', 4}, {"GUGUN", 'C', 13},
-                                     {"DONG", 'C', 51}, {"BUNJI", 'C', 26}, {"DDD", 'C', 3},
-                                     {"ETC", 'C', 70}});
+        DataTable none;
+        ASSERT_TRUE(CreatePostCodeStructure(none, path()));
         gwdb::Table t;
         t.open(path(), gwdb::OpenMode::Exclusive);
         const char *rows[][2] = {{"110-061", "서울 종로구 세종로"},

@@ -52,7 +52,7 @@ struct UsersTest : ::testing::Test {
         CreateUserTableIfMissing(folders.dataFolder());
         ASSERT_TRUE(SetUserPassword("admin", "root"));
         DataTable t;
-        OpenUsersTable(t);
+        OpenUserTable(t);
         auto add = [&](const QString &name, const QString &id, const QString &pass, bool stat, bool del) {
             t.table().appendBlank();
             UserRow r;
