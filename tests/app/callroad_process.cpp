@@ -1,6 +1,8 @@
 // The program as a process: one running copy; the edition from the name it
 // is started under.
+#include "data_folder_setup.h"
 #include "form_main.h"
+#include "tables_service.h"
 #include "paths.h"
 #include "scripted_prompts.h"
 #include "session.h"
@@ -82,6 +84,30 @@ TEST(CallerRoadProgram, EditionFollowsTheProgramName)
         EXPECT_TRUE(main.windowTitle().startsWith(QString::fromUtf8(row.title) + " - "));
     }
     session().edition = 1;
+}
+
+TEST(CallerRoadProgram, WaybillBatchHeldElsewhereDoesNotStopTheStart)
+{
+    test::TestFolders folders;
+    test::ScriptedPrompts prompts;
+    folders.useDataFolder();
+    CreateMissingTables(folders.dataFolder());
+    auto rows = [] {
+        DataTable batch;
+        OpenWaybillTable(batch);
+        return batch.table().recordCount();
+    };
+    {
+        DataTable held;   // another workstation's open batch
+        OpenWaybillTable(held);
+        held.table().appendBlank();
+        held.table().post();
+        held.table().unlock();
+        EXPECT_NO_THROW(TFormMain main(1));
+        EXPECT_EQ(rows(), 1u);
+    }
+    { TFormMain main(1); }   // nobody holds it: the start empties it
+    EXPECT_EQ(rows(), 0u);
 }
 
 } // namespace
