@@ -171,7 +171,7 @@ void CallerRoad::openTables()
     if (session().edition == 3 && !m_listings.isOpen()) {
         try {
             OpenListingTable(m_listings);
-        } catch (const gwdb::EngineError &) {
+        } catch (const std::exception &) {
             // No listing table yet: calls are matched against customers only.
             m_listings.close();
         }
