@@ -1,14 +1,11 @@
-// The program's entry point. Start-up (single instance, login, edition by
-// executable name, the main window) grows here; until then a plain window.
+// The program's entry point: one executable, three editions chosen by the
+// name it is started under (gwcrm, vovoz, vuvad).
+#include "startup.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("통합고객관리"));
-    window.resize(1024, 700);
-    window.show();
-    return app.exec();
+    return gw::RunProgram(argc > 0 ? argv[0] : "gwcrm");
 }

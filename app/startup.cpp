@@ -1,0 +1,101 @@
+#include "startup.h"
+
+#include "cid_window.h"
+#include "data_folder_initializer.h"
+#include "data_folder_setup.h"
+#include "engine_settings.h"
+#include "form_gwmain.h"
+#include "form_main.h"
+#include "gw_error.h"
+#include "gwm_prt1.h"
+#include "paths.h"
+#include "prompts.h"
+#include "single_instance.h"
+#include "sms_dialog.h"
+#include "users.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPixmap>
+#include <QSplashScreen>
+
+namespace gw {
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+std::unique_ptr<QSplashScreen> ShowSplash(const QString &title)
+{
+    QPixmap pixmap(420, 160);
+    pixmap.fill(QColor(0, 0, 128));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::white);
+    QFont font = painter.font();
+    font.setPointSize(18);
+    painter.setFont(font);
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, title);
+    painter.end();
+    auto splash = std::make_unique<QSplashScreen>(pixmap);
+    splash->setObjectName(QStringLiteral("FormLogo"));
+    splash->show();
+    QApplication::processEvents();
+    return splash;
+}
+
+} // namespace
+
+void ApplyEngineSettings()
+{
+    gwdb::EngineSettings::setDeletedInvisible(true);
+    gwdb::EngineSettings::setExactComparison(true);
+    gwdb::EngineSettings::setSoftSeek(true);
+    gwdb::EngineSettings::setEpochYear(1910);
+    gwdb::EngineSettings::setLockTimeoutMs(60000);
+}
+
+int RunProgram(const char *argv0)
+{
+    SingleInstance instance;
+    if (!instance.acquire(ProgramFolder()))
+        return 0;
+
+    const int edition = EditionFromProgramName(QString::fromLocal8Bit(argv0));
+    QApplication::setApplicationName(u("통합고객관리"));
+    auto splash = ShowSplash(EditionTitle(edition));
+
+    // Engine environment and the data folder come before the login opens
+    // the users table.
+    ApplyEngineSettings();
+    RegisterDataFolderSetup();
+    RegisterCardTemplate();
+    try {
+        PrepareDataFolder();
+    } catch (const std::exception &e) {
+        ShowInfoMessage(QString::fromLocal8Bit(e.what()));
+    }
+
+    if (!RunLogin(true))
+        return 0;
+
+    RegisterSmsDialog();
+    RegisterCustomerForm();
+
+    // The long-lived windows, in their order; the modules not built yet
+    // (customer form of the delivery edition, consultations, reservations,
+    // listings, fixed items) join this list as they arrive.
+    TFormMain main(edition);
+    FormGWMain();
+    TFormGWCIDLOG cidGeneral;
+    TFormGWCIDLOG3 cidProperty;
+    main.setCallerIdWindows(&cidGeneral, &cidProperty);
+
+    splash->finish(&main);
+    splash.reset();
+    main.show();
+    const int code = QApplication::exec();
+    delete FormGWMain();
+    return code;
+}
+
+} // namespace gw

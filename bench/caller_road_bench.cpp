@@ -1,0 +1,213 @@
+// The caller road from a device frame to the logged call: a terminal frame
+// (device code 4) is fed to its decoder, the caller is matched against the
+// customers by the phone keys, the CIDLOG.DBF row is written and the window
+// is asked to show. Timed from the frame's last byte to that ask, on 100,000
+// customers (--million: 1,000,000), half the calls from customers and half
+// from unknown numbers. The peer, in the same run: SQLite finding the
+// customer by the same seven phone columns (no index, as the match scans)
+// and inserting the call row. Prints calls per second and the ratio.
+//
+// Usage: caller_road_bench [--million] [--folder DIR]
+// The customers are generated once into DIR (default: a folder under the
+// system's temporary folder named by the count) and reused by later runs.
+#include "caller_match.h"
+#include "cid_settings.h"
+#include "cp949.h"
+#include "data_folder_setup.h"
+#include "ini_file.h"
+#include "session.h"
+#include "startup.h"
+#include "tables_customer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+using namespace gw;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct CountingPopup : CallerPopup {
+    void showLatestCall() override { asked = Clock::now(); }
+    Clock::time_point asked;
+};
+
+QByteArray phone(std::mt19937 &rng, const char *prefix)
+{
+    std::uniform_int_distribution<int> digit(0, 9);
+    QByteArray p(prefix);
+    while (p.size() < 11)
+        p.append(char('0' + digit(rng)));
+    return p;
+}
+
+struct Customer {
+    QByteArray mobile, office, home;
+};
+
+std::vector<Customer> makeCustomers(int count)
+{
+    std::mt19937 rng(20261217);
+    std::vector<Customer> v;
+    v.reserve(count);
+    for (int i = 0; i < count; ++i)
+        v.push_back({phone(rng, "010"), phone(rng, "02"), phone(rng, "031")});
+    return v;
+}
+
+void generateTables(const QString &data, const std::vector<Customer> &customers)
+{
+    QDir().mkpath(data);
+    CreateMissingTables(data);
+    DataTable gwm;
+    OpenCustomerTable(gwm);
+    if (gwm.table().recordCount() >= quint32(customers.size()))
+        return;
+    std::printf("generating %zu customers ...\n", customers.size());
+    gwdb::Table &t = gwm.table();
+    const int code = t.fieldIndex(QStringLiteral("GWM05"));
+    const int name = t.fieldIndex(QStringLiteral("GWM01"));
+    const int f12 = t.fieldIndex(QStringLiteral("GWM12")), c12 = t.fieldIndex(QStringLiteral("CID12"));
+    const int f27 = t.fieldIndex(QStringLiteral("GWM27")), c27 = t.fieldIndex(QStringLiteral("CID27"));
+    const int f34 = t.fieldIndex(QStringLiteral("GWM34")), c34 = t.fieldIndex(QStringLiteral("CID34"));
+    for (size_t i = 0; i < customers.size(); ++i) {
+        const Customer &c = customers[i];
+        t.appendBlank();
+        t.setText(code, QByteArray::number(qulonglong(i + 1)).rightJustified(10, ' '));
+        t.setText(name, "CUSTOMER " + QByteArray::number(qulonglong(i + 1)));
+        t.setText(f12, c.mobile);
+        t.setText(c12, c.mobile);
+        t.setText(f27, c.office);
+        t.setText(c27, c.office);
+        t.setText(f34, c.home);
+        t.setText(c34, c.home);
+        t.post();
+        t.unlock();
+    }
+}
+
+double sqlitePeer(const std::vector<Customer> &customers, const std::vector<QByteArray> &calls)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(":memory:", &db);
+    sqlite3_exec(db,
+                 "CREATE TABLE gwm(code TEXT, cid12 TEXT, cid27 TEXT, cid27b TEXT, cid34 TEXT,"
+                 " cid34b TEXT, cid35 TEXT, cid28 TEXT, memo TEXT);"
+                 "CREATE TABLE cidlog(date TEXT, time TEXT, tel TEXT, stat TEXT, code TEXT, memo TEXT);",
+                 nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO gwm VALUES(?1,?2,?3,'',?4,'','','','')", -1, &ins, nullptr);
+    for (size_t i = 0; i < customers.size(); ++i) {
+        const QByteArray code = QByteArray::number(qulonglong(i + 1));
+        sqlite3_bind_text(ins, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, customers[i].mobile.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 3, customers[i].office.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 4, customers[i].home.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_stmt *find = nullptr, *log = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT code FROM gwm WHERE cid12=?1 OR cid27=?1 OR cid27b=?1 OR cid34=?1"
+                       " OR cid34b=?1 OR cid35=?1 OR cid28=?1 ORDER BY rowid LIMIT 1",
+                       -1, &find, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO cidlog VALUES('2026.12.17','10:00:00',?1,?2,?3,'')", -1,
+                       &log, nullptr);
+    const auto start = Clock::now();
+    for (const QByteArray &number : calls) {
+        sqlite3_bind_text(find, 1, number.constData(), -1, SQLITE_TRANSIENT);
+        QByteArray code;
+        if (sqlite3_step(find) == SQLITE_ROW)
+            code = reinterpret_cast<const char *>(sqlite3_column_text(find, 0));
+        sqlite3_reset(find);
+        sqlite3_bind_text(log, 1, number.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(log, 2, code.isEmpty() ? "" : "V", -1, SQLITE_STATIC);
+        sqlite3_bind_text(log, 3, code.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(log);
+        sqlite3_reset(log);
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    sqlite3_finalize(find);
+    sqlite3_finalize(log);
+    sqlite3_close(db);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    int count = 100000;
+    QString folder;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--million") == 0)
+            count = 1000000;
+        else if (qstrcmp(argv[i], "--folder") == 0 && i + 1 < argc)
+            folder = QString::fromLocal8Bit(argv[++i]);
+    }
+    if (folder.isEmpty())
+        folder = QDir::tempPath() + QStringLiteral("/gwcrm_caller_road_%1").arg(count);
+    const QString home = folder + QStringLiteral("/program/");
+    const QString data = folder + QStringLiteral("/data/");
+    QDir().mkpath(home + QStringLiteral("LOG"));
+    qputenv("GWCRM_HOME", home.toLocal8Bit());
+    QApplication app(argc, argv);
+    IniFile(home + QStringLiteral("LOG/QNUSER.INI"))
+        .writeString(QStringLiteral("SERVER"), QStringLiteral("ServerName"), data);
+    ApplyEngineSettings();
+
+    const std::vector<Customer> customers = makeCustomers(count);
+    generateTables(data, customers);
+
+    // 200 calls: every other one from a customer spread over the table.
+    std::mt19937 rng(7);
+    std::vector<QByteArray> calls;
+    for (int i = 0; i < 200; ++i)
+        calls.push_back(i % 2 == 0 ? customers[size_t(rng() % customers.size())].office
+                                   : phone(rng, "0505"));
+
+    CallerRoad road;
+    CountingPopup popup;
+    road.setPopup(&popup);
+    road.openTables();
+    CidSettings settings;
+    settings.ports[0].enabled = true;
+    settings.ports[0].portName = QStringLiteral("COM1");
+    settings.ports[0].deviceCode = u'4';
+    settings.ports[0].lineLabels = {QStringLiteral("TEL1"), QStringLiteral("TEL2"),
+                                    QStringLiteral("TEL3"), QStringLiteral("TEL4")};
+    CidLineLabel label;
+    auto decoder = CreateCidDecoder(settings, 1, &label, &road);
+
+    double total = 0, worst = 0;
+    for (const QByteArray &number : calls) {
+        decoder->feed(QByteArray("\x02" "10") + number);
+        const auto start = Clock::now();
+        decoder->feed("\x03");   // the frame's last byte
+        const double s = std::chrono::duration<double>(popup.asked - start).count();
+        total += s;
+        worst = std::max(worst, s);
+    }
+    road.closeTables();
+    const double peer = sqlitePeer(customers, calls);
+    std::printf("customers: %d, calls: %zu\n", count, calls.size());
+    std::printf("caller road: %.1f calls/s (mean %.2f ms, worst %.2f ms)\n",
+                calls.size() / total, 1000 * total / calls.size(), 1000 * worst);
+    std::printf("sqlite peer: %.1f calls/s\n", calls.size() / peer);
+    std::printf("ratio (road time / sqlite time): %.2f\n", total / peer);
+    return 0;
+}

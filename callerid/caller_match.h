@@ -1,0 +1,86 @@
+#pragma once
+// The end of every incoming call: the caller is matched against the
+// customers (and, in the property edition, the listings) by the phone keys,
+// one row is appended to the shared call log CIDLOG.DBF, the caller-ID
+// window pops up unless the operator is busy, and the other workstations
+// get the notice.
+//
+// Matching compares the whole key with the whole number: a caller number
+// that is only the beginning of a customer's number matches nobody.
+#include "cid_decoder.h"
+#include "table_framework.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace gw {
+
+class CidNoticeSender;
+
+// What the reception asks of the caller-ID window (implemented by it).
+class CallerPopup {
+public:
+    virtual ~CallerPopup();
+    // Shows the window and moves its own call-log cursor to the last row.
+    virtual void showLatestCall() = 0;
+};
+
+// The short customer text of the call log for the current record of a
+// customer cursor (CP949), by edition and summary layout (CIDPRT).
+QByteArray BuildCustomerSummary(const gwdb::Cursor &customer, int edition, int layout);
+// The listing summary of the property edition for the current GWU record.
+QByteArray BuildListingSummary(const gwdb::Cursor &listing);
+
+// The customer-key condition of an edition: every phone key of the edition
+// equal, as a whole, to number; an empty condition when number cannot be a
+// key (empty, or longer than a key holds).
+gwdb::Condition CallerKeyCondition(int edition, const QByteArray &number);
+
+class CallerRoad : public CidCallSink {
+public:
+    CallerRoad();
+    ~CallerRoad() override;
+
+    void setPopup(CallerPopup *popup) { m_popup = popup; }
+    // Sender of the notice; broadcaster: this workstation holds the devices.
+    void setNoticeSender(CidNoticeSender *sender, bool broadcaster);
+    void setSummaryLayout(int layout) { m_layout = layout; }
+
+    // Opens the customer table and the call log (and, in the property
+    // edition, the listing table when it exists). Engine errors reach the
+    // caller.
+    void openTables();
+    void closeTables();
+    bool tablesOpen() const;
+
+    // One received call; the tables must be open. Returns false when the
+    // row could not be written (the error has been shown).
+    bool processCallerNumber(const QString &lineLabel, const QString &number);
+
+    void callerNumber(const QString &lineLabel, const QString &number) override;
+    void keyphoneRecord(const KeyphoneCallRecord &record) override;
+
+    DataTable &customers() { return m_customers; }
+    DataTable &callLog() { return m_callLog; }
+
+private:
+    struct Match {
+        QByteArray code, summary, notes, company, listingCode, listingSummary;
+        bool customer = false;
+    };
+    void matchCustomer(const QByteArray &number, Match &match, bool withCompany);
+    void matchListing(const QByteArray &number, Match &match);
+    bool appendRow(const QByteArray &time, const QString &line, const QByteArray &number,
+                   const Match &match, const KeyphoneCallRecord *keyphone);
+    void popUpAndAnnounce(const QString &number);
+
+    DataTable m_customers;
+    DataTable m_callLog;
+    DataTable m_listings;
+    CallerPopup *m_popup = nullptr;
+    CidNoticeSender *m_sender = nullptr;
+    bool m_broadcaster = false;
+    int m_layout = 1;
+};
+
+} // namespace gw

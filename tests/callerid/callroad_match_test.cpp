@@ -1,0 +1,199 @@
+// Caller matching, the call-log row and the pop-up rule.
+#include "callroad_fixture.h"
+
+#include "clock.h"
+#include "tables_service.h"
+
+#include <QDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+struct CountingPopup : CallerPopup {
+    void showLatestCall() override { ++shown; }
+    int shown = 0;
+};
+
+const QList<CustomerRow> kCustomers = {
+    {"1", "홍길동", "길동상회", "01011112222", "0212345678", "", "단골 고객"},
+    {"2", "김철수", "철수상사", "01011112222", "", "0311234567", ""},
+    {"3", "박영희", "영희네", "01099998888", "021234567", "", ""},
+};
+
+class CallerRoadTest : public ::testing::Test {
+protected:
+    void start(int edition, int layout = 1)
+    {
+        data = std::make_unique<CallRoadData>(edition);
+        data->addCustomers(kCustomers);
+        road.setPopup(&popup);
+        road.setSummaryLayout(layout);
+        road.openTables();
+    }
+    void TearDown() override
+    {
+        road.closeTables();
+        data.reset();
+    }
+    std::unique_ptr<CallRoadData> data;
+    CallerRoad road;
+    CountingPopup popup;
+};
+
+TEST_F(CallerRoadTest, MatchesWholeKeysFirstEnteredCustomerAndWritesTheRow)
+{
+    start(1);
+    setClock([] { return QDateTime(QDate(2026, 3, 5), QTime(9, 8, 7)); });
+    // 9-digit caller: only the customer with exactly that number, never the
+    // one whose number merely begins with it (0212345678).
+    ASSERT_TRUE(road.processCallerNumber("L1", "021234567  "));
+    ASSERT_TRUE(road.processCallerNumber("L2", "01011112222"));   // shared mobile
+    ASSERT_TRUE(road.processCallerNumber("L3", "0212345678"));    // office phone
+    ASSERT_TRUE(road.processCallerNumber("L4", "02123"));         // prefix of a key only
+    ASSERT_TRUE(road.processCallerNumber("L1", ""));              // withheld
+    ASSERT_TRUE(road.processCallerNumber("L1", "02\"1234567")); // quote in the number
+    setClock({});
+
+    const QJsonArray rows = data->callLogRows();
+    ASSERT_EQ(rows.size(), 6);
+    auto row = [&](int i) { return rows.at(i).toObject(); };
+    EXPECT_EQ(row(0).value("DATE").toString(), "2026.03.05");
+    EXPECT_EQ(row(0).value("TIME").toString(), "09:08:07");
+    EXPECT_EQ(row(0).value("COM").toString(), "L1");
+    EXPECT_EQ(row(0).value("TEL").toString(), "021234567");
+    EXPECT_EQ(row(0).value("STAT").toString(), "√");
+    EXPECT_EQ(row(0).value("DBNAME").toString(), "GWM");
+    EXPECT_EQ(row(0).value("CODE").toString().trimmed(), "3");
+    EXPECT_EQ(row(1).value("CODE").toString().trimmed(), "1");   // entered first
+    EXPECT_EQ(row(2).value("CODE").toString().trimmed(), "1");
+    for (int i : {3, 5}) {
+        EXPECT_EQ(row(i).value("STAT").toString(), "") << i;
+        EXPECT_EQ(row(i).value("CODE").toString(), "") << i;
+        EXPECT_NE(row(i).value("NULL").toString(), "T") << i;
+    }
+    EXPECT_EQ(row(5).value("TEL").toString(), "02\"1234567");
+    EXPECT_EQ(row(4).value("TEL").toString(), "");
+    EXPECT_EQ(row(4).value("NULL").toString(), "T");
+    EXPECT_EQ(row(4).value("STAT").toString(), "미표시");
+
+    // The summary of the default layout and the notes, only where there are notes.
+    const QString summary = data->callLogMemo(2, "MEMO");
+    EXPECT_TRUE(summary.startsWith("직장상호: 길동상회")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("\r고객성명: 홍길동")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("직장전화: 0212345678")) << summary.toStdString();
+    EXPECT_TRUE(summary.contains("미수금액: 0")) << summary.toStdString();
+    EXPECT_EQ(data->callLogMemo(2, "MEMO88"), "단골 고객");
+    EXPECT_EQ(data->callLogMemo(0, "MEMO88"), "");
+    EXPECT_EQ(popup.shown, 6);
+    EXPECT_TRUE(data->prompts.messages().isEmpty());
+}
+
+TEST_F(CallerRoadTest, EditionTwoMatchesOnlyMobileAndHomePhones)
+{
+    start(2);
+    road.processCallerNumber("L1", "0212345678");   // office phone: not a key here
+    road.processCallerNumber("L1", "0311234567");   // home phone
+    const QJsonArray rows = data->callLogRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toObject().value("CODE").toString(), "");
+    EXPECT_EQ(rows.at(1).toObject().value("CODE").toString().trimmed(), "2");
+    EXPECT_TRUE(data->callLogMemo(1, "MEMO").startsWith("접 수 일: "));
+}
+
+TEST_F(CallerRoadTest, LayoutThreeKeepsCodeAndNotesWithoutSummary)
+{
+    start(1, 3);
+    road.processCallerNumber("L1", "0212345678");
+    const QJsonArray rows = data->callLogRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).toObject().value("STAT").toString(), "√");
+    EXPECT_EQ(rows.at(0).toObject().value("CODE").toString().trimmed(), "1");
+    EXPECT_EQ(data->callLogMemo(0, "MEMO"), "");
+    EXPECT_EQ(data->callLogMemo(0, "MEMO88"), "단골 고객");
+}
+
+TEST_F(CallerRoadTest, PropertyEditionTakesTheLastListingAndTheCompany)
+{
+    start(3);
+    {
+        DataTable gwu;
+        OpenListingTable(gwu);
+        gwdb::Table &t = gwu.table();
+        for (const char *key : {"U1", "U2"}) {
+            t.appendBlank();
+            t.setText(t.fieldIndex(QStringLiteral("GWU01")), key);
+            t.setText(t.fieldIndex(QStringLiteral("GWU11")), cp949::encode("역삼동 아파트"));
+            t.setText(t.fieldIndex(QStringLiteral("GWU90")), "Y");
+            t.setMemo(t.fieldIndex(QStringLiteral("GWU12")), "84m2\r\n3rooms");
+            t.setText(t.fieldIndex(QStringLiteral("CID34")), "0299990000");
+            t.post();
+            t.unlock();
+        }
+    }
+    road.closeTables();
+    road.openTables();
+    road.processCallerNumber("L1", "0299990000");   // listing only
+    road.processCallerNumber("L1", "0212345678");   // customer only
+    const QJsonArray rows = data->callLogRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toObject().value("CODE").toString(), "");
+    EXPECT_EQ(rows.at(0).toObject().value("CODE2").toString(), "U2");
+    const QString listing = data->callLogMemo(0, "MEMO2");
+    EXPECT_TRUE(listing.contains("부동산표시: 역삼동 아파트")) << listing.toStdString();
+    EXPECT_TRUE(listing.contains("(거래완료)"));
+    EXPECT_TRUE(listing.contains("물건내역 : 84m2 3rooms"));
+    EXPECT_EQ(rows.at(1).toObject().value("CODE").toString().trimmed(), "1");
+    EXPECT_EQ(rows.at(1).toObject().value("CODE2").toString(), "");
+    EXPECT_TRUE(data->callLogMemo(1, "NAME").startsWith("길동상회"));
+}
+
+TEST_F(CallerRoadTest, NoPopUpWhileHeldOrUnderAModalDialog)
+{
+    start(1);
+    session().cidPopupEnabled = false;
+    road.processCallerNumber("L1", "0212345678");
+    EXPECT_EQ(popup.shown, 0);
+    session().cidPopupEnabled = true;
+
+    QDialog dialog;
+    QTimer::singleShot(0, &dialog, [&] {
+        road.processCallerNumber("L1", "0212345678");
+        dialog.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(popup.shown, 0);
+    road.processCallerNumber("L1", "0212345678");
+    EXPECT_EQ(popup.shown, 1);
+    EXPECT_EQ(data->callLogRows().size(), 3);
+}
+
+TEST_F(CallerRoadTest, KeyphoneCallDetailIsLoggedWithItsExtension)
+{
+    start(1);
+    KeyphoneCallRecord r;
+    r.time = "10:20:00";
+    r.extension = "201";
+    r.line = "003";
+    r.duration = "00:01:02";
+    r.number = "0212345678";
+    r.kind = "I0";
+    road.keyphoneRecord(r);
+    r.kind = "IA";   // the other keyphone make: nothing recorded
+    road.keyphoneRecord(r);
+    const QJsonArray rows = data->callLogRows();
+    ASSERT_EQ(rows.size(), 1);
+    const QJsonObject row = rows.at(0).toObject();
+    EXPECT_EQ(row.value("TIME").toString(), "10:20:00");
+    EXPECT_EQ(row.value("EXT").toString(), "201");
+    EXPECT_EQ(row.value("OPNAME").toString(), "201");
+    EXPECT_EQ(row.value("COM").toString(), "003");
+    EXPECT_EQ(row.value("DURATION").toString(), "00:01:02");
+    EXPECT_EQ(row.value("CODE").toString().trimmed(), "1");
+    EXPECT_EQ(popup.shown, 1);
+}
+
+} // namespace
