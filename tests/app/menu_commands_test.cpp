@@ -8,6 +8,8 @@
 #include "cid_serial_port.h"
 #include "cid_window.h"
 #include "data_folder_setup.h"
+#include "dbfread.h"
+#include "form_cid_setup.h"
 #include "form_main.h"
 #include "ini_file.h"
 #include "main_menu.h"
@@ -17,6 +19,8 @@
 #include "user_rights.h"
 
 #include <QAction>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QDialog>
 #include <QSerialPort>
 #include <QTest>
@@ -251,5 +255,19 @@ TEST(MainMenu, DeviceTestCallKeyNeedsTheSystemRight)
     TFormMain main(1);
     QTest::keyRelease(&main, Qt::Key_F12, Qt::AltModifier);
     EXPECT_EQ(f.prompts.messages(), QStringList{kRefusal});
+    EXPECT_FALSE(main.callerRoad().tablesOpen());
+}
+
+TEST(MainMenu, DeviceSetupTestResultMakesATestCall)
+{
+    MenuFixture f(true);
+    TFormMain main(1);
+    f.prompts.clear();
+    f.prompts.answerDialog([](QDialog *) { return int(TFormCIDsetup::kResultYes); });
+    main.findChild<QAction *>("MenuCIDSet")->trigger();
+    const QJsonArray log =
+        testsupport::readDbf(f.folders.dataFolder() + "CIDLOG.DBF", true).value("records").toArray();
+    EXPECT_EQ(log.size(), 1);
+    // The tables were closed before, so they are closed again.
     EXPECT_FALSE(main.callerRoad().tablesOpen());
 }
