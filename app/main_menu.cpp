@@ -21,6 +21,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -127,9 +128,9 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QAction *del = add(env, "MenuDelete", u("7. 모든자료 삭제 (D&elete)"), [this] { deleteAll(); });
     QAction *import = notYet(env, "MenuImport", u("8. 외부파일 등록 (&Import)"), QStringLiteral("SYS"));
     import->setVisible(false);
-    import->setShortcut(QKeySequence(Qt::ALT | Qt::Key_F11));
-    import->setShortcutContext(Qt::WindowShortcut);
-    m_main.addAction(import); // the shortcut works while the item is hidden
+    // A hidden item has no shortcut of its own: Alt+F11 reaches it here.
+    auto *importKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F11), &m_main);
+    connect(importKey, &QShortcut::activated, import, &QAction::trigger);
     env->addSeparator();
     add(env, "MenuCIDSet", u("9. 발신자 단말기 설정 (CID-Set)"), [this] { deviceSetup(); });
     env->addSeparator();
@@ -143,9 +144,6 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     if (m_main.isNetworkClient())
         for (QAction *a : {sys, del, back, rest})
             a->setEnabled(false);
-
-    // Customer SMS list in the edition-2 variant has the same caption.
-    Q_UNUSED(customerSms);
 
     QToolBar *tools = m_main.addToolBar(u("도구"));
     tools->setObjectName(QStringLiteral("ToolBar1"));
