@@ -2,15 +2,18 @@
 
 #include "call_log_archive.h"
 #include "cid_window.h"
+#include "action.h"
 #include "clock.h"
 #include "cpu_description.h"
 #include "engine_error.h"
+#include "main_menu.h"
 #include "owner_info.h"
 #include "paths.h"
 #include "prompts.h"
 #include "server_folder.h"
 #include "session.h"
 #include "table_framework.h"
+#include "user_rights.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -96,6 +99,7 @@ TFormMain::TFormMain(int edition, QWidget *parent) : QMainWindow(parent), m_edit
 
     connect(&m_ports, &CidPortSet::portOpened, this, [this] { portOpened(); });
     connect(&m_ports, &CidPortSet::portClosed, this, [this] { portClosed(); });
+    new MainMenu(*this);
     if (m_networkClient) {
         m_receiver = new CidNoticeReceiver(this, this);
         m_receiver->listen(kCidNoticePort);
@@ -221,7 +225,10 @@ void TFormMain::testCall()
 void TFormMain::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_F12) {
-        testCall();
+        // The test call writes into the shared call log and notifies every
+        // workstation: the same right as the device setup's test.
+        if (CheckUserRight(QStringLiteral("SYS"), true))
+            RunAction([this] { testCall(); });
         return;
     }
     QMainWindow::keyReleaseEvent(event);

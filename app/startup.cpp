@@ -1,5 +1,6 @@
 #include "startup.h"
 
+#include "about_box.h"
 #include "cid_window.h"
 #include "data_folder_initializer.h"
 #include "data_folder_setup.h"
@@ -15,9 +16,6 @@
 #include "users.h"
 
 #include <QApplication>
-#include <QPainter>
-#include <QPixmap>
-#include <QSplashScreen>
 
 namespace gw {
 
@@ -25,19 +23,9 @@ namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-std::unique_ptr<QSplashScreen> ShowSplash(const QString &title)
+std::unique_ptr<TFormLogo> ShowSplash(const QString &title)
 {
-    QPixmap pixmap(420, 160);
-    pixmap.fill(QColor(0, 0, 128));
-    QPainter painter(&pixmap);
-    painter.setPen(Qt::white);
-    QFont font = painter.font();
-    font.setPointSize(18);
-    painter.setFont(font);
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, title);
-    painter.end();
-    auto splash = std::make_unique<QSplashScreen>(pixmap);
-    splash->setObjectName(QStringLiteral("FormLogo"));
+    auto splash = std::make_unique<TFormLogo>(title);
     splash->show();
     QApplication::processEvents();
     return splash;
@@ -90,7 +78,6 @@ int RunProgram(const char *argv0)
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
 
-    splash->finish(&main);
     splash.reset();
     main.show();
     const int code = QApplication::exec();

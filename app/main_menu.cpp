@@ -1,0 +1,289 @@
+#include "main_menu.h"
+
+#include "about_box.h"
+#include "action.h"
+#include "cid_window.h"
+#include "form_cid_setup.h"
+#include "form_gwmain.h"
+#include "form_main.h"
+#include "form_server.h"
+#include "form_qnevent.h"
+#include "form_user.h"
+#include "maint_registrations.h"
+#include "maintenance_wrapper.h"
+#include "prompts.h"
+#include "session.h"
+#include "sms_dialog_service.h"
+#include "txcalendar.h"
+#include "user_rights.h"
+#include "users.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace gw {
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+bool requireSys() { return CheckUserRight(QStringLiteral("SYS"), true); }
+
+} // namespace
+
+QString NotAvailableMessage(const QString &caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    return u("[%1]\r\r이 기능은 아직 준비되지 않았습니다.\r다음 판에서 제공될 예정입니다.")
+        .arg(name.trimmed());
+}
+
+QAction *MainMenu::add(QMenu *menu, const char *name, const QString &caption,
+                       const std::function<void()> &command)
+{
+    auto *a = menu->addAction(caption);
+    a->setObjectName(QString::fromLatin1(name));
+    connect(a, &QAction::triggered, this, [command] { RunAction(command); });
+    return a;
+}
+
+QAction *MainMenu::notYet(QMenu *menu, const char *name, const QString &caption,
+                          const QString &right)
+{
+    return add(menu, name, caption, [caption, right] {
+        if (!right.isEmpty() && !CheckUserRight(right, true))
+            return;
+        ShowInfoMessage(NotAvailableMessage(caption));
+    });
+}
+
+QAction *MainMenu::action(const QString &objectName) const
+{
+    return m_main.findChild<QAction *>(objectName);
+}
+
+MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
+{
+    setObjectName(QStringLiteral("MainMenu"));
+    const int edition = session().edition;
+    QMenuBar *bar = m_main.menuBar();
+
+    QAction *listingEntry = nullptr;
+    QAction *listingList = nullptr;
+    if (edition == 3) {
+        QMenu *m = bar->addMenu(u("중개매물관리(&B)   "));
+        listingEntry = notYet(m, "MenuGWUMain", u("&1. 매물 등록"));
+        listingList = notYet(m, "MenuGWUMainALL", u("&2. 매물 현황"));
+    }
+
+    QMenu *customers = bar->addMenu(u("고객관리(&L)   "));
+    QAction *record = add(customers, "MenuGWMain", u("&1. 개인정보 자료관리"),
+                          [this] { showCustomerRecord(); });
+    notYet(customers, "MenuGWMainALL", u("&2. 전체고객 관리대장"));
+    QAction *customerSms = notYet(customers, "MenuGWMainSMS", u("&3. 전체고객 문자메세지"));
+    customers->addSeparator();
+    notYet(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"));
+
+    QMenu *consult = bar->addMenu(u("상담/주문관리(&M)  "));
+    QAction *consultMain = notYet(consult, "MenuGWTelMain", u("&1. 상담주문 관리"));
+    notYet(consult, "MenuGWTelALL", u("&2. 상담주문 마감자료"));
+    consult->addSeparator();
+    notYet(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"));
+
+    QMenu *staff = bar->addMenu(u("직원관리(&N)  "));
+    notYet(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"));
+    notYet(staff, "MenuGWNMainALL", u("&2. 전체직원 관리대장"));
+    staff->addSeparator();
+    notYet(staff, "MenuGWNMon", u("&3. 직원 근태관리"), QStringLiteral("SYS"));
+
+    QMenu *other = bar->addMenu(u("기타관리(&X)  "));
+    QAction *cashBook = notYet(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"));
+    notYet(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), QStringLiteral("PRT"));
+    other->addSeparator();
+    notYet(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"));
+    other->addSeparator();
+    notYet(other, "MenuGWGMain", u("&4. 견적서(見積書) 관리"));
+    other->addSeparator();
+    QAction *sms = add(other, "MenuSMSSure", u("&5. 문자메세지 (바로전송)"),
+                       [this] { sendDirectSms(); });
+
+    QMenu *callers = bar->addMenu(u("발신자관리(&Y)  "));
+    QAction *cidLog = add(callers, "MenuCIDLOG", u("&1. 발신자 번호 현황"),
+                          [this] { showCallerIdWindow(); });
+    notYet(callers, "MenuCIDRep1", u("&2. 발신자 콜수 현황"));
+    notYet(callers, "MenuCIDRep2", u("&3. 키폰별 처리 현황(인바운드)"));
+
+    QMenu *env = bar->addMenu(u("환경정보(&Z)   "));
+    QAction *about = add(env, "MenuAbout", u("1. 제작자 정보    (&About)"), [this] { showAbout(); });
+    add(env, "MenuCalendar", u("2. 달력 보기       (&Calendar)"), [this] { showCalendar(); });
+    add(env, "MenuUser", u("3. 사용자 정보    (&User)"), [this] { showOwnerInfo(); });
+    add(env, "MenuPassWord", u("4. 사용자 암호    (&Password)"), [this] { userPassword(); });
+    add(env, "MenuServer", u("5. 서버 지정       (&Server)"), [this] { dataFolder(); });
+    QAction *sys = add(env, "MenuSysTem", u("6. 시스템 점검    (Sys&Tem)"), [this] { systemCheck(); });
+    QAction *del = add(env, "MenuDelete", u("7. 모든자료 삭제 (D&elete)"), [this] { deleteAll(); });
+    QAction *import = notYet(env, "MenuImport", u("8. 외부파일 등록 (&Import)"), QStringLiteral("SYS"));
+    import->setVisible(false);
+    // A hidden item has no shortcut of its own: Alt+F11 reaches it here.
+    auto *importKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F11), &m_main);
+    connect(importKey, &QShortcut::activated, import, &QAction::trigger);
+    env->addSeparator();
+    add(env, "MenuCIDSet", u("9. 발신자 단말기 설정 (CID-Set)"), [this] { deviceSetup(); });
+    env->addSeparator();
+    QAction *back = add(env, "MenuBackDiskette", u("A. 자료 백업 (프로그램 자료->백업파일로)"),
+                        [this] { backup(); });
+    QAction *rest = add(env, "MenuBackHard", u("B. 자료 복구 (백업파일->프로그램 자료로)"),
+                        [this] { restore(); });
+    env->addSeparator();
+    QAction *exit = add(env, "MenuExit", u("C. 작 업 종 료     (E&xit)"), [this] { exitProgram(); });
+
+    if (m_main.isNetworkClient())
+        for (QAction *a : {sys, del, back, rest})
+            a->setEnabled(false);
+
+    QToolBar *tools = m_main.addToolBar(u("도구"));
+    tools->setObjectName(QStringLiteral("ToolBar1"));
+    tools->setMovable(false);
+    auto button = [&](const char *name, QAction *target, const QString &caption) {
+        auto *b = new QToolButton(tools);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(caption);
+        b->setFixedHeight(44);
+        connect(b, &QToolButton::clicked, target, &QAction::trigger);
+        tools->addWidget(b);
+    };
+    if (listingEntry) {
+        button("ToolButtonGWU", listingEntry, u("매물등록"));
+        button("ToolButtonGWUALL", listingList, u("매물현황"));
+    }
+    button("ToolButtonGWM", record, u("고객정보"));
+    button("ToolButtonSMSAll", customerSms, u("고객문자메세지"));
+    button("ToolButtonTel", consultMain, u("상담/ＡＳ"));
+    button("ToolButtonLST2", cashBook, u("현금출납"));
+    button("ToolButtonSMS", sms, u("문자메세지"));
+    button("ToolButtonCID", cidLog, u("발신자현황"));
+    tools->addSeparator();
+    button("ToolButtonAbout", about, u("제작자정보"));
+    button("ToolButtonExit", exit, u("작업종료"));
+}
+
+void MainMenu::showCustomerRecord()
+{
+    if (session().edition == 2) {
+        ShowInfoMessage(NotAvailableMessage(u("&1. 개인정보 자료관리")));
+        return;
+    }
+    if (TFormGWMain *form = FormGWMain()) {
+        form->show();
+        form->raise();
+        form->activateWindow();
+    }
+}
+
+void MainMenu::sendDirectSms()
+{
+    SmsDialogRequest request;
+    request.singleMode = true;
+    request.messageText = u("메세지");
+    if (!OpenSmsDialog(request))
+        ShowInfoMessage(NotAvailableMessage(u("&5. 문자메세지 (바로전송)")));
+}
+
+void MainMenu::showCallerIdWindow()
+{
+    if (TFormGWCIDLOG *w = m_main.callerIdWindow()) {
+        w->show();
+        w->raise();
+        w->activateWindow();
+    }
+}
+
+void MainMenu::showAbout() { ShowAboutBox(session().edition, &m_main); }
+
+void MainMenu::showCalendar()
+{
+    TxCalendar calendar;
+    calendar.Execute();
+}
+
+void MainMenu::showOwnerInfo()
+{
+    if (!requireSys())
+        return;
+    TFormUser dialog(&m_main);
+    prompts().execDialog(&dialog);
+}
+
+void MainMenu::userPassword() { RunLogin(false); }
+
+void MainMenu::closeCallerIdWindow()
+{
+    if (TFormGWCIDLOG *w = m_main.callerIdWindow(); w && w->isVisible())
+        w->close();
+}
+
+void MainMenu::dataFolder()
+{
+    RunWithPortsReleased(m_main, [this] {
+        TFormServer dialog(&m_main);
+        prompts().execDialog(&dialog);
+    });
+}
+
+void MainMenu::systemCheck()
+{
+    closeCallerIdWindow();
+    if (!requireSys())
+        return;
+    RunWithPortsReleased(m_main, [this] {
+        RunSystemCheckDialog(&m_main, [this] {
+            TFormQNEvent viewer(&m_main);
+            prompts().execDialog(&viewer);
+        });
+    });
+}
+
+void MainMenu::deleteAll()
+{
+    if (!requireSys())
+        return;
+    RunWithPortsReleased(m_main, [this] { RunDeleteAllDialog(&m_main); });
+}
+
+void MainMenu::backup()
+{
+    closeCallerIdWindow();
+    if (!requireSys())
+        return;
+    RunWithPortsReleased(m_main, [this] { RunBackupDialog(&m_main); });
+}
+
+void MainMenu::restore()
+{
+    if (!requireSys())
+        return;
+    RunWithPortsReleased(m_main, [this] { RunRestoreCommand(&m_main); });
+}
+
+void MainMenu::deviceSetup()
+{
+    if (!requireSys())
+        return;
+    int result = QDialog::Rejected;
+    {
+        TFormCIDsetup dialog(&m_main);
+        result = prompts().execDialog(&dialog);
+    }
+    if (result == TFormCIDsetup::kResultYes)
+        m_main.testCall();
+    else if (result == QDialog::Accepted)
+        m_main.close();
+}
+
+void MainMenu::exitProgram() { m_main.close(); }
+
+} // namespace gw

@@ -1,0 +1,46 @@
+#include "maintenance_wrapper.h"
+
+#include "cid_serial_port.h"
+#include "engine_error.h"
+#include "form_main.h"
+#include "prompts.h"
+
+namespace gw {
+
+QStringList RunWithPortsReleased(TFormMain &main, const std::function<void()> &dialog)
+{
+    QList<CidSerialPort *> wasOpen;
+    for (CidSerialPort *port : main.ports().ports()) {
+        if (port->isOpen()) {
+            wasOpen.append(port);
+            port->close();
+        }
+    }
+    main.callerRoad().closeTables();
+
+    auto restore = [&]() {
+        QStringList failures;
+        try {
+            main.callerRoad().openTables();
+        } catch (const gwdb::EngineError &e) {
+            main.callerRoad().closeTables();
+            failures.append(e.message());
+        }
+        for (CidSerialPort *port : std::as_const(wasOpen))
+            if (!port->open())
+                failures.append(CidPortFailedMessage(port->displayName()));
+        for (const QString &message : std::as_const(failures))
+            ShowInfoMessage(message);
+        return failures;
+    };
+
+    try {
+        dialog();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    return restore();
+}
+
+} // namespace gw
