@@ -7,35 +7,36 @@
 
 namespace gw {
 
-// "b" starts a frame, CR ends it; the number is the frame from its fourth
-// character on and the line label is the port's name. The rest of the chunk
-// after CR is discarded (the terminal sends one frame per chunk).
-class OvalCidDecoder : public CidDecoder {
+// State shared by the decoders that collect one frame at a time between a
+// start and an end byte.
+class FramedCidDecoder : public CidDecoder {
 public:
-    explicit OvalCidDecoder(CidDecoderContext ctx) : m_ctx(std::move(ctx)) {}
-    void feed(const QByteArray &chunk) override;
+    explicit FramedCidDecoder(CidDecoderContext ctx) : m_ctx(std::move(ctx)) {}
     qsizetype bufferedBytes() const override { return m_buffer.size(); }
 
-private:
+protected:
     CidDecoderContext m_ctx;
     QByteArray m_buffer;
     bool m_inFrame = false;
+};
+
+// "b" starts a frame, CR ends it; the number is the frame from its fourth
+// character on and the line label is the port's name. The rest of the chunk
+// after CR is discarded (the terminal sends one frame per chunk).
+class OvalCidDecoder : public FramedCidDecoder {
+public:
+    using FramedCidDecoder::FramedCidDecoder;
+    void feed(const QByteArray &chunk) override;
 };
 
 // "[" starts a frame; "]" ends it only when the frame's fourth character is
 // a backspace. Channel in the first character; "P" in the fifteenth means
 // withheld; otherwise the number follows the fourteenth character up to the
 // next backspace.
-class RectangularCidDecoder : public CidDecoder {
+class RectangularCidDecoder : public FramedCidDecoder {
 public:
-    explicit RectangularCidDecoder(CidDecoderContext ctx) : m_ctx(std::move(ctx)) {}
+    using FramedCidDecoder::FramedCidDecoder;
     void feed(const QByteArray &chunk) override;
-    qsizetype bufferedBytes() const override { return m_buffer.size(); }
-
-private:
-    CidDecoderContext m_ctx;
-    QByteArray m_buffer;
-    bool m_inFrame = false;
 };
 
 // Every byte carries its channel in its two top bits. 0x10/0x50 start
@@ -56,30 +57,18 @@ private:
 // STX starts a frame, ETX ends it; printable bytes only. Channel in the
 // first character, "P" in the third means withheld, the number follows the
 // second character.
-class CtiWorldCidDecoder : public CidDecoder {
+class CtiWorldCidDecoder : public FramedCidDecoder {
 public:
-    explicit CtiWorldCidDecoder(CidDecoderContext ctx) : m_ctx(std::move(ctx)) {}
+    using FramedCidDecoder::FramedCidDecoder;
     void feed(const QByteArray &chunk) override;
-    qsizetype bufferedBytes() const override { return m_buffer.size(); }
-
-private:
-    CidDecoderContext m_ctx;
-    QByteArray m_buffer;
-    bool m_inFrame = false;
 };
 
 // BEL starts a frame, CR ends it; printable bytes only. Channel in the third
 // character; only a ":" in the fourth makes a call, numbered from the fifth.
-class Ldk50CidDecoder : public CidDecoder {
+class Ldk50CidDecoder : public FramedCidDecoder {
 public:
-    explicit Ldk50CidDecoder(CidDecoderContext ctx) : m_ctx(std::move(ctx)) {}
+    using FramedCidDecoder::FramedCidDecoder;
     void feed(const QByteArray &chunk) override;
-    qsizetype bufferedBytes() const override { return m_buffer.size(); }
-
-private:
-    CidDecoderContext m_ctx;
-    QByteArray m_buffer;
-    bool m_inFrame = false;
 };
 
 } // namespace gw
