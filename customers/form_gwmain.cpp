@@ -2,7 +2,9 @@
 
 #include "action.h"
 #include "cp949.h"
-#include "customer_data.h"
+#include "tables_call_log.h"
+#include "tables_customer.h"
+#include "tables_support.h"
 #include "gwmain_keys.h"
 #include "gwmain_set.h"
 #include "ini_file.h"
@@ -121,13 +123,13 @@ void TFormGWMain::openTables()
 {
     if (m_gwm.isOpen())
         return;
-    OpenCustomers(m_gwm);
+    OpenCustomerTable(m_gwm);
     m_gwm.cursor().setOrder(m_sort->currentIndex() + 1);
     m_gwm.cursor().last();
-    OpenCustomers(m_scope);
-    OpenCallLog(m_cidlog);
+    OpenCustomerTable(m_scope);
+    OpenCallLogTable(m_cidlog);
     m_cidlog.cursor().setOrder(0);
-    OpenEventLogTable(m_event);
+    OpenEventLog(m_event);
     ShowRecord();
 }
 

@@ -5,7 +5,8 @@
 
 #include "action.h"
 #include "cp949.h"
-#include "customer_data.h"
+#include "event_log.h"
+#include "tables_accounts.h"
 #include "gw_error.h"
 #include "gwmain_keys.h"
 #include "gwmain_seek.h"
@@ -59,7 +60,7 @@ bool TFormGWMain::codeTaken(const QString &code)
 
 void TFormGWMain::appendEvent(const QString &job, const QString &before)
 {
-    AppendCustomerEvent(m_event, QStringLiteral("GWM"), job, before, QString());
+    AppendEventLog(QStringLiteral("GWM"), job, before, QString(), m_event);
 }
 
 bool TFormGWMain::saveRecord(bool continuing)
@@ -292,9 +293,9 @@ void TFormGWMain::deleteLedgerRows(bool receivables, const QString &key)
 {
     DataTable ledger;
     if (receivables)
-        OpenReceivables(ledger);
+        OpenReceivableTable(ledger);
     else
-        OpenCashBook(ledger);
+        OpenCashBookTable(ledger);
     gwdb::Cursor &c = ledger.cursor();
     c.setOrder(QByteArray("GWLST01"));
     const QByteArray bytes = cp949::encode(key);

@@ -1,7 +1,7 @@
 #include "gwmain_seek.h"
 
 #include "cp949.h"
-#include "customer_data.h"
+#include "tables_customer.h"
 #include "gwmain_seek_conditions.h"
 #include "query_routines.h"
 #include "text_routines.h"
@@ -51,7 +51,7 @@ TFormGWMainSeek::~TFormGWMainSeek() = default;
 void TFormGWMainSeek::prepare()
 {
     if (!m_table.isOpen())
-        OpenCustomers(m_table);
+        OpenCustomerTable(m_table);
     if (NameToList.isEmpty()) {
         SearchDialog::prepare();
         return;

@@ -4,7 +4,6 @@
 // Scripted prompts answer.
 
 #include "cp949.h"
-#include "customer_data.h"
 #include "data_folder_setup.h"
 #include "dbfread.h"
 #include "scripted_prompts.h"
@@ -31,7 +30,6 @@ protected:
         CreateMissingTables(data);
         session().cidPopupEnabled = true;
     }
-    void TearDown() override { SetCustomerDataAccess({}); }
 
     // Appends rows of (field, text) pairs to a table of the data folder.
     void appendRows(void (*open)(DataTable &), const QList<QList<QPair<QString, QString>>> &rows)
