@@ -7,63 +7,50 @@
 
 namespace gw {
 
+bool PickCode(const QString &key, QString &picked)
+{
+    TxTable table;
+    if (!table.Execute(key))
+        return false;
+    picked = table.Value1;
+    return true;
+}
+
+bool FindPostCode(bool byZip, const QString &zip, const QString &address, PostalResult &result)
+{
+    TxPostCode post;
+    const bool found = byZip ? post.FindByZipCode(zip, address) : post.FindByAddress(address);
+    if (found)
+        result = {post.ZipCode, post.Address1, post.Address2};
+    return found;
+}
+
+bool EditMemoField(DataTable &table, const QString &field, QWidget *source)
+{
+    TFormMemo memo;
+    memo.MemoTable = &table;
+    memo.MemoFieldName = field;
+    memo.SourceMemo = source;
+    memo.MemoWidth = 0;
+    return prompts().execDialog(&memo) == QDialog::Accepted;
+}
+
 namespace {
-
-// The pick lists, the postal lookup and the memo editor of foundation; the
-// customer list is registered by its module.
-CustomerEntryAids defaults()
+CustomerListOpener &listSlot()
 {
-    CustomerEntryAids a;
-    a.pickCode = [](const QString &key, QString &picked) {
-        TxTable table;
-        if (!table.Execute(key))
-            return false;
-        picked = table.Value1;
-        return true;
-    };
-    a.findPostCode = [](bool byZip, const QString &zip, const QString &address, PostalResult &result) {
-        TxPostCode post;
-        const bool found = byZip ? post.FindByZipCode(zip, address) : post.FindByAddress(address);
-        if (found)
-            result = {post.ZipCode, post.Address1, post.Address2};
-        return found;
-    };
-    a.editMemo = [](DataTable &table, const QString &field, QWidget *source) {
-        TFormMemo memo;
-        memo.MemoTable = &table;
-        memo.MemoFieldName = field;
-        memo.SourceMemo = source;
-        memo.MemoWidth = 0;
-        return prompts().execDialog(&memo) == QDialog::Accepted;
-    };
-    return a;
+    static CustomerListOpener opener;
+    return opener;
 }
-
-CustomerEntryAids &slot()
-{
-    static CustomerEntryAids aids = defaults();
-    return aids;
-}
-
 } // namespace
 
-void SetCustomerEntryAids(const CustomerEntryAids &aids)
+void RegisterCustomerList(CustomerListOpener opener)
 {
-    CustomerEntryAids merged = defaults();
-    if (aids.pickCode)
-        merged.pickCode = aids.pickCode;
-    if (aids.findPostCode)
-        merged.findPostCode = aids.findPostCode;
-    if (aids.editMemo)
-        merged.editMemo = aids.editMemo;
-    if (aids.showCustomerList)
-        merged.showCustomerList = aids.showCustomerList;
-    slot() = merged;
+    listSlot() = std::move(opener);
 }
 
-const CustomerEntryAids &customerEntryAids()
+const CustomerListOpener &customerList()
 {
-    return slot();
+    return listSlot();
 }
 
 } // namespace gw

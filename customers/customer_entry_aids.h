@@ -1,9 +1,7 @@
 #pragma once
-// The entry aids and neighbouring forms the customer form opens that live
-// in other parts of the system: the code-table picker, the postal lookup,
-// the memo editor (foundation's, by default) and the customer list (its
-// module registers it; until then the form says it is not available yet).
-// SetCustomerEntryAids replaces the aids it is given.
+// The entry aids the customer forms open: the code-table picker, the postal
+// lookup and the memo editor of foundation, and the customer list, which
+// its module registers (until then the form says it is not available yet).
 
 #include <QString>
 
@@ -21,18 +19,17 @@ struct PostalResult {
     QString address2;
 };
 
-struct CustomerEntryAids {
-    // Pick list of `key`; true with the picked text.
-    std::function<bool(const QString &key, QString &picked)> pickCode;
-    // Postal lookup by address words, or by zip (with the group's address 1).
-    std::function<bool(bool byZip, const QString &zip, const QString &address, PostalResult &result)> findPostCode;
-    // The memo editor on the table's current record; true after OK.
-    std::function<bool(DataTable &table, const QString &field, QWidget *source)> editMemo;
-    // The customer list starting at a record; the chosen record number (0: none).
-    std::function<quint32(quint32 startRecNo)> showCustomerList;
-};
+// Pick list of `key`; true with the picked text.
+bool PickCode(const QString &key, QString &picked);
+// Postal lookup by address words, or by zip (with the group's address 1).
+bool FindPostCode(bool byZip, const QString &zip, const QString &address, PostalResult &result);
+// The memo editor on the table's current record; true after OK.
+bool EditMemoField(DataTable &table, const QString &field, QWidget *source);
 
-void SetCustomerEntryAids(const CustomerEntryAids &aids);
-const CustomerEntryAids &customerEntryAids();
+// The customer list starting at a record; returns the chosen record number
+// (0: none). Empty while the list module has not registered it.
+using CustomerListOpener = std::function<quint32(quint32 startRecNo)>;
+void RegisterCustomerList(CustomerListOpener opener);
+const CustomerListOpener &customerList();
 
 } // namespace gw

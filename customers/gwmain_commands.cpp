@@ -75,7 +75,7 @@ void TFormGWMain::searchRecord()
 
 void TFormGWMain::listRecords()
 {
-    const auto &show = customerEntryAids().showCustomerList;
+    const auto &show = customerList();
     if (!m_gwm.isOpen())
         return;
     if (!show) {
@@ -112,12 +112,7 @@ void TFormGWMain::memoCommandClick()
         }
         return;
     }
-    const auto &memo = customerEntryAids().editMemo;
-    if (!memo) {
-        notAvailable();
-        return;
-    }
-    if (memo(m_gwm, QStringLiteral("GWM88"), m_memo)) {
+    if (EditMemoField(m_gwm, QStringLiteral("GWM88"), m_memo)) {
         m_gwm.cursor().refresh();
         ShowRecord();
     }
@@ -242,13 +237,8 @@ void TFormGWMain::counterClick(int delta)
 
 void TFormGWMain::pickInto(const QString &key, TxEdit *target)
 {
-    const auto &pick = customerEntryAids().pickCode;
-    if (!pick) {
-        notAvailable();
-        return;
-    }
     QString picked;
-    if (pick(key, picked))
+    if (PickCode(key, picked))
         target->SetText(picked);
 }
 
@@ -261,16 +251,11 @@ void TFormGWMain::pickDate(TxEdit *target)
 
 void TFormGWMain::postLookup(bool home, bool byZip)
 {
-    const auto &find = customerEntryAids().findPostCode;
-    if (!find) {
-        notAvailable();
-        return;
-    }
     TxEdit *zip = edit(home ? "xEdit31" : "xEdit21");
     TxEdit *a1 = edit(home ? "xEdit32" : "xEdit22");
     TxEdit *a2 = edit(home ? "xEdit33" : "xEdit23");
     PostalResult r;
-    if (!find(byZip, zip->Text().trimmed(), a1->Text().trimmed(), r))
+    if (!FindPostCode(byZip, zip->Text().trimmed(), a1->Text().trimmed(), r))
         return;
     zip->SetText(r.zipCode);
     a1->SetText(r.address1);

@@ -124,16 +124,11 @@ void TFormGWMainSubForm::SaveNotes()
 
 void TFormGWMainSubForm::pick(int tag)
 {
-    const auto &pickCode = customerEntryAids().pickCode;
-    if (!pickCode) {
-        ShowInfoMessage(FunctionNotAvailableMessage());
-        return;
-    }
     for (const Note &n : kNotes) {
         if (n.tag != tag)
             continue;
         QString picked;
-        if (pickCode(QLatin1String(n.pickKey), picked))
+        if (PickCode(QLatin1String(n.pickKey), picked))
             findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(tag))->SetText(picked);
     }
 }
