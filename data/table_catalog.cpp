@@ -129,6 +129,12 @@ gwdb::FieldDef Logical(const char *name, int width)
     return {QString::fromLatin1(name), 'L', width, 0};
 }
 
+void addCopies(ConverterDescription &c, const char *test, std::initializer_list<const char *> names)
+{
+    for (const char *n : names)
+        c.copies.append({QLatin1String(n), test ? QLatin1String(test) : QString()});
+}
+
 } // namespace tabledef
 
 QString ExistingPath(const QString &folder, const QString &name, bool *exists)

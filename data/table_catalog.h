@@ -154,6 +154,9 @@ gwdb::FieldDef Text(const char *name, int width);
 gwdb::FieldDef Number(const char *name, int width, int decimals = 0);
 gwdb::FieldDef Memo(const char *name);
 gwdb::FieldDef Logical(const char *name, int width = 1);
+// Copies of the named fields, each unconditional (test null) or tied to a
+// field test of the converter.
+void addCopies(ConverterDescription &c, const char *test, std::initializer_list<const char *> names);
 } // namespace tabledef
 
 // Case-insensitive existence of name in folder; the existing path, or

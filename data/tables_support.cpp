@@ -9,12 +9,6 @@ using namespace tabledef;
 
 namespace {
 
-void addCopies(ConverterDescription &c, const char *test, std::initializer_list<const char *> names)
-{
-    for (const char *n : names)
-        c.copies.append({QLatin1String(n), test ? QLatin1String(test) : QString()});
-}
-
 TableFamily makeEventLog()
 {
     TableFamily f;

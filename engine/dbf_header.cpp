@@ -1,4 +1,5 @@
 #include "dbf_header.h"
+#include "table_io.h"
 
 #include "engine_error.h"
 
@@ -9,28 +10,12 @@
 
 namespace gwdb {
 
-namespace {
+using io::le32;
+using io::le16;
+using io::putLe32;
+using io::putLe16;
 
-inline quint32 le32(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-inline quint16 le16(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return quint16(u[0] | (u[1] << 8));
-}
-inline void putLe32(char *p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
-inline void putLe16(char *p, quint16 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
+namespace {
 
 bool validName(const QString &n)
 {

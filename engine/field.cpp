@@ -1,4 +1,5 @@
 #include "field.h"
+#include "table_io.h"
 
 #include "engine_error.h"
 
@@ -6,6 +7,9 @@
 #include <cstring>
 
 namespace gwdb::fieldcodec {
+
+using io::le32;
+using io::putLe32;
 
 namespace {
 
@@ -20,20 +24,6 @@ inline void trimmed(const Field &f, const char *record, const char *&b, const ch
         ++b;
     while (e > b && isPad(e[-1]))
         --e;
-}
-
-inline quint32 le32(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-
-inline void putLe32(char *p, quint32 v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char((v >> 8) & 0xFF);
-    p[2] = char((v >> 16) & 0xFF);
-    p[3] = char((v >> 24) & 0xFF);
 }
 
 [[noreturn]] void tooLarge(const QString &name, int width, int decimals)

@@ -18,21 +18,12 @@ namespace gwdb {
 using io::preadAll;
 using io::pwriteAll;
 
+using io::le32;
+using io::putLe32;
+
 namespace {
 
 constexpr quint32 kMaxMemoLength = 64u * 1024u * 1024u;
-
-inline quint32 le32(const char *p)
-{
-    const auto *u = reinterpret_cast<const unsigned char *>(p);
-    return quint32(u[0]) | quint32(u[1]) << 8 | quint32(u[2]) << 16 | quint32(u[3]) << 24;
-}
-
-inline void putLe32(char *p, quint32 v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((v >> (8 * i)) & 0xFF);
-}
 
 QString fileName(const QString &path) { return QFileInfo(path).fileName(); }
 

@@ -3,11 +3,18 @@
 // offset, retried on interruption) and case-insensitive file lookup.
 
 #include <QByteArray>
+#include <QtEndian>
 #include <QString>
 
 #include <sys/types.h>
 
 namespace gwdb::io {
+
+// Little-endian integers inside file headers and memo pointers.
+inline quint32 le32(const char *p) { return qFromLittleEndian<quint32>(p); }
+inline quint16 le16(const char *p) { return qFromLittleEndian<quint16>(p); }
+inline void putLe32(char *p, quint32 v) { qToLittleEndian(v, p); }
+inline void putLe16(char *p, quint16 v) { qToLittleEndian(v, p); }
 
 bool preadAll(int fd, char *buf, size_t n, off_t off);
 bool pwriteAll(int fd, const char *buf, size_t n, off_t off);

@@ -1,7 +1,7 @@
 // The whole caller road in the main window: a device frame on a real serial
 // line (a pseudo-terminal), the call-log row, the caller-ID window, the
 // directory stand-in, start-up archiving and the notice to a second process.
-#include "callroad_pty.h"
+#include "pseudo_terminal.h"
 
 #include "cid_window.h"
 #include "clock.h"

@@ -2,7 +2,7 @@
 // it again, with and without the right it needs; commands of modules not in
 // this build say so; the maintenance commands release the caller-ID ports
 // for the dialog's run and reconnect each port on its own afterwards.
-#include "callroad_pty.h"
+#include "pseudo_terminal.h"
 
 #include "about_box.h"
 #include "cid_serial_port.h"

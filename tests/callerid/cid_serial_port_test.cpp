@@ -7,6 +7,7 @@
 #include "gw_error.h"
 #include "recording_sink.h"
 #include "scripted_prompts.h"
+#include "pseudo_terminal.h"
 #include "test_folders.h"
 
 #include <QSerialPort>
@@ -20,37 +21,10 @@
 #include <gtest/gtest.h>
 
 using namespace gw;
+using gw::test::PseudoTerminal;
 using gw::test::RecordingSink;
 
 namespace {
-
-class PseudoTerminal {
-public:
-    PseudoTerminal()
-    {
-        m_master = ::posix_openpt(O_RDWR | O_NOCTTY);
-        if (m_master < 0 || ::grantpt(m_master) != 0 || ::unlockpt(m_master) != 0)
-            return;
-        const char *name = ::ptsname(m_master);
-        if (name)
-            m_slave = QString::fromLocal8Bit(name);
-    }
-    ~PseudoTerminal()
-    {
-        if (m_master >= 0)
-            ::close(m_master);
-    }
-    bool isValid() const { return !m_slave.isEmpty(); }
-    QString slavePath() const { return m_slave; }
-    void write(const QByteArray &bytes) const
-    {
-        ASSERT_EQ(::write(m_master, bytes.constData(), bytes.size()), bytes.size());
-    }
-
-private:
-    int m_master = -1;
-    QString m_slave;
-};
 
 // Settings with the given ports enabled (port, name, code); labels L1..L4.
 CidSettings settingsFor(const QList<std::tuple<int, QString, char>> &ports)
@@ -87,9 +61,9 @@ TEST(CidSerialPort, BytesFromTheDeviceReachTheDecoderWithoutNullBytes)
     EXPECT_EQ(opened.count(), 1);
 
     // A frame split over two writes, with null bytes inside.
-    pty.write(QByteArray("\x02" "1\0" "0021", 7));
+    ASSERT_TRUE(pty.write(QByteArray("\x02" "1\0" "0021", 7)));
     QTest::qWait(20);
-    pty.write(QByteArray("2\0\0" "345678\x03", 11));
+    ASSERT_TRUE(pty.write(QByteArray("2\0\0" "345678\x03", 11)));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.calls.isEmpty(); }, 3000));
     EXPECT_EQ(sink.calls, QStringList({"L1|02123456" "78"}));
 
@@ -100,7 +74,7 @@ TEST(CidSerialPort, BytesFromTheDeviceReachTheDecoderWithoutNullBytes)
     EXPECT_FALSE(ports.anyOpen());
     EXPECT_TRUE(ports.resume());
     EXPECT_EQ(opened.count(), 2);
-    pty.write("\x02" "2003\x03");
+    ASSERT_TRUE(pty.write("\x02" "2003\x03"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return sink.calls.size() == 2; }, 3000));
     EXPECT_EQ(sink.calls.value(1), "L2|03");
 
@@ -158,7 +132,7 @@ TEST(CidSerialPort, FailedPortIsReportedAndTheNextOneStillOpens)
     EXPECT_EQ(opened.count(), 1);
 
     // The oval terminal on port 3 labels its calls with the port's name.
-    pty.write("bxyz0212345678\r");
+    ASSERT_TRUE(pty.write("bxyz0212345678\r"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.calls.isEmpty(); }, 3000));
     EXPECT_EQ(sink.calls, QStringList({pty.slavePath() + "|0212345678"}));
 }
@@ -186,10 +160,10 @@ TEST(CidSerialPort, SinkFailureIsShownAndTheNextCallStillArrives)
     CidLineLabel label;
     CidPortSet ports;
     ASSERT_TRUE(ports.start(settingsFor({{1, pty.slavePath(), '4'}}), false, &label, &sink).value(0).opened);
-    pty.write("\x02" "1001\x03");
+    ASSERT_TRUE(pty.write("\x02" "1001\x03"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !prompts.messages().isEmpty(); }, 3000));
     EXPECT_EQ(prompts.messages(), QStringList({"잠금 실패"}));
-    pty.write("\x02" "1002\x03");
+    ASSERT_TRUE(pty.write("\x02" "1002\x03"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sink.calls.isEmpty(); }, 3000));
     EXPECT_EQ(sink.calls, QStringList({"L1|02"}));
 }
