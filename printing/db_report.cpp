@@ -35,15 +35,7 @@ void ListReportDriver::Run()
     ReportGuard guard(table, subSource());
     const qint64 saved = table->recordNumber();
 
-    auto prt = std::make_unique<TxPrtOn>();
-    prt->Scope = QStringLiteral("ALL");
-    prt->Minimized = false;
-    prt->FontSize = FontSize;
-    prt->LPI = LPI;
-    prt->CPI = CPI;
-    prt->Landscape = Landscape;
-    prt->TextOnly = TextOnly;
-    prt->FreeTarget = FreeTarget;
+    auto prt = makeEngine(QStringLiteral("ALL"), false);
     Prt = prt.get();
 
     struct Restore {

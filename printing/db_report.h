@@ -9,6 +9,7 @@
 // copies; the status window's cancel ends the run after the current record.
 
 #include "record_source.h"
+#include "report_run.h"
 
 #include <QString>
 #include <functional>
@@ -22,7 +23,7 @@ class ReportOutput;
 using ReportEvent = std::function<void()>;
 using ReportQuestion = std::function<bool()>;
 
-class ListReportDriver {
+class ListReportDriver : public ReportPrintSettings {
 public:
     virtual ~ListReportDriver();
 
@@ -32,14 +33,8 @@ public:
     // Empty: the records are positioned before each copy; "ONE": only the
     // current record is printed and nothing is moved.
     QString Mode;
-    bool Landscape = false;
-    bool TextOnly = false;
-    bool FreeTarget = false;
     // The engine while Run is working (events reach it here).
     TxPrtOn *Prt = nullptr;
-    int FontSize = 0;
-    int LPI = 0;
-    int CPI = 0;
 
     ReportEvent OnHead;
     ReportEvent OnBody;

@@ -20,15 +20,7 @@ void TxDBReport2::Run()
     ReportGuard guard(Table);
     const qint64 saved = Table->recordNumber();
 
-    auto prt = std::make_unique<TxPrtOn>();
-    prt->Scope = (!FreeTarget && AllRecords) ? QStringLiteral("ALL") : QStringLiteral("ONE");
-    prt->Minimized = Minimized;
-    prt->FontSize = FontSize;
-    prt->LPI = LPI;
-    prt->CPI = CPI;
-    prt->Landscape = Landscape;
-    prt->TextOnly = TextOnly;
-    prt->FreeTarget = FreeTarget;
+    auto prt = makeEngine((!FreeTarget && AllRecords) ? QStringLiteral("ALL") : QStringLiteral("ONE"), Minimized);
     Prt = prt.get();
     struct Done {
         TxDBReport2 *self;

@@ -8,21 +8,15 @@
 
 namespace printing {
 
-class TxDBReport2 {
+class TxDBReport2 : public ReportPrintSettings {
 public:
     QString Title;
     QString ReportName;
     RecordSource *Table = nullptr;
-    bool Landscape = false;
-    bool TextOnly = false;
-    bool FreeTarget = false;
     // With a fixed range: true = every record from the first, false = the
     // current record.
     bool AllRecords = false;
     TxPrtOn *Prt = nullptr;
-    int FontSize = 0;
-    int LPI = 0;
-    int CPI = 0;
     bool Minimized = false;
     ReportEvent OnPrintRecord;
     ReportEvent OnBeforePrint;

@@ -10,6 +10,20 @@
 
 namespace printing {
 
+std::unique_ptr<TxPrtOn> ReportPrintSettings::makeEngine(const QString &scope, bool minimized) const
+{
+    auto prt = std::make_unique<TxPrtOn>();
+    prt->Scope = scope;
+    prt->Minimized = minimized;
+    prt->FontSize = FontSize;
+    prt->LPI = LPI;
+    prt->CPI = CPI;
+    prt->Landscape = Landscape;
+    prt->TextOnly = TextOnly;
+    prt->FreeTarget = FreeTarget;
+    return prt;
+}
+
 namespace {
 int &runningCount()
 {

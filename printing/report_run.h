@@ -15,6 +15,19 @@ namespace printing {
 class TxPrtOn;
 class TFormPrtStat;
 
+// The page settings a print class gives its driver, and the print engine
+// the driver makes from them for one job.
+struct ReportPrintSettings {
+    bool Landscape = false;
+    bool TextOnly = false;
+    bool FreeTarget = false;
+    int FontSize = 0;
+    int LPI = 0;
+    int CPI = 0;
+
+    std::unique_ptr<TxPrtOn> makeEngine(const QString &scope, bool minimized) const;
+};
+
 class ReportOutput {
 public:
     // Opens the output of prt.Mode and shows the status window titled title.
