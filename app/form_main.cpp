@@ -92,10 +92,7 @@ TFormMain::TFormMain(int edition, QWidget *parent) : QMainWindow(parent), m_edit
 
     // The waybill batch starts empty; another workstation holding it open
     // only leaves it as it is.
-    try {
-        ZapTable(dataFolder, QStringLiteral("KRDEXT"));
-    } catch (const std::exception &) {
-    }
+    ZapTable(QStringLiteral("KRDEXT"));
 
     connect(&m_ports, &CidPortSet::portOpened, this, [this] { portOpened(); });
     connect(&m_ports, &CidPortSet::portClosed, this, [this] { portClosed(); });

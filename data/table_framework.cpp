@@ -1,5 +1,7 @@
 #include "table_framework.h"
 
+#include "server_folder.h"
+
 #include "engine_error.h"
 #include "session.h"
 #include "text_routines.h"
@@ -165,6 +167,11 @@ bool CompareStructures(const gwdb::Table &oldTable, const gwdb::Table &newTable)
             return false;
     }
     return true;
+}
+
+bool ZapTable(const QString &baseName)
+{
+    return ZapTable(GetServerFolder(), baseName);
 }
 
 bool ZapTable(const QString &dataFolder, const QString &baseName)

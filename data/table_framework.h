@@ -98,6 +98,8 @@ bool CompareStructures(const gwdb::Table &oldTable, const gwdb::Table &newTable)
 // Empties baseName.DBF of the data folder in exclusive mode. False for a
 // network client, when the file is missing, or on any engine error.
 bool ZapTable(const QString &dataFolder, const QString &baseName);
+// The same in the data folder (GetServerFolder).
+bool ZapTable(const QString &baseName);
 
 // True when the table at path could be opened exclusively just now.
 bool TryOpenExclusive(const QString &path);
