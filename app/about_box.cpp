@@ -1,8 +1,8 @@
-#include "about_box.h"
+#include "app/about_box.h"
 
-#include "ini_file.h"
-#include "prompts.h"
-#include "user_rights.h"
+#include "core/ini_file.h"
+#include "core/prompts.h"
+#include "core/user_rights.h"
 
 #include <QApplication>
 #include <QGuiApplication>

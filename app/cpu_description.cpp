@@ -1,4 +1,4 @@
-#include "cpu_description.h"
+#include "app/cpu_description.h"
 
 #include <QFile>
 #include <QSet>

@@ -3,10 +3,10 @@
 // a network client, opens the caller-ID ports and hands every received call
 // to the caller road, sends or receives the caller-ID notice, and owns the
 // caller-ID windows. Its menus grow with the modules.
-#include "caller_match.h"
-#include "cid_notice.h"
-#include "cid_serial_port.h"
-#include "cid_settings.h"
+#include "callerid/caller_match.h"
+#include "callerid/cid_notice.h"
+#include "callerid/cid_serial_port.h"
+#include "callerid/cid_settings.h"
 
 #include <QMainWindow>
 

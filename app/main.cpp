@@ -1,6 +1,6 @@
 // The program's entry point: one executable, three editions chosen by the
 // name it is started under (gwcrm, vovoz, vuvad).
-#include "startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 

@@ -1,9 +1,9 @@
-#include "maintenance_wrapper.h"
+#include "app/maintenance_wrapper.h"
 
-#include "cid_serial_port.h"
-#include "engine_error.h"
-#include "form_main.h"
-#include "prompts.h"
+#include "app/form_main.h"
+#include "callerid/cid_serial_port.h"
+#include "core/prompts.h"
+#include "engine/engine_error.h"
 
 namespace gw {
 

@@ -3,7 +3,7 @@
 // against ICU's Korean dangi calendar converting the same dates in the same
 // run (the peer). Prints conversions per second and the ratios.
 
-#include "calendar_unit.h"
+#include "core/calendar_unit.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>

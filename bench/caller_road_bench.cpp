@@ -10,14 +10,14 @@
 // Usage: caller_road_bench [--million] [--folder DIR]
 // The customers are generated once into DIR (default: a folder under the
 // system's temporary folder named by the count) and reused by later runs.
-#include "caller_match.h"
-#include "cid_settings.h"
-#include "cp949.h"
-#include "data_folder_setup.h"
-#include "ini_file.h"
-#include "session.h"
-#include "startup.h"
-#include "tables_customer.h"
+#include "app/startup.h"
+#include "callerid/caller_match.h"
+#include "callerid/cid_settings.h"
+#include "core/cp949.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "data/data_folder_setup.h"
+#include "data/tables_customer.h"
 
 #include <QApplication>
 #include <QDir>

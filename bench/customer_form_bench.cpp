@@ -5,12 +5,12 @@
 // lookups on a table with the same columns and indexes in the same run.
 // Prints times and the form/SQLite ratios.
 
-#include "data_folder_setup.h"
-#include "form_gwmain.h"
-#include "gwmain_seek.h"
-#include "tables_customer.h"
+#include "customers/form_gwmain.h"
+#include "customers/gwmain_seek.h"
+#include "data/data_folder_setup.h"
+#include "data/tables_customer.h"
 
-#include "cp949.h"
+#include "core/cp949.h"
 
 #include <QApplication>
 #include <QDir>

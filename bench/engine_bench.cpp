@@ -29,12 +29,12 @@
 // Usage: engine_bench [--million | records]   (default 100,000)
 // Prints the times and the ratios engine / SQLite (below 1: engine faster).
 
-#include "cp949.h"
-#include "index.h"
-#include "sql.h"
-#include "table_catalog.h"
-#include "table_framework.h"
-#include "tables_customer.h"
+#include "core/cp949.h"
+#include "data/table_catalog.h"
+#include "data/table_framework.h"
+#include "data/tables_customer.h"
+#include "engine/index.h"
+#include "engine/sql.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

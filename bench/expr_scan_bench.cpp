@@ -3,8 +3,8 @@
 // in the same run (byte-wise instr over BLOBs, which cannot respect
 // character boundaries). Goal: ratio (engine / SQLite) at most 1.
 
-#include "condition.h"
-#include "expr.h"
+#include "engine/condition.h"
+#include "engine/expr.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

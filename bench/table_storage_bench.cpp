@@ -6,7 +6,7 @@
 // the single-row work, so neither side syncs to disk). Prints times and the
 // engine/SQLite ratios.
 
-#include "table.h"
+#include "engine/table.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,15 +1,15 @@
-#include "caller_match.h"
+#include "callerid/caller_match.h"
 
-#include "cid_notice.h"
-#include "clock.h"
-#include "cp949.h"
-#include "engine_error.h"
-#include "number_routines.h"
-#include "prompts.h"
-#include "session.h"
-#include "tables_call_log.h"
-#include "tables_customer.h"
-#include "tables_service.h"
+#include "callerid/cid_notice.h"
+#include "core/clock.h"
+#include "core/cp949.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "data/tables_call_log.h"
+#include "data/tables_customer.h"
+#include "data/tables_service.h"
+#include "engine/engine_error.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -7,8 +7,8 @@
 //
 // Matching compares the whole key with the whole number: a caller number
 // that is only the beginning of a customer's number matches nobody.
-#include "cid_decoder.h"
-#include "table_framework.h"
+#include "callerid/cid_decoder.h"
+#include "data/table_framework.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "cid_decoder.h"
+#include "callerid/cid_decoder.h"
 
 namespace gw {
 

@@ -1,4 +1,4 @@
-#include "cid_keyphone_decoders.h"
+#include "callerid/cid_keyphone_decoders.h"
 
 namespace gw {
 

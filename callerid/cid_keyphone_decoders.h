@@ -3,7 +3,7 @@
 // "6"), Samsung digital keyphone lines ("A") and the keyphone with scrambled
 // frames ("B", port 1 only).
 
-#include "cid_decoder.h"
+#include "callerid/cid_decoder.h"
 
 #include <array>
 

@@ -1,9 +1,9 @@
-#include "cid_notice.h"
+#include "callerid/cid_notice.h"
 
-#include "action.h"
-#include "cid_settings.h"
-#include "cp949.h"
-#include "session.h"
+#include "callerid/cid_settings.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/session.h"
 
 #include <QApplication>
 #include <QNetworkDatagram>

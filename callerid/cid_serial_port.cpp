@@ -1,6 +1,6 @@
-#include "cid_serial_port.h"
+#include "callerid/cid_serial_port.h"
 
-#include "action.h"
+#include "core/action.h"
 
 #include <QSerialPort>
 

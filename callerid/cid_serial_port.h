@@ -9,7 +9,7 @@
 // CidPortSet starts the four ports from the settings and returns one result
 // per enabled port with the message the user is shown; the caller shows it.
 
-#include "cid_settings.h"
+#include "callerid/cid_settings.h"
 
 #include <memory>
 #include <QList>

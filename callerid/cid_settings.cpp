@@ -1,10 +1,10 @@
-#include "cid_settings.h"
+#include "callerid/cid_settings.h"
 
-#include "cid_terminal_decoders.h"
-#include "ini_file.h"
-#include "paths.h"
-#include "server_folder.h"
-#include "session.h"
+#include "callerid/cid_terminal_decoders.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
+#include "core/session.h"
 
 namespace gw {
 

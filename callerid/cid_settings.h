@@ -3,7 +3,7 @@
 // program folder's LOG (each workstation its own), the port-name map of its
 // section PORTMAP, and the line settings each device code needs.
 
-#include "cid_keyphone_decoders.h"
+#include "callerid/cid_keyphone_decoders.h"
 
 #include <array>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "cid_terminal_decoders.h"
+#include "callerid/cid_terminal_decoders.h"
 
 namespace gw {
 

@@ -3,7 +3,7 @@
 // every unknown code), rectangular 2/4-line ("2"), Pospia square 2-line
 // ("3"), CTI World USB ("4") and the LG LDK-50 keyphone ("5").
 
-#include "cid_decoder.h"
+#include "callerid/cid_decoder.h"
 
 namespace gw {
 

@@ -6,9 +6,9 @@
 // the operator's desk commands. TFormGWCIDLOG serves editions 1 and 2,
 // TFormGWCIDLOG3 the property edition. Each is created once, hidden, and
 // only hidden again when closed.
-#include "caller_match.h"
-#include "directory_lookup.h"
-#include "table_framework.h"
+#include "callerid/caller_match.h"
+#include "callerid/directory_lookup.h"
+#include "data/table_framework.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "directory_lookup.h"
+#include "callerid/directory_lookup.h"
 
-#include "cid_settings.h"
-#include "cp949.h"
-#include "ini_file.h"
+#include "callerid/cid_settings.h"
+#include "core/cp949.h"
+#include "core/ini_file.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

@@ -1,10 +1,10 @@
-#include "form_cid_setup.h"
+#include "callerid/form_cid_setup.h"
 
-#include "cid_settings.h"
-#include "ini_document.h"
-#include "ini_file.h"
-#include "prompts.h"
-#include "serial_ports.h"
+#include "callerid/cid_settings.h"
+#include "core/ini_document.h"
+#include "core/ini_file.h"
+#include "core/prompts.h"
+#include "core/serial_ports.h"
 
 #include <QComboBox>
 #include <QDir>

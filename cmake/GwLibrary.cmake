@@ -1,6 +1,7 @@
 # gw_library(<target> [DEPS <targets...>] [EXCLUDE <file names...>])
 # Builds the library of the current folder from every .cpp/.h in it (not
-# recursive), so adding a file needs no edit here. A folder with no sources
+# recursive), so adding a file needs no edit here. The one include root is
+# the source root: includes name their folder ("engine/table.h"). A folder with no sources
 # yet becomes an interface library that only forwards its dependencies.
 function(gw_library target)
   cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE" ${ARGN})
@@ -14,7 +15,7 @@ function(gw_library target)
   list(FILTER _cpps INCLUDE REGEX "\\.cpp$")
   if(_cpps)
     add_library(${target} STATIC ${_all})
-    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} PUBLIC ${ARG_DEPS})
     target_compile_options(${target} PRIVATE -Wall -Wextra)
     # When the folder's file list changes (the glob finds a new Q_OBJECT
@@ -31,7 +32,7 @@ function(gw_library target)
     endif()
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()

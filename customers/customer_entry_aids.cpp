@@ -1,9 +1,9 @@
-#include "customer_entry_aids.h"
+#include "customers/customer_entry_aids.h"
 
-#include "form_memo.h"
-#include "pick_list.h"
-#include "prompts.h"
-#include "txpostcode.h"
+#include "core/prompts.h"
+#include "foundation/form_memo.h"
+#include "foundation/pick_list.h"
+#include "foundation/txpostcode.h"
 
 namespace gw {
 

@@ -6,9 +6,9 @@
 // / the caller entry points in gwmain_save.cpp, the command row in
 // gwmain_commands.cpp.
 
-#include "customer_services.h"
-#include "record_form.h"
-#include "table_framework.h"
+#include "data/table_framework.h"
+#include "foundation/customer_services.h"
+#include "foundation/record_form.h"
 
 #include <QHash>
 #include <QPointer>

@@ -1,10 +1,10 @@
 // The controls of the customer record form, their masks, limits and focus
 // order. Every widget carries its control name as objectName.
 
-#include "form_gwmain.h"
+#include "customers/form_gwmain.h"
 
-#include "action.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "foundation/txedit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,12 +1,12 @@
-#include "gwimage.h"
+#include "customers/gwimage.h"
 
-#include "action.h"
-#include "gw_error.h"
-#include "ini_file.h"
-#include "paths.h"
-#include "prompts.h"
-#include "server_folder.h"
-#include "settings_files.h"
+#include "core/action.h"
+#include "core/gw_error.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+#include "core/server_folder.h"
+#include "core/settings_files.h"
 
 #include <QApplication>
 #include <QCheckBox>

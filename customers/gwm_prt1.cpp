@@ -1,14 +1,14 @@
-#include "gwm_prt1.h"
+#include "customers/gwm_prt1.h"
 
-#include "cp949.h"
-#include "data_folder_initializer.h"
-#include "db_report2.h"
-#include "cursor_source.h"
-#include "number_routines.h"
-#include "paths.h"
-#include "prt_on.h"
-#include "table_framework.h"
-#include "text_routines.h"
+#include "core/cp949.h"
+#include "core/data_folder_initializer.h"
+#include "core/number_routines.h"
+#include "core/paths.h"
+#include "core/text_routines.h"
+#include "data/table_framework.h"
+#include "printing/cursor_source.h"
+#include "printing/db_report2.h"
+#include "printing/prt_on.h"
 
 #include <QDir>
 #include <QFile>

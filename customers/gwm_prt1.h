@@ -4,7 +4,7 @@
 // lines 1-31 with the customer's dot-fields, then the notes (line 33, line
 // 34 per notes line with ".MEMO", lines 35 and 36).
 
-#include "print_template.h"
+#include "printing/print_template.h"
 
 #include <QList>
 #include <QString>

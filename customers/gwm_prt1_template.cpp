@@ -1,9 +1,9 @@
 // The card template the program writes under the data folder's sys on the
 // first start (40 lines; see TGWMprt1 for the use of each line).
 
-#include "gwm_prt1.h"
+#include "customers/gwm_prt1.h"
 
-#include "cp949.h"
+#include "core/cp949.h"
 
 #include <QStringList>
 

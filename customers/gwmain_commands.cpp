@@ -2,22 +2,22 @@
 // card print, ledgers, consultations, picture, settings, the counters, and
 // the entry aids (pickers, dates, postal lookup).
 
-#include "form_gwmain.h"
+#include "customers/form_gwmain.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "customer_entry_aids.h"
-#include "gwimage.h"
-#include "gwm_prt1.h"
-#include "gwmain_etc.h"
-#include "gwmain_seek.h"
-#include "gwmain_set.h"
-#include "prompts.h"
-#include "session.h"
-#include "sms_dialog_service.h"
-#include "text_routines.h"
-#include "txcalendar.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "core/text_routines.h"
+#include "customers/customer_entry_aids.h"
+#include "customers/gwimage.h"
+#include "customers/gwm_prt1.h"
+#include "customers/gwmain_etc.h"
+#include "customers/gwmain_seek.h"
+#include "customers/gwmain_set.h"
+#include "foundation/sms_dialog_service.h"
+#include "foundation/txcalendar.h"
+#include "foundation/txedit.h"
 
 #include <QPlainTextEdit>
 

@@ -1,15 +1,15 @@
-#include "gwmain_etc.h"
+#include "customers/gwmain_etc.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "customer_entry_aids.h"
-#include "customer_services.h"
-#include "gwmain_keys.h"
-#include "prompts.h"
-#include "session.h"
-#include "table_framework.h"
-#include "text_routines.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "core/text_routines.h"
+#include "customers/customer_entry_aids.h"
+#include "customers/gwmain_keys.h"
+#include "data/table_framework.h"
+#include "foundation/customer_services.h"
+#include "foundation/txedit.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>

@@ -1,8 +1,8 @@
-#include "gwmain_keys.h"
+#include "customers/gwmain_keys.h"
 
-#include "number_routines.h"
-#include "table_framework.h"
-#include "text_routines.h"
+#include "core/number_routines.h"
+#include "core/text_routines.h"
+#include "data/table_framework.h"
 
 namespace gw {
 

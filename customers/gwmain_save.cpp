@@ -1,22 +1,22 @@
 // Saving, the code question, the duplicate warnings, the delete with its
 // ledger cascade and the caller entry points of the customer record form.
 
-#include "form_gwmain.h"
+#include "customers/form_gwmain.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "event_log.h"
-#include "tables_accounts.h"
-#include "gw_error.h"
-#include "gwmain_keys.h"
-#include "gwmain_seek.h"
-#include "gwmain_seek_conditions.h"
-#include "number_routines.h"
-#include "prompts.h"
-#include "query_routines.h"
-#include "settings_files.h"
-#include "text_routines.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/settings_files.h"
+#include "core/text_routines.h"
+#include "customers/gwmain_keys.h"
+#include "customers/gwmain_seek.h"
+#include "customers/gwmain_seek_conditions.h"
+#include "data/event_log.h"
+#include "data/query_routines.h"
+#include "data/tables_accounts.h"
+#include "foundation/txedit.h"
 
 #include <QApplication>
 #include <QCheckBox>

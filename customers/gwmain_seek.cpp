@@ -1,10 +1,10 @@
-#include "gwmain_seek.h"
+#include "customers/gwmain_seek.h"
 
-#include "cp949.h"
-#include "tables_customer.h"
-#include "gwmain_seek_conditions.h"
-#include "query_routines.h"
-#include "text_routines.h"
+#include "core/cp949.h"
+#include "core/text_routines.h"
+#include "customers/gwmain_seek_conditions.h"
+#include "data/query_routines.h"
+#include "data/tables_customer.h"
 
 #include <QLineEdit>
 #include <QSet>

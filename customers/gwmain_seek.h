@@ -4,8 +4,8 @@
 // hands its record number back (FoundRecNo). With NameToList set it lists
 // the namesakes of that name, read-only.
 
-#include "search_dialog.h"
-#include "table_framework.h"
+#include "data/table_framework.h"
+#include "foundation/search_dialog.h"
 
 namespace gw {
 

@@ -1,6 +1,6 @@
-#include "gwmain_seek_conditions.h"
+#include "customers/gwmain_seek_conditions.h"
 
-#include "cp949.h"
+#include "core/cp949.h"
 
 namespace gw {
 

@@ -3,7 +3,7 @@
 // checks, built with the engine's condition builder: the typed text only
 // ever enters as a value.
 
-#include "condition.h"
+#include "engine/condition.h"
 
 #include <QString>
 

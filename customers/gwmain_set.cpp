@@ -1,10 +1,10 @@
-#include "gwmain_set.h"
+#include "customers/gwmain_set.h"
 
-#include "action.h"
-#include "ini_file.h"
-#include "paths.h"
-#include "server_folder.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
+#include "foundation/txedit.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "sms_codes.h"
+#include "customers/sms_codes.h"
 
 namespace sms {
 

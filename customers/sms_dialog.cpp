@@ -1,16 +1,16 @@
-#include "sms_dialog.h"
+#include "customers/sms_dialog.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "gw_error.h"
-#include "paths.h"
-#include "prompts.h"
-#include "server_folder.h"
-#include "sms_codes.h"
-#include "sms_http_gateway.h"
-#include "sms_recipients.h"
-#include "sms_send_log.h"
-#include "sms_text.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+#include "core/server_folder.h"
+#include "customers/sms_codes.h"
+#include "customers/sms_http_gateway.h"
+#include "customers/sms_recipients.h"
+#include "customers/sms_send_log.h"
+#include "customers/sms_text.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 // the cost check, reservation, the send loop and its summary and log, and
 // the service's web pages. It always ends with Cancel.
 
-#include "sms_dialog_service.h"
-#include "sms_gateway.h"
-#include "sms_password_store.h"
-#include "sms_send_job.h"
-#include "sms_settings.h"
+#include "customers/sms_gateway.h"
+#include "customers/sms_password_store.h"
+#include "customers/sms_send_job.h"
+#include "customers/sms_settings.h"
+#include "foundation/sms_dialog_service.h"
 
 #include <QDialog>
 #include <QList>

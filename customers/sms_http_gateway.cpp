@@ -1,6 +1,6 @@
-#include "sms_http_gateway.h"
+#include "customers/sms_http_gateway.h"
 
-#include "cp949.h"
+#include "core/cp949.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

@@ -38,7 +38,7 @@
 // While a call waits, the caller's window keeps painting but takes no user
 // input (the call cannot be re-entered from the window).
 
-#include "sms_gateway.h"
+#include "customers/sms_gateway.h"
 
 #include <QJsonObject>
 #include <QNetworkAccessManager>

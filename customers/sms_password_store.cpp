@@ -1,4 +1,4 @@
-#include "sms_password_store.h"
+#include "customers/sms_password_store.h"
 
 #include <QEventLoop>
 #include <QPointer>

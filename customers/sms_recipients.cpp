@@ -1,6 +1,6 @@
-#include "sms_recipients.h"
+#include "customers/sms_recipients.h"
 
-#include "sms_text.h"
+#include "customers/sms_text.h"
 
 #include <QRegularExpression>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // Recipient entries from a source: in bulk mode every record whose number
 // has more than six digits, each number once (the first record keeps it).
 
-#include "sms_dialog_service.h"
-#include "sms_send_job.h"
+#include "customers/sms_send_job.h"
+#include "foundation/sms_dialog_service.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "sms_send_job.h"
+#include "customers/sms_send_job.h"
 
-#include "sms_codes.h"
-#include "sms_text.h"
+#include "customers/sms_codes.h"
+#include "customers/sms_text.h"
 
 #include <QRegularExpression>
 

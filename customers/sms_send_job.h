@@ -2,7 +2,7 @@
 // The send loop of the SMS dialog, without any window: one gateway call per
 // recipient entry, in order, each entry removed once the service answered.
 
-#include "sms_gateway.h"
+#include "customers/sms_gateway.h"
 
 #include <QDate>
 #include <QList>

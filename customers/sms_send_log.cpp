@@ -1,7 +1,7 @@
-#include "sms_send_log.h"
+#include "customers/sms_send_log.h"
 
-#include "dir_routines.h"
-#include "paths.h"
+#include "core/dir_routines.h"
+#include "core/paths.h"
 
 QString WriteSmsSendLog(const QString &dataFolder, const QDateTime &now, int count,
                         const QString &replyNumber, const QString &message)

@@ -1,9 +1,9 @@
-#include "sms_settings.h"
+#include "customers/sms_settings.h"
 
-#include "cp949.h"
-#include "ini_file.h"
-#include "paths.h"
-#include "server_folder.h"
+#include "core/cp949.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
 
 #include <QFile>
 #include <QSaveFile>

@@ -1,6 +1,6 @@
-#include "sms_text.h"
+#include "customers/sms_text.h"
 
-#include "text_routines.h"
+#include "core/text_routines.h"
 
 namespace sms {
 

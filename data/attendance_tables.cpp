@@ -1,7 +1,7 @@
-#include "attendance_tables.h"
+#include "data/attendance_tables.h"
 
-#include "paths.h"
-#include "server_folder.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
 
 #include <QFileInfo>
 

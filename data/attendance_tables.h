@@ -2,7 +2,7 @@
 // Staff attendance: one table per month, MONTH/M<YYYYMM>.DBF, each a copy of
 // the template MONTH/GWMON.DBF, with its own one-tag index.
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 namespace gw {
 

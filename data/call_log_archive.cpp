@@ -1,8 +1,8 @@
-#include "call_log_archive.h"
+#include "data/call_log_archive.h"
 
-#include "cp949.h"
-#include "tables_call_log.h"
-#include "server_folder.h"
+#include "core/cp949.h"
+#include "core/server_folder.h"
+#include "data/tables_call_log.h"
 
 #include <QFileInfo>
 

@@ -1,10 +1,10 @@
-#include "data_folder_setup.h"
+#include "data/data_folder_setup.h"
 
-#include "data_folder_initializer.h"
-#include "engine_error.h"
-#include "paths.h"
-#include "tables_registry.h"
-#include "tables_support.h"
+#include "core/data_folder_initializer.h"
+#include "core/paths.h"
+#include "data/tables_registry.h"
+#include "data/tables_support.h"
+#include "engine/engine_error.h"
 
 namespace gw {
 

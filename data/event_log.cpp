@@ -1,8 +1,8 @@
-#include "event_log.h"
+#include "data/event_log.h"
 
-#include "clock.h"
-#include "cp949.h"
-#include "table_framework.h"
+#include "core/clock.h"
+#include "core/cp949.h"
+#include "data/table_framework.h"
 
 namespace gw {
 

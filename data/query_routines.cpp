@@ -1,12 +1,12 @@
-#include "query_routines.h"
+#include "data/query_routines.h"
 
-#include "cp949.h"
-#include "cursor.h"
-#include "engine_error.h"
-#include "number_routines.h"
-#include "prompts.h"
-#include "table_framework.h"
-#include "text_routines.h"
+#include "core/cp949.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/text_routines.h"
+#include "data/table_framework.h"
+#include "engine/cursor.h"
+#include "engine/engine_error.h"
 
 #include <QCursor>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 // shares. They work on tables the caller opened and put the table back as
 // they found it, except where stated.
 
-#include "condition.h"
-#include "sql.h"
+#include "engine/condition.h"
+#include "engine/sql.h"
 
 #include <QString>
 #include <QVariant>

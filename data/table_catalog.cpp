@@ -1,9 +1,9 @@
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
-#include "cp949.h"
-#include "engine_error.h"
-#include "paths.h"
-#include "server_folder.h"
+#include "core/cp949.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
+#include "engine/engine_error.h"
 
 #include <QDir>
 #include <QFileInfo>

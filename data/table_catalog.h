@@ -7,7 +7,7 @@
 // read those descriptions; the named Create<Family>Structure,
 // Open<Table> and Convert<Family>Table routines are thin entry points.
 
-#include "table_framework.h"
+#include "data/table_framework.h"
 
 #include <QHash>
 #include <QList>

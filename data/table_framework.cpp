@@ -1,10 +1,10 @@
-#include "table_framework.h"
+#include "data/table_framework.h"
 
-#include "server_folder.h"
+#include "core/server_folder.h"
 
-#include "engine_error.h"
-#include "session.h"
-#include "text_routines.h"
+#include "core/session.h"
+#include "core/text_routines.h"
+#include "engine/engine_error.h"
 
 #include <QDir>
 #include <QFileInfo>

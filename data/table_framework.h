@@ -4,9 +4,9 @@
 // and converter that the named Open<Table> / Create<Family>Structure /
 // Convert<Family>Table entry points of each table family call.
 
-#include "cursor.h"
-#include "index.h"
-#include "table.h"
+#include "engine/cursor.h"
+#include "engine/index.h"
+#include "engine/table.h"
 
 #include <QList>
 #include <QString>

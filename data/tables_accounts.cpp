@@ -1,4 +1,4 @@
-#include "tables_accounts.h"
+#include "data/tables_accounts.h"
 
 namespace gw {
 

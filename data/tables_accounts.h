@@ -3,7 +3,7 @@
 // fixed items (GWLST3.DBF), trading parties (GWD.DBF) and document lines
 // (GWDL.DBF), quotations (GWG.DBF) and their lines (GWGLST.DBF).
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 namespace gw {
 

@@ -1,4 +1,4 @@
-#include "tables_call_log.h"
+#include "data/tables_call_log.h"
 
 namespace gw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The caller-ID log CIDLOG.DBF and its archive CIDLOG1.DBF: one structure.
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 namespace gw {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Customers (GWM.DBF) and staff (GWN.DBF): one structure, one tag set.
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 namespace gw {
 

@@ -1,6 +1,6 @@
-#include "tables_phone_keys.h"
+#include "data/tables_phone_keys.h"
 
-#include "text_routines.h"
+#include "core/text_routines.h"
 
 namespace gw {
 

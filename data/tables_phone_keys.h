@@ -2,7 +2,7 @@
 // The caller-ID keys a converter writes from a phone's digits: CIDnn holds
 // the digits, CIDnnN their last four. Tables differ in when they are written.
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 namespace gw {
 

@@ -1,11 +1,11 @@
-#include "tables_registry.h"
+#include "data/tables_registry.h"
 
-#include "attendance_tables.h"
-#include "tables_accounts.h"
-#include "tables_call_log.h"
-#include "tables_customer.h"
-#include "tables_service.h"
-#include "tables_support.h"
+#include "data/attendance_tables.h"
+#include "data/tables_accounts.h"
+#include "data/tables_call_log.h"
+#include "data/tables_customer.h"
+#include "data/tables_service.h"
+#include "data/tables_support.h"
 
 namespace gw {
 

@@ -3,7 +3,7 @@
 // ("GWM.DBF/SMT" for a table with a memo file) with its opener, creator and
 // converter, in the order the checks run.
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "tables_service.h"
+#include "data/tables_service.h"
 
-#include "number_routines.h"
-#include "tables_phone_keys.h"
-#include "text_routines.h"
+#include "core/number_routines.h"
+#include "core/text_routines.h"
+#include "data/tables_phone_keys.h"
 
 namespace gw {
 

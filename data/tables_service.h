@@ -2,7 +2,7 @@
 // Consultations (GWT.DBF open, GWTLST.DBF closed), reservations (GWR.DBF),
 // property listings (GWU.DBF) and the waybill batch (KRDEXT.DBF).
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 namespace gw {
 

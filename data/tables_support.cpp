@@ -1,7 +1,7 @@
-#include "tables_support.h"
+#include "data/tables_support.h"
 
-#include "paths.h"
-#include "server_folder.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
 
 namespace gw {
 

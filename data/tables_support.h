@@ -3,7 +3,7 @@
 // the pick lists (QNWITH.DBF), the postal-code book (POSTCODE.DBF) and the
 // templates of the money-book (COIN) and schedule (TIME) folders.
 
-#include "table_catalog.h"
+#include "data/table_catalog.h"
 
 namespace gw {
 

@@ -1,6 +1,6 @@
-#include "btree.h"
+#include "engine/btree.h"
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 #include <QFile>
 #include <QtEndian>

@@ -11,7 +11,7 @@
 //
 // Callers wrap every call in NsxFile::beginRead/endRead or beginWrite/endWrite.
 
-#include "nsx_file.h"
+#include "engine/nsx_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

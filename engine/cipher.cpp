@@ -1,4 +1,4 @@
-#include "cipher.h"
+#include "engine/cipher.h"
 
 namespace gwdb::cipher {
 

@@ -1,7 +1,7 @@
-#include "condition.h"
+#include "engine/condition.h"
 
-#include "expr_ast.h"
-#include "expr_error.h"
+#include "engine/expr_ast.h"
+#include "engine/expr_error.h"
 
 namespace gwdb {
 

@@ -1,10 +1,10 @@
-#include "cursor.h"
+#include "engine/cursor.h"
 
-#include "engine_error.h"
-#include "engine_settings.h"
-#include "field.h"
-#include "memo.h"
-#include "table.h"
+#include "engine/engine_error.h"
+#include "engine/engine_settings.h"
+#include "engine/field.h"
+#include "engine/memo.h"
+#include "engine/table.h"
 
 #include <algorithm>
 

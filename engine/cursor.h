@@ -25,9 +25,9 @@
 // leaves no current record (recno() 0); prev() from there lands on the last
 // record. prev() before the first sets bof() and stays on the first record.
 
-#include "condition.h"
-#include "expr.h"
-#include "index.h"
+#include "engine/condition.h"
+#include "engine/expr.h"
+#include "engine/index.h"
 
 #include <QByteArray>
 #include <memory>

@@ -1,7 +1,7 @@
-#include "dbf_header.h"
-#include "table_io.h"
+#include "engine/dbf_header.h"
+#include "engine/table_io.h"
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 #include <QDate>
 #include <QSet>

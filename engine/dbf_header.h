@@ -3,7 +3,7 @@
 // descriptors and the 0x0D terminator. Parsing validates everything a
 // damaged file could get wrong, so the engine never reads outside a record.
 
-#include "field.h"
+#include "engine/field.h"
 
 #include <QByteArray>
 #include <QList>

@@ -5,11 +5,11 @@
 // record image, a literal, or the node's own scratch buffer, so that a scan
 // allocates nothing per record except for memo reads.
 
-#include "expr.h"
+#include "engine/expr.h"
 
-#include "condition.h"
-#include "expr_ast.h"
-#include "expr_error.h"
+#include "engine/condition.h"
+#include "engine/expr_ast.h"
+#include "engine/expr_error.h"
 
 #include <algorithm>
 #include <cmath>

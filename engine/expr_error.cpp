@@ -1,6 +1,6 @@
-#include "expr_error.h"
+#include "engine/expr_error.h"
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 namespace gwdb::detail {
 

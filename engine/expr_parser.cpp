@@ -1,8 +1,8 @@
 // xBase expression text -> syntax tree (recursive descent), and back.
 
-#include "expr_ast.h"
-#include "expr_error.h"
-#include "quote.h"
+#include "engine/expr_ast.h"
+#include "engine/expr_error.h"
+#include "engine/quote.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
-#include "field.h"
-#include "table_io.h"
+#include "engine/field.h"
+#include "engine/table_io.h"
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 #include <cmath>
 #include <cstring>

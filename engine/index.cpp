@@ -1,10 +1,10 @@
-#include "index.h"
+#include "engine/index.h"
 
-#include "btree.h"
-#include "engine_error.h"
-#include "expr.h"
-#include "nsx_file.h"
-#include "table.h"
+#include "engine/btree.h"
+#include "engine/engine_error.h"
+#include "engine/expr.h"
+#include "engine/nsx_file.h"
+#include "engine/table.h"
 
 #include <QDateTime>
 #include <QFile>

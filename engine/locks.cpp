@@ -1,7 +1,7 @@
-#include "locks.h"
+#include "engine/locks.h"
 
-#include "engine_error.h"
-#include "engine_settings.h"
+#include "engine/engine_error.h"
+#include "engine/engine_settings.h"
 
 #include <QElapsedTimer>
 #include <QThread>

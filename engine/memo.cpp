@@ -1,8 +1,8 @@
-#include "memo.h"
+#include "engine/memo.h"
 
-#include "engine_error.h"
-#include "locks.h"
-#include "table_io.h"
+#include "engine/engine_error.h"
+#include "engine/locks.h"
+#include "engine/table_io.h"
 
 #include <QFile>
 #include <QFileInfo>

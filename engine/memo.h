@@ -5,7 +5,7 @@
 // and gives the length. A free-block list that older engines kept in the
 // header is ignored and never written into: new blocks are taken at the end.
 
-#include "field.h"
+#include "engine/field.h"
 
 #include <QByteArray>
 #include <QString>

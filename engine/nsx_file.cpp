@@ -1,8 +1,8 @@
-#include "nsx_file.h"
+#include "engine/nsx_file.h"
 
-#include "engine_error.h"
-#include "engine_settings.h"
-#include "table_io.h"
+#include "engine/engine_error.h"
+#include "engine/engine_settings.h"
+#include "engine/table_io.h"
 
 #include <QElapsedTimer>
 #include <QFile>

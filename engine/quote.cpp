@@ -1,4 +1,4 @@
-#include "quote.h"
+#include "engine/quote.h"
 
 namespace gwdb {
 

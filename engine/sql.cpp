@@ -1,8 +1,8 @@
-#include "sql.h"
+#include "engine/sql.h"
 
-#include "engine_error.h"
-#include "sql_text.h"
-#include "sql_vtab.h"
+#include "engine/engine_error.h"
+#include "engine/sql_text.h"
+#include "engine/sql_vtab.h"
 
 #include <QDir>
 #include <QFileInfo>

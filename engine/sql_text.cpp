@@ -1,4 +1,4 @@
-#include "sql_text.h"
+#include "engine/sql_text.h"
 
 #include <unicode/ucnv.h>
 

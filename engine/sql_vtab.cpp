@@ -3,15 +3,15 @@
 // writes go through a Table of the module's own, one locked record at a
 // time, with the table's .NSX attached so that its keys stay current.
 
-#include "sql_vtab.h"
+#include "engine/sql_vtab.h"
 
-#include "engine_error.h"
-#include "engine_settings.h"
-#include "field.h"
-#include "index.h"
-#include "memo.h"
-#include "sql_text.h"
-#include "table.h"
+#include "engine/engine_error.h"
+#include "engine/engine_settings.h"
+#include "engine/field.h"
+#include "engine/index.h"
+#include "engine/memo.h"
+#include "engine/sql_text.h"
+#include "engine/table.h"
 
 #include <QFileInfo>
 

@@ -1,11 +1,11 @@
-#include "table.h"
+#include "engine/table.h"
 
-#include "cipher.h"
-#include "dbf_header.h"
-#include "engine_settings.h"
-#include "locks.h"
-#include "memo.h"
-#include "table_io.h"
+#include "engine/cipher.h"
+#include "engine/dbf_header.h"
+#include "engine/engine_settings.h"
+#include "engine/locks.h"
+#include "engine/memo.h"
+#include "engine/table_io.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -11,8 +11,8 @@
 // Moving to another record (go, first, last, skip) and close() post pending
 // changes of the current record too.
 
-#include "engine_error.h"
-#include "field.h"
+#include "engine/engine_error.h"
+#include "engine/field.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "table_io.h"
+#include "engine/table_io.h"
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
-#include "calendar_dialog.h"
+#include "foundation/calendar_dialog.h"
 
-#include "calendar_unit.h"
-#include "clock.h"
-#include "date_text.h"
+#include "core/calendar_unit.h"
+#include "core/clock.h"
+#include "core/date_text.h"
 
 #include <QApplication>
 #include <QGridLayout>

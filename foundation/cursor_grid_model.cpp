@@ -1,6 +1,6 @@
-#include "cursor_grid_model.h"
+#include "foundation/cursor_grid_model.h"
 
-#include "cp949.h"
+#include "core/cp949.h"
 
 #include <QBrush>
 #include <QColor>

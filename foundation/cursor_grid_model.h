@@ -3,7 +3,7 @@
 // filter): rows are fetched on demand by position, so a large table shows
 // at once. The model keeps its own cursor and never moves anyone else's.
 
-#include "cursor.h"
+#include "engine/cursor.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

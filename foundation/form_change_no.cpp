@@ -1,11 +1,11 @@
-#include "form_change_no.h"
+#include "foundation/form_change_no.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "settings_files.h"
-#include "table_framework.h"
-#include "text_routines.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/settings_files.h"
+#include "core/text_routines.h"
+#include "data/table_framework.h"
+#include "foundation/txedit.h"
 
 #include <QCheckBox>
 #include <QFormLayout>

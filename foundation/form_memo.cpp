@@ -1,10 +1,10 @@
-#include "form_memo.h"
+#include "foundation/form_memo.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "gw_error.h"
-#include "settings_files.h"
-#include "table_framework.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/settings_files.h"
+#include "data/table_framework.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>

@@ -1,11 +1,11 @@
-#include "form_pass.h"
+#include "foundation/form_pass.h"
 
-#include "action.h"
-#include "login_edit.h"
-#include "prompts.h"
-#include "text_routines.h"
-#include "txedit.h"
-#include "users.h"
+#include "core/action.h"
+#include "core/prompts.h"
+#include "core/text_routines.h"
+#include "foundation/login_edit.h"
+#include "foundation/txedit.h"
+#include "foundation/users.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

@@ -1,9 +1,9 @@
-#include "form_pass_ok.h"
+#include "foundation/form_pass_ok.h"
 
-#include "action.h"
-#include "login_edit.h"
-#include "txedit.h"
-#include "users.h"
+#include "core/action.h"
+#include "foundation/login_edit.h"
+#include "foundation/txedit.h"
+#include "foundation/users.h"
 
 #include <QApplication>
 #include <QCheckBox>

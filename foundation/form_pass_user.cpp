@@ -1,12 +1,12 @@
-#include "form_pass_user.h"
+#include "foundation/form_pass_user.h"
 
-#include "action.h"
-#include "login_edit.h"
-#include "password_hash.h"
-#include "prompts.h"
-#include "text_routines.h"
-#include "txedit.h"
-#include "users.h"
+#include "core/action.h"
+#include "core/prompts.h"
+#include "core/text_routines.h"
+#include "foundation/login_edit.h"
+#include "foundation/password_hash.h"
+#include "foundation/txedit.h"
+#include "foundation/users.h"
 
 #include <QCheckBox>
 #include <QEvent>

@@ -6,8 +6,8 @@
 // a note when a password is stored; a typed text replaces it on saving, an
 // empty edit keeps it.
 
-#include "table_framework.h"
-#include "users_table.h"
+#include "data/table_framework.h"
+#include "foundation/users_table.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "form_postcode.h"
+#include "foundation/form_postcode.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -3,7 +3,7 @@
 // codes and addresses (sorted by code). Enter or F12 (on key release, in the
 // grid too) and a double click confirm; Esc cancels.
 
-#include "postcode_lookup.h"
+#include "foundation/postcode_lookup.h"
 
 #include <QDialog>
 

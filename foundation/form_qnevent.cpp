@@ -1,9 +1,9 @@
-#include "form_qnevent.h"
+#include "foundation/form_qnevent.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "table_framework.h"
-#include "tables_support.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "data/table_framework.h"
+#include "data/tables_support.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>

@@ -1,12 +1,12 @@
-#include "form_server.h"
+#include "foundation/form_server.h"
 
-#include "action.h"
-#include "data_folder_initializer.h"
-#include "form_super_pass.h"
-#include "ini_file.h"
-#include "paths.h"
-#include "prompts.h"
-#include "server_folder.h"
+#include "core/action.h"
+#include "core/data_folder_initializer.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+#include "core/server_folder.h"
+#include "foundation/form_super_pass.h"
 
 #include <QCheckBox>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "form_super_pass.h"
+#include "foundation/form_super_pass.h"
 
-#include "ini_file.h"
-#include "server_folder.h"
-#include "text_routines.h"
+#include "core/ini_file.h"
+#include "core/server_folder.h"
+#include "core/text_routines.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

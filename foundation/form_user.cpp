@@ -1,9 +1,9 @@
-#include "form_user.h"
+#include "foundation/form_user.h"
 
-#include "action.h"
-#include "owner_info.h"
-#include "server_folder.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "core/server_folder.h"
+#include "foundation/owner_info.h"
+#include "foundation/txedit.h"
 
 #include <QFormLayout>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "http_get.h"
+#include "foundation/http_get.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

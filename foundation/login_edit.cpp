@@ -1,6 +1,6 @@
-#include "login_edit.h"
+#include "foundation/login_edit.h"
 
-#include "txedit.h"
+#include "foundation/txedit.h"
 
 #include <QObject>
 

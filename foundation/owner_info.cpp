@@ -1,8 +1,8 @@
-#include "owner_info.h"
+#include "foundation/owner_info.h"
 
-#include "ini_file.h"
-#include "paths.h"
-#include "server_folder.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
 
 namespace gw {
 

@@ -5,7 +5,7 @@
 // take it fresh on every call. A network client never writes the shared
 // record.
 
-#include "user_rights.h"
+#include "core/user_rights.h"
 #include <QString>
 
 namespace gw {

@@ -1,4 +1,4 @@
-#include "password_hash.h"
+#include "foundation/password_hash.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>

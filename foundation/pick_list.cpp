@@ -1,12 +1,12 @@
-#include "pick_list.h"
+#include "foundation/pick_list.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "number_routines.h"
-#include "prompts.h"
-#include "tables_support.h"
-#include "text_routines.h"
-#include "txedit.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/text_routines.h"
+#include "data/tables_support.h"
+#include "foundation/txedit.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

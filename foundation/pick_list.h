@@ -8,7 +8,7 @@
 // down or up; the whole shift is made under the table's write lock, so two
 // workstations maintaining the same list cannot interleave their shifts.
 
-#include "table_framework.h"
+#include "data/table_framework.h"
 
 #include <QDialog>
 

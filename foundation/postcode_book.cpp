@@ -1,15 +1,15 @@
-#include "postcode_book.h"
+#include "foundation/postcode_book.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "cursor_grid_model.h"
-#include "number_routines.h"
-#include "prompts.h"
-#include "tables_support.h"
-#include "settings_files.h"
-#include "text_routines.h"
-#include "txedit.h"
-#include "users.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/settings_files.h"
+#include "core/text_routines.h"
+#include "data/tables_support.h"
+#include "foundation/cursor_grid_model.h"
+#include "foundation/txedit.h"
+#include "foundation/users.h"
 
 #include <QApplication>
 #include <QFormLayout>

@@ -4,7 +4,7 @@
 // entries (a deleted entry's ETC becomes "<삭제자료>" before it is marked),
 // and find one with the search window TFormPostSeek.
 
-#include "table_framework.h"
+#include "data/table_framework.h"
 
 #include <QDialog>
 

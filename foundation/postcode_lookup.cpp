@@ -1,10 +1,10 @@
-#include "postcode_lookup.h"
+#include "foundation/postcode_lookup.h"
 
-#include "cp949.h"
-#include "gw_error.h"
-#include "http_get.h"
-#include "ini_file.h"
-#include "server_folder.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/ini_file.h"
+#include "core/server_folder.h"
+#include "foundation/http_get.h"
 
 #include <QDomDocument>
 #include <algorithm>

@@ -1,12 +1,12 @@
-#include "record_form.h"
+#include "foundation/record_form.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "prompts.h"
-#include "session.h"
-#include "settings_files.h"
-#include "table.h"
-#include "users.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "core/settings_files.h"
+#include "engine/table.h"
+#include "foundation/users.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,7 +1,7 @@
-#include "search_dialog.h"
+#include "foundation/search_dialog.h"
 
-#include "action.h"
-#include "settings_files.h"
+#include "core/action.h"
+#include "core/settings_files.h"
 
 #include <QApplication>
 #include <QButtonGroup>

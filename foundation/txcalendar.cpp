@@ -1,10 +1,10 @@
-#include "txcalendar.h"
+#include "foundation/txcalendar.h"
 
-#include "calendar_dialog.h"
-#include "date_text.h"
-#include "prompts.h"
-#include "text_routines.h"
-#include "txedit.h"
+#include "core/date_text.h"
+#include "core/prompts.h"
+#include "core/text_routines.h"
+#include "foundation/calendar_dialog.h"
+#include "foundation/txedit.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
-#include "txedit.h"
+#include "foundation/txedit.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "edit_mask.h"
-#include "number_routines.h"
-#include "prompts.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/edit_mask.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -16,7 +16,7 @@
 // Forms read and write the content through Text()/SetText() (property
 // "Text"), never through QLineEdit::setText, which bypasses the mask.
 
-#include "gw_error.h"
+#include "core/gw_error.h"
 
 #include <QByteArray>
 #include <QLineEdit>

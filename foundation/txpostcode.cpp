@@ -1,11 +1,11 @@
-#include "txpostcode.h"
+#include "foundation/txpostcode.h"
 
-#include "action.h"
-#include "cp949.h"
-#include "form_postcode.h"
-#include "gw_error.h"
-#include "postcode_lookup.h"
-#include "prompts.h"
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/prompts.h"
+#include "foundation/form_postcode.h"
+#include "foundation/postcode_lookup.h"
 
 #include <memory>
 

@@ -8,7 +8,7 @@
 // LOG/QNUSER.INI [PASS] copy of name and rights is written for
 // compatibility only; nothing reads the rights back from it.
 
-#include "user_rights.h"
+#include "core/user_rights.h"
 
 #include <QString>
 

@@ -1,14 +1,14 @@
-#include "users_table.h"
+#include "foundation/users_table.h"
 
-#include "cp949.h"
-#include "data_folder_initializer.h"
-#include "gw_error.h"
-#include "ini_file.h"
-#include "owner_info.h"
-#include "password_hash.h"
-#include "paths.h"
-#include "server_folder.h"
-#include "text_routines.h"
+#include "core/cp949.h"
+#include "core/data_folder_initializer.h"
+#include "core/gw_error.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
+#include "core/text_routines.h"
+#include "foundation/owner_info.h"
+#include "foundation/password_hash.h"
 
 #include <QDir>
 #include <cstdio>

@@ -15,7 +15,7 @@
 // [SERVER] ADMINID (default "admin"). The manager's row starts without a
 // password; logins cannot be switched on until it has one.
 
-#include "table_framework.h"
+#include "data/table_framework.h"
 
 #include <QString>
 

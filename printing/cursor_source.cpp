@@ -1,6 +1,6 @@
-#include "cursor_source.h"
+#include "printing/cursor_source.h"
 
-#include "cursor.h"
+#include "engine/cursor.h"
 
 namespace printing {
 

@@ -6,8 +6,8 @@
 // records hold its grid's updates and refuse to close while a report walks
 // them.
 
-#include "record_source.h"
-#include "sql.h"
+#include "engine/sql.h"
+#include "printing/record_source.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
-#include "db_report.h"
+#include "printing/db_report.h"
 
-#include "prt_on.h"
-#include "report_run.h"
+#include "printing/prt_on.h"
+#include "printing/report_run.h"
 
 namespace printing {
 

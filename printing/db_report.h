@@ -8,8 +8,8 @@
 // and an optional sub-report per record. A run makes the chosen number of
 // copies; the status window's cancel ends the run after the current record.
 
-#include "record_source.h"
-#include "report_run.h"
+#include "printing/record_source.h"
+#include "printing/report_run.h"
 
 #include <QString>
 #include <functional>

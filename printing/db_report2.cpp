@@ -1,7 +1,7 @@
-#include "db_report2.h"
+#include "printing/db_report2.h"
 
-#include "prt_on.h"
-#include "report_run.h"
+#include "printing/prt_on.h"
+#include "printing/report_run.h"
 
 namespace printing {
 

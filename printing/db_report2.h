@@ -4,7 +4,7 @@
 // once per copy, it calls OnBeforePrint and OnPrintRecord, with a new page
 // between records and between copies.
 
-#include "db_report.h"
+#include "printing/db_report.h"
 
 namespace printing {
 

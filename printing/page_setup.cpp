@@ -1,12 +1,12 @@
-#include "page_setup.h"
+#include "printing/page_setup.h"
 
-#include "ini_file.h"
-#include "paths.h"
-#include "print_host.h"
-#include "print_template.h"
-#include "prompts.h"
-#include "prt_on.h"
-#include "template_editor.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+#include "printing/print_host.h"
+#include "printing/print_template.h"
+#include "printing/prt_on.h"
+#include "printing/template_editor.h"
 
 #include <QCheckBox>
 #include <QComboBox>

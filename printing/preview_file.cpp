@@ -1,7 +1,7 @@
-#include "preview_file.h"
+#include "printing/preview_file.h"
 
-#include "cp949.h"
-#include "print_host.h"
+#include "core/cp949.h"
+#include "printing/print_host.h"
 
 namespace printing {
 

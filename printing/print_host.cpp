@@ -1,7 +1,7 @@
-#include "print_host.h"
+#include "printing/print_host.h"
 
-#include "server_folder.h"
-#include "paths.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>

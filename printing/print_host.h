@@ -5,7 +5,7 @@
 // Messages and file questions go through the core's prompts; errors are the
 // core's user errors carrying the message to show.
 
-#include "gw_error.h"
+#include "core/gw_error.h"
 
 #include <QString>
 #include <QStringList>

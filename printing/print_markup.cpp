@@ -1,4 +1,4 @@
-#include "print_markup.h"
+#include "printing/print_markup.h"
 
 namespace printing {
 

@@ -1,10 +1,10 @@
-#include "print_template.h"
+#include "printing/print_template.h"
 
-#include "cp949.h"
-#include "print_host.h"
-#include "print_markup.h"
-#include "paths.h"
-#include "prompts.h"
+#include "core/cp949.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+#include "printing/print_host.h"
+#include "printing/print_markup.h"
 
 #include <QDir>
 #include <QFile>

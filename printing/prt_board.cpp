@@ -1,10 +1,10 @@
-#include "prt_board.h"
+#include "printing/prt_board.h"
 
-#include "cp949.h"
-#include "preview_file.h"
-#include "print_host.h"
-#include "prompts.h"
-#include "prt_on.h"
+#include "core/cp949.h"
+#include "core/prompts.h"
+#include "printing/preview_file.h"
+#include "printing/print_host.h"
+#include "printing/prt_on.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

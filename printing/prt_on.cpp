@@ -1,8 +1,8 @@
-#include "prt_on.h"
+#include "printing/prt_on.h"
 
-#include "cp949.h"
-#include "print_host.h"
-#include "print_markup.h"
+#include "core/cp949.h"
+#include "printing/print_host.h"
+#include "printing/print_markup.h"
 
 #include <QDir>
 #include <QFontMetricsF>

@@ -13,7 +13,7 @@
 // A line asked for below the last usable row first starts a new page and
 // is then put at row 1 of that page, on every target.
 
-#include "preview_file.h"
+#include "printing/preview_file.h"
 
 #include <QByteArray>
 #include <QFile>

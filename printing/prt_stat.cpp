@@ -1,4 +1,4 @@
-#include "prt_stat.h"
+#include "printing/prt_stat.h"
 
 #include <QGroupBox>
 #include <QKeyEvent>

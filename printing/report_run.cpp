@@ -1,10 +1,10 @@
-#include "report_run.h"
+#include "printing/report_run.h"
 
-#include "preview_file.h"
-#include "prompts.h"
-#include "prt_board.h"
-#include "prt_on.h"
-#include "prt_stat.h"
+#include "core/prompts.h"
+#include "printing/preview_file.h"
+#include "printing/prt_board.h"
+#include "printing/prt_on.h"
+#include "printing/prt_stat.h"
 
 #include <QCoreApplication>
 

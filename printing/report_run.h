@@ -5,7 +5,7 @@
 // the text file's message). Also the run guard that marks a running report
 // and brackets the record source.
 
-#include "record_source.h"
+#include "printing/record_source.h"
 
 #include <QString>
 #include <memory>

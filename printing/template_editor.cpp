@@ -1,7 +1,7 @@
-#include "template_editor.h"
+#include "printing/template_editor.h"
 
-#include "cp949.h"
-#include "prompts.h"
+#include "core/cp949.h"
+#include "core/prompts.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -9,8 +9,6 @@ add_executable(callroad_app_tests
     ${CMAKE_CURRENT_SOURCE_DIR}/app/callroad_e2e.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/app/callroad_process.cpp)
 target_link_libraries(callroad_app_tests PRIVATE gw_app gw_testsupport GTest::gtest GTest::gmock)
-target_include_directories(callroad_app_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/app
-                                                      ${CMAKE_CURRENT_SOURCE_DIR}/callerid)
 target_compile_definitions(callroad_app_tests PRIVATE
     CALLROAD_NOTICE_CLIENT="$<TARGET_FILE:callroad_notice_client>"
     CALLROAD_GWCRM="$<TARGET_FILE:gwcrm>"

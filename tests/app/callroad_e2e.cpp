@@ -1,21 +1,21 @@
 // The whole caller road in the main window: a device frame on a real serial
 // line (a pseudo-terminal), the call-log row, the caller-ID window, the
 // directory stand-in, start-up archiving and the notice to a second process.
-#include "pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 
-#include "cid_window.h"
-#include "clock.h"
-#include "cp949.h"
-#include "data_folder_setup.h"
-#include "dbfread.h"
-#include "form_main.h"
-#include "ini_file.h"
-#include "local_http_server.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "tables_call_log.h"
-#include "tables_customer.h"
-#include "test_folders.h"
+#include "app/form_main.h"
+#include "callerid/cid_window.h"
+#include "core/clock.h"
+#include "core/cp949.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "data/data_folder_setup.h"
+#include "data/tables_call_log.h"
+#include "data/tables_customer.h"
+#include "tests/callerid/local_http_server.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,12 +2,12 @@
 // folder (GWCRM_HOME) points at the shared data folder. It prints READY when
 // its notice receiver listens, then "ROWS n LAST number" once its caller-ID
 // window has shown itself for a notice, and ends.
-#include "cid_window.h"
-#include "cp949.h"
-#include "form_main.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "startup.h"
+#include "app/form_main.h"
+#include "app/startup.h"
+#include "callerid/cid_window.h"
+#include "core/cp949.h"
+#include "core/session.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QApplication>
 #include <QTimer>

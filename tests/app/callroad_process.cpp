@@ -1,12 +1,12 @@
 // The program as a process: one running copy; the edition from the name it
 // is started under.
-#include "data_folder_setup.h"
-#include "form_main.h"
-#include "tables_service.h"
-#include "paths.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "test_folders.h"
+#include "app/form_main.h"
+#include "core/paths.h"
+#include "core/session.h"
+#include "data/data_folder_setup.h"
+#include "data/tables_service.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>

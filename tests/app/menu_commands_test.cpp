@@ -2,21 +2,21 @@
 // it again, with and without the right it needs; commands of modules not in
 // this build say so; the maintenance commands release the caller-ID ports
 // for the dialog's run and reconnect each port on its own afterwards.
-#include "pseudo_terminal.h"
+#include "tests/support/pseudo_terminal.h"
 
-#include "about_box.h"
-#include "cid_serial_port.h"
-#include "cid_window.h"
-#include "data_folder_setup.h"
-#include "dbfread.h"
-#include "form_cid_setup.h"
-#include "form_main.h"
-#include "ini_file.h"
-#include "main_menu.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "test_folders.h"
-#include "user_rights.h"
+#include "app/about_box.h"
+#include "app/form_main.h"
+#include "app/main_menu.h"
+#include "callerid/cid_serial_port.h"
+#include "callerid/cid_window.h"
+#include "callerid/form_cid_setup.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "core/user_rights.h"
+#include "data/data_folder_setup.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QAction>
 #include <QJsonArray>

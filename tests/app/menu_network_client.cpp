@@ -1,9 +1,9 @@
 // On a network client the maintenance commands that work on the data files
 // themselves are disabled; the others stay available.
-#include "form_main.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "test_folders.h"
+#include "app/form_main.h"
+#include "core/session.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QAction>
 #include <gtest/gtest.h>

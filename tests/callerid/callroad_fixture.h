@@ -1,15 +1,15 @@
 #pragma once
 // A data folder with the system's tables and a few customers for the caller
 // road tests, and readers for the call log.
-#include "caller_match.h"
-#include "cp949.h"
-#include "data_folder_setup.h"
-#include "dbfread.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "tables_call_log.h"
-#include "tables_customer.h"
-#include "test_folders.h"
+#include "callerid/caller_match.h"
+#include "core/cp949.h"
+#include "core/session.h"
+#include "data/data_folder_setup.h"
+#include "data/tables_call_log.h"
+#include "data/tables_customer.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 // Caller matching, the call-log row and the pop-up rule.
-#include "callroad_fixture.h"
+#include "tests/callerid/callroad_fixture.h"
 
-#include "clock.h"
-#include "tables_service.h"
+#include "core/clock.h"
+#include "data/tables_service.h"
 
 #include <QDialog>
 #include <QTimer>

@@ -3,9 +3,9 @@
 // CIDBROADCAST). Built into callerid_udp_tests, which holds the port's
 // resource lock.
 
-#include "cid_notice.h"
-#include "session.h"
-#include "test_folders.h"
+#include "callerid/cid_notice.h"
+#include "core/session.h"
+#include "tests/support/test_folders.h"
 
 #include <QCoreApplication>
 #include <QTest>

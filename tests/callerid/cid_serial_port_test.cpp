@@ -2,13 +2,13 @@
 // side is opened as the port, the test writes the device's bytes into the
 // master side.
 
-#include "cid_serial_port.h"
-#include "ini_file.h"
-#include "gw_error.h"
-#include "recording_sink.h"
-#include "scripted_prompts.h"
-#include "pseudo_terminal.h"
-#include "test_folders.h"
+#include "callerid/cid_serial_port.h"
+#include "core/gw_error.h"
+#include "core/ini_file.h"
+#include "tests/callerid/recording_sink.h"
+#include "tests/support/pseudo_terminal.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QSerialPort>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 // Caller-ID settings: GWTYPE.INI of the program folder, the captions of
 // GWMAIN.INI, the port map and the line settings per device code.
 
-#include "cid_settings.h"
-#include "ini_file.h"
-#include "session.h"
-#include "test_folders.h"
+#include "callerid/cid_settings.h"
+#include "core/ini_file.h"
+#include "core/session.h"
+#include "tests/support/test_folders.h"
 
 #include <gtest/gtest.h>
 

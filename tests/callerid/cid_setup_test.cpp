@@ -2,12 +2,12 @@
 // duplicate-port check (also one device under two names), the keep period
 // saved at once, the test call, and the ports opening with the saved
 // settings at the next start.
-#include "cid_serial_port.h"
-#include "cid_settings.h"
-#include "form_cid_setup.h"
-#include "ini_file.h"
-#include "scripted_prompts.h"
-#include "test_folders.h"
+#include "callerid/cid_serial_port.h"
+#include "callerid/cid_settings.h"
+#include "callerid/form_cid_setup.h"
+#include "core/ini_file.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The caller-ID log window over a real call log, offscreen.
-#include "callroad_fixture.h"
+#include "tests/callerid/callroad_fixture.h"
 
-#include "cid_window.h"
-#include "clock.h"
-#include "customer_services.h"
-#include "ini_file.h"
-#include "local_http_server.h"
-#include "tables_service.h"
+#include "callerid/cid_window.h"
+#include "core/clock.h"
+#include "core/ini_file.h"
+#include "data/tables_service.h"
+#include "foundation/customer_services.h"
+#include "tests/callerid/local_http_server.h"
 
 #include <QLCDNumber>
 #include <QMenu>

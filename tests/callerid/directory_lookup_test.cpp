@@ -1,10 +1,10 @@
 // Phone-directory lookup: the answer scan, the address tidying, the cache
 // and the requests against a small HTTP server on 127.0.0.1.
 
-#include "directory_lookup.h"
-#include "ini_file.h"
-#include "local_http_server.h"
-#include "test_folders.h"
+#include "callerid/directory_lookup.h"
+#include "core/ini_file.h"
+#include "tests/callerid/local_http_server.h"
+#include "tests/support/test_folders.h"
 
 #include <QSignalSpy>
 #include <QTest>

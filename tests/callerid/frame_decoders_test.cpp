@@ -1,8 +1,8 @@
 // Frame decoders of every device code, fed whole and one byte per chunk.
 
-#include "cid_keyphone_decoders.h"
-#include "cid_settings.h"
-#include "recording_sink.h"
+#include "callerid/cid_keyphone_decoders.h"
+#include "callerid/cid_settings.h"
+#include "tests/callerid/recording_sink.h"
 
 #include <cctype>
 #include <gtest/gtest.h>

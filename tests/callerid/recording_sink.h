@@ -2,7 +2,7 @@
 // A call sink for tests: records every call as "label|number" and every
 // keyphone record.
 
-#include "cid_decoder.h"
+#include "callerid/cid_decoder.h"
 
 #include <QList>
 #include <QStringList>

@@ -3,7 +3,6 @@
 # run in parallel with each other (or with any other test taking the lock).
 add_executable(callerid_udp_tests ${CMAKE_CURRENT_SOURCE_DIR}/callerid/cid_notice_udp.cpp)
 target_link_libraries(callerid_udp_tests PRIVATE gw_callerid gw_testsupport GTest::gtest GTest::gmock)
-target_include_directories(callerid_udp_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/callerid)
 gtest_discover_tests(callerid_udp_tests
     DISCOVERY_MODE PRE_TEST
     TEST_PREFIX "udp21666."

@@ -1,10 +1,10 @@
 // The customer card: the shipped template is written under sys on first
 // start (never over an existing one), and a card printed to a text file
 // equals the golden file.
-#include "gwm_prt1.h"
+#include "customers/gwm_prt1.h"
 
-#include "data_folder_initializer.h"
-#include "gwmain_fixture.h"
+#include "core/data_folder_initializer.h"
+#include "tests/customers/gwmain_fixture.h"
 
 #include <QDialog>
 #include <QFile>

@@ -3,16 +3,16 @@
 // system), and descriptions of the tables the tests append rows to.
 // Scripted prompts answer.
 
-#include "cp949.h"
-#include "data_folder_setup.h"
-#include "dbfread.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "table_framework.h"
-#include "tables_accounts.h"
-#include "tables_call_log.h"
-#include "tables_customer.h"
-#include "test_folders.h"
+#include "core/cp949.h"
+#include "core/session.h"
+#include "data/data_folder_setup.h"
+#include "data/table_framework.h"
+#include "data/tables_accounts.h"
+#include "data/tables_call_log.h"
+#include "data/tables_customer.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

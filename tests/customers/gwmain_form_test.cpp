@@ -1,11 +1,11 @@
 // The customer record form driven by its control names over a temporary data
 // folder: add, edit, delete with the ledger cascade, the event log, the
 // caller entry and the code rules; GWM.DBF read back by python3-dbfread.
-#include "form_gwmain.h"
+#include "customers/form_gwmain.h"
 
-#include "gwmain_fixture.h"
-#include "text_routines.h"
-#include "txedit.h"
+#include "core/text_routines.h"
+#include "foundation/txedit.h"
+#include "tests/customers/gwmain_fixture.h"
 
 #include <QCheckBox>
 #include <QLabel>

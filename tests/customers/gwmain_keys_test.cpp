@@ -1,8 +1,8 @@
 // The derived keys of a customer record: phone keys and their stored form,
 // the phone and address search texts, lunar keys, DM target, e-mail.
-#include "gwmain_keys.h"
+#include "customers/gwmain_keys.h"
 
-#include "qt_print.h"
+#include "tests/support/qt_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The customer quick search over a temporary GWM.DBF: each search item, the
 // fall-backs between name and phone, the namesake list, and typed texts
 // with quote characters that stay values.
-#include "gwmain_seek.h"
+#include "customers/gwmain_seek.h"
 
-#include "gwmain_fixture.h"
-#include "settings_files.h"
+#include "core/settings_files.h"
+#include "tests/customers/gwmain_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,13 +1,13 @@
 // Screen settings (GWMAIN.INI and the form's captions), the other-notes
 // form, and the picture dialog's files.
-#include "form_gwmain.h"
-#include "gwimage.h"
-#include "gwmain_etc.h"
-#include "gwmain_set.h"
+#include "customers/form_gwmain.h"
+#include "customers/gwimage.h"
+#include "customers/gwmain_etc.h"
+#include "customers/gwmain_set.h"
 
-#include "gwmain_fixture.h"
-#include "ini_file.h"
-#include "txedit.h"
+#include "core/ini_file.h"
+#include "foundation/txedit.h"
+#include "tests/customers/gwmain_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

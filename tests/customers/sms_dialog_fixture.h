@@ -3,11 +3,11 @@
 // scripted prompts, the stand-in service on 127.0.0.1 named in the settings,
 // an in-memory recipient source and password store.
 
-#include "ini_file.h"
-#include "scripted_prompts.h"
-#include "sms_dialog.h"
-#include "sms_stand_in_service.h"
-#include "test_folders.h"
+#include "core/ini_file.h"
+#include "customers/sms_dialog.h"
+#include "tests/customers/sms_stand_in_service.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QCheckBox>
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 // The SMS dialog against the stand-in service on 127.0.0.1: login states,
 // recipients, placeholders, checks, the send loop and its log.
-#include "sms_dialog_fixture.h"
+#include "tests/customers/sms_dialog_fixture.h"
 
-#include "cp949.h"
+#include "core/cp949.h"
 
 #include <QApplication>
 #include <QDateEdit>

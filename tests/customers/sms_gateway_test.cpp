@@ -1,7 +1,7 @@
 // The HTTPS/JSON gateway against the local stand-in service.
-#include "sms_codes.h"
-#include "sms_http_gateway.h"
-#include "sms_stand_in_service.h"
+#include "customers/sms_codes.h"
+#include "customers/sms_http_gateway.h"
+#include "tests/customers/sms_stand_in_service.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>

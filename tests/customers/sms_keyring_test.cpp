@@ -2,7 +2,7 @@
 // only under the ctest entry of sms_keyring.cmake, which starts a private
 // session bus with an unlocked gnome-keyring; SmsNoKeyring runs with no
 // reachable session bus.
-#include "sms_dialog_fixture.h"
+#include "tests/customers/sms_dialog_fixture.h"
 
 #include <QCoreApplication>
 

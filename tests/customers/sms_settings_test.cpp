@@ -1,9 +1,9 @@
 // What the SMS dialog keeps between sessions: settings in QNUSER.INI and
 // SMSMEMO.INI, the password only in the password store and only with
 // automatic login on, nothing for the maker's own account.
-#include "sms_dialog_fixture.h"
+#include "tests/customers/sms_dialog_fixture.h"
 
-#include "cp949.h"
+#include "core/cp949.h"
 
 TEST_F(SmsDialogFixture, AutoLoginOffLeavesNoPasswordAnywhere)
 {

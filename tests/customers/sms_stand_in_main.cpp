@@ -4,7 +4,7 @@
 //   customers_sms_stand_in [--port N] [--account id:password:affiliate:name:balance:price]...
 //
 // Point QNUSER.INI [SMSSERVICE] ADDRESS at the address it prints.
-#include "sms_stand_in_service.h"
+#include "tests/customers/sms_stand_in_service.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

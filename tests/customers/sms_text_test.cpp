@@ -1,6 +1,6 @@
 // Text rules of the SMS dialog: number parts, age, placeholders, cost check.
-#include "sms_recipients.h"
-#include "sms_text.h"
+#include "customers/sms_recipients.h"
+#include "customers/sms_text.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // (created when missing), the log is packed, and nothing is deleted when
 // the archive cannot be had.
 
-#include "call_log_archive.h"
-#include "dbfread.h"
-#include "tables_call_log.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
+#include "data/call_log_archive.h"
+#include "data/tables_call_log.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/test_folders.h"
 
 #include <QDir>
 #include <QJsonArray>

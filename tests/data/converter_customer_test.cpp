@@ -1,11 +1,11 @@
 // The customer converter: older layouts by the listed rules, and a table of
 // the current layout copied unchanged.
 
-#include "number_routines.h"
-#include "text_routines.h"
-#include "tables_customer.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
+#include "core/number_routines.h"
+#include "core/text_routines.h"
+#include "data/tables_customer.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/test_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Converters of the consultation, reservation, listing and waybill tables:
 // their field tests and per-table phone-key rules.
 
-#include "number_routines.h"
-#include "tables_service.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
-#include "text_routines.h"
+#include "core/number_routines.h"
+#include "core/text_routines.h"
+#include "data/tables_service.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/test_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // Converters of the call log, ledgers, documents, pick lists, folder
 // tables and attendance months.
 
-#include "attendance_tables.h"
-#include "tables_accounts.h"
-#include "tables_call_log.h"
-#include "tables_support.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
+#include "data/attendance_tables.h"
+#include "data/tables_accounts.h"
+#include "data/tables_call_log.h"
+#include "data/tables_support.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/test_folders.h"
 
 #include <gtest/gtest.h>
 #include <functional>

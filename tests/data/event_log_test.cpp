@@ -1,14 +1,14 @@
 // The event log: rows appended through AppendEventLog as another dBASE
 // reader (python3-dbfread) sees them.
 
-#include "event_log.h"
+#include "data/event_log.h"
 
-#include "clock.h"
-#include "dbfread.h"
-#include "engine_error.h"
-#include "table_framework.h"
-#include "tables_support.h"
-#include "test_folders.h"
+#include "core/clock.h"
+#include "data/table_framework.h"
+#include "data/tables_support.h"
+#include "engine/engine_error.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

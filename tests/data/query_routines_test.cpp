@@ -1,11 +1,11 @@
 // Query, next-key, seek and count routines over fixture tables.
 
-#include "query_routines.h"
-#include "table_framework.h"
+#include "data/query_routines.h"
+#include "data/table_framework.h"
 
-#include "cp949.h"
-#include "engine_error.h"
-#include "scripted_prompts.h"
+#include "core/cp949.h"
+#include "engine/engine_error.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
 

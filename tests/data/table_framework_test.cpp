@@ -1,10 +1,10 @@
 // The opener, creator and converter pattern and the small table routines.
 
-#include "table_framework.h"
+#include "data/table_framework.h"
 
-#include "cp949.h"
-#include "engine_error.h"
-#include "session.h"
+#include "core/cp949.h"
+#include "core/session.h"
+#include "engine/engine_error.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Monthly attendance tables: a month opened from the template, its index
 // rebuilt without touching rows, the system check's MONTH hooks.
 
-#include "attendance_tables.h"
-#include "engine_error.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
+#include "data/attendance_tables.h"
+#include "engine/engine_error.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/test_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // (the .NSX built with exactly the listed tags, in order), compared with its
 // field list, and read back empty and filled by python3-dbfread.
 
-#include "attendance_tables.h"
-#include "dbfread.h"
-#include "tables_registry.h"
-#include "tables_support.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
+#include "data/attendance_tables.h"
+#include "data/tables_registry.h"
+#include "data/tables_support.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,11 +1,11 @@
 // What the tag lists give the forms: descending counters, phone keys only
 // for filled phones, joined keys, deleted rows out of the quotation tags.
 
-#include "tables_accounts.h"
-#include "tables_customer.h"
-#include "tables_service.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
+#include "data/tables_accounts.h"
+#include "data/tables_customer.h"
+#include "data/tables_service.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/test_folders.h"
 
 #include <gtest/gtest.h>
 

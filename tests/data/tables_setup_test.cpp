@@ -1,11 +1,11 @@
 // First-start creation of a data folder: every missing table created by its
 // creator, existing tables left alone.
 
-#include "data_folder_initializer.h"
-#include "data_folder_setup.h"
-#include "tables_registry.h"
-#include "tables_test_support.h"
-#include "test_folders.h"
+#include "core/data_folder_initializer.h"
+#include "data/data_folder_setup.h"
+#include "data/tables_registry.h"
+#include "tests/data/tables_test_support.h"
+#include "tests/support/test_folders.h"
 
 #include <QDir>
 #include <gtest/gtest.h>

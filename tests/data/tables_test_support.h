@@ -3,9 +3,9 @@
 // engine, conversions run the way the system check runs them, and records
 // read back as decoded texts.
 
-#include "cp949.h"
-#include "paths.h"
-#include "table_catalog.h"
+#include "core/cp949.h"
+#include "core/paths.h"
+#include "data/table_catalog.h"
 
 #include <QDir>
 #include <QFileInfo>

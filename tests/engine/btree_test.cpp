@@ -2,8 +2,8 @@
 // ordered model, ranks and prefix probes, the bottom-up builder, and the
 // page cache seeing another descriptor's changes.
 
-#include "btree.h"
-#include "engine_error.h"
+#include "engine/btree.h"
+#include "engine/engine_error.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

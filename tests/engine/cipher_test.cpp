@@ -1,8 +1,8 @@
 // Legacy table cipher: the record key and stream against fixed vectors, and a
 // password-protected users table written, read, and refused without or with a
 // wrong password.
-#include "cipher.h"
-#include "table.h"
+#include "engine/cipher.h"
+#include "engine/table.h"
 
 #include <QFile>
 #include <QTemporaryDir>

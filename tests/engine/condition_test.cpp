@@ -1,13 +1,13 @@
 // The condition builder and the quoting routine: values are data, so input
 // holding quotes or operators can never change what a condition selects.
 
-#include "expr_test_support.h"
+#include "tests/engine/expr_test_support.h"
 
-#include "condition.h"
-#include "cp949.h"
-#include "engine_error.h"
-#include "expr.h"
-#include "quote.h"
+#include "core/cp949.h"
+#include "engine/condition.h"
+#include "engine/engine_error.h"
+#include "engine/expr.h"
+#include "engine/quote.h"
 
 #include <gtest/gtest.h>
 

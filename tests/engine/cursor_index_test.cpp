@@ -2,12 +2,12 @@
 // conditional tags, scopes, soft seeks, counts and positions, several
 // cursors in different orders on one table.
 
-#include "cursor_test_support.h"
+#include "tests/engine/cursor_test_support.h"
 
-#include "cursor.h"
-#include "engine_error.h"
-#include "index.h"
-#include "table.h"
+#include "engine/cursor.h"
+#include "engine/engine_error.h"
+#include "engine/index.h"
+#include "engine/table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Cursors over a real fixture table: natural order, filters, counts,
 // positions, several cursors per table and changes seen on the next move.
 
-#include "cursor_test_support.h"
+#include "tests/engine/cursor_test_support.h"
 
-#include "cursor.h"
-#include "engine_error.h"
-#include "table.h"
+#include "engine/cursor.h"
+#include "engine/engine_error.h"
+#include "engine/table.h"
 
 #include <gtest/gtest.h>
 

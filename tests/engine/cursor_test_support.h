@@ -1,8 +1,8 @@
 #pragma once
 // A small customer-like fixture table for cursor and SQL tests.
 
-#include "cp949.h"
-#include "table.h"
+#include "core/cp949.h"
+#include "engine/table.h"
 
 #include <QDir>
 #include <QString>

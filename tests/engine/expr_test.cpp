@@ -1,12 +1,12 @@
 // The record-condition rules of the expression language, over hand-built
 // record images.
 
-#include "expr_test_support.h"
+#include "tests/engine/expr_test_support.h"
 
-#include "cp949.h"
-#include "engine_error.h"
-#include "condition.h"
-#include "expr.h"
+#include "core/cp949.h"
+#include "engine/condition.h"
+#include "engine/engine_error.h"
+#include "engine/expr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // Hand-built record images for expression tests: a small field list and a
 // record filled from name/value pairs, without any table file.
 
-#include "expr.h"
+#include "engine/expr.h"
 
 #include <QByteArray>
 #include <QMap>

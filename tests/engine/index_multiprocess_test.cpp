@@ -3,9 +3,9 @@
 // middle of its updates leaves an index that is current or rebuilt on the
 // next open, never silently stale.
 
-#include "index_support.h"
+#include "tests/engine/index_support.h"
 
-#include "engine_error.h"
+#include "engine/engine_error.h"
 
 #include <QFile>
 #include <QProcess>

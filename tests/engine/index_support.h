@@ -2,8 +2,8 @@
 // Shared helpers of the index tests: a reopen callback for the opener rule
 // and a comparison of every tag with what the table's records say.
 
-#include "index.h"
-#include "table.h"
+#include "engine/index.h"
+#include "engine/table.h"
 
 #include <QByteArray>
 #include <QString>

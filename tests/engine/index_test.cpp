@@ -4,11 +4,11 @@
 // seek with prefixes, scopes, positions, numeric keys with negatives, keys
 // kept current through the write hook, pack and zap.
 
-#include "index_support.h"
+#include "tests/engine/index_support.h"
 
-#include "engine_error.h"
-#include "index.h"
-#include "table.h"
+#include "engine/engine_error.h"
+#include "engine/index.h"
+#include "engine/table.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -6,7 +6,7 @@
 //        after every change (the test kills it)
 //   index_worker hold  TABLE SEED       - opens with the index, prints "open",
 //        waits for stdin to close
-#include "index_support.h"
+#include "tests/engine/index_support.h"
 
 #include <QCoreApplication>
 

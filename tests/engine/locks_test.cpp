@@ -1,8 +1,8 @@
 // Locks between Table objects of one process and between processes;
 // a process killed in the middle of appends and edits.
-#include "table.h"
-#include "engine_settings.h"
-#include "dbfread.h"
+#include "engine/engine_settings.h"
+#include "engine/table.h"
+#include "tests/support/dbfread.h"
 
 #include <QJsonArray>
 #include <QProcess>

@@ -1,15 +1,15 @@
 // SQL over engine tables through the SQLite bridge, on fixture tables with
 // bound parameters only.
 
-#include "cursor_test_support.h"
+#include "tests/engine/cursor_test_support.h"
 
-#include "cursor.h"
-#include "dbfread.h"
-#include "engine_error.h"
-#include "engine_settings.h"
-#include "index.h"
-#include "sql.h"
-#include "table.h"
+#include "engine/cursor.h"
+#include "engine/engine_error.h"
+#include "engine/engine_settings.h"
+#include "engine/index.h"
+#include "engine/sql.h"
+#include "engine/table.h"
+#include "tests/support/dbfread.h"
 
 #include <gtest/gtest.h>
 

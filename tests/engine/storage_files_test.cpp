@@ -1,7 +1,7 @@
 // Tables built byte by byte the way other dBASE programs write them, and
 // damaged files: each opens or gives a clear engine error, never a crash.
-#include "table.h"
-#include "cp949.h"
+#include "core/cp949.h"
+#include "engine/table.h"
 
 #include <QFile>
 #include <QTemporaryDir>

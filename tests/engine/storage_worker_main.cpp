@@ -5,8 +5,8 @@
 //   storage_worker hold  TABLE shared|exclusive     - opens, prints "ready", waits for stdin EOF
 //   storage_worker crash TABLE                      - appends and edits forever,
 //        printing the record count after every posted change
-#include "engine_settings.h"
-#include "table.h"
+#include "engine/engine_settings.h"
+#include "engine/table.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,9 +1,9 @@
 // Tables written by the engine, read back by python3-dbfread; numbers, texts,
 // logicals, memo texts; record navigation, pack, zap, copy, the write hook.
-#include "table.h"
-#include "engine_settings.h"
-#include "dbfread.h"
-#include "cp949.h"
+#include "core/cp949.h"
+#include "engine/engine_settings.h"
+#include "engine/table.h"
+#include "tests/support/dbfread.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,9 +1,9 @@
-#include "calendar_dialog.h"
+#include "foundation/calendar_dialog.h"
 
-#include "clock.h"
-#include "scripted_prompts.h"
-#include "txcalendar.h"
-#include "txedit.h"
+#include "core/clock.h"
+#include "foundation/txcalendar.h"
+#include "foundation/txedit.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
-#include "cp949.h"
-#include "form_change_no.h"
-#include "form_memo.h"
-#include "scripted_prompts.h"
-#include "settings_files.h"
-#include "table_framework.h"
-#include "test_folders.h"
-#include "txedit.h"
+#include "core/cp949.h"
+#include "core/settings_files.h"
+#include "data/table_framework.h"
+#include "foundation/form_change_no.h"
+#include "foundation/form_memo.h"
+#include "foundation/txedit.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QCheckBox>
 #include <QLabel>

@@ -1,13 +1,13 @@
 // The event-log viewer, driven offscreen by its control names.
 
-#include "form_qnevent.h"
+#include "foundation/form_qnevent.h"
 
-#include "clock.h"
-#include "event_log.h"
-#include "scripted_prompts.h"
-#include "table_framework.h"
-#include "tables_support.h"
-#include "test_folders.h"
+#include "core/clock.h"
+#include "data/event_log.h"
+#include "data/table_framework.h"
+#include "data/tables_support.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QHeaderView>
 #include <QPushButton>

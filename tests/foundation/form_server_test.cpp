@@ -1,10 +1,10 @@
-#include "data_folder_initializer.h"
-#include "form_server.h"
-#include "form_super_pass.h"
-#include "ini_file.h"
-#include "scripted_prompts.h"
-#include "server_folder.h"
-#include "test_folders.h"
+#include "core/data_folder_initializer.h"
+#include "core/ini_file.h"
+#include "core/server_folder.h"
+#include "foundation/form_server.h"
+#include "foundation/form_super_pass.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QCheckBox>
 #include <QDir>

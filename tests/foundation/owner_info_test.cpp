@@ -1,10 +1,10 @@
-#include "form_user.h"
-#include "ini_file.h"
-#include "owner_info.h"
-#include "scripted_prompts.h"
-#include "server_folder.h"
-#include "test_folders.h"
-#include "txedit.h"
+#include "core/ini_file.h"
+#include "core/server_folder.h"
+#include "foundation/form_user.h"
+#include "foundation/owner_info.h"
+#include "foundation/txedit.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QFile>
 #include <QGroupBox>

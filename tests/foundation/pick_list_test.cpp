@@ -1,11 +1,11 @@
-#include "cp949.h"
-#include "dbfread.h"
-#include "engine_settings.h"
-#include "pick_list.h"
-#include "scripted_prompts.h"
-#include "tables_support.h"
-#include "test_folders.h"
-#include "txedit.h"
+#include "core/cp949.h"
+#include "data/tables_support.h"
+#include "engine/engine_settings.h"
+#include "foundation/pick_list.h"
+#include "foundation/txedit.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

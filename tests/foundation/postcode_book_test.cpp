@@ -1,13 +1,13 @@
-#include "cp949.h"
-#include "cursor_grid_model.h"
-#include "dbfread.h"
-#include "postcode_book.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "settings_files.h"
-#include "tables_support.h"
-#include "test_folders.h"
-#include "txedit.h"
+#include "core/cp949.h"
+#include "core/session.h"
+#include "core/settings_files.h"
+#include "data/tables_support.h"
+#include "foundation/cursor_grid_model.h"
+#include "foundation/postcode_book.h"
+#include "foundation/txedit.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QGroupBox>
 #include <QJsonArray>

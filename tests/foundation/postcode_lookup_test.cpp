@@ -1,11 +1,11 @@
-#include "form_postcode.h"
-#include "ini_file.h"
-#include "postal_stand_in.h"
-#include "postcode_lookup.h"
-#include "scripted_prompts.h"
-#include "server_folder.h"
-#include "test_folders.h"
-#include "txpostcode.h"
+#include "core/ini_file.h"
+#include "core/server_folder.h"
+#include "foundation/form_postcode.h"
+#include "foundation/postcode_lookup.h"
+#include "foundation/txpostcode.h"
+#include "tests/foundation/postal_stand_in.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QElapsedTimer>
 #include <QNetworkProxy>

@@ -1,13 +1,13 @@
 // The record-form base: modes and their caption, the pop-up hold, the keys,
 // the rights checks and the marked delete.
-#include "record_form.h"
+#include "foundation/record_form.h"
 
-#include "cp949.h"
-#include "dbfread.h"
-#include "scripted_prompts.h"
-#include "session.h"
-#include "table.h"
-#include "test_folders.h"
+#include "core/cp949.h"
+#include "core/session.h"
+#include "engine/table.h"
+#include "tests/support/dbfread.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

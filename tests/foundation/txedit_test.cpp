@@ -1,8 +1,8 @@
-#include "txedit.h"
+#include "foundation/txedit.h"
 
-#include "edit_mask.h"
-#include "cp949.h"
-#include "scripted_prompts.h"
+#include "core/cp949.h"
+#include "core/edit_mask.h"
+#include "tests/support/scripted_prompts.h"
 
 #include <QApplication>
 #include <QClipboard>

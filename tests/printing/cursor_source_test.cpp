@@ -1,10 +1,10 @@
 // Reports over the engine: a table cursor in index-free natural order with a
 // deleted record, and a query result, each printed from the current record.
-#include "cursor.h"
-#include "cursor_source.h"
-#include "preview_file.h"
-#include "print_fixture.h"
-#include "table.h"
+#include "engine/cursor.h"
+#include "engine/table.h"
+#include "printing/cursor_source.h"
+#include "printing/preview_file.h"
+#include "tests/printing/print_fixture.h"
 
 using namespace printing;
 using namespace printing::test;

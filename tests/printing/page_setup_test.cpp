@@ -1,10 +1,10 @@
 // The print dialog: defaults and geometry without a printer, per-report
 // settings, presets, the printer choice by name and index, the refused
 // zero pitch, and F8's template editor.
-#include "ini_file.h"
-#include "print_fixture.h"
-#include "prt_stat.h"
-#include "template_editor.h"
+#include "core/ini_file.h"
+#include "printing/prt_stat.h"
+#include "printing/template_editor.h"
+#include "tests/printing/print_fixture.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -3,14 +3,14 @@
 // prompts, a record source over a list, a printer directory whose one
 // printer writes a PDF, and a small customer list print class.
 
-#include "cp949.h"
-#include "db_report.h"
-#include "page_setup.h"
-#include "print_host.h"
-#include "print_template.h"
-#include "prt_on.h"
-#include "scripted_prompts.h"
-#include "test_folders.h"
+#include "core/cp949.h"
+#include "printing/db_report.h"
+#include "printing/page_setup.h"
+#include "printing/print_host.h"
+#include "printing/print_template.h"
+#include "printing/prt_on.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 // The preview window paging through REPORT.BAK, and its missing-file error.
-#include "preview_file.h"
-#include "print_fixture.h"
-#include "prt_board.h"
+#include "printing/preview_file.h"
+#include "printing/prt_board.h"
+#include "tests/printing/print_fixture.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

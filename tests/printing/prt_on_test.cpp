@@ -1,8 +1,8 @@
 // The print engine on its own: conversions, page breaks, mark-up on each
 // target, the preview cut, the seal tint, and the printer target read back
 // from a PDF.
-#include "print_fixture.h"
-#include "preview_file.h"
+#include "printing/preview_file.h"
+#include "tests/printing/print_fixture.h"
 
 #include <QImage>
 #include <QProcess>

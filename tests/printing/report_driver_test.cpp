@@ -1,9 +1,9 @@
 // The report drivers: page breaks, copies, cancel, ranges, sub-reports and
 // the page-per-record driver, all run to the preview file and read back.
-#include "db_report2.h"
-#include "preview_file.h"
-#include "print_fixture.h"
-#include "prt_stat.h"
+#include "printing/db_report2.h"
+#include "printing/preview_file.h"
+#include "printing/prt_stat.h"
+#include "tests/printing/print_fixture.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

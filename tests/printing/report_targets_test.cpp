@@ -1,10 +1,10 @@
 // A small list report printed to each target: the text file and the preview
 // file equal golden bytes, the preview window shows the page, and the PDF
 // printed through Qt's printer holds the lines where the engine puts them.
-#include "print_fixture.h"
-#include "preview_file.h"
-#include "print_markup.h"
-#include "prt_board.h"
+#include "printing/preview_file.h"
+#include "printing/print_markup.h"
+#include "printing/prt_board.h"
+#include "tests/printing/print_fixture.h"
 
 #include <QTemporaryDir>
 

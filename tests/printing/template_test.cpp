@@ -1,11 +1,11 @@
 // Field filling and template loading: byte columns, overwrite, lengthening,
 // double-byte boundaries and the mark-up lines.
-#include "print_host.h"
-#include "print_markup.h"
-#include "print_template.h"
-#include "cp949.h"
-#include "scripted_prompts.h"
-#include "test_folders.h"
+#include "core/cp949.h"
+#include "printing/print_host.h"
+#include "printing/print_markup.h"
+#include "printing/print_template.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
 
 #include <QDir>
 

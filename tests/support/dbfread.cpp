@@ -1,4 +1,4 @@
-#include "dbfread.h"
+#include "tests/support/dbfread.h"
 
 #include <QJsonDocument>
 #include <QProcess>

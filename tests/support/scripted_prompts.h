@@ -4,7 +4,7 @@
 // A question, file dialog or modal dialog with no queued answer is answered
 // "no" / cancelled and recorded in unanswered().
 
-#include "prompts.h"
+#include "core/prompts.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "test_folders.h"
+#include "tests/support/test_folders.h"
 
-#include "ini_file.h"
+#include "core/ini_file.h"
 
 #include <QDir>
 

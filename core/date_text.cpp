@@ -1,0 +1,128 @@
+#include "core/date_text.h"
+
+#include "core/calendar_unit.h"
+#include "core/clock.h"
+
+namespace datetext {
+
+int DigitsToInt(const QString &text)
+{
+    if (IsBlankDateText(text))
+        return 0;
+    QString number(text.at(0));
+    for (qsizetype i = 1; i < text.size(); ++i)
+        if (text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'))
+            number += text.at(i);
+    bool ok = false;
+    const int value = number.trimmed().toInt(&ok, 10);
+    if (!ok)
+        throw ConversionError("'" + text.toStdString() + "' is not a valid integer value");
+    return value;
+}
+
+bool IsBlankDateText(const QString &text)
+{
+    if (text == QLatin1String("    .  .  "))
+        return true;
+    for (QChar c : text)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
+QDateTime ParseDateText(const QString &text)
+{
+    try {
+        const int year = DigitsToInt(SafeCopy(text, 1, 4));
+        const int month = DigitsToInt(SafeCopy(text, 6, 2));
+        const int day = DigitsToInt(SafeCopy(text, 9, 2));
+        if (year != 0 && month >= 1 && month <= 12 && day >= 1 && day <= 31) {
+            const QDate date(year, month, day);
+            if (date.isValid())
+                return QDateTime(date, QTime(0, 0));
+        }
+    } catch (const ConversionError &) {
+        // falls through to the current moment, as for any other bad text
+    }
+    return gw::currentDateTime();
+}
+
+QDateTime DateTextToDate(const QString &text) { return ParseDateText(text); }
+
+QString DateToText(const QDate &date) { return date.toString(QStringLiteral("yyyy.MM.dd")); }
+
+int YearOfDate(const QDate &date) { return DigitsToInt(date.toString(QStringLiteral("yyyy"))); }
+int MonthOfDate(const QDate &date) { return DigitsToInt(date.toString(QStringLiteral("M"))); }
+int DayOfDate(const QDate &date) { return DigitsToInt(date.toString(QStringLiteral("d"))); }
+
+QString GetWeekdayName(const QDate &date)
+{
+    static const QString names = QStringLiteral("일월화수목금토");
+    return names.at(date.dayOfWeek() % 7); // Qt: Monday 1 .. Sunday 7
+}
+
+QString GetMonthEndDay(const QString &text)
+{
+    const QString full = text.size() == 7 ? text + QStringLiteral(".01") : text;
+    const QDate date = DateTextToDate(full).date();
+    const int year = date.year();
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const QString days = leap ? QStringLiteral("312931303130313130313031")
+                              : QStringLiteral("312831303130313130313031");
+    return days.mid(2 * date.month() - 2, 2);
+}
+
+bool ConvertCalendarDate(const QString &text, bool &leap, const QString &mode, QString &result)
+{
+    result.clear();
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    try {
+        year = DigitsToInt(SafeCopy(text, 1, 4));
+        month = DigitsToInt(SafeCopy(text, 6, 2));
+        day = DigitsToInt(SafeCopy(text, 9, 2));
+    } catch (const ConversionError &) {
+        return false;
+    }
+    std::int32_t outYear = 0;
+    std::int16_t outMonth = 0;
+    std::int16_t outDay = 0;
+    if (mode == QLatin1String("N")) {
+        if (!QDate(year, month, day).isValid())
+            return false;
+        const CalLunarDate lunar = SolarToLunar(year, std::int16_t(month), std::int16_t(day));
+        leap = lunar.leap;
+        outYear = lunar.year;
+        outMonth = lunar.month;
+        outDay = lunar.day;
+    } else {
+        if (year == 0 || month < 1 || month > 12 || day < 1 || day > 30)
+            return false;
+        if (!LunarToSolar(year, std::int16_t(month), std::int16_t(day), true, outYear, outMonth, outDay))
+            return false;
+    }
+    result = QString::asprintf("%4d.%.2d.%.2d", int(outYear), int(outMonth), int(outDay));
+    return true;
+}
+
+QString SafeCopy(const QString &text, int start, int length)
+{
+    if (start < 1 || text.size() < start)
+        return {};
+    return length == 0 ? text.mid(start - 1) : text.mid(start - 1, length);
+}
+
+QString PadDatePart(const QString &text, int width, QChar fill)
+{
+    if (text.size() > width)
+        return text.left(width);
+    return text.rightJustified(width, fill.isNull() ? QLatin1Char(' ') : fill);
+}
+
+QString PadDatePartInt(int number, int width, QChar fill)
+{
+    return PadDatePart(QString::number(number), width, fill);
+}
+
+} // namespace datetext

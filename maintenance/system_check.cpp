@@ -1,0 +1,562 @@
+#include "maintenance/system_check.h"
+
+#include "core/action.h"
+#include "core/clock.h"
+#include "core/gw_error.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+#include "core/server_folder.h"
+#include "data/table_catalog.h"
+#include "data/table_framework.h"
+#include "engine/index.h"
+#include "maintenance/file_copy.h"
+#include "maintenance/maint_table_hold.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <memory>
+#include <vector>
+
+namespace gw {
+
+namespace {
+
+const QStringList kSubFolders = {QStringLiteral("COIN"), QStringLiteral("TIME"),
+                                 QStringLiteral("DATA"), QStringLiteral("MONTH")};
+const QString kPostCode = QStringLiteral("POSTCODE.DBF");
+
+// The data folder of the check running (for the conversion-problem message).
+QString &checkDataFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+bool isCopyName(const QString &name)
+{
+    return name.trimmed().startsWith(QStringLiteral("사본"));
+}
+
+bool digitsOrBlanks(const QString &text)
+{
+    for (QChar c : text)
+        if (!(c.isDigit() || c == QLatin1Char(' ')))
+            return false;
+    return true;
+}
+
+void removeIndexOf(const QString &folder, const QString &tableFile)
+{
+    RemoveFileIfPresent(FileInFolder(folder, IndexFileName(tableFile)));
+}
+
+void openTableFile(DataTable &t, const QString &folder, const QString &name, gwdb::OpenMode mode)
+{
+    t.setFolder(folder);
+    t.setTableName(name);
+    t.open(mode);
+}
+
+} // namespace
+
+struct SystemCheck::Folder {
+    QString sub;
+    QString path;
+    QStringList files;
+};
+
+QString &OldFolderStamp()
+{
+    static QString stamp;
+    return stamp;
+}
+
+QString NewOldFolderStamp(const QString &dataFolder)
+{
+    const QString base = QStringLiteral("OLD")
+        + currentDateTime().toString(QStringLiteral("yyMMddHHmmss"));
+    QString name = base;
+    for (int n = 1; QFileInfo::exists(FindPath(dataFolder, name)); ++n)
+        name = base + QLatin1Char('_') + QString::number(n);
+    return name;
+}
+
+void ShowSystemCheckConvertProblem(const QString &area)
+{
+    ShowInfoMessage(QStringLiteral("사용자의 데이타베이스화일중에서 [ ") + area
+                    + QStringLiteral(" ] 부분에서 문제발생\r\r"
+                                     "현재 버전의 프로그램에서 인식하지 못하는 문제가 있어\r"
+                                     "참고사항(메모)에 기록된 내용이 삭제되었습니다. \r\r"
+                                     "만약, 참고사항(메모)에 중요한 내용이 기록되어있다면\r")
+                    + QDir::toNativeSeparators(JoinPath(checkDataFolder().isEmpty() ? GetServerFolder() : checkDataFolder(), OldFolderStamp()))
+                    + QStringLiteral(" 폴더자체를 압축해서\r"
+                                     "홈페이지-수리센터로 보내주면 복구하여 드립니다.\r\r감사합니다."));
+}
+
+QString SystemCheck::safetyFolder() const
+{
+    return JoinPath(dataFolder, safetyFolderName);
+}
+
+void SystemCheck::fail(const QString &name)
+{
+    failedFiles.append(name);
+}
+
+void SystemCheck::step(const QString &label)
+{
+    ++m_position;
+    if (progress)
+        progress(label, m_position, m_maximum);
+}
+
+QList<MaintTableEntry> SystemCheck::registered() const
+{
+    QList<MaintTableEntry> out;
+    for (const MaintTableEntry &e : tables) {
+        if (e.entry.trimmed().isEmpty())
+            break;
+        out.append(e);
+    }
+    return out;
+}
+
+void SystemCheck::packTable(const QString &path)
+{
+    gwdb::Table table;
+    table.open(path, gwdb::OpenMode::Exclusive);
+    // Keep the index the opener just built current through the pack.
+    std::unique_ptr<gwdb::CompoundIndex> index;
+    const QString nsx = gwdb::CompoundIndex::pathFor(path);
+    if (QFileInfo::exists(nsx)
+        && gwdb::CompoundIndex::inspect(nsx, table).state == gwdb::IndexState::Current)
+        index = gwdb::CompoundIndex::open(table, nsx);
+    table.pack();
+    index.reset();
+    table.close();
+}
+
+bool SystemCheck::runNormal()
+{
+    failedFiles.clear();
+    errorMessage.clear();
+    QList<Folder> folders;
+    int listed = 0;
+    for (const QString &sub : kSubFolders) {
+        const QString path = FindPath(dataFolder, sub);
+        folders.append({sub, path, FilesWithExtension(path, QStringLiteral("DBF"))});
+        listed += int(folders.last().files.size());
+    }
+    m_maximum = 99 + listed;
+    m_position = 0;
+    try {
+        if (withPostCode) {
+            ++m_maximum;
+            step(QStringLiteral("인덱스검사: ") + kPostCode);
+            const QString path = FileInFolder(dataFolder, kPostCode);
+            removeIndexOf(dataFolder, kPostCode);
+            if (!QFileInfo(path).isFile()) {
+                fail(kPostCode);
+            } else if (failedFiles.isEmpty()) {
+                if (!TryOpenExclusive(path)) {
+                    fail(kPostCode);
+                } else {
+                    if (routines.openPostCode) {
+                        DataTable t;
+                        routines.openPostCode(t, dataFolder);
+                        t.close();
+                    }
+                    packTable(path);
+                }
+            }
+        }
+        for (const MaintTableEntry &e : registered()) {
+            step(QStringLiteral("인덱스검사: ") + e.entry.trimmed());
+            const QString file = EntryTableFile(e.entry);
+            const QString path = FileInFolder(dataFolder, file);
+            removeIndexOf(dataFolder, QFileInfo(path).fileName());
+            if (!QFileInfo(path).isFile()) {
+                fail(file);
+                continue;
+            }
+            if (!failedFiles.isEmpty())
+                continue;
+            if (!TryOpenExclusive(path)) {
+                fail(file);
+                continue;
+            }
+            if (e.opener) {
+                DataTable t;
+                e.opener(t, dataFolder);
+                t.close();
+            }
+            packTable(path);
+        }
+        for (const Folder &folder : folders) {
+            for (const QString &name : folder.files) {
+                step(QStringLiteral("인덱스검사: ") + name);
+                const QString path = JoinPath(folder.path, name);
+                removeIndexOf(folder.path, name);
+                const QString shown = folder.sub + QLatin1Char('/') + name;
+                if (!QFileInfo(path).isFile()) {
+                    fail(shown);
+                    continue;
+                }
+                if (!failedFiles.isEmpty())
+                    continue;
+                if (!TryOpenExclusive(path)) {
+                    fail(shown);
+                    continue;
+                }
+                const QString bare = QString(name).remove(QLatin1Char(' '));
+                if (folder.sub == QLatin1String("COIN") && bare.size() == 12 && routines.openCoin) {
+                    DataTable t;
+                    routines.openCoin(t, dataFolder, name.mid(2, 6));
+                    t.close();
+                    packTable(path);
+                } else if (folder.sub == QLatin1String("TIME") && name.size() == 10
+                           && digitsOrBlanks(name.mid(2, 4)) && routines.openSchedule) {
+                    DataTable t;
+                    routines.openSchedule(t, dataFolder, name.mid(2, 4).trimmed().toInt());
+                    t.close();
+                    packTable(path);
+                } else if (folder.sub == QLatin1String("MONTH") && routines.packMonth) {
+                    DataTable t;
+                    routines.packMonth(t, name);
+                    t.close();
+                }
+            }
+        }
+    } catch (const std::exception &e) {
+        errorMessage = exceptionMessage(e);
+        return false;
+    }
+    return failedFiles.isEmpty();
+}
+
+bool SystemCheck::runDetailed()
+{
+    failedFiles.clear();
+    restoredTables.clear();
+    errorMessage.clear();
+    if (safetyFolderName.isEmpty())
+        safetyFolderName = NewOldFolderStamp(dataFolder);
+    const QString safety = safetyFolder();
+    const QString work = EnsureFolder(dataFolder, QStringLiteral("TMP"));
+    QDir().mkpath(safety);
+    QList<Folder> folders;
+    int listed = 0;
+    for (const QString &sub : kSubFolders) {
+        EnsureFolder(dataFolder, sub);
+        QDir(safety).mkpath(sub);
+        const QString path = FindPath(dataFolder, sub);
+        folders.append({sub, path, FilesWithExtension(path, QStringLiteral("DBF"))});
+        listed += int(folders.last().files.size());
+    }
+    m_maximum = 4 * (99 + listed);
+    m_position = 0;
+    const QList<MaintTableEntry> regs = registered();
+    sameStructure = QList<bool>(regs.size(), false);
+    // Converters report lost memo texts with the safety folder named.
+    OldFolderStamp() = safetyFolderName;
+    checkDataFolder() = dataFolder;
+    struct HookScope {
+        HookScope() { SetConvertProblemHook(ShowSystemCheckConvertProblem); }
+        ~HookScope() { SetConvertProblemHook({}); }
+    } hookScope;
+
+    try {
+        // The postal codes, when asked for, come first.
+        if (withPostCode) {
+            m_maximum += 3;
+            const QString path = FileInFolder(dataFolder, kPostCode);
+            const QString copy = JoinPath(safety, kPostCode);
+            QString error;
+            bool copied = QFileInfo(path).isFile() && CopyFileVerified(path, copy, &error);
+            removeIndexOf(dataFolder, kPostCode);
+            removeIndexOf(safety, kPostCode);
+            step(QStringLiteral("생성: ") + kPostCode);
+            if (!copied || !TryOpenExclusive(path)) {
+                fail(kPostCode);
+            } else if (routines.createPostCode && routines.convertPostCode) {
+                DataTable scratch;
+                try {
+                    if (!routines.createPostCode(scratch, path))
+                        throw UserError(QStringLiteral("화일을 만들 수 없습니다: ") + kPostCode);
+                    step(QStringLiteral("추가: ") + kPostCode);
+                    DataTable nt, ot;
+                    openTableFile(nt, dataFolder, kPostCode, gwdb::OpenMode::Exclusive);
+                    nt.table().zap();
+                    openTableFile(ot, safety, kPostCode, gwdb::OpenMode::Shared);
+                    routines.convertPostCode(nt, ot);
+                } catch (...) {
+                    CopyFileVerified(copy, path, nullptr);
+                    removeIndexOf(dataFolder, kPostCode);
+                    restoredTables.append(kPostCode);
+                    throw;
+                }
+            }
+        }
+        if (!failedFiles.isEmpty())
+            return false;
+
+        // Check: every table must be ours alone; they stay held through the
+        // copies so that no copy is torn.
+        std::vector<std::unique_ptr<TableHold>> holds;
+        auto hold = [&](const QString &path, const QString &shown) {
+            auto h = std::make_unique<TableHold>();
+            if (h->acquire(path))
+                holds.push_back(std::move(h));
+            else
+                fail(shown);
+        };
+        for (const MaintTableEntry &e : regs) {
+            step(QStringLiteral("검사: ") + e.entry.trimmed());
+            const QString path = FileInFolder(dataFolder, EntryTableFile(e.entry));
+            if (QFileInfo(path).isFile())
+                hold(path, EntryTableFile(e.entry));
+        }
+        for (const Folder &folder : folders) {
+            for (const QString &name : folder.files) {
+                step(QStringLiteral("점검: ") + name);
+                const QString path = JoinPath(folder.path, name);
+                if (QFileInfo(path).isFile())
+                    hold(path, folder.sub + QLatin1Char('/') + name);
+            }
+        }
+        if (!failedFiles.isEmpty())
+            return false;
+
+        // Copies, each read back and compared; nothing in the data folder
+        // changes before all of them are there.
+        auto copyTable = [&](const QString &from, const QString &to, const QString &file,
+                             const QString &shown) {
+            for (const QString &name : {file, MemoFileName(file)}) {
+                const QString source = FileInFolder(from, name);
+                if (!QFileInfo(source).isFile())
+                    continue;
+                QString error;
+                if (!CopyFileVerified(source, JoinPath(to, QFileInfo(source).fileName()), &error)) {
+                    fail(shown);
+                    errorMessage = error;
+                    return;
+                }
+            }
+        };
+        for (const MaintTableEntry &e : regs) {
+            step(QStringLiteral("복사: ") + e.entry.trimmed());
+            const QString file = QFileInfo(FileInFolder(dataFolder, EntryTableFile(e.entry))).fileName();
+            copyTable(dataFolder, safety, file, EntryTableFile(e.entry));
+        }
+        for (const Folder &folder : folders) {
+            for (const QString &name : folder.files) {
+                step(QStringLiteral("복사: ") + name);
+                copyTable(folder.path, JoinPath(safety, folder.sub), name,
+                          folder.sub + QLatin1Char('/') + name);
+            }
+        }
+        if (!failedFiles.isEmpty())
+            return false;
+        for (const MaintTableEntry &e : regs) {
+            removeIndexOf(dataFolder, EntryTableFile(e.entry));
+            removeIndexOf(safety, EntryTableFile(e.entry));
+        }
+        for (const Folder &folder : folders) {
+            for (const QString &name : folder.files) {
+                removeIndexOf(folder.path, name);
+                removeIndexOf(JoinPath(safety, folder.sub), name);
+            }
+        }
+        holds.clear();
+
+        // Structure comparison against what each creator makes now.
+        if (!full) {
+            for (int i = 0; i < regs.size(); ++i) {
+                const MaintTableEntry &e = regs[i];
+                step(QStringLiteral("구조검사: ") + e.entry.trimmed());
+                const QString file = EntryTableFile(e.entry);
+                if (isCopyName(file) || !e.creator)
+                    continue;
+                const QString templ = JoinPath(work, file);
+                DataTable scratch;
+                if (!e.creator(scratch, templ))
+                    continue;
+                const QString current = FileInFolder(dataFolder, file);
+                if (QFileInfo(current).isFile()) {
+                    DataTable a, b;
+                    openTableFile(a, work, file, gwdb::OpenMode::Shared);
+                    openTableFile(b, dataFolder, file, gwdb::OpenMode::Shared);
+                    sameStructure[i] = CompareStructures(b.table(), a.table());
+                }
+                RemoveFileIfPresent(templ);
+                RemoveFileIfPresent(JoinPath(work, MemoFileName(file)));
+            }
+        }
+
+        if (!recreateAndRefill(regs, folders))
+            return false;
+    } catch (const std::exception &e) {
+        errorMessage = exceptionMessage(e);
+        return false;
+    }
+    return failedFiles.isEmpty();
+}
+
+bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QList<Folder> &folders)
+{
+    const QString safety = safetyFolder();
+    struct Touched {
+        QString folder;      // in the data folder
+        QString copyFolder;  // in the safety folder
+        QString file;
+        QString shown;
+        bool hadCopy;
+    };
+    QList<Touched> touched;
+    auto putBack = [&]() {
+        for (const Touched &t : touched) {
+            const QString target = FileInFolder(t.folder, t.file);
+            if (t.hadCopy) {
+                CopyFileVerified(JoinPath(t.copyFolder, t.file), target, nullptr);
+                const QString memoCopy = FileInFolder(t.copyFolder, MemoFileName(t.file));
+                if (QFileInfo(memoCopy).isFile())
+                    CopyFileVerified(memoCopy, FileInFolder(t.folder, MemoFileName(t.file)), nullptr);
+                else
+                    RemoveFileIfPresent(FileInFolder(t.folder, MemoFileName(t.file)));
+            } else {
+                // The table did not exist before the check.
+                RemoveFileIfPresent(target);
+                RemoveFileIfPresent(FileInFolder(t.folder, MemoFileName(t.file)));
+            }
+            removeIndexOf(t.folder, t.file);
+            restoredTables.append(t.shown);
+        }
+    };
+    auto recreate = [&](const std::function<bool(DataTable &, const QString &)> &creator,
+                        const QString &folder, const QString &copyFolder, const QString &file,
+                        const QString &shown) {
+        const bool hadCopy = QFileInfo(JoinPath(copyFolder, file)).isFile();
+        touched.append({folder, copyFolder, file, shown, hadCopy});
+        DataTable scratch;
+        if (!creator(scratch, JoinPath(folder, file)))
+            throw UserError(QStringLiteral("화일을 만들 수 없습니다: ") + shown);
+    };
+    auto refill = [&](const std::function<void(DataTable &, DataTable &)> &converter,
+                      const QString &folder, const QString &copyFolder, const QString &file) {
+        if (!QFileInfo(JoinPath(copyFolder, file)).isFile())
+            return;
+        DataTable nt, ot;
+        openTableFile(nt, folder, file, gwdb::OpenMode::Exclusive);
+        nt.table().zap();
+        openTableFile(ot, copyFolder, file, gwdb::OpenMode::Shared);
+        converter(nt, ot);
+    };
+    auto folderOf = [&](const QString &sub) -> const Folder * {
+        for (const Folder &f : folders)
+            if (f.sub == sub)
+                return &f;
+        return nullptr;
+    };
+
+    try {
+        for (int i = 0; i < regs.size(); ++i) {
+            const MaintTableEntry &e = regs[i];
+            step(QStringLiteral("생성: ") + e.entry.trimmed());
+            const QString file = EntryTableFile(e.entry);
+            if (isCopyName(file) || sameStructure[i] || !e.creator)
+                continue;
+            const QString existing = QFileInfo(FileInFolder(dataFolder, file)).fileName();
+            recreate(e.creator, dataFolder, safety, existing, file);
+        }
+        struct FolderFamily {
+            QString sub;
+            std::function<bool(DataTable &, const QString &)> creator;
+            std::function<void(DataTable &, DataTable &)> converter;
+            QString templateName;
+        };
+        const QList<FolderFamily> families = {
+            {QStringLiteral("COIN"), routines.createCoin, routines.convertCoin,
+             QStringLiteral("QNCOIN.DBF")},
+            {QStringLiteral("TIME"), routines.createSchedule, routines.convertSchedule,
+             QStringLiteral("QNTIME.DBF")},
+            {QStringLiteral("MONTH"), routines.createMonth, routines.convertMonth, QString()},
+        };
+        for (const FolderFamily &family : families) {
+            const Folder *folder = folderOf(family.sub);
+            if (!folder || !family.creator)
+                continue;
+            const QString copyFolder = JoinPath(safety, family.sub);
+            for (const QString &name : folder->files) {
+                step(QStringLiteral("생성: ") + name);
+                if (!isCopyName(name))
+                    recreate(family.creator, folder->path, copyFolder, name,
+                             family.sub + QLatin1Char('/') + name);
+            }
+            if (!family.templateName.isEmpty()
+                && !QFileInfo(FileInFolder(folder->path, family.templateName)).isFile()) {
+                DataTable scratch;
+                family.creator(scratch, JoinPath(folder->path, family.templateName));
+            }
+        }
+        if (routines.ensureMonthTemplate) {
+            DataTable scratch;
+            routines.ensureMonthTemplate(scratch);
+        }
+
+        for (int i = 0; i < regs.size(); ++i) {
+            const MaintTableEntry &e = regs[i];
+            const QString file = EntryTableFile(e.entry);
+            if (isCopyName(file) || sameStructure[i] || !e.converter || !e.creator)
+                continue;
+            step(QStringLiteral("추가: ") + e.entry.trimmed());
+            const QString existing = QFileInfo(FileInFolder(dataFolder, file)).fileName();
+            refill(e.converter, dataFolder, safety, existing);
+        }
+        for (const FolderFamily &family : families) {
+            const Folder *folder = folderOf(family.sub);
+            if (!folder || !family.creator || !family.converter)
+                continue;
+            for (const QString &name : folder->files) {
+                if (isCopyName(name))
+                    continue;
+                step(QStringLiteral("추가: ") + name);
+                refill(family.converter, folder->path, JoinPath(safety, family.sub), name);
+            }
+        }
+    } catch (const std::exception &e) {
+        errorMessage = exceptionMessage(e);
+        putBack();
+        return false;
+    }
+    return true;
+}
+
+QString SystemCheckFailureMessage(const QString &dataFolder, const QStringList &failed)
+{
+    QString text = QStringLiteral("시스템점검을 중지하였습니다.\r\r화일의 생성,복사등의 작업에 "
+                                  "문제가 있습니다.\r현재 프로그램이 설치된 ")
+        + QDir::toNativeSeparators(dataFolder) + QStringLiteral(" 폴더를 압축하여\r")
+        + SupportCentreText()
+        + QStringLiteral("에 올려주세요\r\r\r다음과 같은 화일들을 찾지못하거나 다른사용자가 "
+                         "사용중입니다.\r------------------------------------------------------------\r");
+    for (int i = 0; i < failed.size() && i < 100; ++i)
+        text += failed[i] + QLatin1Char('\r');
+    if (failed.size() > 100)
+        text += QStringLiteral("... 외 %1개\r").arg(failed.size() - 100);
+    return text;
+}
+
+QString SystemCheckDoneMessage(const QString &dataFolder, bool detailed)
+{
+    if (detailed)
+        return QStringLiteral("시스템점검을 완료하였습니다.\r\r만약, 문제가 계속 발생한다면 더 이상 "
+                              "다른 작업을 하지 마시고\r현재 프로그램이 설치된 ")
+            + QDir::toNativeSeparators(dataFolder) + QStringLiteral(" 폴더를 압축하여\r")
+            + SupportCentreText() + QStringLiteral("에 올려주시기 바랍니다.");
+    return QStringLiteral("시스템점검을 완료하였습니다.\r\r만약, 문제가 계속 발생한다면 "
+                          "[정밀검사]를 체크하고\r다시 한번 실행하십시요.\r\r손상된 자료가 발견될 "
+                          "경우 삭제하므로 자료보관(BackUp)\r작업을 먼저 하십시요.");
+}
+
+} // namespace gw

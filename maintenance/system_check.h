@@ -1,0 +1,96 @@
+#pragma once
+// The system check and repair of a data folder ("시스템점검"), without its
+// dialog. It knows no table by itself: the caller registers every table
+// with its opener, creator and converter, and the routines of the postal
+// codes, the COIN and TIME tables and the MONTH folder.
+//
+// Normal check: every index file is deleted and rebuilt by the table's
+// opener, and every table is packed.
+// Detailed check: every table is copied into a safety folder
+// OLD<YYMMDDHHMMSS> (a new folder each time, never overwritten; each copy
+// is read back and compared), tables whose structure differs from what the
+// creator makes now (or all, with "full") are recreated and refilled from
+// their copies by their converters, then the normal check runs. Should
+// anything fail while tables are recreated, every table already touched is
+// put back from its copy and named in the message.
+
+#include "maintenance/maint_common.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace gw {
+
+class DataTable;
+
+// The built-in families the check handles besides the registered tables.
+struct SystemCheckRoutines {
+    // POSTCODE.DBF of the data folder.
+    std::function<void(DataTable &, const QString &dataFolder)> openPostCode;
+    std::function<bool(DataTable &, const QString &path)> createPostCode;
+    std::function<void(DataTable &newTable, DataTable &oldTable)> convertPostCode;
+    // COIN/DB<account>.DBF: opened with the six-character account id.
+    std::function<void(DataTable &, const QString &dataFolder, const QString &account)> openCoin;
+    std::function<bool(DataTable &, const QString &path)> createCoin;
+    std::function<void(DataTable &newTable, DataTable &oldTable)> convertCoin;
+    // TIME/QN<nnnn>.DBF: opened with its number.
+    std::function<void(DataTable &, const QString &dataFolder, int number)> openSchedule;
+    std::function<bool(DataTable &, const QString &path)> createSchedule;
+    std::function<void(DataTable &newTable, DataTable &oldTable)> convertSchedule;
+    // MONTH folder hooks: template check, pack of one file, creator, converter.
+    std::function<void(DataTable &)> ensureMonthTemplate;
+    std::function<void(DataTable &, const QString &fileName)> packMonth;
+    std::function<bool(DataTable &, const QString &path)> createMonth;
+    std::function<void(DataTable &newTable, DataTable &oldTable)> convertMonth;
+};
+
+// The process-wide name of the current safety folder ("OLD" + stamp), set
+// when the check dialog is shown; ShowConvertProblem names it.
+QString &OldFolderStamp();
+QString NewOldFolderStamp(const QString &dataFolder);
+
+// The conversion-problem message of the check (old memo texts not carried
+// over), naming the safety folder; installed as the converters' report
+// while a detailed check runs.
+void ShowSystemCheckConvertProblem(const QString &area);
+
+class SystemCheck {
+public:
+    QString dataFolder;
+    QList<MaintTableEntry> tables;      // check order; first empty entry ends
+    SystemCheckRoutines routines;
+    bool withPostCode = false;          // "우편번호검사"
+    bool full = false;                  // "전체자료적용"
+    QString safetyFolderName;           // "OLD..." (NewOldFolderStamp when empty)
+
+    // Label and progress (position, maximum) of the step in progress.
+    std::function<void(const QString &label, int position, int maximum)> progress;
+
+    bool runNormal();
+    bool runDetailed();
+
+    QStringList failedFiles;            // missing or not exclusive, in order found
+    QList<bool> sameStructure;          // per registered position
+    QStringList restoredTables;         // put back after an error part-way
+    QString errorMessage;               // the error that stopped a phase
+
+    QString safetyFolder() const;       // full path
+
+private:
+    struct Folder;
+    void fail(const QString &name);
+    void step(const QString &label);
+    QList<MaintTableEntry> registered() const;
+    void packTable(const QString &path);
+    bool recreateAndRefill(const QList<MaintTableEntry> &regs, const QList<Folder> &folders);
+    int m_position = 0;
+    int m_maximum = 0;
+};
+
+// Texts of the check's result messages.
+QString SystemCheckFailureMessage(const QString &dataFolder, const QStringList &failed);
+QString SystemCheckDoneMessage(const QString &dataFolder, bool detailed);
+
+} // namespace gw

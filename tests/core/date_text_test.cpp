@@ -1,0 +1,114 @@
+#include "core/date_text.h"
+
+#include "core/clock.h"
+
+#include <gtest/gtest.h>
+
+using namespace datetext;
+
+namespace {
+
+QString u(const char *s) { return QString::fromUtf8(s); }
+
+const QDateTime kNow(QDate(2025, 6, 7), QTime(13, 45, 10));
+
+// Bad texts give the current moment: the test's clock.
+bool isNow(const QDateTime &value) { return value == kNow; }
+
+struct FixedClock {
+    FixedClock() { gw::setClock([] { return kNow; }); }
+    ~FixedClock() { gw::setClock({}); }
+};
+
+TEST(DateText, DigitsToInt)
+{
+    struct Case {
+        const char *text;
+        int expected;
+    } cases[] = {
+        {"2024", 2024}, {"01", 1}, {"3.", 3}, {"5", 5}, {" 7", 7},
+        {"-1,500", -1500}, {"1a2b3", 123}, {"", 0}, {"    .  .  ", 0}, {"  ", 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DigitsToInt(u(c.text)), c.expected) << c.text;
+    EXPECT_THROW(DigitsToInt(u("a12")), ConversionError);
+    EXPECT_THROW(DigitsToInt(u("-")), ConversionError);
+    EXPECT_THROW(DigitsToInt(u("99999999999")), ConversionError);
+}
+
+TEST(DateText, ParsesFixedPositions)
+{
+    FixedClock clock;
+    EXPECT_EQ(ParseDateText(u("2024.01.05")), QDateTime(QDate(2024, 1, 5), QTime(0, 0)));
+    // Month from characters 6-7 ("3."), day from 9-10 ("5").
+    EXPECT_EQ(ParseDateText(u("2024.3.15")), QDateTime(QDate(2024, 3, 5), QTime(0, 0)));
+    EXPECT_EQ(DateTextToDate(u("1999.12.31")).date(), QDate(1999, 12, 31));
+
+    for (const char *bad : {"2024.02.30", "    .  .  ", "", "0000.01.01", "2024.13.01", "2024.01.32",
+                            "ABCD.01.01", "2024.00.10"})
+        EXPECT_TRUE(isNow(ParseDateText(u(bad)))) << bad;
+}
+
+TEST(DateText, FormatsAndParts)
+{
+    const QDate d(2024, 3, 9);
+    EXPECT_EQ(DateToText(d), u("2024.03.09"));
+    EXPECT_EQ(YearOfDate(d), 2024);
+    EXPECT_EQ(MonthOfDate(d), 3);
+    EXPECT_EQ(DayOfDate(d), 9);
+    EXPECT_EQ(GetWeekdayName(QDate(2024, 3, 10)), u("일")); // a Sunday
+    EXPECT_EQ(GetWeekdayName(QDate(2024, 3, 11)), u("월"));
+    EXPECT_EQ(GetWeekdayName(QDate(2024, 3, 16)), u("토"));
+}
+
+TEST(DateText, MonthEndDay)
+{
+    struct Case {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"2024.02", "29"}, {"2000.02", "29"}, {"2023.02", "28"}, {"2100.02", "28"},
+        {"2024.04.15", "30"}, {"2024.12", "31"}, {"2024.01", "31"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GetMonthEndDay(u(c.text)), u(c.expected)) << c.text;
+}
+
+TEST(DateText, ConvertsBetweenCalendars)
+{
+    bool leap = true;
+    QString result;
+    EXPECT_TRUE(ConvertCalendarDate(u("2024.02.10"), leap, u("N"), result));
+    EXPECT_EQ(result, u("2024.01.01"));
+    EXPECT_FALSE(leap);
+    EXPECT_TRUE(ConvertCalendarDate(u("2023.03.22"), leap, u("N"), result));
+    EXPECT_EQ(result, u("2023.02.01"));
+    EXPECT_TRUE(leap);
+
+    // Lunar to solar asks for the leap month when the year has one.
+    EXPECT_TRUE(ConvertCalendarDate(u("2024.01.01"), leap, u("Y"), result));
+    EXPECT_EQ(result, u("2024.02.10"));
+    EXPECT_TRUE(ConvertCalendarDate(u("2023.02.01"), leap, u("Y"), result));
+    EXPECT_EQ(result, u("2023.03.22"));
+
+    // No date to convert: nothing made up.
+    EXPECT_FALSE(ConvertCalendarDate(u("    .  .  "), leap, u("N"), result));
+    EXPECT_EQ(result, QString());
+    EXPECT_FALSE(ConvertCalendarDate(u("2023.02.30"), leap, u("N"), result));
+    EXPECT_FALSE(ConvertCalendarDate(u("abcd.01.01"), leap, u("Y"), result));
+    EXPECT_FALSE(ConvertCalendarDate(u("2023.13.01"), leap, u("Y"), result));
+}
+
+TEST(DateText, CopyAndPadding)
+{
+    EXPECT_EQ(SafeCopy(u("2024.01.05"), 6, 2), u("01"));
+    EXPECT_EQ(SafeCopy(u("2024.01.05"), 9, 0), u("05"));
+    EXPECT_EQ(SafeCopy(u("2024"), 6, 2), QString());
+    EXPECT_EQ(SafeCopy(u("2024.1"), 6, 2), u("1"));
+    EXPECT_EQ(PadDatePart(u("3"), 2, QLatin1Char('0')), u("03"));
+    EXPECT_EQ(PadDatePart(u("3"), 2, QChar()), u(" 3"));
+    EXPECT_EQ(PadDatePart(u("12345"), 4, QLatin1Char('0')), u("1234"));
+    EXPECT_EQ(PadDatePartInt(7, 4, QLatin1Char('0')), u("0007"));
+}
+
+} // namespace

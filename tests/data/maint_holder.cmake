@@ -1,4 +1,0 @@
-# Helper process of the maintenance tests: another workstation holding a
-# table open.
-add_executable(maint_table_holder ${CMAKE_CURRENT_SOURCE_DIR}/data/maint_holder_main.cpp)
-target_link_libraries(maint_table_holder PRIVATE gw_engine)
