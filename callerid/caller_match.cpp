@@ -275,7 +275,7 @@ bool CallerRoad::appendRow(const QByteArray &time, const QString &line, const QB
 void CallerRoad::popUpAndAnnounce(const QString &number)
 {
     QWidget *active = QApplication::activeModalWidget();
-    if (m_popup && session().cidPopupEnabled && !active)
+    if (m_popup && session().cidPopupEnabled() && !active)
         m_popup->showLatestCall();
     if (m_broadcaster && m_sender)
         m_sender->sendNotice(number);

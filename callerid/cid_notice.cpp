@@ -165,7 +165,7 @@ void CidNoticeReceiver::handleDatagram(const QByteArray &datagram)
 {
     if (!IsCidNoticeDatagram(datagram))
         return;
-    if (!session().cidPopupEnabled || QApplication::activeModalWidget())
+    if (!session().cidPopupEnabled() || QApplication::activeModalWidget())
         return;
     if (m_handler)
         m_handler->cidNoticeReceived(datagram.mid(2));

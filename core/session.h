@@ -17,8 +17,15 @@ public:
     int edition = 1;
     // The data folder lies on a network file system (or is declared so).
     bool networkClient = false;
-    // While false, calls are logged but no caller-ID window pops up.
-    bool cidPopupEnabled = true;
+    // The caller-ID pop-up hold. A holder (a record form while adding or
+    // editing, a dialog that must not be interrupted) takes it and releases
+    // it; each holder counts once however often it takes it. While anyone
+    // holds it, calls are logged but no caller-ID window pops up.
+    void holdCidPopup(const void *holder) { m_cidPopupHolders.insert(holder); }
+    void releaseCidPopup(const void *holder) { m_cidPopupHolders.remove(holder); }
+    bool cidPopupEnabled() const { return m_cidPopupHolders.isEmpty(); }
+    // Drops every hold (a fresh start, tests).
+    void clearCidPopupHolds() { m_cidPopupHolders.clear(); }
     // The owner's business name, trimmed.
     QString ownerName;
 
@@ -50,6 +57,7 @@ private:
     static QStringList defaultCaptions();
     QString m_userName;
     QSet<QString> m_rights;
+    QSet<const void *> m_cidPopupHolders;
     bool m_loginsOff = true;
 };
 

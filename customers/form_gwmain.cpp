@@ -72,7 +72,6 @@ TFormGWMain::TFormGWMain(QWidget *parent) : RecordForm(QStringLiteral("FormGWMai
     setWindowFlag(Qt::WindowStaysOnTopHint);
     buildLayout();
     restorePosition(100, 0, true);
-    session().cidPopupEnabled = true;
 
     auto click = [this](const char *name, std::function<void()> f) {
         auto *b = qobject_cast<QPushButton *>(m_controls.value(QLatin1String(name)));

@@ -8,6 +8,7 @@
 #include "engine/table.h"
 #include "foundation/users.h"
 
+#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -30,7 +31,10 @@ RecordForm::RecordForm(const QString &positionName, QWidget *parent)
     m_modeLabel->setText(modeCaption(Mode::Browse));
 }
 
-RecordForm::~RecordForm() = default;
+RecordForm::~RecordForm()
+{
+    session().releaseCidPopup(this);
+}
 
 QString RecordForm::modeCaption(Mode mode)
 {
@@ -91,7 +95,10 @@ void RecordForm::setMode(Mode mode)
 {
     m_mode = mode;
     m_modeLabel->setText(modeCaption(mode));
-    session().cidPopupEnabled = (mode == Mode::Browse);
+    if (mode == Mode::Browse)
+        session().releaseCidPopup(this);
+    else
+        session().holdCidPopup(this);
     applyMode(mode);
 }
 
@@ -160,6 +167,15 @@ bool RecordForm::cancelCommand()
         showRecord();
         setMode(Mode::Browse);
     });
+}
+
+void RecordForm::closeEvent(QCloseEvent *event)
+{
+    if (isEditing())
+        cancelCommand();
+    // Whatever the cancel did, a closed form holds nothing.
+    session().releaseCidPopup(this);
+    QWidget::closeEvent(event);
 }
 
 bool RecordForm::searchCommand()

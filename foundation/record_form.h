@@ -4,12 +4,15 @@
 // added, edited and deleted in place.
 //
 // Modes: browse "자료조회", add "자료입력", edit "자료수정", shown in the
-// caption label `LabelMain`; entering add or edit holds the caller-ID
-// pop-up (session().cidPopupEnabled false), returning to browse releases it.
+// caption label `LabelMain`; entering add or edit takes this form's hold of
+// the caller-ID pop-up (Session::holdCidPopup), returning to browse or
+// closing the form releases it. Closing while adding or editing leaves that
+// mode as Esc does (the entry is discarded) before the form's own close.
 //
 // Shared keys (handled on key release, each inside the action handler):
 //   browsing: F2 add, F3 edit, F4 delete, F5 search, F7 list, F8 memo,
-//             PgUp / PgDn one record back / forth, Esc closes (hides);
+//             PgUp / PgDn one record back / forth, Esc closes the window as
+//             its close does (position, settings and tables included);
 //   editing:  F12 save, F2 save and continue (adding only), Esc cancels.
 // Every command checks its right first (ADD, REP, DEL) and stops after the
 // refusal message.
@@ -100,7 +103,7 @@ protected:
     virtual void listRecords() {}
     virtual void editMemo() {}
     // Esc while browsing.
-    virtual void closeForm() { hide(); }
+    virtual void closeForm() { close(); }
 
     // Right codes of the three commands.
     virtual QString addRight() const { return QStringLiteral("ADD"); }
@@ -108,6 +111,8 @@ protected:
     virtual QString deleteRight() const { return QStringLiteral("DEL"); }
 
     void keyReleaseEvent(QKeyEvent *event) override;
+    // Leaves add / edit mode as Esc does; forms that override call it first.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     QString m_positionName;

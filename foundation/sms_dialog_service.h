@@ -4,7 +4,7 @@
 // OpenSmsDialog(); the customers module registers the implementation at
 // start-up. The dialog always ends with Cancel; callers read nothing back.
 // Callers that can be interrupted by incoming calls hold the caller-ID pop-up
-// (session().cidPopupEnabled) around the call.
+// (Session::holdCidPopup) around the call.
 
 #include <QString>
 

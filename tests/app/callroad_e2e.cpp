@@ -58,7 +58,7 @@ struct Workstation {
         ini.writeString("SET", "CIDTYPE", "4");
         ini.writeString("PORTMAP", "COM1", pty.slavePath());
         session().edition = 1;
-        session().cidPopupEnabled = true;
+        session().clearCidPopupHolds();
     }
     QJsonArray callLog() const
     {

@@ -37,7 +37,7 @@ struct MenuFixture {
         folders.useDataFolder();
         CreateMissingTables(folders.dataFolder());
         session().edition = 1;
-        session().cidPopupEnabled = true;
+        session().clearCidPopupHolds();
         QSet<QString> rights{QStringLiteral("ADD"), QStringLiteral("REP"), QStringLiteral("DEL"),
                              QStringLiteral("PRT")};
         if (withSys)

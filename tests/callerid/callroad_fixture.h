@@ -51,13 +51,13 @@ public:
         folders.useDataFolder();
         CreateMissingTables(folders.dataFolder());
         session().edition = edition;
-        session().cidPopupEnabled = true;
+        session().clearCidPopupHolds();
         session().resetCustomerFieldCaptions();
     }
     ~CallRoadData()
     {
         session().edition = 1;
-        session().cidPopupEnabled = true;
+        session().clearCidPopupHolds();
     }
     void addCustomers(const QList<CustomerRow> &rows)
     {

@@ -44,7 +44,7 @@ TEST(CidNotice, DatagramLayout)
 TEST(CidNotice, SenderAndReceiverOnOneMachine)
 {
     test::TestFolders folders;
-    session().cidPopupEnabled = true;
+    session().clearCidPopupHolds();
     RecordingHandler handler;
     CidNoticeReceiver receiver(&handler);
     ASSERT_TRUE(receiver.listen());
@@ -69,7 +69,7 @@ TEST(CidNotice, SenderAndReceiverOnOneMachine)
 TEST(CidNotice, MalformedDatagramsAndHeldPopUpsAreIgnored)
 {
     test::TestFolders folders;
-    session().cidPopupEnabled = true;
+    session().clearCidPopupHolds();
     RecordingHandler handler;
     CidNoticeReceiver receiver(&handler);
     ASSERT_TRUE(receiver.listen());
@@ -92,10 +92,10 @@ TEST(CidNotice, MalformedDatagramsAndHeldPopUpsAreIgnored)
 
     // While a form holds the pop-up, notices are not handed on.
     const QByteArray held = uniqueNumber(4);
-    session().cidPopupEnabled = false;
+    session().holdCidPopup(this);
     send(QByteArray("\x00\xFF", 2) + held);
     QTest::qWait(200);
-    session().cidPopupEnabled = true;
+    session().clearCidPopupHolds();
     const QByteArray after = uniqueNumber(5);
     send(QByteArray("\x00\xFF", 2) + after);
     ASSERT_TRUE(QTest::qWaitFor([&] { return handler.numbers.contains(after); }, 5000));

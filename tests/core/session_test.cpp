@@ -5,7 +5,7 @@
 TEST(Session, RightsAndCaptions)
 {
     gw::Session s;
-    EXPECT_TRUE(s.cidPopupEnabled);
+    EXPECT_TRUE(s.cidPopupEnabled());
     EXPECT_EQ(s.edition, 1);
     EXPECT_TRUE(s.hasRight("SYS")); // logins off at start
 

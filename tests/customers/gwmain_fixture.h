@@ -28,7 +28,7 @@ protected:
         data = folders.dataFolder();
         // The data layer's own creators and (by default) openers.
         CreateMissingTables(data);
-        session().cidPopupEnabled = true;
+        session().clearCidPopupHolds();
     }
 
     // Appends rows of (field, text) pairs to a table of the data folder.

@@ -71,12 +71,12 @@ TEST_F(GwMainForm, AddEditDeleteWriteTheRecordKeysLedgersAndEventLog)
 
     click("SpeedButtonAdd");
     EXPECT_EQ(mode(), QStringLiteral("자료입력"));
-    EXPECT_FALSE(session().cidPopupEnabled);
+    EXPECT_FALSE(session().cidPopupEnabled());
     EXPECT_EQ(edit("xEdit05")->Text(), QStringLiteral("         1"));
     typeCustomer(QStringLiteral("홍길동"));
     click("BitBtnSaveOK");
     EXPECT_EQ(mode(), QStringLiteral("자료조회"));
-    EXPECT_TRUE(session().cidPopupEnabled);
+    EXPECT_TRUE(session().cidPopupEnabled());
     EXPECT_TRUE(prompts.questions().isEmpty());
     EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("StaticTextRec"))->text(), QStringLiteral("1 / 1"));
 

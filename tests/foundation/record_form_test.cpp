@@ -45,6 +45,11 @@ protected:
     void searchRecord() override { calls << QStringLiteral("search"); }
     void listRecords() override { calls << QStringLiteral("list"); }
     void editMemo() override { calls << QStringLiteral("memo"); }
+    void closeEvent(QCloseEvent *event) override
+    {
+        RecordForm::closeEvent(event);
+        calls << QStringLiteral("closed");
+    }
 };
 
 class RecordFormTest : public ::testing::Test {
@@ -52,7 +57,7 @@ protected:
     void SetUp() override
     {
         session().setLoginsOff();
-        session().cidPopupEnabled = true;
+        session().clearCidPopupHolds();
         form.show();
     }
     void TearDown() override { session().setLoginsOff(); }
@@ -73,7 +78,7 @@ TEST_F(RecordFormTest, KeysDriveModesAndThePopupHold)
 
     key(Qt::Key_F2);
     EXPECT_EQ(caption(), QStringLiteral("자료입력"));
-    EXPECT_FALSE(session().cidPopupEnabled);
+    EXPECT_FALSE(session().cidPopupEnabled());
     EXPECT_EQ(form.calls, (QStringList{"mode:자료입력", "clear"}));
 
     // F2 while adding saves and starts the next record.
@@ -86,13 +91,13 @@ TEST_F(RecordFormTest, KeysDriveModesAndThePopupHold)
     form.acceptSave = false;
     key(Qt::Key_F12);
     EXPECT_EQ(caption(), QStringLiteral("자료입력"));
-    EXPECT_FALSE(session().cidPopupEnabled);
+    EXPECT_FALSE(session().cidPopupEnabled());
 
     form.acceptSave = true;
     form.calls.clear();
     key(Qt::Key_F12);
     EXPECT_EQ(form.calls, (QStringList{"save", "mode:자료조회", "show"}));
-    EXPECT_TRUE(session().cidPopupEnabled);
+    EXPECT_TRUE(session().cidPopupEnabled());
 
     // Browse keys.
     form.calls.clear();
@@ -104,13 +109,14 @@ TEST_F(RecordFormTest, KeysDriveModesAndThePopupHold)
     form.calls.clear();
     key(Qt::Key_F3);
     EXPECT_EQ(caption(), QStringLiteral("자료수정"));
-    EXPECT_FALSE(session().cidPopupEnabled);
+    EXPECT_FALSE(session().cidPopupEnabled());
     key(Qt::Key_Escape);
     EXPECT_EQ(form.calls, (QStringList{"mode:자료수정", "beginEdit", "show", "mode:자료조회"}));
-    EXPECT_TRUE(session().cidPopupEnabled);
+    EXPECT_TRUE(session().cidPopupEnabled());
     EXPECT_TRUE(form.isVisible());
 
-    // Browse keys do nothing while editing; Esc while browsing hides.
+    // Browse keys do nothing while editing; Esc leaves editing, the next
+    // Esc closes the window as its close does.
     key(Qt::Key_F3);
     form.calls.clear();
     key(Qt::Key_PageDown);
@@ -119,6 +125,30 @@ TEST_F(RecordFormTest, KeysDriveModesAndThePopupHold)
     key(Qt::Key_Escape);
     key(Qt::Key_Escape);
     EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.calls, (QStringList{"show", "mode:자료조회", "closed"}));
+}
+
+TEST_F(RecordFormTest, EachFormHoldsThePopupUntilItLeavesEditingOrCloses)
+{
+    ProbeForm other;
+    other.show();
+    key(Qt::Key_F3);
+    EXPECT_FALSE(session().cidPopupEnabled());
+    // Another form browsing (or entering browse again) does not release
+    // this form's hold.
+    QTest::keyRelease(&other, Qt::Key_F2);
+    QTest::keyRelease(&other, Qt::Key_Escape);
+    EXPECT_EQ(other.modeLabel()->text(), QStringLiteral("자료조회"));
+    EXPECT_FALSE(session().cidPopupEnabled());
+    // Both holding, one closed while adding: still held by the other.
+    QTest::keyRelease(&other, Qt::Key_F2);
+    other.close();
+    EXPECT_EQ(other.modeLabel()->text(), QStringLiteral("자료조회"));
+    EXPECT_FALSE(session().cidPopupEnabled());
+    // The last holder closed while editing: the pop-up is back.
+    form.close();
+    EXPECT_EQ(caption(), QStringLiteral("자료조회"));
+    EXPECT_TRUE(session().cidPopupEnabled());
 }
 
 TEST_F(RecordFormTest, MissingRightsRefuseTheCommand)
