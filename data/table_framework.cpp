@@ -1,5 +1,6 @@
 #include "data/table_framework.h"
 
+#include "core/gw_error.h"
 #include "core/server_folder.h"
 
 #include "core/session.h"
@@ -76,6 +77,34 @@ void DataTable::close()
 bool DataTable::isOpen() const
 {
     return m_table && m_table->isOpen();
+}
+
+namespace {
+[[noreturn]] void notOpen()
+{
+    throw UserError(QStringLiteral("테이블이 열려있지 않습니다"));
+}
+} // namespace
+
+gwdb::Table &DataTable::table()
+{
+    if (!isOpen())
+        notOpen();
+    return *m_table;
+}
+
+const gwdb::Table &DataTable::table() const
+{
+    if (!isOpen())
+        notOpen();
+    return *m_table;
+}
+
+gwdb::Cursor &DataTable::cursor()
+{
+    if (!isOpen() || !m_cursor)
+        notOpen();
+    return *m_cursor;
 }
 
 void OpenDescribedTable(DataTable &table, const TableDescription &d, const QString &dataFolder)

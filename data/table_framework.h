@@ -54,11 +54,13 @@ public:
     void close();
     bool isOpen() const;
 
-    gwdb::Table &table() { return *m_table; }
-    const gwdb::Table &table() const { return *m_table; }
+    // The table and its main cursor. Raise UserError "테이블이 열려있지
+    // 않습니다" while the table is not open, so a form whose table could not
+    // be opened tells its user instead of failing.
+    gwdb::Table &table();
+    const gwdb::Table &table() const;
     gwdb::CompoundIndex *index() const { return m_index.get(); }
-    // The main cursor (valid while open).
-    gwdb::Cursor &cursor() { return *m_cursor; }
+    gwdb::Cursor &cursor();
 
 private:
     QString m_folder;

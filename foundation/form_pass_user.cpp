@@ -66,16 +66,16 @@ TFormPassUser::TFormPassUser(QWidget *parent)
         QWidget *cells[] = {r.name, r.id, r.pass, r.add, r.rep, r.del, r.prt, r.sys, r.stat};
         for (int c = 0; c < 9; ++c)
             grid->addWidget(cells[c], n, c, c >= 3 ? Qt::AlignCenter : Qt::Alignment());
+        const int i = n - 1;
+        connect(r.id, &QLineEdit::textChanged, this, [this, i] { passwordStateChanged(i); });
+        connect(r.pass, &QLineEdit::textChanged, this, [this, i] { passwordStateChanged(i); });
         if (n == 1) {
             for (QWidget *w : {static_cast<QWidget *>(r.name), static_cast<QWidget *>(r.add),
                                static_cast<QWidget *>(r.rep), static_cast<QWidget *>(r.del),
                                static_cast<QWidget *>(r.prt), static_cast<QWidget *>(r.sys),
                                static_cast<QWidget *>(r.stat)})
                 w->setEnabled(false);
-            connect(r.id, &QLineEdit::textChanged, this, [this] { updateSaveOk(); });
-            connect(r.pass, &QLineEdit::textChanged, this, [this] { updateSaveOk(); });
         } else {
-            const int i = n - 1;
             connect(r.stat, &QCheckBox::clicked, this, [this, i](bool on) {
                 if (on)
                     statTicked(i);
@@ -88,10 +88,16 @@ TFormPassUser::TFormPassUser(QWidget *parent)
     m_saveOk->setObjectName(QStringLiteral("BitBtnSaveOk"));
     m_cancel = new QPushButton(QStringLiteral("취 소"), this);
     m_cancel->setObjectName(QStringLiteral("BitBtnSaveCancel"));
+    m_clearPass = new QPushButton(QStringLiteral("암호 지우기"), this);
+    m_clearPass->setObjectName(QStringLiteral("BitBtnClearPass"));
+    m_clearPass->setFocusPolicy(Qt::NoFocus);   // acts on the row being edited
+    m_clearPass->setEnabled(false);
     connect(m_saveOk, &QPushButton::clicked, this, guarded([this] { save(); }));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_clearPass, &QPushButton::clicked, this, guarded([this] { clearPassword(); }));
 
     auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_clearPass);
     buttons->addStretch();
     buttons->addWidget(m_saveOk);
     buttons->addWidget(m_cancel);
@@ -133,6 +139,7 @@ void TFormPassUser::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     m_logins->setChecked(LoginsRequired());
     load();
+    updateSaveOk();   // also without a table: Save has nothing to write to
     m_cancel->setFocus();
 }
 
@@ -145,29 +152,66 @@ void TFormPassUser::load()
         t.go(quint32(i + 1));
         const UserRow u = ReadUserRow(t);
         Row &r = m_rows[i];
+        r.storedPass = !u.passHash.isEmpty();
+        r.storedId = u.id;
+        r.clearPass = false;
         r.name->SetText(u.name);
         r.id->SetText(u.id);
         r.pass->SetText(QString());
-        r.storedPass = !u.passHash.isEmpty();
-        r.pass->setPlaceholderText(r.storedPass ? kStoredNote : QString());
         r.add->setChecked(u.add);
         r.rep->setChecked(u.rep);
         r.del->setChecked(u.del);
         r.prt->setChecked(u.prt);
         r.sys->setChecked(u.sys);
         r.stat->setChecked(u.stat);
+        showPasswordState(i);
     }
-    updateSaveOk();
+}
+
+bool TFormPassUser::keepsStoredPassword(int i) const
+{
+    const Row &r = m_rows[i];
+    return r.storedPass && !r.clearPass && TrimText(r.id->text()) == r.storedId;
 }
 
 bool TFormPassUser::rowHasPassword(int i) const
 {
-    return !m_rows[i].pass->text().trimmed().isEmpty() || m_rows[i].storedPass;
+    return !m_rows[i].pass->text().trimmed().isEmpty() || keepsStoredPassword(i);
+}
+
+void TFormPassUser::showPasswordState(int i)
+{
+    m_rows[i].pass->setPlaceholderText(keepsStoredPassword(i) ? kStoredNote : QString());
+    // The manager's password can only be replaced: his row must keep one.
+    if (i == m_currentRow)
+        m_clearPass->setEnabled(i > 0 && keepsStoredPassword(i));
+}
+
+void TFormPassUser::passwordStateChanged(int i)
+{
+    showPasswordState(i);
+    // A row that lost its password is no longer in use (the manager's row
+    // keeps its box: Save stays disabled instead).
+    Row &r = m_rows[i];
+    if (i > 0 && r.stat->isChecked() && !rowHasPassword(i))
+        r.stat->setChecked(false);
+    if (i == 0)
+        updateSaveOk();
+}
+
+void TFormPassUser::clearPassword()
+{
+    if (m_currentRow < 0)
+        return;
+    Row &r = m_rows[m_currentRow];
+    r.clearPass = true;
+    r.pass->clear();
+    passwordStateChanged(m_currentRow);
 }
 
 void TFormPassUser::updateSaveOk()
 {
-    m_saveOk->setEnabled(!m_rows[0].id->text().trimmed().isEmpty() && rowHasPassword(0));
+    m_saveOk->setEnabled(m_table.isOpen() && !m_rows[0].id->text().trimmed().isEmpty() && rowHasPassword(0));
 }
 
 void TFormPassUser::statTicked(int i)
@@ -192,6 +236,8 @@ void TFormPassUser::save()
         const QString typed = TrimText(r.pass->text());
         if (!typed.isEmpty())
             u.passHash = HashPassword(typed);
+        else if (!keepsStoredPassword(i))
+            u.passHash.clear();
         u.add = r.add->isChecked();
         u.rep = r.rep->isChecked();
         u.del = r.del->isChecked();
@@ -200,7 +246,6 @@ void TFormPassUser::save()
         u.stat = r.stat->isChecked();
         WriteUserRow(t, u);
         t.unlock();
-        r.storedPass = !u.passHash.isEmpty();
     }
     accept();
 }
@@ -228,7 +273,15 @@ void TFormPassUser::done(int result)
 
 bool TFormPassUser::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusIn) {
+        for (int i = 0; i < m_rows.size(); ++i) {
+            const Row &r = m_rows[i];
+            if (watched == r.name || watched == r.id || watched == r.pass) {
+                m_currentRow = i;
+                showPasswordState(i);
+            }
+        }
+    } else if (event->type() == QEvent::FocusOut) {
         if (auto *e = qobject_cast<TxEdit *>(watched)) {
             const QString trimmed = TrimText(e->Text());
             if (trimmed != e->Text())

@@ -4,7 +4,10 @@
 //
 // Stored passwords cannot be shown: a row's password edit stays empty, with
 // a note when a password is stored; a typed text replaces it on saving, an
-// empty edit keeps it.
+// empty edit keeps it. A stored password belongs to its ID: a row whose ID
+// is changed loses it (and needs a new one before it can be put in use), and
+// "암호 지우기" clears the password of the row being edited. Both take
+// effect when the rows are saved.
 
 #include "data/table_framework.h"
 #include "foundation/users_table.h"
@@ -32,13 +35,19 @@ private:
     struct Row {
         TxEdit *name, *id, *pass;
         QCheckBox *add, *rep, *del, *prt, *sys, *stat;
-        bool storedPass = false;
+        bool storedPass = false;  // the record holds a password hash
+        QString storedId;         // the record's ID as loaded
+        bool clearPass = false;   // "암호 지우기" was chosen for the row
     };
 
     void prepareTable();
     void load();
     void save();
+    bool keepsStoredPassword(int i) const;
     bool rowHasPassword(int i) const;
+    void showPasswordState(int i);
+    void passwordStateChanged(int i);
+    void clearPassword();
     void updateSaveOk();
     void statTicked(int i);
 
@@ -47,6 +56,8 @@ private:
     QCheckBox *m_logins;
     QPushButton *m_saveOk;
     QPushButton *m_cancel;
+    QPushButton *m_clearPass;
+    int m_currentRow = -1;    // the row whose edit has (last had) the focus
 };
 
 } // namespace gw

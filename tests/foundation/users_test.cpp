@@ -416,3 +416,68 @@ TEST_F(UsersTest, LegacyPlainTableIsConvertedOnceAndAForeignOneLeftAlone)
     ASSERT_TRUE(after.open(QIODevice::ReadOnly));
     EXPECT_EQ(after.readAll(), bytes);
 }
+
+TEST_F(UsersTest, UserManagementWithoutAUsersTableTellsAndSavesNothing)
+{
+    // No GWPASS.DBF in the data folder: the open failure is shown and Save
+    // stays off; reaching it anyway gives the closed-table message, no crash.
+    TFormPassUser form;
+    form.show();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    auto *save = child<QPushButton>(form, "BitBtnSaveOk");
+    EXPECT_FALSE(save->isEnabled());
+    child<TxEdit>(form, "xEdit1ID")->SetText("admin");
+    child<TxEdit>(form, "xEdit1PASS")->SetText("root");
+    EXPECT_FALSE(save->isEnabled());
+    save->setEnabled(true);
+    save->click();
+    EXPECT_EQ(prompts.messages().value(1), "테이블이 열려있지 않습니다");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    form.reject();
+    EXPECT_FALSE(QFile::exists(tablePath()));
+}
+
+TEST_F(UsersTest, AReusedRowLosesTheOldPasswordAndAPasswordCanBeCleared)
+{
+    makeTable();   // row 2 kim/k123 in use, row 3 lee/l456 suspended, row 4 kim/k999
+    prompts.answerDialog([&](QDialog *d) {
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        auto *clear = child<QPushButton>(*d, "BitBtnClearPass");
+        // Row 2 handed to another user: the old password goes with the old ID,
+        // and the row cannot stay in use without a new one.
+        auto *id2 = child<TxEdit>(*d, "xEdit2ID");
+        id2->setFocus();
+        EXPECT_TRUE(clear->isEnabled());
+        id2->SetText("choi");
+        EXPECT_FALSE(clear->isEnabled());
+        EXPECT_FALSE(child<QCheckBox>(*d, "CheckBox2STAT")->isChecked());
+        child<QCheckBox>(*d, "CheckBox2STAT")->click();
+        EXPECT_FALSE(child<QCheckBox>(*d, "CheckBox2STAT")->isChecked());
+        // Row 4's password cleared on purpose; row 3 kept as it was.
+        auto *pass4 = child<TxEdit>(*d, "xEdit4PASS");
+        pass4->setFocus();
+        EXPECT_EQ(pass4->placeholderText(), "(암호 설정됨)");
+        clear->click();
+        EXPECT_TRUE(pass4->placeholderText().isEmpty());
+        EXPECT_FALSE(child<QCheckBox>(*d, "CheckBox4STAT")->isChecked());
+        // The manager's password can be replaced, never cleared.
+        child<TxEdit>(*d, "xEdit1PASS")->setFocus();
+        EXPECT_FALSE(clear->isEnabled());
+        child<QPushButton>(*d, "BitBtnSaveOk")->click();
+        return d->result();
+    });
+    EXPECT_TRUE(RunLogin(false));
+    QString msg;
+    EXPECT_FALSE(CheckLogin("choi", "k123", msg));
+    EXPECT_FALSE(CheckLogin("kim", "k999", msg));
+    EXPECT_TRUE(CheckLogin("admin", "root", msg));
+    const auto rows = dbfRows(tablePath());
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[1].value("USERID").toString(), "choi");
+    EXPECT_EQ(rows[1].value("USERPASS").toString(), "");
+    EXPECT_FALSE(rows[1].value("STAT").toBool());
+    EXPECT_EQ(rows[3].value("USERPASS").toString(), "");
+    EXPECT_FALSE(rows[2].value("USERPASS").toString().isEmpty());   // lee untouched
+}
