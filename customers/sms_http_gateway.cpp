@@ -1,6 +1,7 @@
 #include "customers/sms_http_gateway.h"
 
 #include "core/cp949.h"
+#include "core/outside_wait.h"
 
 #include <QEventLoop>
 #include <QHostAddress>
@@ -81,7 +82,7 @@ QJsonObject SmsHttpGateway::post(const QString &call, const QJsonObject &body, i
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        gw::WaitForOutside(loop);
 
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();

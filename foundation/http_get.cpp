@@ -1,5 +1,7 @@
 #include "foundation/http_get.h"
 
+#include "core/outside_wait.h"
+
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QNetworkProxy>
@@ -149,7 +151,7 @@ HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs)
         socket.connectToHostEncrypted(host, quint16(port));
     else
         socket.connectToHost(host, quint16(port));
-    const int code = loop.exec();
+    const int code = WaitForOutside(loop);
     timer.stop();
     if (code == 1) {
         reply.outcome = HttpReply::TimedOut;

@@ -5,8 +5,8 @@
 // (lower-case percent escapes, "~" escaped). Qt's URL class normalises
 // escapes to upper case and decodes unreserved characters, so requests whose
 // bytes must stay as built are written here on a TCP (or TLS, for "https")
-// socket. The call waits in a local event loop, never longer than timeoutMs
-// in all; no proxy is used.
+// socket. The call waits without user input (WaitForOutside), never longer
+// than timeoutMs in all; no proxy is used.
 
 #include <QByteArray>
 #include <QString>
