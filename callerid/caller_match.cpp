@@ -1,5 +1,6 @@
 #include "callerid/caller_match.h"
 
+#include "callerid/cid_keyphone_decoders.h"
 #include "callerid/cid_notice.h"
 #include "core/clock.h"
 #include "core/cp949.h"
@@ -314,8 +315,7 @@ void CallerRoad::callerNumber(const QString &lineLabel, const QString &number)
 
 void CallerRoad::keyphoneRecord(const KeyphoneCallRecord &record)
 {
-    // Only the LG call-detail lines are logged; the Samsung lines record nothing.
-    if (!tablesOpen() || record.kind != QLatin1String("I0"))
+    if (!tablesOpen() || !IsLoggedKeyphoneKind(record.kind))
         return;
     QString trimmed = record.number;
     while (trimmed.endsWith(u' '))

@@ -19,6 +19,11 @@ QByteArray rightTrimmed(QByteArray text)
 
 } // namespace
 
+bool IsLoggedKeyphoneKind(const QString &kind)
+{
+    return kind == QLatin1String("I0") || kind == QLatin1String("IA");
+}
+
 bool ParseLdk60Record(const QByteArray &line, KeyphoneCallRecord &record)
 {
     if (line.size() < 41 || columns(line, 40, 41) != "I0")
@@ -44,7 +49,7 @@ void LogKeyphoneCall(const CidDecoderContext &ctx, const QString &number, const 
                      const QString &duration, const QString &time, const QString &kind,
                      const QString &line)
 {
-    if (kind != QLatin1String("IA") || !ctx.sink)
+    if (!IsLoggedKeyphoneKind(kind) || !ctx.sink)
         return;
     KeyphoneCallRecord record;
     record.number = number;

@@ -9,6 +9,11 @@
 
 namespace gw {
 
+// The call-detail kinds the call log takes, for every keyphone: the
+// LDK-60/100 calls ("I0") and the Samsung incoming answered calls ("IA").
+// Outgoing calls ("O") and any other kind are not logged.
+bool IsLoggedKeyphoneKind(const QString &kind);
+
 // Parses one LDK-60/100 line. Only a line with "I0" in columns 40-41 is a
 // call: time = columns 34-38 + ":00", extension 6-8, line 12-14, duration
 // 16-23, number 41-54 right-trimmed. False for any other line.

@@ -154,10 +154,10 @@ TEST_F(CallerRoadTest, PropertyEditionTakesTheLastListingAndTheCompany)
 TEST_F(CallerRoadTest, NoPopUpWhileHeldOrUnderAModalDialog)
 {
     start(1);
-    session().cidPopupEnabled = false;
+    session().holdCidPopup(this);
     road.processCallerNumber("L1", "0212345678");
     EXPECT_EQ(popup.shown, 0);
-    session().cidPopupEnabled = true;
+    session().clearCidPopupHolds();
 
     QDialog dialog;
     QTimer::singleShot(0, &dialog, [&] {
@@ -182,10 +182,15 @@ TEST_F(CallerRoadTest, KeyphoneCallDetailIsLoggedWithItsExtension)
     r.number = "0212345678";
     r.kind = "I0";
     road.keyphoneRecord(r);
-    r.kind = "IA";   // the other keyphone make: nothing recorded
+    r.kind = "O";    // an outgoing call: not a call of this log
+    road.keyphoneRecord(r);
+    r.kind = "IA";   // the other keyphone make's incoming call: logged too
+    r.duration.clear();
     road.keyphoneRecord(r);
     const QJsonArray rows = data->callLogRows();
-    ASSERT_EQ(rows.size(), 1);
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(1).toObject().value("EXT").toString(), "201");
+    EXPECT_EQ(rows.at(1).toObject().value("CODE").toString().trimmed(), "1");
     const QJsonObject row = rows.at(0).toObject();
     EXPECT_EQ(row.value("TIME").toString(), "10:20:00");
     EXPECT_EQ(row.value("EXT").toString(), "201");
@@ -193,7 +198,7 @@ TEST_F(CallerRoadTest, KeyphoneCallDetailIsLoggedWithItsExtension)
     EXPECT_EQ(row.value("COM").toString(), "003");
     EXPECT_EQ(row.value("DURATION").toString(), "00:01:02");
     EXPECT_EQ(row.value("CODE").toString().trimmed(), "1");
-    EXPECT_EQ(popup.shown, 1);
+    EXPECT_EQ(popup.shown, 2);
 }
 
 } // namespace
