@@ -7,6 +7,7 @@
 #include "core/number_routines.h"
 #include "core/paths.h"
 #include "core/prompts.h"
+#include "core/session.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
 #include "data/call_log_archive.h"
@@ -31,6 +32,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -75,22 +77,20 @@ QTextEdit *panelText(QWidget *parent, const char *name)
 
 TFormGWCIDLOG::TFormGWCIDLOG(QWidget *parent) : TFormGWCIDLOG(false, parent) {}
 
-TFormGWCIDLOG3::TFormGWCIDLOG3(QWidget *parent) : TFormGWCIDLOG(true, parent)
-{
-    setObjectName(QStringLiteral("FormGWCIDLOG3"));
-}
+TFormGWCIDLOG3::TFormGWCIDLOG3(QWidget *parent) : TFormGWCIDLOG(true, parent) {}
 
 TFormGWCIDLOG::TFormGWCIDLOG(bool property, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_property(property),
       m_cache(new DirectoryCache(this))
 {
-    setObjectName(QStringLiteral("FormGWCIDLOG"));
+    // Each window keeps its place under its own name.
+    setObjectName(property ? QStringLiteral("FormGWCIDLOG3") : QStringLiteral("FormGWCIDLOG"));
     setWindowTitle(property ? u("발신자번호(Caller ID) 현황 - 인터넷 １１４ 전화번호부")
                             : u("발신자번호(Caller ID) 현황 - 인터넷 １１４ 전화번호부 제공"));
     buildLayout();
     m_lookup = std::make_unique<DirectoryLookup>(m_cache, LoadDirectorySettings());
     connect(m_cache, &DirectoryCache::posted, this, [this] { displayRow(); });
-    RestoreFormPosition(this, QStringLiteral("FormGWCIDLOG"), 80, 145, false);
+    RestoreFormPosition(this, objectName(), 80, 145, false);
 }
 
 TFormGWCIDLOG::~TFormGWCIDLOG() { closeLog(); }
@@ -181,6 +181,9 @@ void TFormGWCIDLOG::buildLayout()
         buttons->addWidget(b);
     connect(m_customer, &QPushButton::clicked, this, &TFormGWCIDLOG::openCustomer);
     connect(m_new, &QPushButton::clicked, this, &TFormGWCIDLOG::newCustomer);
+    // Commands whose modules are not built yet: their buttons (and keys)
+    // stay disabled whatever the row, never enabled and silently inert.
+    m_notBuilt = {m_add, m_sms, m_history, m_consult, m_reserve};
     root->addLayout(buttons);
 
     auto *opRow = new QHBoxLayout;
@@ -287,7 +290,7 @@ void TFormGWCIDLOG::showEvent(QShowEvent *event)
 void TFormGWCIDLOG::hideEvent(QHideEvent *event)
 {
     closeLog();
-    SaveFormPosition(this, QStringLiteral("FormGWCIDLOG"));
+    SaveFormPosition(this, objectName());
     QWidget::hideEvent(event);
 }
 
@@ -349,6 +352,10 @@ void TFormGWCIDLOG::ShowOrRefresh()
 
 void TFormGWCIDLOG::displayRow()
 {
+    const auto offerOnlyBuilt = qScopeGuard([this] {
+        for (QPushButton *b : std::as_const(m_notBuilt))
+            b->setEnabled(false);
+    });
     m_notes->clear();
     if (m_listing)
         m_listing->clear();
@@ -559,10 +566,20 @@ void TFormGWCIDLOG::stampRow(const char *word)
     m_grid->setCurrentIndex(m_model->index(at, 0));
 }
 
+bool TFormGWCIDLOG::customerFormReachable()
+{
+    // The delivery edition's own customer form is not built yet; the
+    // general form must not stand in for it.
+    if (session().edition != 2 && CustomerFormAvailable())
+        return true;
+    ShowInfoMessage(FunctionNotAvailableMessage());
+    return false;
+}
+
 void TFormGWCIDLOG::openCustomer()
 {
     gwdb::Cursor *row = nullptr;
-    if (!readCurrent(row))
+    if (!readCurrent(row) || !customerFormReachable())
         return;
     const QString code = cp949::decode(row->paddedText("CODE"));
     const QString tel = cp949::decode(row->text("TEL"));
@@ -574,7 +591,7 @@ void TFormGWCIDLOG::openCustomer()
 void TFormGWCIDLOG::newCustomer()
 {
     gwdb::Cursor *row = nullptr;
-    if (!readCurrent(row))
+    if (!readCurrent(row) || !customerFormReachable())
         return;
     const QString tel = cp949::decode(row->paddedText("TEL"));
     const QString date = cp949::decode(row->paddedText("DATE"));

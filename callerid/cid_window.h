@@ -77,6 +77,7 @@ private:
     bool readCurrent(gwdb::Cursor *&row);
     void stampRow(const char *word);
     void prepareRowMenu();
+    bool customerFormReachable();
 
     bool m_property;
     int m_activeOverride = -1;   // -1: the window system decides
@@ -96,6 +97,7 @@ private:
     QMenu *m_rowMenu = nullptr;
     QPushButton *m_new, *m_add, *m_map, *m_sms, *m_history, *m_consult, *m_reserve,
         *m_customer, *m_close;
+    QList<QPushButton *> m_notBuilt;
 };
 
 class TFormGWCIDLOG3 : public TFormGWCIDLOG {

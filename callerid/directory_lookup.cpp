@@ -11,16 +11,24 @@
 
 namespace gw {
 
+QString DirectoryNumber(const QString &number)
+{
+    return number.trimmed();
+}
+
 void DirectoryCache::post(const DirectoryEntry &entry)
 {
-    m_rows.append(entry);
-    emit posted(entry.number);
+    DirectoryEntry row = entry;
+    row.number = DirectoryNumber(entry.number);
+    m_rows.append(row);
+    emit posted(row.number);
 }
 
 const DirectoryEntry *DirectoryCache::find(const QString &number) const
 {
+    const QString key = DirectoryNumber(number);
     for (const DirectoryEntry &row : m_rows)
-        if (row.number == number)
+        if (row.number == key)
             return &row;
     return nullptr;
 }
@@ -170,9 +178,10 @@ void DirectoryLookup::setProxy(const QNetworkProxy &proxy)
     m_network->setProxy(proxy);
 }
 
-bool DirectoryLookup::lookup(const QString &number)
+bool DirectoryLookup::lookup(const QString &typed)
 {
-    if (!m_settings.isSetUp() || number.trimmed().isEmpty())
+    const QString number = DirectoryNumber(typed);
+    if (!m_settings.isSetUp() || number.isEmpty())
         return false;
     if (m_pending.contains(number) || (m_cache && m_cache->find(number)))
         return false;

@@ -26,8 +26,13 @@ class QNetworkReply;
 
 namespace gw {
 
+// The one form of a number in the cache and in every lookup: without the
+// blanks around it (the call log keeps TEL padded to its width). The cache
+// and the lookup apply it themselves, so callers may pass either form.
+QString DirectoryNumber(const QString &number);
+
 struct DirectoryEntry {
-    QString number;   // TEL: the number as the window read it (the key)
+    QString number;   // TEL in its DirectoryNumber form (the key)
     QString name;     // NAME
     QString address;  // JUSO1
     QString category; // JUSO2
@@ -97,7 +102,7 @@ public:
     // number is already in the cache or a request for it is in flight.
     // Returns true when a request was sent.
     bool lookup(const QString &number);
-    bool inFlight(const QString &number) const { return m_pending.contains(number); }
+    bool inFlight(const QString &number) const { return m_pending.contains(DirectoryNumber(number)); }
     int pendingCount() const { return m_pending.size(); }
 
 signals:

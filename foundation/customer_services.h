@@ -95,6 +95,13 @@ inline void RegisterCustomerWaybillService(CustomerWaybillService *s)
     detail::serviceSlot<CustomerWaybillService>() = s;
 }
 
+// Whether a customer form is registered (callers ask before they stamp or
+// change anything on its behalf).
+inline bool CustomerFormAvailable()
+{
+    return detail::serviceSlot<CustomerFormService>() != nullptr;
+}
+
 // Entry points; false when no implementation is registered.
 inline bool ShowCustomerByCode(const QString &code, const QString &callerNumber = {})
 {

@@ -67,21 +67,20 @@ TEST(CallerIdWindow, RowDisplayFollowsTheKindOfCall)
     EXPECT_EQ(w.rowCount(), 1);
     EXPECT_EQ(w.currentRow(), 0);
     EXPECT_TRUE(enabled(w, "btnCustomer"));
-    EXPECT_TRUE(enabled(w, "btnHistory"));
     EXPECT_FALSE(enabled(w, "btnNew"));
-    EXPECT_FALSE(enabled(w, "btnAddNumber"));
-    EXPECT_FALSE(enabled(w, "btnSms"));
     EXPECT_FALSE(enabled(w, "btnMap"));
+    // Commands not built yet stay disabled whatever the row.
+    for (const char *b : {"btnAddNumber", "btnSms", "btnHistory", "btnConsult", "btnReserve"})
+        EXPECT_FALSE(enabled(w, b)) << b;
     EXPECT_TRUE(child<QTextEdit>(w, "callerPanel")->toPlainText().contains("고객성명: 홍길동"));
     EXPECT_EQ(child<QTextEdit>(w, "notesPanel")->toPlainText(), "단골 고객");
 
     f.call("01055556666");   // an unknown mobile
     EXPECT_EQ(w.currentRow(), 1);
     EXPECT_TRUE(enabled(w, "btnNew"));
-    EXPECT_TRUE(enabled(w, "btnAddNumber"));
-    EXPECT_TRUE(enabled(w, "btnSms"));
     EXPECT_FALSE(enabled(w, "btnCustomer"));
-    EXPECT_FALSE(enabled(w, "btnHistory"));
+    for (const char *b : {"btnAddNumber", "btnSms", "btnHistory", "btnConsult", "btnReserve"})
+        EXPECT_FALSE(enabled(w, b)) << b;
     EXPECT_TRUE(child<QTextEdit>(w, "notesPanel")->toPlainText().isEmpty());
 
     f.call("");   // withheld: only closing, the operator name and the row menu remain
@@ -262,12 +261,63 @@ TEST(CallerIdWindow, PropertyEditionShowsTheListingAndItsCommands)
 
     f.call("01077778888");
     EXPECT_TRUE(child<QTextEdit>(w, "listingPanel")->toPlainText().contains("부동산표시: 상가"));
-    EXPECT_FALSE(enabled(w, "btnConsult"));   // new listing
-    EXPECT_TRUE(enabled(w, "btnReserve"));    // edit listing
     f.call("01000001111");
     EXPECT_TRUE(child<QTextEdit>(w, "listingPanel")->toPlainText().isEmpty());
-    EXPECT_TRUE(enabled(w, "btnConsult"));
+    // The listing commands are not built yet: F8 and F9 stay disabled.
+    EXPECT_FALSE(enabled(w, "btnConsult"));
     EXPECT_FALSE(enabled(w, "btnReserve"));
+    EXPECT_TRUE(enabled(w, "btnNew"));
+}
+
+TEST(CallerIdWindow, EachWindowKeepsItsPlaceUnderItsOwnName)
+{
+    WindowFixture f(3);
+    {
+        TFormGWCIDLOG3 w;
+        w.show();
+        w.move(210, 170);
+        w.close();
+    }
+    const IniFile positions(f.data.folders.programLog() + "QNPOSITION.INI");
+    EXPECT_TRUE(positions.valueExists("FormGWCIDLOG3", "TOP"));
+    EXPECT_FALSE(positions.valueExists("FormGWCIDLOG", "TOP"));
+    TFormGWCIDLOG3 again;
+    EXPECT_EQ(again.objectName(), "FormGWCIDLOG3");
+    EXPECT_EQ(again.pos(), QPoint(210, 170));
+}
+
+TEST(CallerIdWindow, DeliveryEditionDoesNotOpenTheGeneralCustomerForm)
+{
+    WindowFixture f(2);
+    struct FakeCustomerForm : CustomerFormService {
+        void showCustomer(const QString &, const QString &) override { ++calls; }
+        void startEntryForCaller(const QString &, const QString &, const QString &,
+                                 const QString &, const QString &) override
+        {
+            ++calls;
+        }
+        int calls = 0;
+    } form;
+    RegisterCustomerFormService(&form);
+    {
+        TFormGWCIDLOG w;
+        w.setTreatAsActive(true);
+        f.road.setPopup(&w);
+        f.call("01011112222");   // the customer's mobile, a key in this edition
+        ASSERT_TRUE(enabled(w, "btnCustomer"));
+        auto *grid = w.findChild<QTableView *>("grid");
+        QTest::keyRelease(grid, Qt::Key_F12);
+        f.call("01099990000");
+        QTest::keyRelease(grid, Qt::Key_F2);
+    }
+    RegisterCustomerFormService(nullptr);
+    EXPECT_EQ(form.calls, 0);
+    EXPECT_EQ(f.data.prompts.messages(),
+              QStringList({FunctionNotAvailableMessage(), FunctionNotAvailableMessage()}));
+    const QJsonArray rows = f.data.callLogRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows.at(0).toObject().value("STAT").toString(), "√");   // not stamped
+    EXPECT_EQ(rows.at(1).toObject().value("STAT").toString(), "");
 }
 
 } // namespace

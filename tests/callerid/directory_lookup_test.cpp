@@ -75,6 +75,11 @@ TEST(DirectoryLookup, CacheFindsTheFirstRowAndTidiesOnRequest)
     ASSERT_TRUE(FindDirectoryCache(cache, "0212345678", true, name, address, category));
     EXPECT_EQ(address, "서울 중구 12-3");
     EXPECT_EQ(category, "식당");
+    // The call log's padded TEL and the trimmed number are one key.
+    cache.post({"0317778888    ", "padded", "", ""});
+    EXPECT_TRUE(FindDirectoryCache(cache, "0317778888", false, name, address, category));
+    EXPECT_TRUE(FindDirectoryCache(cache, "0212345678    ", false, name, address, category));
+    EXPECT_EQ(name, "가게");
 }
 
 TEST(DirectoryLookup, SettingsAndRequestAddress)
