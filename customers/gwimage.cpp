@@ -17,7 +17,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QVBoxLayout>
 
@@ -71,8 +70,15 @@ TFormGWImage::TFormGWImage(QWidget *parent) : QDialog(parent)
 
 bool TFormGWImage::isValidKey(const QString &key)
 {
-    static const QRegularExpression valid(QStringLiteral("^[A-Za-z0-9]{1,40}$"));
-    return valid.match(key).hasMatch();
+    // Any code makes a picture name as long as the name stays one file of
+    // the IMAGE folder: no path separator, no "..", no control character.
+    if (key.isEmpty() || key.size() > 40 || key.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : key) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
 }
 
 QString TFormGWImage::picturePath(const QString &key)

@@ -4,9 +4,9 @@
 // are JPEG files IMAGE/<key>.JPG in the data folder; whether a picture is
 // stretched to the window is remembered per key in LOG/GWIMAGE.INI.
 //
-// The key is checked before any path is built from it (letters and digits
-// only), so a file name can never leave the IMAGE folder; pictures are
-// written to a temporary file and renamed into place.
+// The key is checked before any path is built from it (no path separator,
+// no "..", no control character), so a file name can never leave the IMAGE
+// folder; pictures are written to a temporary file and renamed into place.
 
 #include <QDialog>
 #include <QImage>
@@ -25,7 +25,7 @@ public:
     QString ImageTitle;
 
     // IMAGE/<key>.JPG of the data folder; raises a UserError for a key that
-    // is not letters and digits.
+    // would not name one file of that folder.
     static QString picturePath(const QString &key);
     static bool isValidKey(const QString &key);
 

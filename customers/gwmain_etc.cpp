@@ -60,7 +60,7 @@ TFormGWMainSubForm::TFormGWMainSubForm(QWidget *parent) : QDialog(parent)
     main->addLayout(grid);
     main->addWidget(new QLabel(QStringLiteral("* 입력란이 빈칸이면, Enter키로 [선택] 기능이 적용됩니다"), this));
     auto *buttons = new QHBoxLayout;
-    auto *ok = new QPushButton(QStringLiteral("저장[F12]"), this);
+    auto *ok = m_save = new QPushButton(QStringLiteral("저장[F12]"), this);
     ok->setObjectName(QStringLiteral("BitBtnSaveOk"));
     ok->setAutoDefault(false);
     auto *cancel = new QPushButton(QStringLiteral("취소[Esc]"), this);
@@ -85,6 +85,15 @@ void TFormGWMainSubForm::showEvent(QShowEvent *event)
         m_loaded = true;
         RunAction([this] { LoadNotes(); });
     }
+}
+
+void TFormGWMainSubForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        m_save->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFormGWMainSubForm::LoadNotes()

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QPushButton;
 class TxEdit;
 
 namespace gw {
@@ -26,11 +27,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;   // F12 saves
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void pick(int tag);
     bool m_loaded = false;
+    QPushButton *m_save = nullptr;
 };
 
 } // namespace gw

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 using namespace gw;
 using namespace gw::test;
@@ -88,8 +89,10 @@ TEST_F(GwMainScreen, OtherNotesAreWrittenLeftTrimmedIntoTheRecord)
     form.CustomerCode = QStringLiteral("         7");
     form.show();
     EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("Label15"))->text(), QStringLiteral("취미"));
-    form.findChild<TxEdit *>(QStringLiteral("xEdit10"))->SetText(QStringLiteral("  앞 공백 뒤 공백  "));
-    form.findChild<QPushButton *>(QStringLiteral("BitBtnSaveOk"))->click();
+    auto *notes = form.findChild<TxEdit *>(QStringLiteral("xEdit10"));
+    notes->SetText(QStringLiteral("  앞 공백 뒤 공백  "));
+    notes->setFocus();
+    QTest::keyClick(notes, Qt::Key_F12);   // saves as the button does
     EXPECT_EQ(form.result(), QDialog::Accepted);
     t.cursor().refresh();
     EXPECT_EQ(cp949::decode(t.cursor().memo("GWM10")), QStringLiteral("앞 공백 뒤 공백  "));
@@ -129,9 +132,21 @@ TEST_F(GwMainScreen, PictureIsStoredAsJpegUnderItsCheckedKey)
     EXPECT_EQ(modes.readString(QStringLiteral("SCRMODE"), QStringLiteral("M12")), QStringLiteral("T"));
     EXPECT_FALSE(modes.valueExists(QStringLiteral("SCRMODE"), QStringLiteral("M13")));
 
-    // A key that is not letters and digits never becomes a path.
-    for (const char *bad : {"../M1", "M1/../../x", "", "M 1"})
-        EXPECT_FALSE(TFormGWImage::isValidKey(QLatin1String(bad))) << bad;
+    // A key that would leave the IMAGE folder never becomes a path; every
+    // other code keeps its picture under the name "M" + code.
+    for (const char *bad : {"../M1", "M1/../../x", "", "M1\\x", "M\t1", "..", "M1..JPG"})
+        EXPECT_FALSE(TFormGWImage::isValidKey(QString::fromUtf8(bad))) << bad;
+    for (const char *good : {"MA-001", "M2024.01", "M홍길동", "M A 1", "SYSTEM01"})
+        EXPECT_TRUE(TFormGWImage::isValidKey(QString::fromUtf8(good))) << good;
+    {
+        TFormGWImage form;
+        form.ImageKey = QStringLiteral("M가-001");
+        form.show();
+        prompts.answerFile(bmp);
+        form.openPicture();
+        form.findChild<QPushButton *>(QStringLiteral("BitBtnOK"))->click();
+    }
+    EXPECT_TRUE(QFile::exists(data + QStringLiteral("IMAGE/M가-001.JPG")));
     prompts.clear();
     TFormGWImage evil;
     evil.ImageKey = QStringLiteral("../../evil");
