@@ -98,28 +98,23 @@ void TFormChangeNo::showEvent(QShowEvent *event)
 void TFormChangeNo::check()
 {
     const QString number = padded(m_after->Text());
-    gwdb::Cursor &cursor = KeyTable->cursor();
-    const int oldOrder = cursor.order();
     bool accepted = false;
-    try {
-        cursor.setOrder(KeyFieldName.toLatin1());
-        if (IsBlankDate(number)) {
-            m_result->setText(QStringLiteral("변경후 고유번호가 공백이므로 작업이 불가능합니다."));
+    if (IsBlankDate(number)) {
+        m_result->setText(QStringLiteral("변경후 고유번호가 공백이므로 작업이 불가능합니다."));
+    } else {
+        // A cursor of its own over the whole tag: the caller's filter or
+        // scope must not hide a record that already has the key.
+        const QByteArray field = KeyFieldName.toLatin1();
+        gwdb::Cursor seeker(KeyTable->table(), KeyTable->index());
+        seeker.setOrder(field);
+        const QByteArray key = cp949::encode(number);
+        if (seeker.seek(key) && seeker.found() && !seeker.isDeleted() && seeker.paddedText(field) == key) {
+            m_result->setText(QStringLiteral("변경후 고유번호가 이미 존재하므로 작업이 불가능합니다."));
         } else {
-            const QByteArray key = cp949::encode(number);
-            cursor.seek(key);
-            if (cursor.found() && !cursor.isDeleted() && cursor.paddedText(KeyFieldName.toLatin1()) == key) {
-                m_result->setText(QStringLiteral("변경후 고유번호가 이미 존재하므로 작업이 불가능합니다."));
-            } else {
-                NewNumber = number;
-                accepted = true;
-            }
+            NewNumber = number;
+            accepted = true;
         }
-    } catch (...) {
-        cursor.setOrder(oldOrder);
-        throw;
     }
-    cursor.setOrder(oldOrder);
     if (accepted) {
         accept();
     } else {

@@ -171,3 +171,21 @@ TEST_F(FormChangeNoTest, DeletedKeyIsFreeLastRecordHasItselfAsNextAndChoiceIsKep
     form.reject();
     EXPECT_TRUE(form.MoveToNext);
 }
+
+TEST_F(FormChangeNoTest, AKeyHiddenByTheCallersFilterIsStillTaken)
+{
+    add("100");
+    add("200");
+    table.cursor().setFilter(QByteArrayView("GWM05 = '       200'"));   // a filtered list
+    table.cursor().first();
+    TFormChangeNo form;
+    form.KeyTable = &table;
+    form.KeyFieldName = "GWM05";
+    form.OldNumber = "       200";
+    form.show();
+    EXPECT_EQ(tryNumber(form, "100"), "변경후 고유번호가 이미 존재하므로 작업이 불가능합니다.");
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(table.cursor().hasFilter());   // the caller's list is left as it was
+    tryNumber(form, "300");
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+}
