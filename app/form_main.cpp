@@ -49,7 +49,9 @@ TFormMain::TFormMain(int edition, QWidget *parent) : QMainWindow(parent), m_edit
     // Placement: the screen's top left, the screen's width.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();
-        if (r.height() < 768)
+        // The screen itself is measured: a 768-pixel screen with a panel
+        // is the screen the program is made for.
+        if (screen->geometry().height() < 768)
             ShowInfoMessage(u("이 프로그램은 화면 1024 x 768\"로 제작되어있습니다.\r\r사용하는  "
                               "컴퓨터의 화면크기를 재조정하시면 정상적\r\r으로 사용할 수 있습니다"));
         move(r.topLeft());

@@ -6,6 +6,7 @@
 
 int main(int argc, char *argv[])
 {
+    gw::ChooseWindowSystem();
     QApplication app(argc, argv);
     return gw::RunProgram(argc > 0 ? argv[0] : "gwcrm");
 }

@@ -16,6 +16,8 @@
 #include "foundation/users.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace gw {
 
@@ -33,6 +35,23 @@ std::unique_ptr<TFormLogo> ShowSplash(const QString &title)
 
 } // namespace
 
+void ChooseWindowSystem()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
+        && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
+bool InstallKoreanTexts()
+{
+    auto *translator = new QTranslator(QCoreApplication::instance());
+    if (!translator->load(QStringLiteral("qt_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
 void ApplyEngineSettings()
 {
     gwdb::EngineSettings::setDeletedInvisible(true);
@@ -44,6 +63,7 @@ void ApplyEngineSettings()
 
 int RunProgram(const char *argv0)
 {
+    InstallKoreanTexts();
     SingleInstance instance;
     if (!instance.acquire(ProgramFolder()))
         return 0;

@@ -10,4 +10,13 @@ int RunProgram(const char *argv0);
 // The database-engine environment of the whole process.
 void ApplyEngineSettings();
 
+// Before the application object: under a Wayland session the program runs
+// through XWayland (the X11 platform), unless a platform was chosen.
+void ChooseWindowSystem();
+
+// Installs Qt's own Korean texts (standard buttons, file and print dialogs,
+// edit menus) from Qt's translations (Debian qt6-translations-l10n); false
+// when they are not installed (Qt's English texts stay then).
+bool InstallKoreanTexts();
+
 } // namespace gw

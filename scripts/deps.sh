@@ -10,10 +10,10 @@ BUILD_PKGS=(
   qtkeychain-qt6-dev
   libicu-dev libsqlite3-dev libzip-dev libbz2-dev zlib1g-dev
   libxlsxwriter-dev libfreexl-dev
-  fonts-nanum-coding
+  fonts-nanum-coding qt6-translations-l10n
 )
 TEST_PKGS=(
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   python3 python3-dbfread poppler-utils unzip
   dbus gnome-keyring
 )
