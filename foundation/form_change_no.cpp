@@ -1,9 +1,9 @@
 #include "foundation/form_change_no.h"
 
 #include "core/action.h"
-#include "core/cp949.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
+#include "data/query_routines.h"
 #include "data/table_framework.h"
 #include "foundation/txedit.h"
 
@@ -102,13 +102,10 @@ void TFormChangeNo::check()
     if (IsBlankDate(number)) {
         m_result->setText(QStringLiteral("변경후 고유번호가 공백이므로 작업이 불가능합니다."));
     } else {
-        // A cursor of its own over the whole tag: the caller's filter or
-        // scope must not hide a record that already has the key.
-        const QByteArray field = KeyFieldName.toLatin1();
-        gwdb::Cursor seeker(KeyTable->table(), KeyTable->index());
-        seeker.setOrder(field);
-        const QByteArray key = cp949::encode(number);
-        if (seeker.seek(key) && seeker.found() && !seeker.isDeleted() && seeker.paddedText(field) == key) {
+        // Sought over the whole tag on a cursor of its own (the key is
+        // padded to its full width, so only the whole key matches): the
+        // caller's filter or scope must not hide a record that has it.
+        if (SeekKey(*KeyTable, KeyFieldName, number, false) != 0) {
             m_result->setText(QStringLiteral("변경후 고유번호가 이미 존재하므로 작업이 불가능합니다."));
         } else {
             NewNumber = number;

@@ -3,7 +3,6 @@
 // holds every table it packs.
 #include "core/ini_file.h"
 #include "core/session.h"
-#include "core/settings_files.h"
 #include "customers/form_gwmain.h"
 #include "customers/gwmain_set.h"
 #include "data/data_folder_setup.h"
@@ -13,7 +12,6 @@
 #include "tests/support/test_folders.h"
 
 #include <QApplication>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTest>
