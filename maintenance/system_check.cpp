@@ -499,7 +499,8 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
                 continue;
             }
             if (QFileInfo(r.copy).isFile()) {
-                const QString memoCopy = FileInFolder(QFileInfo(r.copy).path(), MemoFileName(QFileInfo(r.copy).fileName()));
+                const QFileInfo copy(r.copy);
+                const QString memoCopy = FileInFolder(copy.path(), MemoFileName(copy.fileName()));
                 bool ok = CopyFileVerified(r.copy, r.built, nullptr);
                 if (ok && QFileInfo(memoCopy).isFile())
                     ok = CopyFileVerified(memoCopy, gwdb::Table::memoPathFor(r.built), nullptr);
