@@ -8,8 +8,6 @@
 #include "core/server_folder.h"
 #include "core/session.h"
 
-#include "core/gw_error.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -95,21 +93,6 @@ QString SupportSiteAddress()
 QString SupportCentreText()
 {
     return QStringLiteral("홈페이지(") + SupportSiteAddress() + QStringLiteral(") 수리센터");
-}
-
-QString FolderFailedMessage(const QString &folder)
-{
-    return QStringLiteral("폴더를 만들 수 없어 작업을 중지하였습니다.\r\r")
-        + QDir::toNativeSeparators(folder)
-        + QStringLiteral("\r\r같은 이름의 화일이 있거나 폴더를 만들 권한이 없습니다.");
-}
-
-QString RequireFolder(const QString &base, const QString &relative)
-{
-    const QString folder = EnsureFolder(base, relative);
-    if (folder.isEmpty())
-        throw UserError(FolderFailedMessage(FindPath(base, relative)));
-    return folder;
 }
 
 QString ProgramNameLetters()

@@ -4,6 +4,8 @@
 // entry, the server-only refusal, the system right and the installation
 // codes.
 
+#include "data/required_folder.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,14 +58,6 @@ QString DeleteAllApprovalCode();
 QString SupportSiteAddress();
 // "홈페이지(address) 수리센터" with the configured address.
 QString SupportCentreText();
-
-// A folder that could not be made (a file of that name in the way, no
-// right to write): the work stops before anything is written.
-QString FolderFailedMessage(const QString &folder);
-// The folder under base, made when missing; a folder that cannot be made
-// raises FolderFailedMessage (never an empty path that would fall back on
-// the current folder).
-QString RequireFolder(const QString &base, const QString &relative);
 
 // The first two letters of the program name the user started (argv[0], not
 // the link-resolved file), upper-cased: "GW", "VO" or "VU".
