@@ -482,7 +482,8 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
         QString live;        // in the data folder
         QString built;       // in the work folder
         QString copy;        // in the safety folder
-        QString shown;
+        QString shown;       // in messages
+        QString label;       // in the progress label
         std::function<void(DataTable &, DataTable &)> converter;
         bool installed = false;
     };
@@ -516,10 +517,10 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
     };
     auto recreate = [&](const std::function<bool(DataTable &, const QString &)> &creator,
                         const QString &live, const QString &built, const QString &copy,
-                        const QString &shown,
+                        const QString &shown, const QString &label,
                         const std::function<void(DataTable &, DataTable &)> &converter) {
         removeTableFiles(built);
-        rebuilt.append({live, built, copy, shown, converter, false});
+        rebuilt.append({live, built, copy, shown, label, converter, false});
         DataTable scratch;
         if (!creator(scratch, built))
             throw UserError(QStringLiteral("화일을 만들 수 없습니다: ") + shown);
@@ -542,7 +543,7 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
             const QString live = FileInFolder(dataFolder, file);
             const QString name = QFileInfo(live).fileName();
             recreate(e.creator, live, JoinPath(work, name), JoinPath(safety, name), file,
-                     e.converter);
+                     e.entry.trimmed(), e.converter);
         }
         const int registeredCount = int(rebuilt.size());
         struct FolderFamily {
@@ -568,7 +569,7 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
                 if (!isCopyName(name))
                     recreate(family.creator, JoinPath(folder->path, name), JoinPath(workFolder, name),
                              JoinPath(JoinPath(safety, family.sub), name),
-                             family.sub + QLatin1Char('/') + name, family.converter);
+                             family.sub + QLatin1Char('/') + name, name, family.converter);
             }
             if (!family.templateName.isEmpty()
                 && !QFileInfo(FileInFolder(folder->path, family.templateName)).isFile()) {
@@ -586,7 +587,7 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
             working = r.shown;
             const bool labelled = i >= registeredCount || r.converter;
             if (labelled)
-                step(QStringLiteral("추가: ") + r.shown);
+                step(QStringLiteral("추가: ") + r.label);
             if (r.converter && QFileInfo(r.copy).isFile()) {
                 const QFileInfo built(r.built), copy(r.copy);
                 DataTable nt, ot;
