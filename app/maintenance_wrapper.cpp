@@ -4,6 +4,7 @@
 #include "callerid/cid_serial_port.h"
 #include "core/prompts.h"
 #include "engine/engine_error.h"
+#include "foundation/table_holders.h"
 
 namespace gw {
 
@@ -17,6 +18,8 @@ QStringList RunWithPortsReleased(TFormMain &main, const std::function<void()> &d
         }
     }
     main.callerRoad().closeTables();
+    // Every other window that keeps tables open lets go of them too.
+    ReleaseTableHolders();
 
     auto restore = [&]() {
         QStringList failures;
@@ -26,6 +29,7 @@ QStringList RunWithPortsReleased(TFormMain &main, const std::function<void()> &d
             main.callerRoad().closeTables();
             failures.append(e.message());
         }
+        failures += ReopenTableHolders();
         for (CidSerialPort *port : std::as_const(wasOpen))
             if (!port->open())
                 failures.append(CidPortFailedMessage(port->displayName()));

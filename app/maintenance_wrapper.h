@@ -3,6 +3,8 @@
 // window lets go of them for the command's run: the caller-ID ports are
 // disconnected and its customer and call-log tables closed; afterwards the
 // tables open again and every port that was connected reconnects on its own.
+// Every window registered as a table holder (foundation/table_holders.h)
+// closes its tables for the run and reopens them after it.
 #include <QStringList>
 #include <functional>
 

@@ -9,9 +9,11 @@
 #include "data/table_framework.h"
 #include "foundation/customer_services.h"
 #include "foundation/record_form.h"
+#include "foundation/table_holders.h"
 
 #include <QHash>
 #include <QPointer>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -112,6 +114,17 @@ private:
     DataTable m_scope;
     DataTable m_cidlog;
     DataTable m_event;
+    // The maintenance commands have the tables to themselves for their run.
+    bool m_reopenAfterMaintenance = false;
+    TableHolderRegistration m_tableHolder{
+        [this] {
+            m_reopenAfterMaintenance = tablesOpen();
+            closeTables();
+        },
+        [this] {
+            if (std::exchange(m_reopenAfterMaintenance, false))
+                openTables();
+        }};
 
     QString m_currentCode;
     bool m_fromCall = false;

@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "core/server_folder.h"
 #include "core/settings_files.h"
+#include "data/required_folder.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,7 +92,7 @@ QString TFormGWImage::picturePath(const QString &key)
 
 QString TFormGWImage::iniPath() const
 {
-    return JoinPath(EnsureFolder(GetServerFolder(), QStringLiteral("LOG")), QStringLiteral("GWIMAGE.INI"));
+    return RequireFolder(GetServerFolder(), QStringLiteral("LOG")) + QStringLiteral("GWIMAGE.INI");
 }
 
 void TFormGWImage::showEvent(QShowEvent *event)

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/text_routines.h"
 #include "data/table_framework.h"
+#include "data/required_folder.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report2.h"
 #include "printing/prt_on.h"
@@ -107,7 +108,7 @@ void TGWMprt1::PrintCardRecord()
 void RegisterCardTemplate()
 {
     DataFolderInitializer::add(QStringLiteral("GWMPRT#1"), [](const QString &dataFolder) {
-        const QString sys = EnsureFolder(dataFolder, QStringLiteral("sys"));
+        const QString sys = RequireFolder(dataFolder, QStringLiteral("sys"));
         const QString existing = FindPath(sys, QStringLiteral("GWMPRT#1.txt"));
         if (!existing.isEmpty() && QFile::exists(existing))
             return;

@@ -4,6 +4,7 @@
 #include "core/ini_file.h"
 #include "core/paths.h"
 #include "core/server_folder.h"
+#include "data/required_folder.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ const FieldRow kRows[] = {
 
 QString GwMainIniPath()
 {
-    return JoinPath(EnsureFolder(GetServerFolder(), QStringLiteral("LOG")), QStringLiteral("GWMAIN.INI"));
+    return RequireFolder(GetServerFolder(), QStringLiteral("LOG")) + QStringLiteral("GWMAIN.INI");
 }
 
 const QStringList &GwMainFieldNumbers()

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 namespace gw {
 
 using namespace tabledef;
@@ -85,9 +87,12 @@ void SwitchToMonthTable(DataTable &table, const QString &fileName)
     if (!exists)
         return;
     table.close();
-    table.setFolder(folder);
-    table.setTableName(QFileInfo(path).fileName());
-    table.open(gwdb::OpenMode::Shared);
+    // With its index, as every opener: writes through it keep M<YYYYMM>.NSX
+    // current.
+    TableDescription d = AttendanceTemplateFile().description();
+    d.fileName = QFileInfo(path).fileName();
+    d.subFolder.clear();
+    OpenDescribedTable(table, d, folder);
 }
 
 bool CreateAttendanceStructure(DataTable &, const QString &path)
@@ -111,9 +116,19 @@ bool EnsureMonthTemplate(DataTable &)
 bool PackMonthTable(DataTable &table, const QString &fileName)
 {
     SwitchToMonthTable(table, fileName);
+    if (!table.isOpen())
+        return true;
+    const QString path = table.table().path();
     table.close();
     table.open(gwdb::OpenMode::Exclusive);
+    // The index the switch made or checked stays current through the pack.
+    std::unique_ptr<gwdb::CompoundIndex> index;
+    const QString nsx = gwdb::CompoundIndex::pathFor(path);
+    if (QFileInfo::exists(nsx)
+        && gwdb::CompoundIndex::inspect(nsx, table.table()).state == gwdb::IndexState::Current)
+        index = gwdb::CompoundIndex::open(table.table(), nsx);
     table.table().pack();
+    index.reset();
     table.close();
     return true;
 }

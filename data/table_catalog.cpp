@@ -5,8 +5,14 @@
 #include "core/server_folder.h"
 #include "engine/engine_error.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <unistd.h>
 
 namespace gw {
 
@@ -25,23 +31,26 @@ int oldIndex(const gwdb::Cursor &old, const QString &field)
 
 // Writes value into field i of the new record, by the new field's type.
 // A number too large for its new field leaves it blank rather than ending
-// the whole conversion.
-void writeNumber(gwdb::Table &t, int i, double value, bool whole)
+// the whole conversion; false then, for the report.
+bool writeNumber(gwdb::Table &t, int i, double value, bool whole)
 {
     try {
         if (whole)
             t.setInteger(i, qRound64(value));
         else
             t.setNumber(i, value);
+        return true;
     } catch (const gwdb::EngineError &e) {
         if (e.kind() != gwdb::ErrorKind::ValueTooLarge)
             throw;
         t.setBlank(i);
+        return false;
     }
 }
 
 // Every field of the new table copied unchanged from the field of the same
-// name (the structures compare equal: same names, types and widths).
+// name (the structures compare equal: same names, types and widths; a
+// logical of another width carries its value).
 void copyUnchanged(gwdb::Cursor &old, gwdb::Table &dst)
 {
     const gwdb::Table &src = old.table();
@@ -58,6 +67,8 @@ void copyUnchanged(gwdb::Cursor &old, gwdb::Table &dst)
                 dst.setBlank(i);
             else
                 dst.setMemo(i, memo);
+        } else if (f.type == 'L') {
+            dst.setLogical(i, old.logical(g.name.toLatin1()));
         } else if (g.width == f.width) {
             dst.setRaw(i, QByteArrayView(image.constData() + g.offset, g.width));
         }
@@ -235,12 +246,16 @@ void ConvertRecord::copy(const QString &field)
         setText(field, oldTrimmed(field));
         break;
     case 'N':
-    case 'F':
-        if (oldType == 'N' || oldType == 'F')
-            writeNumber(m_new, i, m_old.number(field.toLatin1()), f.decimals == 0);
-        else
-            writeNumber(m_new, i, oldTrimmed(field).trimmed().toDouble(), f.decimals == 0);
+    case 'F': {
+        const double value = (oldType == 'N' || oldType == 'F')
+            ? m_old.number(field.toLatin1())
+            : oldTrimmed(field).trimmed().toDouble();
+        if (!writeNumber(m_new, i, value, f.decimals == 0) && m_lost)
+            m_lost->append(QStringLiteral("레코드 %1  %2  %3")
+                               .arg(m_old.recno())
+                               .arg(f.name, cp949::decode(oldTrimmed(field).trimmed())));
         break;
+    }
     case 'L':
         m_new.setLogical(i, oldLogical(field));
         break;
@@ -288,6 +303,39 @@ void OpenTableFile(DataTable &table, const TableFile &file, const QString &dataF
     OpenDescribedTable(table, d, folder);
 }
 
+bool CopyTableIfAbsent(gwdb::Table &source, const QString &target)
+{
+    const QFileInfo info(target);
+    const QString temp = JoinPath(info.absolutePath(),
+                                  QStringLiteral(".%1-%2-%3")
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(QRandomGenerator::global()->generate(), 0, 16)
+                                      .arg(info.fileName()));
+    const QString tempMemo = gwdb::Table::memoPathFor(temp);
+    struct Cleanup {
+        QString a, b;
+        ~Cleanup()
+        {
+            QFile::remove(a);
+            QFile::remove(b);
+        }
+    } cleanup{temp, tempMemo};
+    source.copyTo(temp);
+    auto linkTo = [](const QString &from, const QString &to) {
+        if (::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+            return true;
+        if (errno != EEXIST)
+            throw gwdb::EngineError(gwdb::ErrorKind::IoError,
+                                    QStringLiteral("테이블 파일을 만들 수 없습니다: %1")
+                                        .arg(QFileInfo(to).fileName()));
+        return false;
+    };
+    // The memo file first, so that the table never appears without it.
+    if (QFileInfo(tempMemo).isFile())
+        linkTo(tempMemo, gwdb::Table::memoPathFor(target));
+    return linkTo(temp, target);
+}
+
 void OpenFromTemplate(DataTable &table, const TableFile &templateFile, const QString &folder,
                       const QString &targetName)
 {
@@ -301,7 +349,7 @@ void OpenFromTemplate(DataTable &table, const TableFile &templateFile, const QSt
         bool exists = false;
         const QString target = ExistingPath(folder, targetName, &exists);
         if (!exists)
-            tmpl.table().copyTo(target);
+            CopyTableIfAbsent(tmpl.table(), target);
         tmpl.close();
     }
     TableDescription d = templateFile.description();
@@ -326,13 +374,14 @@ int ConvertFamilyTable(DataTable &newTable, DataTable &oldTable, const TableFami
 
     gwdb::Cursor old(oldTable.table());
     int converted = 0;
+    QStringList lostValues;
     for (bool ok = carry && old.first(); ok; ok = old.next()) {
         dst.appendBlank();
         try {
             if (current) {
                 copyUnchanged(old, dst);
             } else {
-                ConvertRecord record(old, dst, tests);
+                ConvertRecord record(old, dst, tests, &lostValues);
                 for (const FieldCopy &f : c.copies) {
                     if (f.when.isEmpty() || record.test(f.when))
                         record.copy(f.field);
@@ -352,9 +401,13 @@ int ConvertFamilyTable(DataTable &newTable, DataTable &oldTable, const TableFami
         return 1;
     if (c.afterLoop)
         c.afterLoop(newTable);
+    const QString oldFile = QFileInfo(src.path()).fileName();
     if (converted > 0 && !c.memoTest.isEmpty() && !tests.value(c.memoTest.toUpper()))
-        ShowConvertProblem(c.problemArea + QLatin1Char('(') + QFileInfo(src.path()).fileName()
-                           + QLatin1Char(')'));
+        ShowConvertProblem(c.problemArea + QLatin1Char('(') + oldFile + QLatin1Char(')'));
+    if (!lostValues.isEmpty())
+        ShowConvertProblem(c.problemArea.isEmpty() ? oldFile
+                                                   : c.problemArea + QLatin1Char('(') + oldFile + QLatin1Char(')'),
+                           lostValues);
     return 1;
 }
 
@@ -363,10 +416,10 @@ void SetConvertProblemHook(ConvertProblemHook hook)
     problemHook() = std::move(hook);
 }
 
-void ShowConvertProblem(const QString &area)
+void ShowConvertProblem(const QString &area, const QStringList &lostValues)
 {
     if (problemHook())
-        problemHook()(area);
+        problemHook()(area, lostValues);
 }
 
 } // namespace gw

@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace gw {
@@ -78,8 +79,9 @@ struct TableFile {
 // and the results of the family's tests.
 class ConvertRecord {
 public:
-    ConvertRecord(gwdb::Cursor &oldRecord, gwdb::Table &newRecord, const QHash<QString, bool> &tests)
-        : m_old(oldRecord), m_new(newRecord), m_tests(tests) {}
+    ConvertRecord(gwdb::Cursor &oldRecord, gwdb::Table &newRecord, const QHash<QString, bool> &tests,
+                  QStringList *lostValues = nullptr)
+        : m_old(oldRecord), m_new(newRecord), m_tests(tests), m_lost(lostValues) {}
 
     bool test(const QString &field) const { return m_tests.value(field.toUpper(), false); }
     bool oldHas(const QString &field) const;
@@ -105,6 +107,7 @@ private:
     gwdb::Cursor &m_old;
     gwdb::Table &m_new;
     const QHash<QString, bool> &m_tests;
+    QStringList *m_lost;   // numbers left blank: "record n FIELD value"
 };
 
 // --- signatures the maintenance lists hold --------------------------------
@@ -127,6 +130,13 @@ bool CreateFamilyStructureIfMissing(const TableFamily &family, const QString &pa
 void OpenTableFile(DataTable &table, const TableFile &file);
 void OpenTableFile(DataTable &table, const TableFile &file, const QString &dataFolder);
 
+// Copies the open table to target unless a table of that name is there or
+// appears meanwhile: the copy is made under a name of its own and linked to
+// the target's name, which never replaces a file. Of two workstations
+// creating the same table at once one wins; the other opens the winner's
+// table. True when this call made the target.
+bool CopyTableIfAbsent(gwdb::Table &source, const QString &target);
+
 // Opens folder/target, first copying the template table of that folder to
 // it when it is missing, with the file's tags and order.
 void OpenFromTemplate(DataTable &table, const TableFile &templateFile,
@@ -139,9 +149,13 @@ int ConvertFamilyTable(DataTable &newTable, DataTable &oldTable, const TableFami
 
 // The conversion-problem report. The system check installs the routine that
 // shows its message (naming its safety folder); without one nothing is shown.
-using ConvertProblemHook = std::function<void(const QString &area)>;
+// lostValues empty: old memo texts were not carried over. Otherwise each
+// entry names an old value that did not fit its new field and was left
+// blank ("레코드 12  GWM58  123456789012"), so the user can take it from
+// the safety copy.
+using ConvertProblemHook = std::function<void(const QString &area, const QStringList &lostValues)>;
 void SetConvertProblemHook(ConvertProblemHook hook);
-void ShowConvertProblem(const QString &area);
+void ShowConvertProblem(const QString &area, const QStringList &lostValues = {});
 
 // Field and tag helpers for the descriptions.
 namespace tabledef {

@@ -192,7 +192,8 @@ bool CompareStructures(const gwdb::Table &oldTable, const gwdb::Table &newTable)
         if (j < 0)
             return false;
         const gwdb::Field &g = newTable.field(j);
-        if (f.type != g.type || f.width != g.width)
+        // A logical is one byte whatever width its table declares.
+        if (f.type != g.type || (f.type != 'L' && f.width != g.width))
             return false;
     }
     return true;

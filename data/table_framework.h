@@ -94,7 +94,8 @@ int ConvertDescribedTable(DataTable &newTable, DataTable &oldTable,
                               &perRecord = {});
 
 // Same field count, and every field of the old table exists in the new one
-// with the same type letter and width (decimals and order not compared).
+// with the same type letter and width (decimals and order not compared; a
+// logical compares by name and type only, being one byte at any width).
 bool CompareStructures(const gwdb::Table &oldTable, const gwdb::Table &newTable);
 
 // Empties baseName.DBF of the data folder in exclusive mode. False for a

@@ -223,9 +223,13 @@ int ConvertCoinTable(DataTable &n, DataTable &o) { return ConvertFamilyTable(n, 
 
 void OpenScheduleTable(DataTable &table, int number)
 {
+    OpenScheduleTableFile(table, QStringLiteral("QN") + QString::number(number) + QStringLiteral(".DBF"));
+}
+
+void OpenScheduleTableFile(DataTable &table, const QString &fileName)
+{
     const TableFile &tmpl = ScheduleTemplateFile();
-    OpenFromTemplate(table, tmpl, FindPath(GetServerFolder(), tmpl.subFolder),
-                     QStringLiteral("QN") + QString::number(number) + QStringLiteral(".DBF"));
+    OpenFromTemplate(table, tmpl, FindPath(GetServerFolder(), tmpl.subFolder), fileName);
 }
 bool CreateScheduleStructure(DataTable &, const QString &p) { return CreateFamilyStructure(ScheduleFamily(), p); }
 int ConvertScheduleTable(DataTable &n, DataTable &o) { return ConvertFamilyTable(n, o, ScheduleFamily()); }

@@ -40,6 +40,8 @@ int ConvertCoinTable(DataTable &newTable, DataTable &oldTable);
 // TIME/QN<number>.DBF (the number in decimal), created from the template
 // when missing.
 void OpenScheduleTable(DataTable &table, int number);
+// The same for a schedule file by its own name (QN0001.DBF keeps its zeros).
+void OpenScheduleTableFile(DataTable &table, const QString &fileName);
 bool CreateScheduleStructure(DataTable &table, const QString &path);
 int ConvertScheduleTable(DataTable &newTable, DataTable &oldTable);
 

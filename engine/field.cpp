@@ -135,11 +135,9 @@ qint64 integer(const Field &f, const char *record)
 
 bool logical(const Field &f, const char *record)
 {
-    const char *b, *e;
-    trimmed(f, record, b, e);
-    if (b == e)
-        return false;
-    const char c = *b;
+    // The first byte carries the value whatever width the field declares
+    // (some installations keep logicals ten bytes wide).
+    const char c = record[f.offset];
     return c == 'T' || c == 't' || c == 'Y' || c == 'y';
 }
 

@@ -38,6 +38,20 @@ bool ofd(int fd, short type, qint64 start, qint64 length)
 
 } // namespace
 
+namespace {
+HeldFiles *g_heldFiles = nullptr;
+} // namespace
+
+void setHeldFiles(HeldFiles *files)
+{
+    g_heldFiles = files;
+}
+
+HeldFiles *heldFiles()
+{
+    return g_heldFiles;
+}
+
 bool tryLock(int fd, qint64 start, qint64 length, Kind kind)
 {
     return ofd(fd, kind == Kind::Exclusive ? F_WRLCK : F_RDLCK, start, length);

@@ -36,4 +36,21 @@ bool tryLock(int fd, qint64 start, qint64 length, Kind kind);
 void lockWait(int fd, qint64 start, qint64 length, Kind kind, const QString &timeoutMessage);
 void unlock(int fd, qint64 start, qint64 length);
 
+// Tables this process already holds exclusively through a descriptor of its
+// own (the system check keeps every table held from its check to its end).
+// An open of such a file in this process works through the holder's lock
+// rather than asking for one, and when that table closes the holder takes
+// over the file it then has (a pack renames a new file into place), so no
+// other process can open the table in between.
+class HeldFiles {
+public:
+    virtual ~HeldFiles() = default;
+    // The holder's descriptor of the file at path, or -1.
+    virtual int heldDescriptor(const QByteArray &nativePath) = 0;
+    // A table opened through heldFd closes while on currentFd.
+    virtual void takeOver(int heldFd, int currentFd) = 0;
+};
+void setHeldFiles(HeldFiles *files);
+HeldFiles *heldFiles();
+
 } // namespace gwdb::locks

@@ -109,6 +109,7 @@ struct Table::Impl {
     QString path;
     QString memoPath;
     int fd = -1;
+    int heldFd = -1;       // opened through a holder of this process (locks::HeldFiles)
     bool exclusive = false;
     bool readOnly = false;
     DbfHeader hdr;
@@ -342,7 +343,17 @@ void Table::Impl::openFiles(const QString &requested, OpenMode mode, const QByte
     exclusive = mode == OpenMode::Exclusive;
     const QByteArray native = QFile::encodeName(p);
 
-    for (int attempt = 0;; ++attempt) {
+    heldFd = locks::heldFiles() ? locks::heldFiles()->heldDescriptor(native) : -1;
+    if (heldFd >= 0) {
+        // Held exclusively already: share the holder's lock.
+        readOnly = false;
+        fd = ::fcntl(heldFd, F_DUPFD_CLOEXEC, 0);
+        if (fd < 0)
+            heldFd = -1;
+        else
+            exclusive = true;
+    }
+    for (int attempt = 0; fd < 0; ++attempt) {
         readOnly = false;
         fd = ::open(native.constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0 && (errno == EACCES || errno == EROFS) && !exclusive) {
@@ -452,6 +463,9 @@ void Table::Impl::openFiles(const QString &requested, OpenMode mode, const QByte
 void Table::Impl::closeFiles()
 {
     memo.close();
+    if (fd >= 0 && heldFd >= 0 && locks::heldFiles())
+        locks::heldFiles()->takeOver(heldFd, fd);
+    heldFd = -1;
     if (fd >= 0)
         ::close(fd);   // releases every lock of this open
     fd = -1;

@@ -27,15 +27,22 @@ namespace {
 
 QString backIniPath()
 {
-    return EnsureProgramLogFolder() + QStringLiteral("QNBACK.INI");
+    return RequireFolder(ProgramFolder(), QStringLiteral("LOG")) + QStringLiteral("QNBACK.INI");
 }
 
-QString twoLetters()
+// True for a table, memo or index file of the data folder or its
+// subfolders: an archive saved there would replace the table.
+bool isDataTableFile(const QString &dataFolder, const QString &path)
 {
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (name.isEmpty())
-        name = QStringLiteral("GW");
-    return name.left(2).toUpper();
+    static const QStringList tableSuffixes = {QStringLiteral("DBF"), QStringLiteral("SMT"),
+                                              QStringLiteral("NSX")};
+    const QFileInfo target(path);
+    if (!tableSuffixes.contains(target.suffix().toUpper()))
+        return false;
+    const QString data = QFileInfo(dataFolder).canonicalFilePath();
+    const QString folder = QFileInfo(target.absolutePath()).canonicalFilePath();
+    return !data.isEmpty() && !folder.isEmpty()
+        && (folder == data || folder.startsWith(data + QLatin1Char('/')));
 }
 
 } // namespace
@@ -95,7 +102,7 @@ void TFormBackDiskette::showHistory()
 
 QString TFormBackDiskette::DefaultArchiveBaseName()
 {
-    return twoLetters() + currentDateTime().toString(QStringLiteral("yyMMdd"));
+    return ProgramNameLetters() + currentDateTime().toString(QStringLiteral("yyMMdd"));
 }
 
 QString TFormBackDiskette::ChooseBackupFile()
@@ -105,15 +112,25 @@ QString TFormBackDiskette::ChooseBackupFile()
                                         JoinPath(DataFolder, QStringLiteral("BackUp")));
     m_label->setText(QDir::toNativeSeparators(last));
     const QString start = QFileInfo(last).isDir() ? last : QFileInfo(last).path();
-    const QString letters = twoLetters();
+    const QString letters = ProgramNameLetters();
     QString chosen = prompts().saveFileName(
         windowTitle(), start, DefaultArchiveBaseName() + QStringLiteral(".ZIP2"),
         QStringLiteral("백업화일(") + letters + QStringLiteral("년월일.ZIP2) (*.ZIP2 *.zip2)"));
     if (chosen.isEmpty())
         return {};
-    if (QFileInfo(chosen).suffix().isEmpty())
-        chosen += QStringLiteral(".ZIP2");
     chosen = QFileInfo(chosen).absoluteFilePath();
+    if (isDataTableFile(DataFolder, chosen)) {
+        ShowInfoMessage(QStringLiteral("자료화일에는 백업화일을 저장할 수 없습니다.\r\r")
+                        + QDir::toNativeSeparators(chosen)
+                        + QStringLiteral("\r\r다른 이름으로 저장하십시오."));
+        return {};
+    }
+    // An archive always carries ".ZIP2", whatever extension was typed.
+    const QString suffix = QFileInfo(chosen).suffix();
+    if (suffix.compare(QLatin1String("ZIP"), Qt::CaseInsensitive) == 0)
+        chosen.chop(suffix.size() + 1);
+    if (QFileInfo(chosen).suffix().compare(QLatin1String("ZIP2"), Qt::CaseInsensitive) != 0)
+        chosen += QStringLiteral(".ZIP2");
     ini.writeString(QStringLiteral("BACKUP"), QStringLiteral("DIRECTORY"), chosen);
     return chosen;
 }

@@ -209,22 +209,31 @@ void TFormDBClear::BitBtnOkClick()
 {
     if (!m_ok->isEnabled())
         return;
-    if (RefuseOnNetworkClient(QStringLiteral("시스템점검을"), DataFolder))
+    // The dialog closes with OK after its action, a refusal included.
+    if (RefuseOnNetworkClient(QStringLiteral("시스템점검을"), DataFolder) || !RequireSystemRight()) {
+        accept();
         return;
-    if (!RequireSystemRight())
-        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool ok = false;
     try {
         ok = DeleteAllData();
     } catch (...) {
         QApplication::restoreOverrideCursor();
+        accept();
         throw;
     }
     // The entry is written after the emptying, so that it survives: the
-    // event log is itself one of the tables emptied.
-    if (EventLogWriter)
-        EventLogWriter();
+    // event log is itself one of the tables emptied. A log that cannot be
+    // written (missing, held elsewhere) is a failure like any other.
+    if (EventLogWriter) {
+        try {
+            EventLogWriter();
+        } catch (const std::exception &) {
+            FailedFiles.append(QStringLiteral("QNEVENT.DBF"));
+            ok = false;
+        }
+    }
     raise();
     QApplication::restoreOverrideCursor();
     if (ok)

@@ -8,6 +8,7 @@
 #include "core/server_folder.h"
 #include "core/session.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -92,6 +93,15 @@ QString SupportSiteAddress()
 QString SupportCentreText()
 {
     return QStringLiteral("홈페이지(") + SupportSiteAddress() + QStringLiteral(") 수리센터");
+}
+
+QString ProgramNameLetters()
+{
+    const QStringList args = QCoreApplication::arguments();
+    QString name = args.isEmpty() ? QString() : QFileInfo(args.first()).fileName();
+    if (name.isEmpty())
+        name = QStringLiteral("GW");
+    return name.left(2).toUpper();
 }
 
 QStringList FilesWithExtension(const QString &folder, const QString &extension)

@@ -4,6 +4,8 @@
 // entry, the server-only refusal, the system right and the installation
 // codes.
 
+#include "data/required_folder.h"
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -56,6 +58,10 @@ QString DeleteAllApprovalCode();
 QString SupportSiteAddress();
 // "홈페이지(address) 수리센터" with the configured address.
 QString SupportCentreText();
+
+// The first two letters of the program name the user started (argv[0], not
+// the link-resolved file), upper-cased: "GW", "VO" or "VU".
+QString ProgramNameLetters();
 
 // Every "*.<ext>" (case-insensitive) file name in folder, sorted.
 QStringList FilesWithExtension(const QString &folder, const QString &extension);

@@ -59,7 +59,9 @@ SystemCheckRoutines StandardSystemCheckRoutines()
     r.openCoin = [](DataTable &t, const QString &, const QString &id) { OpenCoinTable(t, id); };
     r.createCoin = CreateCoinStructure;
     r.convertCoin = [](DataTable &n, DataTable &o) { ConvertCoinTable(n, o); };
-    r.openSchedule = [](DataTable &t, const QString &, int n) { OpenScheduleTable(t, n); };
+    r.openSchedule = [](DataTable &t, const QString &, const QString &file) {
+        OpenScheduleTableFile(t, file);
+    };
     r.createSchedule = CreateScheduleStructure;
     r.convertSchedule = [](DataTable &n, DataTable &o) { ConvertScheduleTable(n, o); };
     const MonthFolderHooks month = MonthHooks();

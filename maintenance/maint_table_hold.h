@@ -1,9 +1,11 @@
 #pragma once
 // Holds a table file exclusively, the way the engine's exclusive open does
 // (the presence lock of the .DBF), without reading its header: a damaged
-// table can be held, copied and replaced too. While held, no other cursor,
-// process or workstation has the table open and none can open it.
-// The lock goes with the object.
+// table can be held, copied and replaced too. While held, no other process
+// or workstation has the table open and none can open it; this process's
+// own opens of the file work through the hold (the engine's held-files
+// hook), and a table rewritten by them (pack, zap) stays held. The lock
+// goes with the object.
 
 #include <QString>
 
@@ -15,8 +17,6 @@ public:
     ~TableHold();
     TableHold(const TableHold &) = delete;
     TableHold &operator=(const TableHold &) = delete;
-    TableHold(TableHold &&other) noexcept;
-    TableHold &operator=(TableHold &&other) noexcept;
 
     // True when the file was held exclusively; false when it is missing,
     // cannot be opened for writing or someone else has it open.
@@ -25,7 +25,15 @@ public:
     bool isHeld() const { return m_fd >= 0; }
     QString path() const { return m_path; }
 
+    // Puts the complete table at source (its .DBF, and its memo file beside
+    // it; files nobody else knows) in place of target, holding the new file
+    // before its name appears, so that the table at target is held without
+    // a gap. A memo file of target that the new table lacks goes. False
+    // when the new file cannot be held or renamed (target then unchanged).
+    bool installFrom(const QString &source, const QString &target);
+
 private:
+    friend class HeldTables;
     int m_fd = -1;
     QString m_path;
 };

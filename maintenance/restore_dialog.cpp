@@ -23,12 +23,6 @@ namespace {
 
 const QString kCurrent = QStringLiteral("현재 화일명: ");
 
-QString programLetters()
-{
-    QString name = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    return name.isEmpty() ? QStringLiteral("GW") : name.left(2).toUpper();
-}
-
 } // namespace
 
 TFormBackHard::TFormBackHard(QWidget *parent) : QDialog(parent)
@@ -78,7 +72,7 @@ TFormBackHard::TFormBackHard(QWidget *parent) : QDialog(parent)
 
 bool TFormBackHard::BitBtnFileClick()
 {
-    const QString letters = programLetters();
+    const QString letters = ProgramNameLetters();
     const QString file = prompts().openFileName(
         windowTitle(), DataFolder, QString(),
         QStringLiteral("복구파일(") + letters + QStringLiteral("년월일) (*.Zip *.ZIP *.zip *.ZIP2 *.Zip2 *.zip2)"));

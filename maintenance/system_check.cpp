@@ -82,14 +82,32 @@ QString NewOldFolderStamp(const QString &dataFolder)
     return name;
 }
 
-void ShowSystemCheckConvertProblem(const QString &area)
+void ShowSystemCheckConvertProblem(const QString &area, const QStringList &lostValues)
 {
-    ShowInfoMessage(QStringLiteral("사용자의 데이타베이스화일중에서 [ ") + area
-                    + QStringLiteral(" ] 부분에서 문제발생\r\r"
-                                     "현재 버전의 프로그램에서 인식하지 못하는 문제가 있어\r"
+    const QString safety = QDir::toNativeSeparators(
+        JoinPath(checkDataFolder().isEmpty() ? GetServerFolder() : checkDataFolder(), OldFolderStamp()));
+    const QString head = QStringLiteral("사용자의 데이타베이스화일중에서 [ ") + area
+        + QStringLiteral(" ] 부분에서 문제발생\r\r");
+    if (!lostValues.isEmpty()) {
+        // Numbers too large for their new fields were left blank.
+        QString list;
+        for (int i = 0; i < lostValues.size() && i < 20; ++i)
+            list += lostValues[i] + QLatin1Char('\r');
+        if (lostValues.size() > 20)
+            list += QStringLiteral("... 외 %1건\r").arg(lostValues.size() - 20);
+        ShowInfoMessage(head
+                        + QStringLiteral("새 자료구조의 숫자 칸에 들어가지 않는 값이 있어 비워 두었습니다.\r"
+                                         "------------------------------------------------------------\r")
+                        + list
+                        + QStringLiteral("\r원래의 값은 ") + safety
+                        + QStringLiteral(" 폴더의 자료에 그대로 남아 있으니 확인하여 다시 입력하십시오."));
+        return;
+    }
+    ShowInfoMessage(head
+                    + QStringLiteral("현재 버전의 프로그램에서 인식하지 못하는 문제가 있어\r"
                                      "참고사항(메모)에 기록된 내용이 삭제되었습니다. \r\r"
                                      "만약, 참고사항(메모)에 중요한 내용이 기록되어있다면\r")
-                    + QDir::toNativeSeparators(JoinPath(checkDataFolder().isEmpty() ? GetServerFolder() : checkDataFolder(), OldFolderStamp()))
+                    + safety
                     + QStringLiteral(" 폴더자체를 압축해서\r"
                                      "홈페이지-수리센터로 보내주면 복구하여 드립니다.\r\r감사합니다."));
 }
@@ -137,10 +155,52 @@ void SystemCheck::packTable(const QString &path)
     table.close();
 }
 
+TableHold *SystemCheck::holdOf(const QString &path) const
+{
+    for (const auto &h : m_holds)
+        if (h->path() == path)
+            return h.get();
+    return nullptr;
+}
+
+bool SystemCheck::hold(const QString &path)
+{
+    if (holdOf(path))
+        return true;
+    auto h = std::make_unique<TableHold>();
+    if (!h->acquire(path))
+        return false;
+    m_holds.push_back(std::move(h));
+    return true;
+}
+
+TableHold &SystemCheck::holdFor(const QString &path)
+{
+    if (TableHold *h = holdOf(path))
+        return *h;
+    m_holds.push_back(std::make_unique<TableHold>());
+    return *m_holds.back();
+}
+
+bool SystemCheck::makeFolders(const QStringList &relative)
+{
+    for (const QString &r : relative) {
+        if (EnsureFolder(dataFolder, r).isEmpty()) {
+            errorMessage = FolderFailedMessage(FindPath(dataFolder, r));
+            return false;
+        }
+    }
+    return true;
+}
+
 bool SystemCheck::runNormal()
 {
     failedFiles.clear();
     errorMessage.clear();
+    struct Release {
+        SystemCheck *c;
+        ~Release() { c->releaseHolds(); }
+    } release{this};
     QList<Folder> folders;
     int listed = 0;
     for (const QString &sub : kSubFolders) {
@@ -159,7 +219,7 @@ bool SystemCheck::runNormal()
             if (!QFileInfo(path).isFile()) {
                 fail(kPostCode);
             } else if (failedFiles.isEmpty()) {
-                if (!TryOpenExclusive(path)) {
+                if (!hold(path)) {
                     fail(kPostCode);
                 } else {
                     if (routines.openPostCode) {
@@ -182,7 +242,7 @@ bool SystemCheck::runNormal()
             }
             if (!failedFiles.isEmpty())
                 continue;
-            if (!TryOpenExclusive(path)) {
+            if (!hold(path)) {
                 fail(file);
                 continue;
             }
@@ -205,7 +265,7 @@ bool SystemCheck::runNormal()
                 }
                 if (!failedFiles.isEmpty())
                     continue;
-                if (!TryOpenExclusive(path)) {
+                if (!hold(path)) {
                     fail(shown);
                     continue;
                 }
@@ -218,7 +278,7 @@ bool SystemCheck::runNormal()
                 } else if (folder.sub == QLatin1String("TIME") && name.size() == 10
                            && digitsOrBlanks(name.mid(2, 4)) && routines.openSchedule) {
                     DataTable t;
-                    routines.openSchedule(t, dataFolder, name.mid(2, 4).trimmed().toInt());
+                    routines.openSchedule(t, dataFolder, name);
                     t.close();
                     packTable(path);
                 } else if (folder.sub == QLatin1String("MONTH") && routines.packMonth) {
@@ -240,16 +300,32 @@ bool SystemCheck::runDetailed()
     failedFiles.clear();
     restoredTables.clear();
     errorMessage.clear();
+    releaseHolds();
+    // The holds stay for the normal check that follows a successful run.
+    struct ReleaseOnFailure {
+        SystemCheck *c;
+        bool ok = false;
+        ~ReleaseOnFailure()
+        {
+            if (!ok)
+                c->releaseHolds();
+        }
+    } releaseOnFailure{this};
     if (safetyFolderName.isEmpty())
         safetyFolderName = NewOldFolderStamp(dataFolder);
     const QString safety = safetyFolder();
-    const QString work = EnsureFolder(dataFolder, QStringLiteral("TMP"));
-    QDir().mkpath(safety);
+    // Every folder the check writes into must be there before anything is
+    // written; a file in the way stops the check naming the folder.
+    QStringList needed = {QStringLiteral("TMP"), safetyFolderName};
+    for (const QString &sub : kSubFolders)
+        needed << sub << safetyFolderName + QLatin1Char('/') + sub
+               << QStringLiteral("TMP/") + sub;
+    if (!makeFolders(needed))
+        return false;
+    const QString work = FindPath(dataFolder, QStringLiteral("TMP"));
     QList<Folder> folders;
     int listed = 0;
     for (const QString &sub : kSubFolders) {
-        EnsureFolder(dataFolder, sub);
-        QDir(safety).mkpath(sub);
         const QString path = FindPath(dataFolder, sub);
         folders.append({sub, path, FilesWithExtension(path, QStringLiteral("DBF"))});
         listed += int(folders.last().files.size());
@@ -277,52 +353,42 @@ bool SystemCheck::runDetailed()
             removeIndexOf(dataFolder, kPostCode);
             removeIndexOf(safety, kPostCode);
             step(QStringLiteral("생성: ") + kPostCode);
-            if (!copied || !TryOpenExclusive(path)) {
+            if (!copied || !hold(path)) {
                 fail(kPostCode);
             } else if (routines.createPostCode && routines.convertPostCode) {
+                const QString built = JoinPath(work, kPostCode);
                 DataTable scratch;
-                try {
-                    if (!routines.createPostCode(scratch, path))
-                        throw UserError(QStringLiteral("화일을 만들 수 없습니다: ") + kPostCode);
-                    step(QStringLiteral("추가: ") + kPostCode);
+                if (!routines.createPostCode(scratch, built))
+                    throw UserError(QStringLiteral("화일을 만들 수 없습니다: ") + kPostCode);
+                step(QStringLiteral("추가: ") + kPostCode);
+                {
                     DataTable nt, ot;
-                    openTableFile(nt, dataFolder, kPostCode, gwdb::OpenMode::Exclusive);
-                    nt.table().zap();
+                    openTableFile(nt, work, kPostCode, gwdb::OpenMode::Exclusive);
                     openTableFile(ot, safety, kPostCode, gwdb::OpenMode::Shared);
                     routines.convertPostCode(nt, ot);
-                } catch (...) {
-                    CopyFileVerified(copy, path, nullptr);
-                    removeIndexOf(dataFolder, kPostCode);
-                    restoredTables.append(kPostCode);
-                    throw;
                 }
+                if (!holdFor(path).installFrom(built, path))
+                    throw UserError(QStringLiteral("화일을 바꿀 수 없습니다: ") + kPostCode);
             }
         }
         if (!failedFiles.isEmpty())
             return false;
 
-        // Check: every table must be ours alone; they stay held through the
-        // copies so that no copy is torn.
-        std::vector<std::unique_ptr<TableHold>> holds;
-        auto hold = [&](const QString &path, const QString &shown) {
-            auto h = std::make_unique<TableHold>();
-            if (h->acquire(path))
-                holds.push_back(std::move(h));
-            else
-                fail(shown);
-        };
+        // Check: every table must be ours alone; each stays held from here
+        // to the end of the check, so that no other workstation writes into
+        // a table that is then copied, replaced or refilled.
         for (const MaintTableEntry &e : regs) {
             step(QStringLiteral("검사: ") + e.entry.trimmed());
             const QString path = FileInFolder(dataFolder, EntryTableFile(e.entry));
-            if (QFileInfo(path).isFile())
-                hold(path, EntryTableFile(e.entry));
+            if (QFileInfo(path).isFile() && !hold(path))
+                fail(EntryTableFile(e.entry));
         }
         for (const Folder &folder : folders) {
             for (const QString &name : folder.files) {
                 step(QStringLiteral("점검: ") + name);
                 const QString path = JoinPath(folder.path, name);
-                if (QFileInfo(path).isFile())
-                    hold(path, folder.sub + QLatin1Char('/') + name);
+                if (QFileInfo(path).isFile() && !hold(path))
+                    fail(folder.sub + QLatin1Char('/') + name);
             }
         }
         if (!failedFiles.isEmpty())
@@ -368,9 +434,9 @@ bool SystemCheck::runDetailed()
                 removeIndexOf(JoinPath(safety, folder.sub), name);
             }
         }
-        holds.clear();
 
-        // Structure comparison against what each creator makes now.
+        // Structure comparison against what each creator makes now (the
+        // current table is opened through its hold).
         if (!full) {
             for (int i = 0; i < regs.size(); ++i) {
                 const MaintTableEntry &e = regs[i];
@@ -394,63 +460,70 @@ bool SystemCheck::runDetailed()
             }
         }
 
-        if (!recreateAndRefill(regs, folders))
+        if (!recreateAndRefill(regs, folders, work))
             return false;
     } catch (const std::exception &e) {
         errorMessage = exceptionMessage(e);
         return false;
     }
-    return failedFiles.isEmpty();
+    releaseOnFailure.ok = failedFiles.isEmpty();
+    return releaseOnFailure.ok;
 }
 
-bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QList<Folder> &folders)
+// Each table to be recreated is built in the work folder (created, then
+// refilled from its copy) and only then put in place of the held table,
+// held before its name appears. Should anything fail, every table already
+// put in place goes back to its copy.
+bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QList<Folder> &folders,
+                                    const QString &work)
 {
     const QString safety = safetyFolder();
-    struct Touched {
-        QString folder;      // in the data folder
-        QString copyFolder;  // in the safety folder
-        QString file;
-        QString shown;
-        bool hadCopy;
+    struct Rebuilt {
+        QString live;        // in the data folder
+        QString built;       // in the work folder
+        QString copy;        // in the safety folder
+        QString shown;       // in messages
+        QString label;       // in the progress label
+        std::function<void(DataTable &, DataTable &)> converter;
+        bool installed = false;
     };
-    QList<Touched> touched;
+    QList<Rebuilt> rebuilt;
+    auto removeTableFiles = [](const QString &path) {
+        RemoveFileIfPresent(path);
+        RemoveFileIfPresent(gwdb::Table::memoPathFor(path));
+        RemoveFileIfPresent(gwdb::CompoundIndex::pathFor(path));
+    };
     auto putBack = [&]() {
-        for (const Touched &t : touched) {
-            const QString target = FileInFolder(t.folder, t.file);
-            if (t.hadCopy) {
-                CopyFileVerified(JoinPath(t.copyFolder, t.file), target, nullptr);
-                const QString memoCopy = FileInFolder(t.copyFolder, MemoFileName(t.file));
-                if (QFileInfo(memoCopy).isFile())
-                    CopyFileVerified(memoCopy, FileInFolder(t.folder, MemoFileName(t.file)), nullptr);
-                else
-                    RemoveFileIfPresent(FileInFolder(t.folder, MemoFileName(t.file)));
+        for (const Rebuilt &r : rebuilt) {
+            if (!r.installed) {
+                removeTableFiles(r.built);
+                continue;
+            }
+            if (QFileInfo(r.copy).isFile()) {
+                const QFileInfo copy(r.copy);
+                const QString memoCopy = FileInFolder(copy.path(), MemoFileName(copy.fileName()));
+                bool ok = CopyFileVerified(r.copy, r.built, nullptr);
+                if (ok && QFileInfo(memoCopy).isFile())
+                    ok = CopyFileVerified(memoCopy, gwdb::Table::memoPathFor(r.built), nullptr);
+                if (ok)
+                    holdFor(r.live).installFrom(r.built, r.live);
             } else {
                 // The table did not exist before the check.
-                RemoveFileIfPresent(target);
-                RemoveFileIfPresent(FileInFolder(t.folder, MemoFileName(t.file)));
+                removeTableFiles(r.live);
             }
-            removeIndexOf(t.folder, t.file);
-            restoredTables.append(t.shown);
+            RemoveFileIfPresent(gwdb::CompoundIndex::pathFor(r.live));
+            restoredTables.append(r.shown);
         }
     };
     auto recreate = [&](const std::function<bool(DataTable &, const QString &)> &creator,
-                        const QString &folder, const QString &copyFolder, const QString &file,
-                        const QString &shown) {
-        const bool hadCopy = QFileInfo(JoinPath(copyFolder, file)).isFile();
-        touched.append({folder, copyFolder, file, shown, hadCopy});
+                        const QString &live, const QString &built, const QString &copy,
+                        const QString &shown, const QString &label,
+                        const std::function<void(DataTable &, DataTable &)> &converter) {
+        removeTableFiles(built);
+        rebuilt.append({live, built, copy, shown, label, converter, false});
         DataTable scratch;
-        if (!creator(scratch, JoinPath(folder, file)))
+        if (!creator(scratch, built))
             throw UserError(QStringLiteral("화일을 만들 수 없습니다: ") + shown);
-    };
-    auto refill = [&](const std::function<void(DataTable &, DataTable &)> &converter,
-                      const QString &folder, const QString &copyFolder, const QString &file) {
-        if (!QFileInfo(JoinPath(copyFolder, file)).isFile())
-            return;
-        DataTable nt, ot;
-        openTableFile(nt, folder, file, gwdb::OpenMode::Exclusive);
-        nt.table().zap();
-        openTableFile(ot, copyFolder, file, gwdb::OpenMode::Shared);
-        converter(nt, ot);
     };
     auto folderOf = [&](const QString &sub) -> const Folder * {
         for (const Folder &f : folders)
@@ -459,6 +532,7 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
         return nullptr;
     };
 
+    QString working;   // the table in hand, named with an error
     try {
         for (int i = 0; i < regs.size(); ++i) {
             const MaintTableEntry &e = regs[i];
@@ -466,9 +540,12 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
             const QString file = EntryTableFile(e.entry);
             if (isCopyName(file) || sameStructure[i] || !e.creator)
                 continue;
-            const QString existing = QFileInfo(FileInFolder(dataFolder, file)).fileName();
-            recreate(e.creator, dataFolder, safety, existing, file);
+            const QString live = FileInFolder(dataFolder, file);
+            const QString name = QFileInfo(live).fileName();
+            recreate(e.creator, live, JoinPath(work, name), JoinPath(safety, name), file,
+                     e.entry.trimmed(), e.converter);
         }
+        const int registeredCount = int(rebuilt.size());
         struct FolderFamily {
             QString sub;
             std::function<bool(DataTable &, const QString &)> creator;
@@ -486,12 +563,13 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
             const Folder *folder = folderOf(family.sub);
             if (!folder || !family.creator)
                 continue;
-            const QString copyFolder = JoinPath(safety, family.sub);
+            const QString workFolder = FindPath(work, family.sub);
             for (const QString &name : folder->files) {
                 step(QStringLiteral("생성: ") + name);
                 if (!isCopyName(name))
-                    recreate(family.creator, folder->path, copyFolder, name,
-                             family.sub + QLatin1Char('/') + name);
+                    recreate(family.creator, JoinPath(folder->path, name), JoinPath(workFolder, name),
+                             JoinPath(JoinPath(safety, family.sub), name),
+                             family.sub + QLatin1Char('/') + name, name, family.converter);
             }
             if (!family.templateName.isEmpty()
                 && !QFileInfo(FileInFolder(folder->path, family.templateName)).isFile()) {
@@ -504,28 +582,27 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
             routines.ensureMonthTemplate(scratch);
         }
 
-        for (int i = 0; i < regs.size(); ++i) {
-            const MaintTableEntry &e = regs[i];
-            const QString file = EntryTableFile(e.entry);
-            if (isCopyName(file) || sameStructure[i] || !e.converter || !e.creator)
-                continue;
-            step(QStringLiteral("추가: ") + e.entry.trimmed());
-            const QString existing = QFileInfo(FileInFolder(dataFolder, file)).fileName();
-            refill(e.converter, dataFolder, safety, existing);
-        }
-        for (const FolderFamily &family : families) {
-            const Folder *folder = folderOf(family.sub);
-            if (!folder || !family.creator || !family.converter)
-                continue;
-            for (const QString &name : folder->files) {
-                if (isCopyName(name))
-                    continue;
-                step(QStringLiteral("추가: ") + name);
-                refill(family.converter, folder->path, JoinPath(safety, family.sub), name);
+        for (int i = 0; i < rebuilt.size(); ++i) {
+            Rebuilt &r = rebuilt[i];
+            working = r.shown;
+            const bool labelled = i >= registeredCount || r.converter;
+            if (labelled)
+                step(QStringLiteral("추가: ") + r.label);
+            if (r.converter && QFileInfo(r.copy).isFile()) {
+                const QFileInfo built(r.built), copy(r.copy);
+                DataTable nt, ot;
+                openTableFile(nt, built.path(), built.fileName(), gwdb::OpenMode::Exclusive);
+                nt.table().zap();
+                openTableFile(ot, copy.path(), copy.fileName(), gwdb::OpenMode::Shared);
+                r.converter(nt, ot);
             }
+            if (!holdFor(r.live).installFrom(r.built, r.live))
+                throw UserError(QStringLiteral("화일을 바꿀 수 없습니다: ") + r.shown);
+            r.installed = true;
         }
     } catch (const std::exception &e) {
-        errorMessage = exceptionMessage(e);
+        errorMessage = working.isEmpty() ? exceptionMessage(e)
+                                         : working + QStringLiteral(": ") + exceptionMessage(e);
         putBack();
         return false;
     }

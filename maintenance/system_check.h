@@ -15,11 +15,14 @@
 // put back from its copy and named in the message.
 
 #include "maintenance/maint_common.h"
+#include "maintenance/maint_table_hold.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace gw {
 
@@ -35,8 +38,8 @@ struct SystemCheckRoutines {
     std::function<void(DataTable &, const QString &dataFolder, const QString &account)> openCoin;
     std::function<bool(DataTable &, const QString &path)> createCoin;
     std::function<void(DataTable &newTable, DataTable &oldTable)> convertCoin;
-    // TIME/QN<nnnn>.DBF: opened with its number.
-    std::function<void(DataTable &, const QString &dataFolder, int number)> openSchedule;
+    // TIME/QN<nnnn>.DBF: opened by its own file name (leading zeros kept).
+    std::function<void(DataTable &, const QString &dataFolder, const QString &fileName)> openSchedule;
     std::function<bool(DataTable &, const QString &path)> createSchedule;
     std::function<void(DataTable &newTable, DataTable &oldTable)> convertSchedule;
     // MONTH folder hooks: template check, pack of one file, creator, converter.
@@ -52,9 +55,10 @@ QString &OldFolderStamp();
 QString NewOldFolderStamp(const QString &dataFolder);
 
 // The conversion-problem message of the check (old memo texts not carried
-// over), naming the safety folder; installed as the converters' report
-// while a detailed check runs.
-void ShowSystemCheckConvertProblem(const QString &area);
+// over, or the numbers left blank when lostValues lists them), naming the
+// safety folder; installed as the converters' report while a detailed
+// check runs.
+void ShowSystemCheckConvertProblem(const QString &area, const QStringList &lostValues = {});
 
 class SystemCheck {
 public:
@@ -84,7 +88,16 @@ private:
     void step(const QString &label);
     QList<MaintTableEntry> registered() const;
     void packTable(const QString &path);
-    bool recreateAndRefill(const QList<MaintTableEntry> &regs, const QList<Folder> &folders);
+    bool makeFolders(const QStringList &relative);
+    bool recreateAndRefill(const QList<MaintTableEntry> &regs, const QList<Folder> &folders,
+                           const QString &work);
+    // Every table stays held from the check phase of the detailed check
+    // (or its turn in the normal check) until the check ends.
+    TableHold *holdOf(const QString &path) const;
+    bool hold(const QString &path);
+    TableHold &holdFor(const QString &path);
+    void releaseHolds() { m_holds.clear(); }
+    std::vector<std::unique_ptr<TableHold>> m_holds;
     int m_position = 0;
     int m_maximum = 0;
 };

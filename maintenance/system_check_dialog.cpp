@@ -120,12 +120,13 @@ bool TFormSystem::RunCheck(bool detailed)
         ShowInfoMessage(QStringLiteral("현재 지정된 서버명 [ ") + QDir::toNativeSeparators(DataFolder)
                         + QStringLiteral(" ]이\r\r잘못되었거나 데이타베이스화일에 문제가 있습니다.\r\r"
                                          "{ 환경정보-서버지정 }에서 설정값을 변경하셔야 합니다."));
+        accept();   // the buttons close the dialog with OK whatever the outcome
         return false;
     }
-    if (RefuseOnNetworkClient(QStringLiteral("시스템점검을"), DataFolder))
+    if (RefuseOnNetworkClient(QStringLiteral("시스템점검을"), DataFolder) || !RequireSystemRight()) {
+        accept();
         return false;
-    if (!RequireSystemRight())
-        return false;
+    }
 
     if (m_check.safetyFolderName.isEmpty()) {
         m_check.safetyFolderName = NewOldFolderStamp(DataFolder);

@@ -110,6 +110,26 @@ TEST_F(Converters, FolderTablesReportLostMemos)
     EXPECT_EQ(problems.areas, QStringList({"금전관리(DB000001.DBF)", "일정관리(QN1.DBF)"}));
 }
 
+TEST_F(Converters, NumbersTooLargeForTheirNewFieldAreReported)
+{
+    ProblemRecorder problems;
+    writeTable(old + "DB000002.DBF",
+               {Text("QNB01", 2), Memo("QNB09"), Number("QNB11", 12), Number("QNB12", 12)},
+               {{{"QNB01", "01"}, {"QNB11", 500}, {"QNB12", 7}},
+                {{"QNB01", "02"}, {"QNB11", 12345678901LL}, {"QNB12", 8}}});
+    ASSERT_EQ(runConversion(CreateCoinStructure, ConvertCoinTable, old + "DB000002.DBF",
+                            fresh + "DB000002.DBF"),
+              1);
+    const QList<Row> rows = readRows(fresh + "DB000002.DBF");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0]["QNB11"], "500");
+    EXPECT_EQ(rows[1]["QNB11"], "");     // left blank ...
+    EXPECT_EQ(rows[1]["QNB12"], "8");
+    // ... and named with its table, record, field and old value.
+    EXPECT_EQ(problems.areas, QStringList{"금전관리(DB000002.DBF)"});
+    EXPECT_EQ(problems.lostValues, QStringList{"레코드 2  QNB11  12345678901"});
+}
+
 TEST_F(Converters, PickListPrefixesRemovedFromOlderLayoutsOnly)
 {
     EXPECT_EQ(StripNumberingPrefix(cp949::encode(QStringLiteral("01.사과"))), cp949::encode(QStringLiteral("사과")));

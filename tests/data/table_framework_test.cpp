@@ -5,6 +5,7 @@
 #include "core/cp949.h"
 #include "core/session.h"
 #include "engine/engine_error.h"
+#include "tests/data/tables_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,23 @@ TEST(TableRoutines, CompareStructures)
     EXPECT_FALSE(CompareStructures(ta, tc));
     EXPECT_FALSE(CompareStructures(ta, td));
     EXPECT_FALSE(CompareStructures(ta, te));
+
+    // A logical compares by name and type at any width, and reads by its
+    // first byte.
+    const QString l1 = make("L1.DBF", {{"F1", 'C', 10, 0}, {"GWM80", 'L', 1, 0}});
+    const QString l10 = make("L10.DBF", {{"F1", 'C', 10, 0}, {"GWM80", 'L', 1, 0}});
+    test::widenLogical(l10, "GWM80", 10);
+    gwdb::Table narrow, wide;
+    narrow.open(l1), wide.open(l10);
+    EXPECT_EQ(wide.field(1).width, 10);
+    EXPECT_TRUE(CompareStructures(wide, narrow));
+    wide.appendBlank();
+    wide.setText(0, "A");
+    wide.setLogical(1, true);
+    wide.post();
+    wide.unlock();
+    wide.go(1);
+    EXPECT_TRUE(wide.logical(1));
 }
 
 TEST_F(TableFramework, ZapTableAndTryOpenExclusive)

@@ -66,4 +66,46 @@ TEST_F(Attendance, MonthOpensOnlyWithItsTemplate)
     EXPECT_EQ(packed.recordCount(), 1u);
 }
 
+TEST_F(Attendance, SwitchedMonthKeepsItsIndexCurrent)
+{
+    DataTable t;
+    DataTable scratch;
+    ASSERT_TRUE(EnsureMonthTemplate(scratch));
+    OpenAttendanceMonthTable(t, "202501");
+    t.close();
+    SwitchToMonthTable(t, "M202501.DBF");
+    ASSERT_NE(t.index(), nullptr);
+    EXPECT_EQ(t.cursor().order(), 1);
+    t.table().appendBlank();
+    t.table().setText(t.table().fieldIndex(u"GWMON02"), cp949::encode(QStringLiteral("홍길동")));
+    t.table().post();
+    t.table().unlock();
+    // Another workstation holds the month while a third one opens it: the
+    // index written with the row is current, nothing needs rebuilding.
+    DataTable other;
+    OpenAttendanceMonthTable(other, "202501");
+    gwdb::Table probe;
+    probe.open(month() + "M202501.DBF");
+    EXPECT_EQ(gwdb::CompoundIndex::inspect(month() + "M202501.NSX", probe).state,
+              gwdb::IndexState::Current);
+    EXPECT_TRUE(other.cursor().seek(cp949::encode(QStringLiteral("홍길동"))));
+}
+
+TEST_F(Attendance, TemplateCopyNeverReplacesATableThatAppeared)
+{
+    DataTable scratch;
+    ASSERT_TRUE(EnsureMonthTemplate(scratch));
+    // Another workstation made the month (with a row) after this one found
+    // it missing.
+    writeTable(month() + "M202502.DBF", AttendanceFamily().fields, {{{"GWMON02", "먼저"}}});
+    gwdb::Table tmpl;
+    tmpl.open(month() + "GWMON.DBF");
+    EXPECT_FALSE(CopyTableIfAbsent(tmpl, month() + "M202502.DBF"));
+    EXPECT_EQ(readRows(month() + "M202502.DBF").value(0)["GWMON02"].toString().trimmed(), "먼저");
+    EXPECT_TRUE(CopyTableIfAbsent(tmpl, month() + "M202503.DBF"));
+    EXPECT_EQ(readRows(month() + "M202503.DBF").size(), 0);
+    // No work copies stay behind.
+    EXPECT_EQ(QDir(month()).entryList(QDir::Files | QDir::Hidden).filter(".M2025").size(), 0);
+}
+
 } // namespace

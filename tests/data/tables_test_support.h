@@ -8,6 +8,7 @@
 #include "data/table_catalog.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMap>
 #include <QVariant>
@@ -51,6 +52,29 @@ inline void writeTable(const QString &path, const QList<gwdb::FieldDef> &fields,
         t.unlock();
     }
     t.close();
+}
+
+// Declares the logical field `name` of an empty table `width` bytes wide on
+// disk, as some installations keep GWM80 (the engine writes logicals one
+// byte wide).
+inline void widenLogical(const QString &path, const QByteArray &name, int width)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return;
+    QByteArray bytes = file.readAll();
+    int grow = 0;
+    for (int at = 32; at + 32 <= bytes.size() && bytes[at] != '\r'; at += 32) {
+        if (bytes.mid(at, name.size() + 1) == name + '\0') {
+            grow = width - quint8(bytes[at + 16]);
+            bytes[at + 16] = char(width);
+        }
+    }
+    const int length = quint8(bytes[10]) | (quint8(bytes[11]) << 8);
+    bytes[10] = char((length + grow) & 0xFF);
+    bytes[11] = char((length + grow) >> 8);
+    file.seek(0);
+    file.write(bytes);
 }
 
 // Every visible record, each field as text: C and M decoded and right-trimmed,
@@ -108,10 +132,14 @@ class ProblemRecorder {
 public:
     ProblemRecorder()
     {
-        SetConvertProblemHook([this](const QString &area) { areas.append(area); });
+        SetConvertProblemHook([this](const QString &area, const QStringList &lost) {
+            areas.append(area);
+            lostValues += lost;
+        });
     }
     ~ProblemRecorder() { SetConvertProblemHook({}); }
     QStringList areas;
+    QStringList lostValues;
 };
 
 } // namespace gw::test

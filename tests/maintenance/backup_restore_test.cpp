@@ -436,3 +436,79 @@ TEST(BackupRestore, HistoryKeepsFiftyOneRowsAndCancelWritesNothing)
     after.load();
     EXPECT_EQ(after.rows().size(), 51);
 }
+
+TEST(BackupRestore, DeleteAllReportsAnEventLogItCannotWriteAndCloses)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    QList<MaintTableEntry> entries;
+    for (const MaintTableEntry &e : withoutMissing(f.entries()))
+        if (EntryTableFile(e.entry) != "QNEVENT.DBF")
+            entries << e;
+    ASSERT_TRUE(QFile::remove(f.data + "QNEVENT.DBF"));
+    TFormDBClear clear;
+    clear.DataFolder = f.data;
+    clear.TableFiles = entries;   // the default log writer
+    clear.findChild<QLineEdit *>("EditPassWord")->setText("80246135");
+    clear.findChild<QPushButton *>("BitBtnOK")->click();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(clear.result(), QDialog::Accepted);
+    ASSERT_FALSE(prompts.messages().isEmpty());
+    EXPECT_TRUE(prompts.messages().last().startsWith("모든자료삭제를 중지하였습니다."))
+        << prompts.messages().last().toStdString();
+    EXPECT_TRUE(prompts.messages().last().endsWith("QNEVENT.DBF\r"));
+    EXPECT_EQ(recordCount(f.data + "GWM.DBF"), 0);
+
+    // A refusal closes the dialog with OK as well.
+    f.folders.useDataFolder(true);
+    TFormDBClear refused;
+    refused.DataFolder = f.data;
+    refused.TableFiles = entries;
+    refused.findChild<QLineEdit *>("EditPassWord")->setText("80246135");
+    refused.findChild<QPushButton *>("BitBtnOK")->click();
+    EXPECT_EQ(refused.result(), QDialog::Accepted);
+    EXPECT_TRUE(prompts.messages().last().startsWith("이 작업은 서버(Server)에서만 가능합니다."));
+}
+
+TEST(BackupRestore, BackupIsNeverSavedOverATableAndAlwaysEndsInZip2)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    const QByteArray table = snapshot(f.data).value("GWM.DBF");
+    {
+        TFormBackDiskette dialog;
+        dialog.DataFolder = f.data;
+        dialog.TableFiles = {"GWM.DBF/SMT"};
+        prompts.answerFile(f.data + "GWM.DBF");
+        dialog.findChild<QPushButton *>("BitBtnOK")->click();
+        EXPECT_TRUE(prompts.messages().last().startsWith("자료화일에는 백업화일을 저장할 수 없습니다."));
+    }
+    EXPECT_EQ(snapshot(f.data).value("GWM.DBF"), table);
+    EXPECT_FALSE(QFileInfo::exists(f.data + "GWM.DBF.ZIP2"));
+
+    QTemporaryDir out;
+    {
+        TFormBackDiskette dialog;
+        dialog.DataFolder = f.data;
+        dialog.TableFiles = {"GWM.DBF/SMT"};
+        prompts.answerFile(out.filePath("mine.zip"));
+        dialog.findChild<QPushButton *>("BitBtnOK")->click();
+    }
+    EXPECT_TRUE(QFileInfo::exists(out.filePath("mine.ZIP2")));
+    EXPECT_FALSE(QFileInfo::exists(out.filePath("mine.zip")));
+}
+
+TEST(BackupRestore, ArchiveLettersComeFromTheNameTheProgramWasStartedBy)
+{
+    QTemporaryDir links;
+    const QString helper = QStringLiteral(GW_TEST_BINARY_DIR "/maint_table_holder");
+    for (const auto &[name, letters] : {std::pair{"vuvad", "VU"}, std::pair{"vovoz", "VO"},
+                                        std::pair{"gwcrm", "GW"}}) {
+        const QString link = links.filePath(name);
+        ASSERT_TRUE(QFile::link(helper, link));
+        QProcess p;
+        p.start(link, {"--letters"});
+        ASSERT_TRUE(p.waitForFinished(20000));
+        EXPECT_EQ(p.readAllStandardOutput().trimmed(), QByteArray(letters)) << name;
+    }
+}

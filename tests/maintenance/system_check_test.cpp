@@ -5,6 +5,9 @@
 #include "tests/maintenance/maint_fixture.h"
 
 #include "core/gw_error.h"
+#include "data/tables_customer.h"
+#include "data/tables_support.h"
+#include "maintenance/maint_registrations.h"
 #include "maintenance/file_copy.h"
 #include "maintenance/system_check.h"
 #include "maintenance/system_check_dialog.h"
@@ -13,6 +16,7 @@
 
 #include <QJsonArray>
 #include <QLabel>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -183,7 +187,8 @@ TEST(SystemCheck, FailurePartWayPutsTheOriginalsBack)
     dialog.DataFolder = f.data;
     dialog.TableFiles = regs;
     EXPECT_FALSE(dialog.RunCheck(true));
-    EXPECT_EQ(dialog.lastCheck().restoredTables, (QStringList{"GWM.DBF", "GWN.DBF"}));
+    // GWM was already in place and goes back; GWN never left its place.
+    EXPECT_EQ(dialog.lastCheck().restoredTables, (QStringList{"GWM.DBF"}));
     EXPECT_TRUE(prompts.messages().last().contains("변환 중 오류"));
     EXPECT_TRUE(prompts.messages().last().contains("GWN.DBF"));
     EXPECT_EQ(snapshot(f.data, kWorkFolders), before);
@@ -254,4 +259,178 @@ TEST(SystemCheck, SafetyFolderIsNeverReused)
     const QString second = NewOldFolderStamp(f.data);
     EXPECT_NE(second, first);
     EXPECT_FALSE(QFileInfo::exists(f.data + second));
+}
+
+namespace {
+
+// One run of the helper process (another workstation); its first line.
+QString otherWorkstation(const QStringList &arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(GW_TEST_BINARY_DIR "/maint_table_holder"), arguments);
+    p.waitForFinished(20000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput()).section('\n', 0, 0).trimmed();
+}
+
+} // namespace
+
+TEST(SystemCheck, TablesStayHeldFromTheCheckUntilTheLastIndex)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    // A row written by another workstation before the check.
+    ASSERT_EQ(otherWorkstation({"--append", f.data + "GWN.DBF", "ZZ99"}), "ready");
+
+    SystemCheck check;
+    check.dataFolder = f.data;
+    check.tables = registrations();
+    QStringList seen;
+    check.progress = [&](const QString &label, int, int) {
+        const QString phase = label.section(':', 0, 0);
+        // Sampled once per phase; the customer table is held once its own
+        // check step has passed.
+        if (phase == "검사" || seen.join(' ').contains(phase + "="))
+            return;
+        seen << phase + "=" + otherWorkstation({"--try", f.data + "GWM.DBF"}).left(5);
+    };
+    ASSERT_TRUE(check.runDetailed()) << check.errorMessage.toStdString();
+    ASSERT_TRUE(check.runNormal()) << check.errorMessage.toStdString();
+    EXPECT_EQ(seen, (QStringList{"점검=error", "복사=error", "구조검사=error", "생성=error", "추가=error",
+                                 "인덱스검사=error"}));
+    // Once the check has ended the table opens again.
+    EXPECT_EQ(otherWorkstation({"--try", f.data + "GWM.DBF"}), "ready");
+
+    const QJsonObject gwn = testsupport::readDbf(f.data + "GWN.DBF", true);
+    ASSERT_TRUE(gwn["ok"].toBool());
+    const QJsonArray rows = gwn["records"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[2].toObject()["GWM01"].toString(), "ZZ99");
+    EXPECT_EQ(gwn["fields"].toArray().size(), 5);   // the new layout
+}
+
+TEST(SystemCheck, AFolderThatCannotBeMadeStopsBeforeAnythingIsWritten)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    Fixture::writeFile(f.data + "TMP", "a file where the work folder belongs");
+    const auto before = snapshot(f.data);
+    const QString started = QDir::currentPath();
+    const auto startedIn = snapshot(started);
+
+    TFormSystem dialog;
+    dialog.DataFolder = f.data;
+    dialog.TableFiles = registrations();
+    EXPECT_FALSE(dialog.RunCheck(true));
+    EXPECT_TRUE(prompts.messages().last().contains(QDir::toNativeSeparators(f.data + "TMP")))
+        << prompts.messages().last().toStdString();
+    EXPECT_EQ(snapshot(f.data), before);
+    EXPECT_EQ(snapshot(started), startedIn);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST(SystemCheck, ScheduleTablesKeepTheirOwnNames)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    for (const char *name : {"TIME/QNTIME.DBF", "TIME/QN0001.DBF"}) {
+        QFile::remove(f.data + name);
+        DataTable scratch;
+        ASSERT_TRUE(CreateScheduleStructure(scratch, f.data + name));
+    }
+    {
+        gwdb::Table t;
+        t.open(f.data + "TIME/QN0001.DBF");
+        t.appendBlank();
+        t.setText(t.fieldIndex(u"DATE"), "20250131");
+        t.post();
+        t.unlock();
+    }
+    SystemCheck check;
+    check.dataFolder = f.data;
+    check.tables = registrations();
+    check.routines.openSchedule = StandardSystemCheckRoutines().openSchedule;
+    ASSERT_TRUE(check.runNormal()) << check.errorMessage.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(f.data + "TIME/QN1.DBF"));
+    EXPECT_TRUE(QFileInfo::exists(f.data + "TIME/QN0001.NSX"));
+    EXPECT_EQ(testsupport::readDbf(f.data + "TIME/QN0001.DBF", true)["records"].toArray().size(), 1);
+}
+
+TEST(SystemCheck, LogicalFieldOfAnotherWidthIsCopiedUnchanged)
+{
+    Fixture f;
+    test::ScriptedPrompts prompts;
+    // GWM.DBF as some installations keep it: GWM80 declared L 10 on disk.
+    const QString path = f.data + "GWM.DBF";
+    for (const char *ext : {"GWM.DBF", "GWM.SMT", "GWM.NSX"})
+        QFile::remove(f.data + ext);
+    {
+        DataTable scratch;
+        ASSERT_TRUE(CreateCustomerStructure(scratch, path));
+    }
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        QByteArray bytes = file.readAll();
+        bool patched = false;
+        for (int at = 32; at + 32 <= bytes.size() && bytes[at] != '\r'; at += 32) {
+            if (bytes.mid(at, 5) == "GWM80") {
+                ASSERT_EQ(bytes[at + 16], char(1));
+                bytes[at + 16] = char(10);
+                patched = true;
+            }
+        }
+        ASSERT_TRUE(patched);
+        const int recordLength = quint8(bytes[10]) | (quint8(bytes[11]) << 8);
+        bytes[10] = char((recordLength + 9) & 0xFF);
+        bytes[11] = char((recordLength + 9) >> 8);
+        file.seek(0);
+        file.write(bytes);
+    }
+    {
+        gwdb::Table t;
+        t.open(path);
+        t.appendBlank();
+        t.setText(t.fieldIndex(u"GWM01"), "0001");
+        t.setText(t.fieldIndex(u"GWM08"), "19700101");
+        t.setLogical(t.fieldIndex(u"GWM80"), true);
+        t.post();
+        t.unlock();
+    }
+    QList<MaintTableEntry> regs;
+    for (const MaintTableEntry &e : SystemCheckEntries())
+        if (EntryTableFile(e.entry) == "GWM.DBF")
+            regs << e;
+    ASSERT_EQ(regs.size(), 1);
+    SystemCheck check;
+    check.dataFolder = f.data;
+    check.tables = regs;
+    ASSERT_TRUE(check.runDetailed()) << check.errorMessage.toStdString();
+    ASSERT_TRUE(check.runNormal()) << check.errorMessage.toStdString();
+    EXPECT_EQ(check.sameStructure, QList<bool>{true});
+
+    // The file keeps its own layout (python3-dbfread refuses a logical wider
+    // than one byte, so the bytes are read here): GWM80 still ten bytes wide,
+    // the birth date whole.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const int headerLength = quint8(bytes[8]) | (quint8(bytes[9]) << 8);
+    int offset = 1, gwm08 = -1, gwm80 = -1;
+    for (int at = 32; bytes[at] != '\r'; at += 32) {
+        if (bytes.mid(at, 6) == QByteArray("GWM08", 6))
+            gwm08 = offset;
+        if (bytes.mid(at, 6) == QByteArray("GWM80", 6)) {
+            gwm80 = offset;
+            EXPECT_EQ(bytes[at + 16], char(10));
+        }
+        offset += quint8(bytes[at + 16]);
+    }
+    ASSERT_GT(gwm08, 0);
+    ASSERT_GT(gwm80, 0);
+    EXPECT_EQ(bytes.mid(headerLength + gwm08, 8), "19700101");
+    EXPECT_EQ(bytes.mid(headerLength + gwm80, 10), "T         ");
+    gwdb::Table t;
+    t.open(path);
+    t.go(1);
+    EXPECT_TRUE(t.logical(t.fieldIndex(u"GWM80")));
 }
