@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
+#include "core/user_rights.h"
 #include "data/call_log_archive.h"
 #include "data/tables_call_log.h"
 #include "engine/engine_error.h"
@@ -597,6 +598,9 @@ void TFormGWCIDLOG::newCustomer()
     const QString date = cp949::decode(row->paddedText("DATE"));
     QString name, address, category;
     FindDirectoryCache(*m_cache, tel.trimmed(), true, name, address, category);
+    // The right first: a refused entry leaves the call row as it was.
+    if (!CheckUserRight(QStringLiteral("ADD"), true))
+        return;
     stampRow("신규입력");
     if (!StartCustomerEntryForCaller(tel, date, name, address, category))
         ShowInfoMessage(FunctionNotAvailableMessage());

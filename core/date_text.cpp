@@ -89,7 +89,9 @@ bool ConvertCalendarDate(const QString &text, bool &leap, const QString &mode, Q
     std::int16_t outMonth = 0;
     std::int16_t outDay = 0;
     if (mode == QLatin1String("N")) {
-        if (!QDate(year, month, day).isValid())
+        // The day is not checked against its month: the calendar unit
+        // counts on (2024.02.30 is 1 March), as for every solar day number.
+        if (year == 0 || month < 1 || month > 12 || day < 1 || day > 31)
             return false;
         const CalLunarDate lunar = SolarToLunar(year, std::int16_t(month), std::int16_t(day));
         leap = lunar.leap;

@@ -49,8 +49,10 @@ QString GetMonthEndDay(const QString &text);
 // Converts a "YYYY.MM.DD" text between the calendars. Mode "N": the solar
 // date to the lunar one, leap set when that is a leap month. Any other mode:
 // the lunar date to the solar one, the leap month of that number when the
-// year has one. The result is "%4d.%.2d.%.2d"; it is left empty (and false
-// returned) when the text gives no date to convert.
+// year has one. A solar day past its month's end counts on (2024.02.30 is
+// 1 March), as the calendar unit counts days. The result is "%4d.%.2d.%.2d";
+// it is left empty (and false returned) when the text gives no date to
+// convert (no year, a month outside 1-12, a day outside 1-31 or 1-30 lunar).
 bool ConvertCalendarDate(const QString &text, bool &leap, const QString &mode, QString &result);
 
 // The part of text starting at 1-based position start, length characters

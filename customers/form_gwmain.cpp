@@ -13,6 +13,7 @@
 #include "data/tables_call_log.h"
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
+#include "foundation/char_case.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -71,6 +72,12 @@ TFormGWMain::TFormGWMain(QWidget *parent) : RecordForm(QStringLiteral("FormGWMai
     setWindowTitle(QStringLiteral("개인정보 자료관리"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     buildLayout();
+    // Character case as typed: the division code upper, the e-mail lower.
+    SetCharCase(edit("xEdit06"), CharCase::Upper);
+    SetCharCase(edit("xEdit18"), CharCase::Lower);
+    SetCharCase(edit("xEdit18MailSite"), CharCase::Lower);
+    for (const QString &name : counterEdits())
+        m_counterMasks.insert(name, edit(name.toLatin1().constData())->textFormat());
     restorePosition(100, 0, true);
 
     auto click = [this](const char *name, std::function<void()> f) {
@@ -289,9 +296,10 @@ void TFormGWMain::ShowRecord()
     set("xEdit41", memo("GWM41"));
     set("xEdit43", memo("GWM43"));
     set("xEdit70", stored("GWM70"));
-    set("xEdit55", has ? QString::number(c.integer("GWM55")) : QString());
-    set("xEdit56", has ? QString::number(c.integer("GWM56")) : QString());
-    set("xEdit57", has ? QString::number(c.integer("GWM57")) : QString());
+    for (const QString &name : counterEdits()) {
+        const QByteArray field = "GWM" + name.mid(5).toLatin1();
+        showCounter(name, has ? std::optional<qint64>(c.integer(field.constData())) : std::nullopt);
+    }
     set("xEdit58", has ? QString::number(c.integer("GWM58")) : QString());
     updateCounter();
 }
@@ -314,8 +322,8 @@ void TFormGWMain::ClearForNewRecord()
     edit("xEdit12")->SetText(QStringLiteral("01"));
     for (const char *p : {"xEdit34", "xEdit34B", "xEdit35", "xEdit27", "xEdit27B", "xEdit28"})
         edit(p)->SetText(m_useDefaultAreaCode ? m_defaultAreaCode : QStringLiteral(" "));
-    for (const char *n : {"xEdit55", "xEdit56", "xEdit57"})
-        edit(n)->SetText(QStringLiteral("0"));
+    for (const QString &name : counterEdits())
+        showCounter(name, 0);
     edit("xEdit58")->SetText(QStringLiteral("0"));
     const int dm = ReadFoundOption(QStringLiteral("GWM39"), false);
     check("CheckBoxDM21")->setChecked(dm == 1 || dm == 3);
@@ -381,6 +389,12 @@ bool TFormGWMain::eventFilter(QObject *watched, QEvent *event)
             return false;
         if (name == QLatin1String("xEdit18")) {
             edit("xEdit18")->SetText(PadLeftWith(edit("xEdit18")->Text().trimmed(), 15, QLatin1Char(' ')));
+        } else if (name == QLatin1String("xEdit52")
+                   && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+            // Leaving the third anniversary forwards goes on at home address
+            // 1; the check boxes after it in the focus order are reached
+            // backwards or by the mouse.
+            QMetaObject::invokeMethod(this, [this] { edit("xEdit32")->setFocus(); }, Qt::QueuedConnection);
         } else if (name == QLatin1String("xEdit05") && isAdding()) {
             QMetaObject::invokeMethod(this, [this] { RunAction([this] { codeFieldLeft(); }); },
                                       Qt::QueuedConnection);

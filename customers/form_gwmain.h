@@ -15,6 +15,8 @@
 #include <QPointer>
 #include <utility>
 
+#include <optional>
+
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
@@ -110,6 +112,12 @@ private:
     void updateCounter();
     void afterMove();
 
+    // The counters and the amount (gwmain_counters.cpp).
+    static const QStringList &counterEdits();
+    qint64 counterValue(const QString &name) const;
+    void showCounter(const QString &name, std::optional<qint64> value);
+    void checkCounters();
+
     DataTable m_gwm;
     DataTable m_scope;
     DataTable m_cidlog;
@@ -139,6 +147,8 @@ private:
     QString m_defaultClass;
     int m_sortItem = 2;
 
+    QHash<QString, QString> m_counterMasks;   // the masks the user types into
+    QHash<QString, qint64> m_shownCounters;   // the values last shown
     QHash<QString, QWidget *> m_controls;
     QComboBox *m_sex = nullptr;
     QComboBox *m_sort = nullptr;

@@ -233,7 +233,6 @@ void TFormGWMain::buildLayout()
             }
         }
     }
-    setTabOrder(edit("xEdit52"), edit("xEdit32"));
 
     auto *balance = new TxEdit(panel);
     balance->setObjectName(QStringLiteral("xEdit58"));

@@ -232,7 +232,7 @@ void TFormGWMain::counterClick(int delta)
     t.setInteger(field, value);
     t.unlock(recno);
     m_gwm.cursor().refresh();
-    edit("xEdit56")->SetText(QString::number(value));
+    showCounter(QStringLiteral("xEdit56"), value);
 }
 
 void TFormGWMain::pickInto(const QString &key, TxEdit *target)

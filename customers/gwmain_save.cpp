@@ -156,9 +156,8 @@ void TFormGWMain::writeFields(gwdb::Table &t)
     memo("GWM41", left("xEdit41"));
     memo("GWM43", left("xEdit43"));
     text("GWM70", shown("xEdit70"));
-    t.setInteger(idx("GWM55"), StrToIntSafe(shown("xEdit55")));
-    t.setInteger(idx("GWM56"), StrToIntSafe(shown("xEdit56")));
-    t.setInteger(idx("GWM57"), StrToIntSafe(shown("xEdit57")));
+    for (const QString &name : counterEdits())
+        t.setInteger(idx(("GWM" + name.mid(5).toLatin1()).constData()), counterValue(name));
     memo("GWM88", notes);
     text("GWM65", gwm65);
     text("GWM66", gwm66);
@@ -175,6 +174,7 @@ void TFormGWMain::SaveRecord(bool /*continuing*/)
 {
     if (!m_gwm.isOpen())
         throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
+    checkCounters();
     const bool adding = isAdding();
     const QString job = modeCaption(mode()).remove(QStringLiteral("자료"));
     const QString typedCode = edit("xEdit05")->Text();

@@ -296,9 +296,13 @@ struct Table::Impl {
         dirty = false;
     }
 
+    // Current record number while appendRecord's fill runs: the image is
+    // not yet a record of the file, so nothing writes it before the append.
+    static constexpr quint32 kStagedRecord = 0xFFFFFFFFu;
+
     void post(Table &t)
     {
-        if (!dirty || recno == 0)
+        if (!dirty || recno == 0 || recno == kStagedRecord)
             return;
         requireWritable();
         const quint32 n = recno;
@@ -329,6 +333,7 @@ struct Table::Impl {
             diskImageRecno = 0;
     }
 
+    quint32 append(Table &t, const QByteArray &image);
     void openFiles(const QString &dbfPath, OpenMode mode, const QByteArray &password);
     void closeFiles();
     void rewriteFrom(const QByteArray &header, const std::function<void(int)> &writeBody);
@@ -893,18 +898,52 @@ quint32 Table::appendBlank()
 {
     d->requireWritable();
     d->post(*this);
-    Impl::HeaderGuard g(d.get());
+    return d->append(*this, d->blank);
+}
+
+quint32 Table::appendRecord(const std::function<void()> &fill)
+{
+    d->requireWritable();
+    d->post(*this);
+    const QByteArray savedRec = d->rec;
+    const quint32 savedRecno = d->recno;
+    const bool savedEof = d->atEof;
+    const bool savedBof = d->atBof;
+    auto restore = [&] {
+        d->rec = savedRec;
+        d->recno = savedRecno;
+        d->dirty = false;
+        d->atEof = savedEof;
+        d->atBof = savedBof;
+    };
+    d->rec = d->blank;
+    d->recno = Impl::kStagedRecord;
+    d->dirty = false;
+    try {
+        fill();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    const QByteArray image = d->rec;
+    restore();
+    return d->append(*this, image);
+}
+
+quint32 Table::Impl::append(Table &t, const QByteArray &image)
+{
+    HeaderGuard g(this);
     char head[20];   // bytes 4..19: count, lengths, flags, change stamp
-    if (!io::preadAll(d->fd, head + 4, 16, DbfHeader::kCountAt))
-        damagedFile(d->path);
+    if (!io::preadAll(fd, head + 4, 16, DbfHeader::kCountAt))
+        damagedFile(path);
     const quint32 n = le32(head + 4) + 1;
-    if (n == 0)
+    if (n == 0 || n == kStagedRecord)
         throw EngineError(ErrorKind::ValueTooLarge, QStringLiteral("테이블이 가득 찼습니다."));
-    d->lockRecordNo(n);
+    lockRecordNo(n);
     try {
         // Record bytes first, then the header count, then the end mark: a
         // crash in between leaves a file longer than its count, which opens.
-        d->writeRaw(n, d->blank.constData());
+        writeRaw(n, image.constData());
         // Header bytes 1..19 in one write: date, count, the lengths and
         // flags as read, the change counter plus one.
         char h[19];
@@ -915,22 +954,22 @@ quint32 Table::appendBlank()
         h[2] = char(today.day());
         putLe32(h + 3, n);
         putLe32(h + DbfHeader::kChangeAt - 1, le32(head + DbfHeader::kChangeAt) + 1);
-        if (!io::pwriteAll(d->fd, h, 19, DbfHeader::kDateAt))
-            ioFailed(d->path);
+        if (!io::pwriteAll(fd, h, 19, DbfHeader::kDateAt))
+            ioFailed(path);
         const char end = DbfHeader::kEndMark;
-        if (!io::pwriteAll(d->fd, &end, 1, d->offsetOf(n + 1)))
-            ioFailed(d->path);
+        if (!io::pwriteAll(fd, &end, 1, offsetOf(n + 1)))
+            ioFailed(path);
     } catch (...) {
-        d->unlockRecordNo(n);
+        unlockRecordNo(n);
         throw;
     }
-    d->count = n;
-    d->rec = d->blank;
-    d->recno = n;
-    d->keepDiskImage(n, d->blank.constData());
-    d->dirty = false;
-    d->atEof = d->atBof = false;
-    d->notifyWritten(*this, n, QByteArray(), d->rec);
+    count = n;
+    rec = image;
+    recno = n;
+    keepDiskImage(n, image.constData());
+    dirty = false;
+    atEof = atBof = false;
+    notifyWritten(t, n, QByteArray(), rec);
     return n;
 }
 

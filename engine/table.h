@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace gwdb {
@@ -141,6 +142,12 @@ public:
     // --- writing --------------------------------------------------------
     // Adds a blank record at the end, makes it current and keeps it locked.
     quint32 appendBlank();
+    // Adds a record holding what fill sets, written in one step: fill runs
+    // on a blank image made current for it and may only set fields (and
+    // read them). The new record is then current and locked, as after
+    // appendBlank. When fill throws, nothing is appended and the record
+    // that was current stays current.
+    quint32 appendRecord(const std::function<void()> &fill);
     // Locks the current record (waits up to the engine lock time-out; throws
     // LockTimeout) and re-reads it from the file.
     void lockRecord();

@@ -7,6 +7,7 @@
 #include "core/prompts.h"
 #include "core/server_folder.h"
 #include "foundation/form_super_pass.h"
+#include "foundation/txedit.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QKeyEvent>
@@ -42,7 +42,7 @@ TFormServer::TFormServer(QWidget *parent)
     setObjectName(QStringLiteral("TFormServer"));
     setWindowTitle(QStringLiteral("데이타베이스 서버등록"));
 
-    m_edit = new QLineEdit(this);
+    m_edit = new TxEdit(this); // plain: Enter and the arrows move the focus
     m_edit->setObjectName(QStringLiteral("xEditServerName"));
 
     m_homePage = new QCheckBox(QStringLiteral("홈페이지와 연동합니다. ( 일반사용자는 선택하지 마십시오 )"), this);
@@ -120,7 +120,7 @@ void TFormServer::load()
     QString folder = ini.readString(kServer, QStringLiteral("ServerName"), program);
     if (folder.trimmed().isEmpty())
         folder = program;
-    m_edit->setText(folder);
+    m_edit->SetText(folder);
     // The home-page link needs the system manager code; without a code the
     // option stays off.
     m_homePage->setChecked(ini.readString(kServer, QStringLiteral("HomePageMode"), QStringLiteral("0")) == QLatin1String("1") &&
@@ -130,17 +130,17 @@ void TFormServer::load()
 
 void TFormServer::autoFolder()
 {
-    m_edit->setText(ProgramFolder());
+    m_edit->SetText(ProgramFolder());
 }
 
 void TFormServer::scan()
 {
     const QString file = prompts().openFileName(
-        QStringLiteral("서버검색"), m_edit->text().trimmed(), QStringLiteral("POSTCODE.DBF"),
+        QStringLiteral("서버검색"), m_edit->Text().trimmed(), QStringLiteral("POSTCODE.DBF"),
         QStringLiteral("데이타베이스화일(*.dbf) (*.dbf *.DBF);;모든화일(*.*) (*)"));
     if (file.isEmpty())
         return;
-    m_edit->setText(WithTrailingSlash(QFileInfo(file).absolutePath()));
+    m_edit->SetText(WithTrailingSlash(QFileInfo(file).absolutePath()));
 }
 
 bool TFormServer::offerInitialisation(const QString &folder)
@@ -164,7 +164,7 @@ void TFormServer::confirm()
     const QString one = QStringLiteral("1");
     const QString zero = QStringLiteral("0");
     IniFile(ProgramUserIniPath()).update([&](IniDocument &doc) {
-        doc.setValue(kServer, QStringLiteral("ServerName"), m_edit->text());
+        doc.setValue(kServer, QStringLiteral("ServerName"), m_edit->Text());
         doc.setValue(kServer, QStringLiteral("HomePageMode"), m_homePage->isChecked() ? one : zero);
         doc.setValue(kServer, QStringLiteral("AutoSaveMode"), m_autoSave->isChecked() ? one : zero);
         return true;

@@ -10,8 +10,8 @@
 #include <QDialog>
 
 class QCheckBox;
-class QLineEdit;
 class QPushButton;
+class TxEdit;
 
 namespace gw {
 
@@ -31,7 +31,7 @@ private:
     void confirm();
     bool offerInitialisation(const QString &folder);
 
-    QLineEdit *m_edit;
+    TxEdit *m_edit;
     QPushButton *m_ok;
     QCheckBox *m_homePage;
     QCheckBox *m_autoSave;

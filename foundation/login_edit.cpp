@@ -1,8 +1,8 @@
 #include "foundation/login_edit.h"
 
+#include "foundation/char_case.h"
 #include "foundation/txedit.h"
 
-#include <QObject>
 
 namespace gw {
 
@@ -29,7 +29,8 @@ TxEdit *MakeLoginEdit(QWidget *parent, const char *name, bool password)
                            | (password ? Qt::ImhHiddenText | Qt::ImhSensitiveData : Qt::ImhNone));
     if (password)
         e->setEchoMode(QLineEdit::Password);
-    QObject::connect(e, &QLineEdit::textChanged, e, [e] { CleanLoginText(e, true); });
+    // Converted as typed, so a change handler runs once per keystroke.
+    SetCharCase(e, CharCase::Lower, true);
     return e;
 }
 

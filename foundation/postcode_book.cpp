@@ -415,16 +415,7 @@ void TFormPostMain::save()
     if (!m_editing)
         return;
     gwdb::Table &t = m_table.table();
-    quint32 recno;
-    if (m_box->title() == QStringLiteral("자료입력")) {
-        recno = t.appendBlank();
-    } else {
-        recno = currentRecNo();
-        if (recno == 0)
-            return;
-        t.lockRecord(recno);
-    }
-    try {
+    const auto fill = [&] {
         const auto set = [&](const char16_t *field, const QString &value) {
             const int f = t.fieldIndexOrThrow(field);
             t.setText(f, cp949::encode(cp949::cutText(value, t.field(f).width)));
@@ -437,12 +428,26 @@ void TFormPostMain::save()
         set(u"DDD", m_ddd->Text());
         set(u"ETC", TrimText(m_sido->Text()) + QLatin1Char(' ') + TrimText(m_gugun->Text()) + QLatin1Char(' ')
                         + TrimText(m_dong->Text()) + QLatin1Char(' ') + TrimText(m_bunji->Text()));
-        t.unlock();
-    } catch (...) {
-        t.cancel();
-        t.unlock();
-        throw;
+    };
+    quint32 recno;
+    if (m_box->title() == QStringLiteral("자료입력")) {
+        // The new entry is written with its fields in one step: a failure
+        // leaves no blank entry behind.
+        recno = t.appendRecord(fill);
+    } else {
+        recno = currentRecNo();
+        if (recno == 0)
+            return;
+        t.lockRecord(recno);
+        try {
+            fill();
+        } catch (...) {
+            t.cancel();
+            t.unlock();
+            throw;
+        }
     }
+    t.unlock();
     QApplication::beep();
     m_model->reload();
     browseMode();

@@ -1,6 +1,7 @@
 #include "printing/page_setup.h"
 
 #include "core/ini_file.h"
+#include "core/number_routines.h"
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "printing/print_host.h"
@@ -27,6 +28,8 @@
 #include <cmath>
 
 namespace printing {
+
+using gw::StrToIntSafe;
 
 namespace {
 
@@ -91,13 +94,6 @@ QString generalNumber(double value)
 const QString kSection = QStringLiteral("%1");
 
 } // namespace
-
-int StrToIntSafe(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok);
-    return ok ? value : 0;
-}
 
 QString printSettingsPath()
 {

@@ -50,9 +50,6 @@ QString printSettingsPath();
 PageSettings readPageSettings(const QString &reportName);
 void writePageSettings(const QString &reportName, const PageSettings &settings);
 
-// Whole number of a box's text; 0 when it holds no number.
-int StrToIntSafe(const QString &text);
-
 class TFormPageSetUp : public QDialog {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "printing/print_markup.h"
 
+#include "core/number_routines.h"
+
 namespace printing {
 
 namespace {
@@ -25,7 +27,7 @@ std::optional<MarkupLine> parseMarkup(const QByteArray &line)
     m.part1 = line.left(p);
     m.fontSize = twoDigitNumber(line.mid(p + 2, 2));
     m.part2 = line.mid(p + 4, q - (p + 4));
-    m.column = twoDigitNumber(line.mid(q + 2, 2));
+    m.column = gw::StrToIntSafe(QString::fromLatin1(line.mid(q + 2, 2)));
     m.part3 = line.mid(q + 4);
     return m;
 }

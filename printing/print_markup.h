@@ -17,7 +17,7 @@ struct MarkupLine {
     QByteArray part2;
     QByteArray part3;
     int fontSize = 0;   // the two characters after "#F" (0 when not a number)
-    int column = 0;     // the two characters after "#L" (0 when not a number)
+    int column = 0;     // the two characters after "#L" through StrToIntSafe ("a1" is 1)
 };
 
 // The parts of a mark-up line, or nothing when the line is plain text.

@@ -1,6 +1,7 @@
 #include "printing/prt_on.h"
 
 #include "core/cp949.h"
+#include "core/paths.h"
 #include "printing/print_host.h"
 #include "printing/print_markup.h"
 
@@ -84,8 +85,8 @@ void TxPrtOn::PrintAt(int row, int col, const QByteArray &text)
     const int y = RowToDots(row) + TopFine;
     const int x = ColToDots(col) + LeftFine;
     if (Mode == QLatin1String("PRT")) {
-        if (TextOnly)
-            putLine(x, y, flattenForText(text), false);
+        if (TextOnly) // a text-only printer gets the line as it stands, mark-up included
+            putLine(x, y, text, false);
         else
             putLine(x, y, text, isEngineMarkup(text));
     } else if (Mode == QLatin1String("SCR")) {
@@ -188,7 +189,7 @@ void TxPrtOn::PrintStamp(int row, int col, int rowOffsetDots, int colOffsetDots)
 {
     if (Mode != QLatin1String("PRT") || !m_painter)
         return;
-    const QString path = dataFolder() + QStringLiteral("/IMAGE/SYSTEM01.JPG");
+    const QString path = gw::FindPath(dataFolder(), QStringLiteral("IMAGE/SYSTEM01.JPG"));
     QImageReader reader(path, "JPG");
     QImage image = reader.read();
     if (image.isNull())

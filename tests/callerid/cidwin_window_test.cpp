@@ -4,6 +4,7 @@
 #include "callerid/cid_window.h"
 #include "core/clock.h"
 #include "core/ini_file.h"
+#include "core/session.h"
 #include "data/tables_service.h"
 #include "foundation/customer_services.h"
 #include "tests/callerid/local_http_server.h"
@@ -234,6 +235,37 @@ TEST(CallerIdWindow, OperatorNameIsReadOnShowAndStampedByCommands)
     EXPECT_EQ(rows.at(1).toObject().value("STAT").toString(), "신규입력");
     EXPECT_EQ(IniFile(f.data.folders.programLog() + "GWTYPE.INI").readString("SET", "OPNAME"),
               "이순신");
+}
+
+TEST(CallerIdWindow, NewCustomerWithoutTheAddRightLeavesTheCallRowAlone)
+{
+    WindowFixture f;
+    struct FakeCustomerForm : CustomerFormService {
+        void showCustomer(const QString &, const QString &) override {}
+        void startEntryForCaller(const QString &tel, const QString &, const QString &,
+                                 const QString &, const QString &) override
+        {
+            started = tel;
+        }
+        QString started;
+    } form;
+    RegisterCustomerFormService(&form);
+    session().setUser(QStringLiteral("조회만"), {}, false); // logins on, no rights
+    {
+        TFormGWCIDLOG w;
+        w.setTreatAsActive(true);
+        f.road.setPopup(&w);
+        f.call("01099990000");
+        QTest::keyRelease(w.findChild<QLineEdit *>("edtOperator"), Qt::Key_F2);
+    }
+    session().setLoginsOff();
+    RegisterCustomerFormService(nullptr);
+    EXPECT_TRUE(form.started.isEmpty());
+    EXPECT_EQ(f.data.prompts.messages(),
+              QStringList{QStringLiteral("자료 입력(접수) 권한이 없습니다. 관리자에게 확인요망")});
+    const QJsonArray rows = f.data.callLogRows();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).toObject().value("STAT").toString(), "");
 }
 
 TEST(CallerIdWindow, PropertyEditionShowsTheListingAndItsCommands)

@@ -84,6 +84,11 @@ TEST(DateText, ConvertsBetweenCalendars)
     EXPECT_TRUE(ConvertCalendarDate(u("2023.03.22"), leap, u("N"), result));
     EXPECT_EQ(result, u("2023.02.01"));
     EXPECT_TRUE(leap);
+    // A day past its month's end counts on into the next month.
+    EXPECT_TRUE(ConvertCalendarDate(u("2024.02.30"), leap, u("N"), result));
+    EXPECT_EQ(result, u("2024.01.21")); // solar 2024.03.01
+    EXPECT_TRUE(ConvertCalendarDate(u("2024.04.31"), leap, u("N"), result));
+    EXPECT_EQ(result, u("2024.03.23")); // solar 2024.05.01
 
     // Lunar to solar asks for the leap month when the year has one.
     EXPECT_TRUE(ConvertCalendarDate(u("2024.01.01"), leap, u("Y"), result));
@@ -94,7 +99,8 @@ TEST(DateText, ConvertsBetweenCalendars)
     // No date to convert: nothing made up.
     EXPECT_FALSE(ConvertCalendarDate(u("    .  .  "), leap, u("N"), result));
     EXPECT_EQ(result, QString());
-    EXPECT_FALSE(ConvertCalendarDate(u("2023.02.30"), leap, u("N"), result));
+    EXPECT_FALSE(ConvertCalendarDate(u("2023.00.10"), leap, u("N"), result));
+    EXPECT_FALSE(ConvertCalendarDate(u("2023.02.32"), leap, u("N"), result));
     EXPECT_FALSE(ConvertCalendarDate(u("abcd.01.01"), leap, u("Y"), result));
     EXPECT_FALSE(ConvertCalendarDate(u("2023.13.01"), leap, u("Y"), result));
 }

@@ -7,9 +7,12 @@
 #include "foundation/txedit.h"
 #include "tests/customers/gwmain_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace gw;
@@ -312,4 +315,113 @@ TEST_F(GwMainForm, DuplicateWarningsWhileAdding)
     QTest::keyClick(edit("xEdit27"), Qt::Key_Return);
     EXPECT_TRUE(prompts.messages().isEmpty());
     click("BitBtnSaveCancel");
+}
+
+TEST_F(GwMainForm, DivisionCodeAndEmailTakeTheirCaseAsTyped)
+{
+    click("SpeedButtonAdd");
+    QSignalSpy changes(edit("xEdit06"), &QLineEdit::textChanged);
+    edit("xEdit06")->setFocus();
+    edit("xEdit06")->selectAll();
+    QTest::keyClicks(edit("xEdit06"), QStringLiteral("ab"));
+    EXPECT_EQ(edit("xEdit06")->Text(), QStringLiteral("AB"));
+    EXPECT_EQ(changes.size(), 2); // once per keystroke
+    edit("xEdit18MailSite")->selectAll();
+    QTest::keyClicks(edit("xEdit18MailSite"), QStringLiteral("Mail.Example.COM"));
+    EXPECT_EQ(edit("xEdit18MailSite")->Text(), QStringLiteral("mail.example.com"));
+    edit("xEdit18")->selectAll();
+    QTest::keyClicks(edit("xEdit18"), QStringLiteral("Hong"));
+    EXPECT_EQ(edit("xEdit18")->Text(), QStringLiteral("hong"));
+    click("BitBtnSaveCancel");
+}
+
+TEST_F(GwMainForm, LunarBoxesFollowTheAnniversariesInTheFocusOrder)
+{
+    QApplication::setActiveWindow(form.get());
+    click("SpeedButtonAdd");
+    auto box = [&](const char *name) { return form->findChild<QCheckBox *>(QLatin1String(name)); };
+    const auto focusAfter = [](QWidget *from, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        from->setFocus();
+        QTest::keyClick(from, key, mods);
+        QCoreApplication::processEvents();
+        return QApplication::focusWidget();
+    };
+    // Leaving the third anniversary forwards goes on at home address 1.
+    EXPECT_EQ(focusAfter(edit("xEdit52"), Qt::Key_Tab), edit("xEdit32"));
+    // The boxes sit between them: backwards from the address, forwards to it.
+    EXPECT_EQ(focusAfter(edit("xEdit32"), Qt::Key_Backtab, Qt::ShiftModifier), box("CheckBox52X"));
+    EXPECT_EQ(focusAfter(box("CheckBox80"), Qt::Key_Tab), box("CheckBox50X"));
+    EXPECT_EQ(focusAfter(box("CheckBox52X"), Qt::Key_Tab), edit("xEdit32"));
+    // After home address 1 comes its zip.
+    EXPECT_EQ(focusAfter(edit("xEdit32"), Qt::Key_Tab), edit("xEdit31"));
+    click("BitBtnSaveCancel");
+}
+
+TEST_F(GwMainForm, WideStoredCountersAreShownWholeAndKept)
+{
+    {
+        DataTable t;
+        OpenCustomerTable(t);
+        gwdb::Table &g = t.table();
+        const quint32 recno = g.appendBlank();
+        g.setText(g.fieldIndexOrThrow(u"GWM05"), "         1");
+        g.setText(g.fieldIndexOrThrow(u"GWM01"), cp949::encode(QStringLiteral("갑")));
+        g.setInteger(g.fieldIndexOrThrow(u"GWM55"), 12345678);
+        g.setInteger(g.fieldIndexOrThrow(u"GWM56"), 5);
+        g.setInteger(g.fieldIndexOrThrow(u"GWM57"), 3000000000LL);
+        g.unlock(recno);
+    }
+    form.reset();
+    form = std::make_unique<TFormGWMain>();
+    form->show();
+    EXPECT_EQ(edit("xEdit55")->Text().trimmed(), QStringLiteral("12,345,678"));
+    EXPECT_EQ(edit("xEdit56")->Text().trimmed(), QStringLiteral("5"));
+    EXPECT_EQ(edit("xEdit57")->Text().trimmed(), QStringLiteral("3,000,000,000"));
+
+    // An edit that never touches them writes them back whole.
+    click("SpeedButtonRep");
+    set("xEdit01", QStringLiteral("을"));
+    click("BitBtnSaveOK");
+    QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
+    EXPECT_EQ(field(gwm, 0, "GWM55").trimmed(), QStringLiteral("12345678"));
+    EXPECT_EQ(field(gwm, 0, "GWM57").trimmed(), QStringLiteral("3000000000"));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+
+    // A value typed wider than the edit is refused, with the edit's limit.
+    click("SpeedButtonRep");
+    set("xEdit55", QStringLiteral("23456789"));
+    click("BitBtnSaveOK");
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("이용실적 : 최대 9,999,999까지 입력할 수 있습니다. 확인요망")});
+    EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+    EXPECT_EQ(field(records(QStringLiteral("GWM.DBF")), 0, "GWM55").trimmed(), QStringLiteral("12345678"));
+    set("xEdit55", QStringLiteral("1234"));
+    click("BitBtnSaveOK");
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    gwm = records(QStringLiteral("GWM.DBF"));
+    EXPECT_EQ(field(gwm, 0, "GWM55").trimmed(), QStringLiteral("1234"));
+    EXPECT_EQ(edit("xEdit55")->Text().trimmed(), QStringLiteral("1,234"));
+}
+
+// Kept as built: the card print and the notes need a stored customer, and
+// the notes placeholder is never stored as notes.
+TEST_F(GwMainForm, PrintAndNotesNeedACustomerAndThePlaceholderIsNeverStored)
+{
+    for (const char *b : {"SpeedButtonPrt", "SpeedButtonMemo"}) {
+        prompts.clear();
+        click(b);
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망")}) << b;
+        EXPECT_TRUE(prompts.unanswered().isEmpty()) << b;
+    }
+    prompts.clear();
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("갑"));
+    click("BitBtnSaveOK");
+    EXPECT_EQ(form->findChild<QPlainTextEdit *>(QStringLiteral("Memo88"))->toPlainText(), QStringLiteral("참고사항란"));
+    click("SpeedButtonRep");
+    click("BitBtnSaveOK");
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
+    DataTable t;
+    OpenCustomerTable(t);
+    t.cursor().first();
+    EXPECT_EQ(t.cursor().memo("GWM88"), QByteArray());
 }

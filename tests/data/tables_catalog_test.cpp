@@ -1,6 +1,8 @@
 // Every table of the system: created by its creator, opened by its opener
-// (the .NSX built with exactly the listed tags, in order), compared with its
-// field list, and read back empty and filled by python3-dbfread.
+// (the .NSX built with its tags, in order), compared field by field and tag
+// by tag with the layouts written out in table_structures.tsv (kept apart
+// from the code that creates the tables), and read back empty and filled by
+// python3-dbfread.
 
 #include "data/attendance_tables.h"
 #include "data/tables_registry.h"
@@ -9,6 +11,7 @@
 #include "tests/support/dbfread.h"
 #include "tests/support/test_folders.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <gtest/gtest.h>
@@ -17,20 +20,49 @@ using namespace gw;
 
 namespace {
 
-struct Expected {
-    const char *file;
-    int fields;
-    int tags;
+struct FieldRow {
+    QString name;
+    char type = 0;
+    int width = 0;
+    int decimals = 0;
 };
 
-const Expected kExpected[] = {
-    {"QNEVENT.DBF", 6, 0},  {"QNWITH.DBF", 60, 0}, {"GWT.DBF", 31, 13},    {"GWTLST.DBF", 31, 15},
-    {"GWM.DBF", 78, 38},    {"GWN.DBF", 78, 38},   {"GWLST.DBF", 14, 1},   {"GWLST2.DBF", 16, 3},
-    {"GWLST3.DBF", 16, 3},  {"GWD.DBF", 12, 3},    {"GWDL.DBF", 12, 3},    {"GWR.DBF", 22, 12},
-    {"GWU.DBF", 26, 12},    {"GWG.DBF", 11, 3},    {"GWGLST.DBF", 7, 2},   {"KRDEXT.DBF", 59, 2},
-    {"CIDLOG.DBF", 16, 4},  {"CIDLOG1.DBF", 16, 4}, {"POSTCODE.DBF", 7, 2}, {"QNCOIN.DBF", 7, 2},
-    {"QNTIME.DBF", 39, 1},  {"GWMON.DBF", 128, 1},
+struct TagRow {
+    QString name;
+    QString key;
+    QString condition;
+    bool descending = false;
 };
+
+struct Layout {
+    QList<FieldRow> fields;
+    QList<TagRow> tags;
+};
+
+// table_structures.tsv by table file name.
+const QMap<QString, Layout> &documentedLayouts()
+{
+    static const QMap<QString, Layout> layouts = [] {
+        QMap<QString, Layout> out;
+        QFile file(QStringLiteral(GW_TEST_SOURCE_DIR "/table_structures.tsv"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            return out;
+        while (!file.atEnd()) {
+            const QString line = QString::fromUtf8(file.readLine()).chopped(1);
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList c = line.split(QLatin1Char('\t'));
+            if (c.value(0) == QLatin1String("field") && c.size() >= 6)
+                out[c[1]].fields.append({c[2], c[3].at(0).toLatin1(), c[4].toInt(), c[5].toInt()});
+            else if (c.value(0) == QLatin1String("tag") && c.size() >= 6)
+                out[c[1]].tags.append({c[2], c[3], c[4], c[5] == QLatin1String("yes")});
+            else
+                ADD_FAILURE() << "bad row: " << line.toStdString();
+        }
+        return out;
+    }();
+    return layouts;
+}
 
 // The creator and opener of a table file, and the file the opener opens
 // (folder tables open a copy of their template).
@@ -97,14 +129,9 @@ TEST_P(AllTables, CreatedOpenedComparedAndReadBack)
 {
     const TableFile &file = *GetParam();
     const TableFamily &family = *file.family;
-    const Expected *expected = nullptr;
-    for (const Expected &e : kExpected) {
-        if (file.fileName == QLatin1String(e.file))
-            expected = &e;
-    }
-    ASSERT_NE(expected, nullptr) << file.fileName.toStdString();
-    EXPECT_EQ(family.fields.size(), expected->fields);
-    EXPECT_EQ(file.tags.size(), expected->tags);
+    ASSERT_TRUE(documentedLayouts().contains(file.fileName)) << file.fileName.toStdString();
+    const Layout &layout = documentedLayouts()[file.fileName];
+    EXPECT_EQ(family.fields.size(), layout.fields.size());
     EXPECT_LE(family.fields.size(), family.maxFieldCount);
 
     const Access access = accessFor(file);
@@ -124,31 +151,35 @@ TEST_P(AllTables, CreatedOpenedComparedAndReadBack)
         DataTable t;
         access.open(t);
         ASSERT_TRUE(t.isOpen());
-        if (file.tags.isEmpty()) {
+        if (layout.tags.isEmpty()) {
             EXPECT_EQ(t.index(), nullptr);
             EXPECT_FALSE(QFileInfo::exists(gwdb::CompoundIndex::pathFor(opened)));
         } else {
             ASSERT_NE(t.index(), nullptr);
-            ASSERT_EQ(t.index()->tagCount(), file.tags.size());
-            for (int i = 0; i < file.tags.size(); ++i) {
+            ASSERT_EQ(t.index()->tagCount(), layout.tags.size());
+            for (int i = 0; i < layout.tags.size(); ++i) {
                 const gwdb::TagDef tag = t.index()->tag(i + 1);
-                EXPECT_EQ(tag.name.toUpper(), file.tags[i].name.toUpper()) << i;
-                EXPECT_EQ(tag.keyExpr, file.tags[i].keyExpr) << i;
-                EXPECT_EQ(tag.condition, file.tags[i].condition) << i;
-                EXPECT_EQ(tag.descending, file.tags[i].descending) << i;
+                const TagRow &want = layout.tags[i];
+                const std::string where = want.name.toStdString();
+                EXPECT_EQ(QString::fromLatin1(tag.name).toUpper(), want.name.toUpper()) << i;
+                EXPECT_EQ(QString::fromLatin1(tag.keyExpr).toUpper(), want.key.toUpper()) << where;
+                EXPECT_EQ(QString::fromLatin1(tag.condition).toUpper(), want.condition.toUpper()) << where;
+                EXPECT_EQ(tag.descending, want.descending) << where;
             }
             EXPECT_TRUE(QFileInfo::exists(gwdb::CompoundIndex::pathFor(opened)));
         }
         EXPECT_EQ(t.cursor().order(), file.tags.isEmpty() ? 0 : file.orderAfterOpen);
 
         const gwdb::Table &table = t.table();
-        ASSERT_EQ(table.fieldCount(), family.fields.size());
-        for (int i = 0; i < family.fields.size(); ++i) {
-            const gwdb::FieldDef &f = family.fields[i];
-            EXPECT_EQ(table.field(i).name, f.name);
-            EXPECT_EQ(table.field(i).type, f.type);
-            EXPECT_EQ(table.field(i).width, f.type == 'L' ? 1 : f.width) << f.name.toStdString();
-            EXPECT_EQ(table.field(i).decimals, f.decimals);
+        ASSERT_EQ(table.fieldCount(), layout.fields.size());
+        for (int i = 0; i < layout.fields.size(); ++i) {
+            const FieldRow &want = layout.fields[i];
+            const std::string where = want.name.toStdString();
+            EXPECT_EQ(table.field(i).name, want.name) << i;
+            EXPECT_EQ(table.field(i).type, want.type) << where;
+            // A logical field is one byte on disk whatever its declared width.
+            EXPECT_EQ(table.field(i).width, want.type == 'L' ? 1 : want.width) << where;
+            EXPECT_EQ(table.field(i).decimals, want.decimals) << where;
         }
         gwdb::Table ref;
         ref.open(reference, gwdb::OpenMode::Shared);
@@ -238,6 +269,17 @@ std::string tableName(const ::testing::TestParamInfo<const TableFile *> &info)
 
 INSTANTIATE_TEST_SUITE_P(EveryTable, AllTables, ::testing::ValuesIn(AllTableFiles().begin(), AllTableFiles().end()),
                          tableName);
+
+TEST(TableLayouts, EveryDocumentedTableIsCreated)
+{
+    QStringList created;
+    for (const TableFile *file : AllTableFiles())
+        created << file->fileName;
+    created.sort();
+    QStringList documented = documentedLayouts().keys();
+    documented.sort();
+    EXPECT_EQ(created, documented);
+}
 
 TEST(TableRegistrations, ListsInTheChecksOrder)
 {

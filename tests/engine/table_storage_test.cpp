@@ -386,3 +386,52 @@ TEST(TableStorage, WriteHookGetsTheImageOnDiskAsOldImage)
     EXPECT_EQ(b.integer(0), 5);
     EXPECT_EQ(b.changeCounter(), 6u);   // one per record write, from either object
 }
+
+TEST(TableStorage, AppendRecordWritesTheFilledRecordOnceOrNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("A.DBF");
+    Table::create(path, {{"CODE", 'C', 6, 0}, {"V", 'N', 4, 0}, {"NOTE", 'M', 10, 0}});
+    Table t;
+    t.open(path);
+    Recorder rec;
+    t.addObserver(&rec);
+    t.appendBlank();
+    t.setText(0, "first");
+    t.unlock();
+    const int writes = rec.calls.size();
+
+    // A fill that fails half-way appends nothing and keeps the current record.
+    EXPECT_THROW(t.appendRecord([&] {
+        t.setText(0, "broken");
+        t.setText(t.fieldIndexOrThrow(u"MISSING"), "x");
+    }), EngineError);
+    EXPECT_EQ(t.refreshRecordCount(), 1u);
+    EXPECT_EQ(t.recno(), 1u);
+    EXPECT_EQ(t.text(0), QByteArray("first"));
+    EXPECT_EQ(rec.calls.size(), writes);
+
+    // A good fill is one write of the whole record, which stays current and locked.
+    const quint32 n = t.appendRecord([&] {
+        t.setText(0, "second");
+        t.setInteger(1, 42);
+        t.setMemo(2, k("메모"));
+    });
+    EXPECT_EQ(n, 2u);
+    EXPECT_EQ(t.recno(), 2u);
+    EXPECT_TRUE(t.isRecordLocked(2));
+    ASSERT_EQ(rec.calls.size(), writes + 1);
+    EXPECT_TRUE(rec.calls.last().oldImage.isEmpty());
+    EXPECT_TRUE(rec.calls.last().newImage.startsWith(" second  42"));
+    EXPECT_EQ(t.memo(2), k("메모"));
+    t.unlock();
+    EXPECT_EQ(rec.calls.size(), writes + 1);   // nothing pending
+    t.close();
+
+    const QJsonObject j = testsupport::readDbf(path, true);
+    ASSERT_TRUE(j.value("ok").toBool()) << j.value("error").toString().toStdString();
+    const QJsonArray records = j.value("records").toArray();
+    ASSERT_EQ(records.size(), 2);
+    EXPECT_EQ(records[1].toObject().value("CODE").toString(), "second");
+    EXPECT_EQ(records[1].toObject().value("V").toString().trimmed(), "42");
+}

@@ -3,9 +3,11 @@
 #include "core/server_folder.h"
 #include "foundation/form_server.h"
 #include "foundation/form_super_pass.h"
+#include "foundation/txedit.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -71,6 +73,22 @@ TEST_F(FormServerTest, TypedFolderIsStoredAndAcceptedWhenItHoldsThePostcodeTable
     EXPECT_EQ(ini.readString("SERVER", "HomePageMode"), "0");
     EXPECT_EQ(ini.readString("SERVER", "AutoSaveMode"), "1");
     EXPECT_EQ(gw::GetServerFolder(), folders.dataFolder());
+}
+
+TEST_F(FormServerTest, EnterAndTheArrowsMoveOnFromTheFolderEdit)
+{
+    TFormServer form;
+    form.show();
+    QApplication::setActiveWindow(&form);
+    auto *edit = child<TxEdit>(form, "xEditServerName");
+    ASSERT_NE(edit, nullptr);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Down}) {
+        edit->setFocus();
+        QTest::keyClick(edit, key);
+        EXPECT_NE(QApplication::focusWidget(), edit) << key;
+    }
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(prompts.shown().isEmpty());
 }
 
 TEST_F(FormServerTest, WrongFolderIsReportedStoredAndTheDialogStaysOpen)

@@ -9,6 +9,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
+#include <QFile>
 #include <QGroupBox>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -119,6 +120,33 @@ TEST_F(PostCodeBookTest, AddBuildsTheAddressAndChangeRewritesIt)
     records = read().value("records").toArray();
     ASSERT_EQ(records.size(), 5);
     EXPECT_EQ(records[4].toObject().value("ETC").toString(), "서울 종로구 세종로 82");
+}
+
+TEST_F(PostCodeBookTest, AFailedAddLeavesNoBlankEntry)
+{
+    // A book from an older installation without the area-code column: the
+    // save fails on that field, after the other fields were set.
+    QFile::remove(path());
+    QFile::remove(folders.dataFolder() + "POSTCODE.NSX");
+    gwdb::Table::create(path(), {{"ZIPCODE", 'C', 7}, {"SIDO", 'C', 4}, {"GUGUN", 'C', 13},
+                                 {"DONG", 'C', 51}, {"BUNJI", 'C', 26}, {"ETC", 'C', 70}});
+    {
+        gwdb::Table t;
+        t.open(path(), gwdb::OpenMode::Exclusive);
+        t.appendBlank();
+        t.setText(t.fieldIndex(u"ZIPCODE"), "110-061");
+        t.unlock();
+    }
+    TFormPostMain form;
+    form.show();
+    prompts.clear(); // showing the entry already misses the column
+    QTest::keyClick(&form, Qt::Key_F2);
+    child<TxEdit>(&form, "xEditZIPCODE")->SetText("110-050");
+    child<TxEdit>(&form, "xEditSIDO")->SetText("서울");
+    QTest::keyClick(&form, Qt::Key_F12);
+    EXPECT_EQ(prompts.messages(), QStringList{"필드를 찾을 수 없습니다: DDD"});
+    EXPECT_EQ(read().value("numrecords").toInt(), 1);
+    EXPECT_EQ(read().value("records").toArray().size(), 1);
 }
 
 TEST_F(PostCodeBookTest, DeleteMarksTheEntryAfterAskingAndNeedsTheRight)

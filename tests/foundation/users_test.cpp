@@ -24,6 +24,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ void type(QWidget *w, const QString &text)
 
 } // namespace
 
-TEST(PasswordHash, VerifiesSaltsAndStaysQuick)
+TEST(PasswordHash, VerifiesAndSalts)
 {
     const QString a = HashPassword("secret");
     const QString b = HashPassword("secret");
@@ -228,8 +229,10 @@ TEST_F(UsersTest, LoginDialogClosesOnTheKeystrokeThatMatches)
         child<QCheckBox>(*d, "CheckBoxPass")->click();
         EXPECT_EQ(pass->echoMode(), QLineEdit::Password);
         pass->setFocus();
+        QSignalSpy changes(pass, &QLineEdit::textChanged);
         type(pass, "K1");        // upper case is lowered: "k1"
         EXPECT_EQ(pass->text(), "k1");
+        EXPECT_EQ(changes.size(), 2); // one check per keystroke, also for a lowered letter
         shownMessage = child<QLabel>(*d, "LabelMsg")->text();
         EXPECT_NE(d->result(), QDialog::Accepted);
         type(pass, " 2");        // the blank is discarded
@@ -299,8 +302,14 @@ TEST_F(UsersTest, UserManagementChangesRightsAndPasswords)
     const auto rows = dbfRows(tablePath());
     ASSERT_EQ(rows.size(), 10);
     EXPECT_EQ(rows[5].value("USERNAME").toString(), "박");
-    for (const auto &r : rows)
-        EXPECT_FALSE(r.value("USERPASS").toString().contains("p1") && !r.value("USERPASS").toString().startsWith("P1$"));
+    // Only salted hashes are stored, and each verifies the password typed.
+    for (const auto &r : rows) {
+        const QString stored = r.value("USERPASS").toString();
+        EXPECT_TRUE(stored.isEmpty() || IsPasswordHash(stored)) << stored.toStdString();
+    }
+    EXPECT_TRUE(VerifyPassword("newpw", rows[1].value("USERPASS").toString()));
+    EXPECT_TRUE(VerifyPassword("p1", rows[5].value("USERPASS").toString()));
+    EXPECT_TRUE(VerifyPassword("root", rows[0].value("USERPASS").toString()));
 }
 
 TEST_F(UsersTest, EmptyTableGetsTenRowsAndLoginsStayOffWithoutManagerPassword)

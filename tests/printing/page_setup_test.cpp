@@ -143,7 +143,7 @@ TEST_F(PageSetup, EngineTakesTheDialogsChoices)
 {
     answerSetup(QStringLiteral("BitBtnScr"), [](QDialog *d) {
         setBox(d, "EditBottom", QStringLiteral("10"));
-        setBox(d, "EditDupe", QStringLiteral("3"));
+        setBox(d, "EditDupe", QStringLiteral("3장")); // the number is read out of the text
         setBox(d, "ComboBoxCPI", QStringLiteral("15"));
         d->findChild<QCheckBox *>(QStringLiteral("CheckBoxLoopMenu"))->click();
     });

@@ -146,7 +146,7 @@ TEST_F(PrintEngine, TextOnlyPrinterPrintsPlainLinesOnTheGrid)
     prt.CloseOutput();
     const QList<PdfWord> line = wordsAt(pdfWords(pdf, 1), prt.RowToDots(3) * 72.0 / 600.0);
     ASSERT_FALSE(line.isEmpty());
-    EXPECT_EQ(joined(line), QStringLiteral("ABCDEF"));
+    EXPECT_EQ(joined(line), QStringLiteral("AB#F14CD#L10EF")); // as it stands, mark-up included
     EXPECT_NEAR(line.first().xMin, prt.ColToDots(4) * 72.0 / 600.0, 1.5);
 }
 
@@ -157,8 +157,9 @@ TEST_F(PrintEngine, SealIsDrawnRedOnWhiteIntoItsSquare)
     for (int y = 10; y < 30; ++y)
         for (int x = 10; x < 30; ++x)
             seal.setPixel(x, y, qRgb(30, 30, 30));
-    QDir().mkpath(folders.dataFolder() + QStringLiteral("IMAGE"));
-    ASSERT_TRUE(seal.save(folders.dataFolder() + QStringLiteral("IMAGE/SYSTEM01.JPG"), "JPG", 100));
+    // Copied in by hand in another spelling: found all the same.
+    QDir().mkpath(folders.dataFolder() + QStringLiteral("image"));
+    ASSERT_TRUE(seal.save(folders.dataFolder() + QStringLiteral("image/System01.jpg"), "JPG", 100));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("seal.pdf"));
@@ -191,4 +192,110 @@ TEST_F(PrintEngine, SealIsDrawnRedOnWhiteIntoItsSquare)
     EXPECT_TRUE(near(x0 + 3, y0 + 3, qRgb(255, 255, 255))); // the light border stays white
     EXPECT_TRUE(near(x0 + 20, y0 + 38, qRgb(255, 255, 255)));
     EXPECT_TRUE(near(x0 + 60, y0 + 20, qRgb(255, 255, 255))); // outside the square
+}
+
+// The three parts of a mark-up line on the printer: part 1 at the line's
+// position, part 2 (in its own size) one column after part 1, part 3 at
+// the column mark less one, read with StrToIntSafe.
+TEST_F(PrintEngine, MarkupPartsLandAtTheirColumnsOnThePrinter)
+{
+    struct Case {
+        int row;
+        int col;
+        const char *line;
+        const char *parts[3];
+        int part2Cols;   // columns right of x, as ColToDots(n) takes them
+        int part3Cols;
+    };
+    const Case cases[] = {
+        {3, 4, "AB#F14CD#L10EF", {"AB", "CD", "EF"}, 2, 8},
+        {6, 1, "XY#F08PQ#La9RS", {"XY", "PQ", "RS"}, 2, 7},   // "a9" is 9
+        {9, 10, "가#F12다#L20라", {"가", "다", "라"}, 2, 18},   // a syllable takes two columns
+        {12, 30, "#F10GH#L12IJ", {nullptr, "GH", "IJ"}, 0, 10},
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("markup.pdf"));
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.PixelsY = 7016;
+    prt.PixelsX = 4960;
+    prt.LeftFine = 12;
+    prt.Mode = QStringLiteral("PRT");
+    prt.OpenOutput(QStringLiteral("t"));
+    for (const Case &c : cases)
+        prt.PrintAt(c.row, c.col, cp949::encode(QString::fromUtf8(c.line)));
+    prt.CloseOutput();
+
+    const QList<PdfWord> words = pdfWords(pdf, 1);
+    const auto points = [](int dots) { return dots * 72.0 / 600.0; };
+    for (const Case &c : cases) {
+        const int x = prt.ColToDots(c.col) + prt.LeftFine;
+        const int xs[3] = {x, x + prt.ColToDots(c.part2Cols), x + prt.ColToDots(c.part3Cols)};
+        const QList<PdfWord> line = wordsAt(words, points(prt.RowToDots(c.row)));
+        QStringList texts;
+        for (const PdfWord &w : line)
+            texts << w.text;
+        int at = 0;
+        for (int part = 0; part < 3; ++part) {
+            if (!c.parts[part])
+                continue;
+            ASSERT_LT(at, line.size()) << c.line;
+            EXPECT_EQ(line[at].text, QString::fromUtf8(c.parts[part])) << c.line << " " << texts.join('|').toStdString();
+            EXPECT_NEAR(line[at].xMin, points(xs[part]), 1.5) << c.line << " part " << part + 1;
+            ++at;
+        }
+        EXPECT_EQ(line.size(), at) << c.line;
+    }
+}
+
+// PrintAtOffset on the printer: the row and column positions moved by
+// fractions of a line and of a column, plus the fine offsets; the text as
+// it stands (no mark-up).
+TEST_F(PrintEngine, PrintAtOffsetPlacesTextAtFractionalPositions)
+{
+    struct Case {
+        int row;
+        int col;
+        double rowOffset;
+        double colOffset;
+        int topFine;
+        int leftFine;
+        const char *text;
+    };
+    const Case cases[] = {
+        {3, 1, 0.5, 0.5, 0, 0, "HALF"},
+        {10, 20, 0.0, 2.25, 30, -20, "FINE"},
+        {20, 5, -0.5, 0.0, 0, 0, "#F12A#L05B"},
+        {30, 40, 1.75, -1.5, -15, 25, "MIXED"},
+    };
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("offset.pdf"));
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
+    TxPrtOn prt;
+    pageOf90(prt);
+    prt.PixelsY = 7016;
+    prt.PixelsX = 4960;
+    prt.Mode = QStringLiteral("PRT");
+    prt.OpenOutput(QStringLiteral("t"));
+    for (const Case &c : cases) {
+        prt.TopFine = c.topFine;
+        prt.LeftFine = c.leftFine;
+        prt.PrintAtOffset(c.row, c.col, QByteArray(c.text), c.rowOffset, c.colOffset);
+        EXPECT_EQ(prt.CurrentRow, c.row);
+    }
+    prt.CloseOutput();
+
+    const QList<PdfWord> words = pdfWords(pdf, 1);
+    ASSERT_EQ(words.size(), int(std::size(cases)));
+    const auto points = [](double dots) { return dots * 72.0 / 600.0; };
+    for (const Case &c : cases) {
+        const int x = prt.ColToDots(c.col) + int(prt.PixelsX * c.colOffset / prt.MaxChar) + c.leftFine;
+        const int y = prt.RowToDots(c.row) + int(prt.PixelsY * c.rowOffset / prt.MaxLine) + c.topFine;
+        const auto it = std::find_if(words.begin(), words.end(),
+                                     [&](const PdfWord &w) { return w.text == QLatin1String(c.text); });
+        ASSERT_NE(it, words.end()) << c.text;
+        EXPECT_NEAR(it->xMin, points(x), 1.5) << c.text;
+        EXPECT_NEAR(it->yMin, points(y), 2.0) << c.text;
+    }
 }

@@ -303,3 +303,81 @@ TEST_F(ReportDriver, CheckPageBreakInsideALongBody)
     EXPECT_EQ(pages[0].mid(3, 4), QStringList(4, QStringLiteral("body")));
     EXPECT_EQ(pages[2].mid(3, 1), QStringList{QStringLiteral("body")});
 }
+
+// The events the print classes rarely set: a group break, a last page
+// before the closing foot, starting again at the end of the data, and a
+// closing event in place of the foot (which then also leaves the foot out
+// of page breaks). Calls are logged as S start, H<page> head, B<record>
+// body, F foot, E end.
+TEST_F(ReportDriver, BreakLastPageEofAndEndEvents)
+{
+    struct Case {
+        const char *name;
+        int lastLine;
+        int footLines;
+        std::function<void(TxDBReport &, ListSource &)> set;
+        QStringList calls;
+        int pages;
+    };
+    int eofAnswers = 0;
+    const Case cases[] = {
+        {"break before record 3", 60, 0,
+         [](TxDBReport &r, ListSource &s) { r.OnBreak = [&s] { return s.recordNumber() == 3; }; },
+         {"S", "H1", "B1", "B2", "F", "H2", "B3", "F"}, 2},
+        {"no break asked", 60, 0,
+         [](TxDBReport &r, ListSource &) { r.OnBreak = [] { return false; }; },
+         {"S", "H1", "B1", "B2", "B3", "F"}, 1},
+        {"last page", 60, 0,
+         [](TxDBReport &r, ListSource &) { r.OnLastPage = [] { return true; }; },
+         {"S", "H1", "B1", "B2", "B3", "H2", "F"}, 2},
+        {"eof starts again once, then ends without a foot", 60, 0,
+         [&eofAnswers](TxDBReport &r, ListSource &) {
+             eofAnswers = 0;
+             r.OnEof = [&eofAnswers] { return ++eofAnswers == 1; };
+         },
+         {"S", "H1", "B1", "B2", "B3", "B1", "B2", "B3"}, 1},
+        {"end in place of the foot", 60, 0,
+         [](TxDBReport &r, ListSource &) { r.OnEnd = [&r] { r.Prt->PrintAt(r.Prt->CurrentRow + 1, 1, QByteArray("E")); }; },
+         {"S", "H1", "B1", "B2", "B3", "E"}, 1},
+        {"end: page breaks without a foot", 3, 2,
+         [](TxDBReport &r, ListSource &) { r.OnEnd = [&r] { r.Prt->PrintAt(r.Prt->CurrentRow + 1, 1, QByteArray("E")); }; },
+         {"S", "H1", "B1", "H2", "B2", "H3", "B3", "E"}, 3},
+        {"page breaks with the foot", 3, 2, [](TxDBReport &, ListSource &) {},
+         {"S", "H1", "B1", "F", "H2", "B2", "F", "H3", "B3", "F"}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ListSource source(customers(3));
+        TxDBReport report;
+        report.Title = QStringLiteral("events");
+        report.ReportName = QLatin1String(CustomerList::kName);
+        report.FootLines = c.footLines;
+        report.Table = &source;
+        report.FreeTarget = false;
+        QStringList calls;
+        const auto put = [&](const QString &what) {
+            calls << what;
+            report.Prt->PrintAt(report.Prt->CurrentRow + 1, 1, what.toLatin1());
+        };
+        report.OnStart = [&] { calls << QStringLiteral("S"); };
+        report.OnHead = [&] {
+            calls << QStringLiteral("H%1").arg(report.Prt->PageNo);
+            report.Prt->PrintAt(1, 1, QByteArray("head"));
+        };
+        report.OnBody = [&] { put(QStringLiteral("B%1").arg(source.recordNumber())); };
+        report.OnFoot = [&] { put(QStringLiteral("F")); };
+        c.set(report, source);
+        if (report.OnEnd) {
+            const ReportEvent end = report.OnEnd;
+            report.OnEnd = [&calls, end] {
+                calls << QStringLiteral("E");
+                end();
+            };
+        }
+        answerPreviewRun(c.lastLine, 1);
+        report.Run();
+        EXPECT_EQ(calls, c.calls) << calls.join(' ').toStdString();
+        EXPECT_EQ(previewPages(folders.programFolder()).size(), c.pages);
+    }
+    EXPECT_TRUE(prompts.unanswered().isEmpty());
+}
