@@ -1,7 +1,8 @@
 // Several processes update one table and its index at once; afterwards every
 // tag equals an index built from scratch. A process killed (SIGKILL) in the
 // middle of its updates leaves an index that is current or rebuilt on the
-// next open, never silently stale.
+// next open, never silently stale; the others carry on meanwhile, and a
+// table is opened while others write.
 
 #include "tests/engine/index_support.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -189,4 +192,110 @@ TEST(IndexMultiProcess, HolderThatDiedIsJudgedByTheRecords)
     idx.reset();
     t.close();
     expectEqualsRebuild(dbf, QStringLiteral("after a death inside a write"));
+}
+
+namespace {
+
+// Starts `n` workers in "work" mode with a count they never reach; they
+// write until they are killed.
+std::vector<std::unique_ptr<QProcess>> startWriters(const QString &dbf, int n)
+{
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < n; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->start(workerPath(), {"work", dbf, QString::number(200 + w), "100000000"});
+        EXPECT_TRUE(p->waitForStarted(10000));
+        EXPECT_TRUE(p->waitForReadyRead(30000)) << p->readAllStandardError().constData();
+        EXPECT_EQ(p->readLine().trimmed(), "open");
+        procs.push_back(std::move(p));
+    }
+    for (auto &p : procs)
+        p->write("go\n");
+    return procs;
+}
+
+void killAll(std::vector<std::unique_ptr<QProcess>> &procs)
+{
+    for (auto &p : procs) {
+        EXPECT_EQ(p->state(), QProcess::Running) << p->readAllStandardError().constData();
+        ::kill(pid_t(p->processId()), SIGKILL);
+        p->waitForFinished(10000);
+    }
+}
+
+quint32 updateMark(const QString &nsx)
+{
+    QFile f(nsx);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(40))
+        return 0;
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? qFromLittleEndian<quint32>(b.constData()) : 0;
+}
+
+} // namespace
+
+TEST(IndexMultiProcess, OpensSucceedWhileOthersWrite)
+{
+    for (int writers : {1, 2, 4}) {
+        QTemporaryDir dir;
+        const QString dbf = makeTable(dir);
+        auto procs = startWriters(dbf, writers);
+        QThread::msleep(100);
+        QStringList failures;
+        for (int i = 0; i < 40; ++i) {
+            try {
+                Table t;
+                t.open(dbf);
+                auto idx = CompoundIndex::openOrBuild(t, CompoundIndex::pathFor(dbf), workerTags(), reopen);
+                idx->last(1);
+            } catch (const EngineError &e) {
+                failures << e.message();
+            }
+        }
+        killAll(procs);
+        EXPECT_EQ(failures.size(), 0) << writers << " writers: " << failures.join(" / ").toStdString();
+    }
+}
+
+TEST(IndexMultiProcess, WriterKilledInAnUpdateIsRepairedWhileOthersWork)
+{
+    QTemporaryDir dir;
+    const QString dbf = makeTable(dir);
+    const QString nsx = CompoundIndex::pathFor(dbf);
+    QProcess survivor;
+    survivor.start(workerPath(), {"work", dbf, "7", "300"});
+    ASSERT_TRUE(survivor.waitForStarted(10000));
+    ASSERT_TRUE(survivor.waitForReadyRead(30000)) << survivor.readAllStandardError().constData();
+    ASSERT_EQ(survivor.readLine().trimmed(), "open");
+
+    // Kill writers until one dies inside an index update (its mark stays).
+    for (int round = 0; round < 40 && updateMark(nsx) == 0; ++round) {
+        QProcess victim;
+        victim.start(workerPath(), {"crash", dbf, QString::number(round)});
+        ASSERT_TRUE(victim.waitForStarted(10000));
+        int steps = 0;
+        while (steps < 3 + round % 5) {
+            ASSERT_TRUE(victim.waitForReadyRead(30000)) << victim.readAllStandardError().constData();
+            steps += int(victim.readAll().count('\n'));
+        }
+        ::kill(pid_t(victim.processId()), SIGKILL);
+        victim.waitForFinished(10000);
+    }
+    ASSERT_NE(updateMark(nsx), 0u) << "no writer died inside an update";
+
+    // The survivor edits, appends and reads in index order; a third process
+    // opens the table meanwhile. Neither waits for the other to close it.
+    survivor.write("go\n");
+    QProcess third;
+    third.start(workerPath(), {"hold", dbf, "3"});
+    ASSERT_TRUE(third.waitForStarted(10000));
+    ASSERT_TRUE(third.waitForReadyRead(30000));
+    EXPECT_EQ(third.readLine().trimmed(), "open") << third.readAllStandardError().constData();
+    third.closeWriteChannel();
+    ASSERT_TRUE(third.waitForFinished(30000));
+    EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().constData();
+    ASSERT_TRUE(survivor.waitForFinished(120000));
+    EXPECT_EQ(survivor.exitCode(), 0) << survivor.readAllStandardError().constData();
+    EXPECT_EQ(updateMark(nsx), 0u);
+    expectEqualsRebuild(dbf, QStringLiteral("after a writer died in an update"));
 }

@@ -1,7 +1,7 @@
 // Helper process for the index's multi-process tests.
 //   index_worker work  TABLE SEED COUNT - opens the table with its index,
 //        prints "open", waits for a line, does COUNT random appends, edits and
-//        delete marks, prints "done"
+//        delete marks, walks every tag both ways, prints "done"
 //   index_worker crash TABLE SEED       - the same forever, printing "step"
 //        after every change (the test kills it)
 //   index_worker hold  TABLE SEED       - opens with the index, prints "open",
@@ -81,6 +81,17 @@ int main(int argc, char **argv)
             std::getline(std::cin, line);
             for (int i = 0; i < n; ++i)
                 step(t, rng);
+            for (int o = 1; o <= idx->tagCount(); ++o) {
+                const qint64 forward = qint64(indextest::walk(*idx, o).size());
+                qint64 backward = 0;
+                for (IndexEntry e = idx->last(o); e.isValid() && backward <= forward; e = idx->prev(o, e))
+                    ++backward;
+                if (forward != backward) {
+                    std::fprintf(stderr, "tag %d: %lld forward, %lld backward\n", o,
+                                 static_cast<long long>(forward), static_cast<long long>(backward));
+                    return 1;
+                }
+            }
             std::printf("done\n");
             std::fflush(stdout);
         } else if (mode == "hold") {
