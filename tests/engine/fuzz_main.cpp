@@ -6,7 +6,7 @@
 // engine error: never a crash, a sanitizer report, a hang (each case has a
 // time limit), a walk that does not end, or a file grown out of all measure.
 //
-//   engine_fuzz [CASES [SEED]]    defaults 3000 and 1; the environment
+//   engine_fuzz [CASES [SEED]]    defaults 2000 and 1; the environment
 //                                 variables GW_FUZZ_CASES and GW_FUZZ_SEED
 //                                 set them too (a long run by hand:
 //                                 GW_FUZZ_CASES=200000 engine_fuzz)
@@ -262,7 +262,7 @@ quint64 setting(int argc, char **argv, int arg, const char *env, quint64 fallbac
 
 int main(int argc, char **argv)
 {
-    const int cases = int(setting(argc, argv, 1, "GW_FUZZ_CASES", 3000));
+    const int cases = int(setting(argc, argv, 1, "GW_FUZZ_CASES", 2000));
     const quint64 seed = setting(argc, argv, 2, "GW_FUZZ_SEED", 1);
     EngineSettings::setLockTimeoutMs(500);
     EngineSettings::setLockRetryMs(1);

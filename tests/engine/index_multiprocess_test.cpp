@@ -10,8 +10,8 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -209,8 +209,10 @@ std::vector<std::unique_ptr<QProcess>> startWriters(const QString &dbf, int n)
         EXPECT_EQ(p->readLine().trimmed(), "open");
         procs.push_back(std::move(p));
     }
-    for (auto &p : procs)
+    for (auto &p : procs) {
         p->write("go\n");
+        EXPECT_TRUE(p->waitForBytesWritten(10000));
+    }
     return procs;
 }
 
@@ -239,10 +241,38 @@ TEST(IndexMultiProcess, OpensSucceedWhileOthersWrite)
     for (int writers : {1, 2, 4}) {
         QTemporaryDir dir;
         const QString dbf = makeTable(dir);
+        {
+            // A table of some size: judging the index against the records
+            // below reads all of them.
+            Table t;
+            t.open(dbf, OpenMode::Exclusive);
+            auto idx = CompoundIndex::open(t, CompoundIndex::pathFor(dbf));
+            for (int i = 0; i < 1000; ++i) {
+                t.appendBlank();
+                t.setText(0, "MORE" + QByteArray::number(i));
+                t.setNumber(2, i % 100);
+                t.unlock();
+            }
+        }
         auto procs = startWriters(dbf, writers);
-        QThread::msleep(100);
+        {
+            // A workstation that had the table open was switched off: its
+            // holder flag stays until an opener has judged it against the
+            // records, which the writers keep changing.
+            QProcess gone;
+            gone.start(workerPath(), {"hold", dbf, "1"});
+            ASSERT_TRUE(gone.waitForReadyRead(30000)) << gone.readAllStandardError().constData();
+            ::kill(pid_t(gone.processId()), SIGKILL);
+            gone.waitForFinished(10000);
+        }
+        Table watch;
+        watch.open(dbf);
+        const quint32 before = watch.changeCounter();
         QStringList failures;
-        for (int i = 0; i < 40; ++i) {
+        // At least 40 opens, and on until the writers made 100 changes meanwhile.
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 40 || (watch.changeCounter() < before + 100 && timer.elapsed() < 30000); ++i) {
             try {
                 Table t;
                 t.open(dbf);
@@ -252,6 +282,7 @@ TEST(IndexMultiProcess, OpensSucceedWhileOthersWrite)
                 failures << e.message();
             }
         }
+        EXPECT_GE(watch.changeCounter(), before + 100) << "the writers did not write meanwhile";
         killAll(procs);
         EXPECT_EQ(failures.size(), 0) << writers << " writers: " << failures.join(" / ").toStdString();
     }
@@ -286,6 +317,7 @@ TEST(IndexMultiProcess, WriterKilledInAnUpdateIsRepairedWhileOthersWork)
     // The survivor edits, appends and reads in index order; a third process
     // opens the table meanwhile. Neither waits for the other to close it.
     survivor.write("go\n");
+    ASSERT_TRUE(survivor.waitForBytesWritten(10000));
     QProcess third;
     third.start(workerPath(), {"hold", dbf, "3"});
     ASSERT_TRUE(third.waitForStarted(10000));
