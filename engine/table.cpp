@@ -963,13 +963,11 @@ quint32 Table::appendBlank()
     if (n == 0)
         throw EngineError(ErrorKind::ValueTooLarge, QStringLiteral("테이블이 가득 찼습니다."));
     d->lockRecordNo(n);
-    char old[19];   // header bytes 1..19 as they were, for an undo
     try {
-        if (!io::preadAll(d->fd, old, 19, DbfHeader::kDateAt))
-            damagedFile(d->path);
+        // Undo: the count and change counter as read, the end mark where it was.
         const auto restore = [&] {
             const char end = DbfHeader::kEndMark;
-            io::pwriteAll(d->fd, old, 19, DbfHeader::kDateAt);
+            io::pwriteAll(d->fd, head + 4, 16, DbfHeader::kCountAt);
             io::pwriteAll(d->fd, &end, 1, d->offsetOf(n));
         };
         d->observedWrite(*this, n, QByteArray(), d->blank, [&] {

@@ -299,20 +299,15 @@ TEST(IndexMultiProcess, WriterKilledInAnUpdateIsRepairedWhileOthersWork)
     ASSERT_TRUE(survivor.waitForReadyRead(30000)) << survivor.readAllStandardError().constData();
     ASSERT_EQ(survivor.readLine().trimmed(), "open");
 
-    // Kill writers until one dies inside an index update (its mark stays).
-    for (int round = 0; round < 40 && updateMark(nsx) == 0; ++round) {
-        QProcess victim;
-        victim.start(workerPath(), {"crash", dbf, QString::number(round)});
-        ASSERT_TRUE(victim.waitForStarted(10000));
-        int steps = 0;
-        while (steps < 3 + round % 5) {
-            ASSERT_TRUE(victim.waitForReadyRead(30000)) << victim.readAllStandardError().constData();
-            steps += int(victim.readAll().count('\n'));
-        }
-        ::kill(pid_t(victim.processId()), SIGKILL);
-        victim.waitForFinished(10000);
-    }
-    ASSERT_NE(updateMark(nsx), 0u) << "no writer died inside an update";
+    // A writer dies inside an update: its record is written, the index is
+    // marked, the keys never come.
+    QProcess victim;
+    victim.start(workerPath(), {"stall", dbf, "11"});
+    ASSERT_TRUE(victim.waitForReadyRead(30000)) << victim.readAllStandardError().constData();
+    ASSERT_EQ(victim.readLine().trimmed(), "inside");
+    ::kill(pid_t(victim.processId()), SIGKILL);
+    victim.waitForFinished(10000);
+    ASSERT_NE(updateMark(nsx), 0u);
 
     // The survivor edits, appends and reads in index order; a third process
     // opens the table meanwhile. Neither waits for the other to close it.
