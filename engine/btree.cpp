@@ -178,6 +178,16 @@ int childFor(const NsxPage &p, const TreeProbe &probe)
     return lo - 1;
 }
 
+// The entries below a page must be what its parent (or, for the root, the
+// tag) counts: a page whose count was damaged would otherwise make ranks
+// and walks disagree (a walk that never moves).
+void checkCount(NsxFile &file, const NsxPage &p, quint64 expected)
+{
+    const quint64 n = p.isLeaf() ? quint64(p.size()) : p.below.back();
+    if (n != expected)
+        file.markDamaged();
+}
+
 } // namespace
 
 int compareKeys(QByteArrayView a, QByteArrayView b)
@@ -216,8 +226,10 @@ quint64 NsxTree::rank(const TreeProbe &probe) const
 {
     quint64 rank = 0;
     quint32 no = tag().root;
+    quint64 expected = tag().entries;
     for (quint32 level = 0; level < 64; ++level) {
         const NsxPage &p = m_file.page(no);
+        checkCount(m_file, p, expected);
         if (p.isLeaf()) {
             int lo = 0, hi = p.size();
             while (lo < hi) {
@@ -233,17 +245,20 @@ quint64 NsxTree::rank(const TreeProbe &probe) const
             return rank;
         const int c = childFor(p, probe);
         rank += p.below[size_t(c)];
+        expected = p.count(c);
         no = p.child(c);
     }
-    throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
+    m_file.markDamaged();
 }
 
 quint64 NsxTree::seek(const TreeProbe &probe, QByteArray &key, quint32 &recno) const
 {
     quint64 rank = 0;
     quint32 no = tag().root;
+    quint64 expected = tag().entries;
     for (quint32 level = 0; level < 64; ++level) {
         const NsxPage &p = m_file.page(no);
+        checkCount(m_file, p, expected);
         if (p.isLeaf()) {
             int lo = 0, hi = p.size();
             while (lo < hi) {
@@ -267,6 +282,7 @@ quint64 NsxTree::seek(const TreeProbe &probe, QByteArray &key, quint32 &recno) c
             break;
         const int c = childFor(p, probe);
         rank += p.below[size_t(c)];
+        expected = p.count(c);
         no = p.child(c);
     }
     key.clear();
@@ -279,8 +295,10 @@ bool NsxTree::entryAt(quint64 rank, QByteArray &key, quint32 &recno) const
     if (rank >= tag().entries)
         return false;
     quint32 no = tag().root;
+    quint64 expected = tag().entries;
     for (quint32 level = 0; level < 64; ++level) {
         const NsxPage &p = m_file.page(no);
+        checkCount(m_file, p, expected);
         if (p.isLeaf()) {
             if (rank >= quint64(p.size()))
                 return false;
@@ -294,6 +312,7 @@ bool NsxTree::entryAt(quint64 rank, QByteArray &key, quint32 &recno) const
         if (i < 0 || i >= p.size())
             return false;
         rank -= p.below[size_t(i)];
+        expected = p.count(i);
         no = p.child(i);
     }
     return false;
@@ -311,7 +330,7 @@ void NsxTree::insert(QByteArrayView key, quint32 recno)
     for (quint32 level = 0; level + 1 < tag().height; ++level) {
         const NsxPage &p = m_file.page(no);
         if (p.isLeaf() || p.size() == 0)
-            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
+            m_file.markDamaged();
         const int c = childFor(p, probe);
         path.push_back({no, c});
         no = p.child(c);
@@ -320,7 +339,7 @@ void NsxTree::insert(QByteArrayView key, quint32 recno)
     {
         const NsxPage &leaf = m_file.page(no);
         if (!leaf.isLeaf())
-            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
+            m_file.markDamaged();
         int lo = 0, hi = leaf.size();
         while (lo < hi) {
             const int mid = (lo + hi) / 2;

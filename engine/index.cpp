@@ -7,12 +7,15 @@
 #include "engine/table.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
 #include <QtEndian>
 
+#include <cerrno>
 #include <cstring>
+#include <signal.h>
 #include <unistd.h>
 
 namespace gwdb {
@@ -99,6 +102,28 @@ struct ReadScope {
     NsxFile &file;
 };
 
+// Runs a read of the tree: first from the cached pages without the lock when
+// the header shows nothing changed since they were read, else (or when a page
+// is missing from the cache) under the shared lock.
+template <class F>
+auto readOp(NsxFile &file, F &&f) -> decltype(f())
+{
+    if (file.beginCachedRead()) {
+        try {
+            auto r = f();
+            file.endCachedRead();
+            return r;
+        } catch (const NsxFile::CacheMiss &) {
+            file.endCachedRead();
+        } catch (...) {
+            file.endCachedRead();
+            throw;
+        }
+    }
+    ReadScope rs(file);
+    return f();
+}
+
 bool sameEntry(const QByteArray &k1, quint32 r1, QByteArrayView k2, quint32 r2)
 {
     return r1 == r2 && compareKeys(k1, k2) == 0;
@@ -154,12 +179,53 @@ struct CompoundIndex::Impl : public TableObserver {
     {
         IndexEntry e;
         NsxTree(*file, order - 1).entryAt(rank, e.key, e.recno);
+        // Every record of an entry exists: appends reach the table before
+        // their keys reach the index (both under the index lock).
+        if (e.recno > table->recordCount() && e.recno > table->refreshRecordCount())
+            file->markDamaged();
         return e;
     }
 
+    // A step of a walk lands strictly beyond where it started (up: after it
+    // in ascending order), or the tree is damaged: every walk moves or stops.
+    IndexEntry stepFrom(const IndexEntry &from, IndexEntry to, bool up) const
+    {
+        if (from.isValid() && to.isValid()) {
+            int c = compareKeys(to.key, from.key);
+            if (c == 0)
+                c = to.recno < from.recno ? -1 : (to.recno > from.recno ? 1 : 0);
+            if (up ? c <= 0 : c >= 0)
+                file->markDamaged();
+        }
+        return to;
+    }
+
+    // Runs a read of the tree; when the index turns out marked or damaged
+    // (a writer died in its update, a page failed its check), rebuilds it
+    // in place while the table stays shared and runs the read once more.
+    template <class F>
+    auto read(F &&f) -> decltype(f())
+    {
+        try {
+            return readOp(*file, f);
+        } catch (const EngineError &e) {
+            if (e.kind() != ErrorKind::IndexError || !repair())
+                throw;
+        }
+        return readOp(*file, f);
+    }
+
+    // Rebuilds a marked or unreadable index from the records while other
+    // holders keep it open. False when there was nothing this holder can
+    // repair (the file was replaced, or it is sound after all).
+    bool repair();
+
     // --- write hook -------------------------------------------------------
-    void recordWritten(Table &, quint32 recno, const QByteArray &oldImage,
-                       const QByteArray &newImage) override
+    // The keys of a write are worked out, and the room for them taken,
+    // under the index lock and the update mark before the record goes out;
+    // the pages follow it.
+    void prepareWrite(Table &, quint32 recno, const QByteArray &oldImage,
+                      const QByteArray &newImage) override
     {
         // The index belongs to one open of one table: a Table reopened on
         // another file, or an index file replaced meanwhile, must not take
@@ -167,14 +233,46 @@ struct CompoundIndex::Impl : public TableObserver {
         if (table->path() != dbfPath || !file->stillInPlace())
             indexError(QStringLiteral("색인 파일이 이 테이블의 것이 아닙니다. 테이블과 색인을 다시 여십시오: %1")
                            .arg(path));
-        file->beginWrite();
+        for (int attempt = 0;; ++attempt) {
+            try {
+                file->beginWrite();
+            } catch (const EngineError &e) {
+                if (attempt == 0 && e.kind() == ErrorKind::IndexError && repair())
+                    continue;
+                throw;
+            }
+            try {
+                applyWrite(recno, oldImage, newImage);
+                file->reserve();
+                return;
+            } catch (const EngineError &e) {
+                // Keys that disagree with the records: the index is damaged.
+                // Nothing but the mark went out; rebuild and try once more.
+                if (attempt == 0 && e.kind() == ErrorKind::IndexError) {
+                    file->abandonWrite();
+                    if (repair())
+                        continue;
+                    throw;
+                }
+                file->cancelWrite();
+                throw;
+            } catch (...) {
+                file->cancelWrite();
+                throw;
+            }
+        }
+    }
+
+    void writeAbandoned(Table &) override { file->cancelWrite(); }
+
+    void recordWritten(Table &, quint32, const QByteArray &, const QByteArray &) override
+    {
         try {
-            applyWrite(recno, oldImage, newImage);
+            file->endWrite();
         } catch (...) {
             file->abandonWrite();
             throw;
         }
-        file->endWrite();
     }
 
     void applyWrite(quint32 recno, const QByteArray &oldImage, const QByteArray &newImage)
@@ -209,7 +307,13 @@ struct CompoundIndex::Impl : public TableObserver {
         // Marked until the rebuild replaces the file: a process that dies in
         // between leaves a marked index, rebuilt on the next open.
         if (!rewriteMarked) {
-            file->beginWrite();
+            try {
+                file->beginWrite();
+            } catch (const EngineError &e) {
+                // Marked or damaged already: the rebuild replaces it anyway.
+                if (e.kind() != ErrorKind::IndexError)
+                    throw;
+            }
             rewriteMarked = true;
         }
     }
@@ -317,33 +421,49 @@ static bool matchesTable(NsxFile &file, const Table &table)
     return true;
 }
 
+// Where an index of this process is built before it replaces NAME.NSX.
+static QString buildPathFor(const QString &nsxPath)
+{
+    return nsxPath + QStringLiteral(".%1.tmp").arg(::getpid());
+}
+
+// Writes a complete index of the table's records to `target` (not renamed).
+// The table counter it is current with is read first, so a write it missed
+// leaves it behind, never ahead.
+static void buildIndexFile(Table &table, const QString &target, const QList<TagDef> &defs,
+                           quint64 changeCounter)
+{
+    const ExprSchema schema = schemaOf(table);
+    std::vector<TagRuntime> tags;
+    for (const TagDef &d : defs)
+        tags.push_back(compileTag(d, schema));
+    const quint32 tableCounter = table.changeCounter();
+    NsxBuilder builder(target);
+    for (const std::vector<size_t> &group : groupTags(tags, table.refreshRecordCount())) {
+        std::vector<KeyArena> arenas = collectKeys(table, pick(tags, group));
+        for (size_t g = 0; g < group.size(); ++g) {
+            const size_t t = group[g];
+            NsxTag nt;
+            nt.name = defs[int(t)].name;
+            nt.keyExpr = defs[int(t)].keyExpr;
+            nt.condition = defs[int(t)].condition;
+            nt.descending = defs[int(t)].descending;
+            nt.keyType = quint8(tags[t].type);
+            builder.addTag(nt, arenas[g]);
+            arenas[g] = KeyArena();
+        }
+    }
+    builder.finish(tableCounter, changeCounter);
+}
+
 static void writeIndexFile(Table &table, const QString &nsxPath, const QList<TagDef> &defs)
 {
     if (!table.isExclusive())
         throw EngineError(ErrorKind::NotExclusive,
                           QStringLiteral("색인을 만들려면 테이블을 단독으로 열어야 합니다."));
-    const ExprSchema schema = schemaOf(table);
-    std::vector<TagRuntime> tags;
-    for (const TagDef &d : defs)
-        tags.push_back(compileTag(d, schema));
-    const QString temp = nsxPath + QStringLiteral(".%1.tmp").arg(::getpid());
+    const QString temp = buildPathFor(nsxPath);
     try {
-        NsxBuilder builder(temp);
-        for (const std::vector<size_t> &group : groupTags(tags, table.refreshRecordCount())) {
-            std::vector<KeyArena> arenas = collectKeys(table, pick(tags, group));
-            for (size_t g = 0; g < group.size(); ++g) {
-                const size_t t = group[g];
-                NsxTag nt;
-                nt.name = defs[int(t)].name;
-                nt.keyExpr = defs[int(t)].keyExpr;
-                nt.condition = defs[int(t)].condition;
-                nt.descending = defs[int(t)].descending;
-                nt.keyType = quint8(tags[t].type);
-                builder.addTag(nt, arenas[g]);
-                arenas[g] = KeyArena();
-            }
-        }
-        builder.finish(table.changeCounter(), quint64(QDateTime::currentMSecsSinceEpoch()));
+        buildIndexFile(table, temp, defs, quint64(QDateTime::currentMSecsSinceEpoch()));
         if (::rename(QFile::encodeName(temp).constData(), QFile::encodeName(nsxPath).constData()) != 0)
             throw EngineError(ErrorKind::IoError,
                               QStringLiteral("색인 파일을 바꿀 수 없습니다: %1").arg(nsxPath));
@@ -384,6 +504,37 @@ void CompoundIndex::Impl::rebuildNow()
     rewriteMarked = false;
 }
 
+bool CompoundIndex::Impl::repair()
+{
+    if (table->path() != dbfPath || !file->stillInPlace())
+        return false;
+    struct End {
+        NsxFile &f;
+        ~End() { f.endRepair(); }
+    } end{*file};
+    // The lock taken exclusively holds off every reader and every writer of
+    // the table's records that keeps this index (they write their records
+    // under it): the records stand still while they are read.
+    if (!file->beginRepair())
+        return true;   // another holder repaired it meanwhile
+    QList<TagDef> defs;
+    for (const TagRuntime &t : tags)
+        defs.push_back(t.def);
+    const QString temp = buildPathFor(path);
+    try {
+        const quint64 counter = std::max<quint64>(file->header().changeCounter + 1,
+                                                  quint64(QDateTime::currentMSecsSinceEpoch()));
+        buildIndexFile(*table, temp, defs, counter);
+        file->replaceContents(temp);
+    } catch (...) {
+        QFile::remove(temp);
+        throw;
+    }
+    QFile::remove(temp);
+    file->clearDeadSlots(file->deadSlots());
+    return true;
+}
+
 // ---------------------------------------------------------------- statics
 
 CompoundIndex::CompoundIndex(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
@@ -399,6 +550,26 @@ QString CompoundIndex::pathFor(const QString &dbfPath)
     return dbfPath.left(dbfPath.size() - suffix.size()) + (lower ? QStringLiteral("nsx") : QStringLiteral("NSX"));
 }
 
+// Files NAME.NSX.<pid>.tmp are indexes being built; one that is still
+// there when nobody can be building (the table is open here and the index
+// lock is held: a build needs the table alone or the lock exclusively) was
+// left by a build that was killed.
+static void removeBuildLeftovers(const QString &nsxPath)
+{
+    const QFileInfo fi(nsxPath);
+    QDir dir = fi.absoluteDir();
+    const QString prefix = fi.fileName() + QLatin1Char('.');
+    const QStringList names = dir.entryList({prefix + QStringLiteral("*.tmp")}, QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QStringView pid = QStringView(name).mid(prefix.size(), name.size() - prefix.size() - 4);
+        bool numeric = false;
+        const qint64 n = pid.toLongLong(&numeric);
+        // A live process of this machine with that number keeps its file.
+        if (numeric && n > 0 && (::kill(pid_t(n), 0) != 0 && errno == ESRCH))
+            dir.remove(name);
+    }
+}
+
 IndexInspection CompoundIndex::inspect(const QString &nsxPath, const Table &table)
 {
     IndexInspection out;
@@ -409,71 +580,60 @@ IndexInspection CompoundIndex::inspect(const QString &nsxPath, const Table &tabl
         return out;
     }
     const ExprSchema schema = schemaOf(table);
-    // A writer of another process may be between its record write and its
-    // index update: the counters then differ for a moment. Look again a few
-    // times before calling the index stale.
-    for (int attempt = 0;; ++attempt) {
-        file->lockShared();
-        const bool readable = file->refreshHeader();
-        const NsxHeader h = file->header();
-        file->unlock();
-        if (!readable) {
-            out.state = IndexState::Foreign;
-            return out;
-        }
-        out.tags.clear();
-        try {
-            for (const NsxTag &t : h.tags) {
-                TagDef d{t.name, t.keyExpr, t.condition, t.descending};
-                if (quint8(compileTag(d, schema).type) != t.keyType) {
-                    out.state = IndexState::Foreign;
-                    out.tags.clear();
-                    return out;
-                }
-                out.tags.push_back(d);
-            }
-        } catch (const EngineError &) {
-            out.state = IndexState::Foreign;
-            out.tags.clear();
-            return out;
-        }
-        if (h.tags.isEmpty()) {
-            out.state = IndexState::Foreign;
-            out.tags.clear();
-            return out;
-        }
-        if (h.updateMark != 0) {
-            // Read under the shared lock: nobody is writing, so the writer died.
-            out.state = IndexState::Stale;
-            return out;
-        }
-        if (countersMatch(h.tableCounter, table.changeCounter())) {
-            // A holder that died may have died inside a record write, after
-            // the record bytes and before its keys and counter step. The
-            // records then tell: compare every tag with them (a writer of a
-            // live process may be mid-write: look twice before judging).
-            const std::vector<int> dead = file->deadSlots();
-            if (dead.empty()) {
-                out.state = IndexState::Current;
+    // Everything is read under the index lock: a writer that keeps this
+    // index writes its record and steps both change counters while it holds
+    // the lock exclusively, so the counters read here always belong together.
+    file->lockShared();
+    struct Unlock {
+        NsxFile &f;
+        ~Unlock() { f.unlock(); }
+    } unlock{*file};
+    removeBuildLeftovers(nsxPath);
+    const bool readable = file->refreshHeader();
+    const NsxHeader h = file->header();
+    if (!readable || h.tags.isEmpty()) {
+        out.state = IndexState::Foreign;
+        return out;
+    }
+    try {
+        for (const NsxTag &t : h.tags) {
+            TagDef d{t.name, t.keyExpr, t.condition, t.descending};
+            if (quint8(compileTag(d, schema).type) != t.keyType) {
+                out.state = IndexState::Foreign;
+                out.tags.clear();
                 return out;
             }
-            for (int look = 0; look < 3; ++look) {
-                if (matchesTable(*file, table)) {
-                    file->clearDeadSlots(dead);
-                    out.state = IndexState::Current;
-                    return out;
-                }
-                QThread::msleep(50);
-            }
-            out.state = IndexState::Stale;
-            return out;
+            out.tags.push_back(d);
         }
-        if (attempt >= 10) {
-            out.state = IndexState::Stale;
-            return out;
-        }
-        QThread::msleep(20);
+    } catch (const EngineError &) {
+        out.state = IndexState::Foreign;
+        out.tags.clear();
+        return out;
     }
+    out.state = IndexState::Stale;
+    if (h.updateMark != 0) {
+        // Seen under the lock: nobody is writing, so the writer that set it
+        // died (or the file was found damaged).
+        out.marked = true;
+        return out;
+    }
+    if (!countersMatch(h.tableCounter, table.changeCounter()))
+        return out;
+    // A holder that died outside an update left nothing half-done (its
+    // record writes happen under the mark); the records confirm it.
+    const std::vector<int> dead = file->deadSlots();
+    try {
+        if (!dead.empty() && !matchesTable(*file, table))
+            return out;
+    } catch (const EngineError &e) {
+        if (e.kind() != ErrorKind::IndexError)
+            throw;
+        out.marked = true;
+        return out;
+    }
+    file->clearDeadSlots(dead);
+    out.state = IndexState::Current;
+    return out;
 }
 
 std::unique_ptr<CompoundIndex> CompoundIndex::build(Table &table, const QString &nsxPath,
@@ -494,7 +654,7 @@ std::unique_ptr<CompoundIndex> CompoundIndex::build(Table &table, const QString 
 std::unique_ptr<CompoundIndex> CompoundIndex::open(Table &table, const QString &nsxPath)
 {
     const IndexInspection insp = inspect(nsxPath, table);
-    if (insp.state != IndexState::Current)
+    if (insp.state != IndexState::Current && !insp.marked)
         indexError(QStringLiteral("색인 파일을 다시 만들어야 합니다: %1").arg(nsxPath));
     NsxFile::Check check;
     auto file = NsxFile::open(nsxPath, check);
@@ -502,6 +662,10 @@ std::unique_ptr<CompoundIndex> CompoundIndex::open(Table &table, const QString &
         indexError(QStringLiteral("색인 파일을 열 수 없습니다: %1").arg(nsxPath));
     auto impl = std::make_unique<Impl>();
     impl->attach(table, nsxPath, std::move(file));
+    // Left marked by a writer that died: rebuilt in place, the table stays
+    // shared and every other holder carries on.
+    if (insp.marked)
+        impl->repair();
     return std::unique_ptr<CompoundIndex>(new CompoundIndex(std::move(impl)));
 }
 
@@ -510,7 +674,7 @@ std::unique_ptr<CompoundIndex> CompoundIndex::openOrBuild(Table &table, const QS
                                                           const Reopen &reopen)
 {
     const IndexInspection insp = inspect(nsxPath, table);
-    if (insp.state == IndexState::Current)
+    if (insp.state == IndexState::Current || (insp.marked && !table.isExclusive()))
         return open(table, nsxPath);
     const QList<TagDef> defs = insp.state == IndexState::Stale ? insp.tags : tags;
     const bool wasShared = !table.isExclusive();
@@ -591,28 +755,6 @@ double CompoundIndex::decodeNumberKey(const QByteArray &key)
 
 namespace {
 
-// Runs a read of the tree: first from the cached pages without the lock when
-// the header shows nothing changed since they were read, else (or when a page
-// is missing from the cache) under the shared lock.
-template <class F>
-auto readOp(NsxFile &file, F &&f) -> decltype(f())
-{
-    if (file.beginCachedRead()) {
-        try {
-            auto r = f();
-            file.endCachedRead();
-            return r;
-        } catch (const NsxFile::CacheMiss &) {
-            file.endCachedRead();
-        } catch (...) {
-            file.endCachedRead();
-            throw;
-        }
-    }
-    ReadScope rs(file);
-    return f();
-}
-
 // Ascending neighbour of `from` inside [lo, hi): forward = the first entry
 // after it, backward = the last entry before it. -1 when there is none.
 qint64 neighbour(const NsxTree &tree, const IndexEntry &from, bool forward, quint64 lo, quint64 hi)
@@ -634,7 +776,7 @@ qint64 neighbour(const NsxTree &tree, const IndexEntry &from, bool forward, quin
 IndexEntry CompoundIndex::first(int order, const IndexScope &scope) const
 {
     const bool desc = d->tagAt(order).def.descending;
-    return readOp(*d->file, [&]() -> IndexEntry {
+    return d->read([&]() -> IndexEntry {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         if (lo >= hi)
@@ -646,7 +788,7 @@ IndexEntry CompoundIndex::first(int order, const IndexScope &scope) const
 IndexEntry CompoundIndex::last(int order, const IndexScope &scope) const
 {
     const bool desc = d->tagAt(order).def.descending;
-    return readOp(*d->file, [&]() -> IndexEntry {
+    return d->read([&]() -> IndexEntry {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         if (lo >= hi)
@@ -658,22 +800,22 @@ IndexEntry CompoundIndex::last(int order, const IndexScope &scope) const
 IndexEntry CompoundIndex::next(int order, const IndexEntry &from, const IndexScope &scope) const
 {
     const bool desc = d->tagAt(order).def.descending;
-    return readOp(*d->file, [&]() -> IndexEntry {
+    return d->read([&]() -> IndexEntry {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, !desc, lo, hi);
-        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+        return r < 0 ? IndexEntry{} : d->stepFrom(from, d->at(order, quint64(r)), !desc);
     });
 }
 
 IndexEntry CompoundIndex::prev(int order, const IndexEntry &from, const IndexScope &scope) const
 {
     const bool desc = d->tagAt(order).def.descending;
-    return readOp(*d->file, [&]() -> IndexEntry {
+    return d->read([&]() -> IndexEntry {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         const qint64 r = neighbour(NsxTree(*d->file, order - 1), from, desc, lo, hi);
-        return r < 0 ? IndexEntry{} : d->at(order, quint64(r));
+        return r < 0 ? IndexEntry{} : d->stepFrom(from, d->at(order, quint64(r)), desc);
     });
 }
 
@@ -681,7 +823,7 @@ SeekResult CompoundIndex::seek(int order, const QByteArray &key, const IndexScop
 {
     const TagRuntime &t = d->tagAt(order);
     const QByteArray sought = key.left(kMaxKeyLength);
-    return readOp(*d->file, [&]() -> SeekResult {
+    return d->read([&]() -> SeekResult {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         NsxTree tree(*d->file, order - 1);
@@ -708,7 +850,7 @@ SeekResult CompoundIndex::seek(int order, const QByteArray &key, const IndexScop
 qint64 CompoundIndex::count(int order, const IndexScope &scope) const
 {
     d->tagAt(order);
-    return readOp(*d->file, [&]() -> qint64 {
+    return d->read([&]() -> qint64 {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         return qint64(hi - lo);
@@ -720,7 +862,7 @@ qint64 CompoundIndex::position(int order, const IndexEntry &at, const IndexScope
     if (!at.isValid())
         return 0;
     const bool desc = d->tagAt(order).def.descending;
-    return readOp(*d->file, [&]() -> qint64 {
+    return d->read([&]() -> qint64 {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         NsxTree tree(*d->file, order - 1);
@@ -736,7 +878,7 @@ qint64 CompoundIndex::position(int order, const IndexEntry &at, const IndexScope
 IndexEntry CompoundIndex::entryAt(int order, qint64 pos, const IndexScope &scope) const
 {
     const bool desc = d->tagAt(order).def.descending;
-    return readOp(*d->file, [&]() -> IndexEntry {
+    return d->read([&]() -> IndexEntry {
         quint64 lo, hi;
         d->range(order, scope, lo, hi);
         if (pos < 1 || quint64(pos) > hi - lo)

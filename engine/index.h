@@ -40,28 +40,45 @@
 //        branch: u16 key length, key bytes, u32 record number (the lowest
 //                entry below), u32 child page, u32 entries below
 //
-// Locking: the .NSX has its own open-file-description lock byte at 2^32 + 1
-// (beyond any data offset). Every update of the tree (the table's write hook,
-// called while the table's record or append lock is held) takes it
-// exclusively and sets the update mark in the file first; it bumps the index
-// change counter, steps the table change counter it is current with, and
-// clears the mark when the keys are in. A writer killed in between leaves the
-// mark set with nobody holding the lock: readers then report the index
-// damaged and the next open rebuilds it. A reader takes the byte shared for
-// one operation, except when all it needs is in its cache (below).
+// Locking: the .NSX has its own open-file-description lock byte at 2^32
+// (beyond any data offset). A record write of a table with its index
+// attached runs, under the table's record or append lock and its header
+// lock: index lock taken exclusively, update mark set in the file, keys
+// worked out in memory and room for new pages taken (anything that refuses
+// the write refuses it here, before the record is touched), record bytes and
+// the table's change counter written, pages and header written (index change
+// counter bumped, table counter stepped, mark cleared), lock released. So the
+// two change counters only ever move together under the lock: an opener that
+// reads both under the lock shared always sees a current index as current.
+// A writer killed in between leaves the mark set with nobody holding the
+// lock; any mark seen under the lock therefore belongs to a writer that is
+// gone (or to a page that failed its check). Every holder that meets it
+// rebuilds the index in place while the table stays shared (built aside as
+// NAME.NSX.<pid>.tmp from the records, which stand still while the lock is
+// held exclusively; then copied over the file, pages first and the cleared
+// header last) and carries on; so does an opener. A reader takes the byte
+// shared for one operation, except when all it needs is in its cache (below).
+//
+// Checks: every page read from the file is checked (layout, entries in order,
+// record numbers from 1, children inside the file), every descent checks the
+// counts, every entry's record exists and every step of a walk lands beyond
+// where it started; a failure marks the index, which is then rebuilt as above.
 //
 // Current: an index is current when it is ours and sound, unmarked, its table
 // counter equals the table's change counter (every record write of any
-// process steps both), and no holder died (below). Anything else is rebuilt
-// under the exclusive open; a missing, foreign or damaged file with the
-// opener's tags, a stale one with its own.
+// process steps both), and no holder died (below). A marked one is repaired
+// in place (above); anything else is rebuilt under the exclusive open; a
+// missing, foreign or damaged file with the opener's tags, a stale one with
+// its own. Files NAME.NSX.<pid>.tmp of processes that no longer run are
+// leftovers of killed builds: an opener removes them.
 //
 // Holders: every process that keeps the index current holds a slot (lock
 // byte 2^32 + 64 + n, flag byte n of the last 256 bytes of page 0) while it
 // has the index attached, and clears the flag when it detaches. A flag whose
-// lock nobody holds belongs to a process that died; it may have died between
-// writing a record and writing its keys. The next inspection then compares
-// every tag with the records: current when they agree, rebuilt otherwise.
+// lock nobody holds belongs to a process that died. Its record writes all
+// happened under the mark, but the records are still compared with every
+// tag (under the lock) before its flag is cleared: current when they agree,
+// rebuilt otherwise.
 //
 // Caching: pages read are cached per process (decoded, up to 4096 pages) and
 // belong to the index change counter they were read under. Every operation
@@ -126,6 +143,9 @@ enum class IndexState {
 struct IndexInspection {
     IndexState state = IndexState::Missing;
     QList<TagDef> tags;   // the stored tags when state is Current or Stale
+    // Stale because a writer died in an update (or a page was found
+    // damaged): any holder rebuilds it in place while the table stays shared.
+    bool marked = false;
 };
 
 class CompoundIndex {

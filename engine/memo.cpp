@@ -163,26 +163,23 @@ MemoRef MemoFile::write(QByteArrayView text, const MemoRef &old)
         int fd;
         ~Unlock() { locks::unlock(fd, locks::kMemoAllocByte, 1); }
     } unlocker{m_fd};
-    char h[4];
-    if (!preadAll(m_fd, h, 4, 0))
-        damaged();
-    quint32 next = le32(h);
-    // A next-free pointer behind the end of the data (or inside the header)
-    // is repaired from the file size: blocks are only ever taken at the end.
-    const quint32 endBlock = quint32((fileSize() + m_blockSize - 1) / m_blockSize);
-    if (next < headerBlocks || next < endBlock)
-        next = qMax(headerBlocks, endBlock);
-    if (quint64(next) + blocks > 0xFFFFFFFFull)
+    // Blocks are only ever taken at the end of the data, so the next-free
+    // pointer must equal it: one behind the end (or inside the header), and
+    // one past it (damage that would send the text gigabytes beyond the end),
+    // is repaired from the file size.
+    const quint64 endBlock = quint64((fileSize() + m_blockSize - 1) / m_blockSize);
+    const quint64 next = qMax<quint64>(headerBlocks, endBlock);
+    if (next + blocks > 0xFFFFFFFFull)
         throw EngineError(ErrorKind::ValueTooLarge, QStringLiteral("메모 파일이 가득 찼습니다."));
     QByteArray data(qsizetype(blocks) * m_blockSize, '\0');
     std::memcpy(data.data(), text.data(), length);
-    if (!pwriteAll(m_fd, data.constData(), size_t(data.size()), off_t(qint64(next) * m_blockSize)))
+    if (!pwriteAll(m_fd, data.constData(), size_t(data.size()), off_t(next * quint64(m_blockSize))))
         writeFailed(m_path);
     char nh[4];
-    putLe32(nh, next + blocks);
+    putLe32(nh, quint32(next + blocks));
     if (!pwriteAll(m_fd, nh, 4, 0))
         writeFailed(m_path);
-    return MemoRef{length, next};
+    return MemoRef{length, quint32(next)};
 }
 
 } // namespace gwdb

@@ -35,7 +35,10 @@ public:
     // Text of a memo pointer; DamagedFile for a pointer outside the file.
     QByteArray read(const MemoRef &ref) const;
     // Stores text; reuses the blocks of old when the text fits in them,
-    // otherwise takes new blocks at the end of the file. Empty text -> empty ref.
+    // otherwise takes new blocks at the end of the file (the header's
+    // next-free pointer is only written, never trusted). Empty text -> empty
+    // ref. The caller passes an old ref only for blocks no posted record
+    // points at.
     MemoRef write(QByteArrayView text, const MemoRef &old);
 
 private:

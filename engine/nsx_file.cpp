@@ -1,5 +1,6 @@
 #include "engine/nsx_file.h"
 
+#include "engine/btree.h"
 #include "engine/engine_error.h"
 #include "engine/engine_settings.h"
 #include "engine/table_io.h"
@@ -339,6 +340,87 @@ void NsxFile::abandonWrite()
     unlock();
 }
 
+void NsxFile::cancelWrite()
+{
+    m_dirty.clear();
+    m_cache.clear();
+    m_cachedCounter = ~quint64(0);   // the header in memory changed too: read it again
+    m_writing = false;
+    const char zero[4] = {0, 0, 0, 0};
+    pwriteAll(m_fd, zero, 4, 40);   // if this fails the mark stays: rebuilt, never trusted
+    unlock();
+}
+
+void NsxFile::reserve()
+{
+    const off_t need = off_t(m_header.pageCount) * kPageSize;
+    struct stat st;
+    if (::fstat(m_fd, &st) != 0)
+        ioFailed(m_path);
+    if (st.st_size >= need)
+        return;
+    const int r = ::posix_fallocate(m_fd, st.st_size, need - st.st_size);
+    if (r != 0) {
+        errno = r;
+        ioFailed(m_path);
+    }
+}
+
+void NsxFile::markDamaged()
+{
+    // Under a writer's own mark nothing more is needed; otherwise mark the
+    // file so that the next operation of any holder rebuilds it.
+    if (!m_writing) {
+        char mark[4];
+        wr32(mark, 0xFFFFFFFFu);
+        pwriteAll(m_fd, mark, 4, 40);
+    }
+    damaged(m_path);
+}
+
+bool NsxFile::beginRepair()
+{
+    if (m_lockDepth == 0)
+        lock(F_WRLCK);
+    ++m_lockDepth;
+    m_cachedCounter = ~quint64(0);
+    m_cache.clear();
+    const bool readable = refreshHeader();
+    return !readable || m_header.updateMark != 0;
+}
+
+void NsxFile::replaceContents(const QString &builtPath)
+{
+    const int in = ::open(QFile::encodeName(builtPath).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        ioFailed(builtPath);
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{in};
+    const qint64 size = io::fileSize(in);
+    if (size < kPageSize)
+        ioFailed(builtPath);
+    QByteArray buf(64 * kPageSize, Qt::Uninitialized);
+    for (qint64 at = kPageSize; at < size; at += buf.size()) {
+        const size_t n = size_t(std::min<qint64>(buf.size(), size - at));
+        if (!preadAll(in, buf.data(), n, off_t(at)) || !pwriteAll(m_fd, buf.constData(), n, off_t(at)))
+            ioFailed(m_path);
+    }
+    // The header last (its mark is clear); the holders' slot bytes stay.
+    if (!preadAll(in, buf.data(), size_t(kSlotArea), 0) || !pwriteAll(m_fd, buf.constData(), size_t(kSlotArea), 0))
+        ioFailed(m_path);
+    if (::ftruncate(m_fd, off_t(size)) != 0)
+        ioFailed(m_path);
+    m_cache.clear();
+    m_dirty.clear();
+    m_cachedCounter = ~quint64(0);
+    if (!refreshHeader())
+        damaged(m_path);
+}
+
+void NsxFile::endRepair() { unlock(); }
+
 void NsxFile::lockShared()
 {
     if (m_lockDepth == 0)
@@ -558,6 +640,30 @@ void NsxFile::clearDeadSlots(const std::vector<int> &dead)
     }
 }
 
+// What a page read from the file must satisfy beyond its layout: entries in
+// order (leaves strictly, by key then record number), record numbers from 1,
+// children inside the file and never the page itself.
+bool NsxFile::pageSound(const NsxPage &p, quint32 no) const
+{
+    for (int i = 0; i < p.size(); ++i) {
+        if (p.isLeaf() && p.recno(i) == 0)
+            return false;
+        if (!p.isLeaf()) {
+            const quint32 c = p.child(i);
+            if (c == 0 || c == no || c >= m_header.pageCount)
+                return false;
+        }
+        if (i == 0)
+            continue;
+        const int cmp = compareKeys(p.key(i - 1), p.key(i));
+        const bool ordered = cmp < 0 || (cmp == 0 && (p.isLeaf() ? p.recno(i - 1) < p.recno(i)
+                                                                 : p.recno(i - 1) <= p.recno(i)));
+        if (!ordered)
+            return false;
+    }
+    return true;
+}
+
 void NsxFile::readPage(quint32 no, NsxPage &p)
 {
     bool ok = no != 0 && no < m_header.pageCount;
@@ -568,21 +674,15 @@ void NsxFile::readPage(quint32 no, NsxPage &p)
     if (ok) {
         try {
             p.parse();
+            ok = pageSound(p, no);
         } catch (const EngineError &) {
             ok = false;
         }
     }
-    if (!ok) {
-        // Mark the file so that the next open rebuilds it. Readers hold the
-        // lock shared here, so no writer is between its mark and its header;
-        // a writer's own failure leaves its mark anyway.
-        if (!m_writing) {
-            char mark[4];
-            wr32(mark, 0xFFFFFFFFu);
-            pwriteAll(m_fd, mark, 4, 40);
-        }
-        damaged(m_path);
-    }
+    // Readers hold the lock shared here, so no writer is between its mark
+    // and its header; a writer's own failure leaves its mark anyway.
+    if (!ok)
+        markDamaged();
 }
 
 const NsxPage &NsxFile::page(quint32 no)

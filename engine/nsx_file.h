@@ -94,6 +94,25 @@ public:
     // A write that failed half-way: drops the changes in memory and the lock
     // but leaves the update mark set, so nobody trusts the file any more.
     void abandonWrite();
+    // A write given up before endWrite wrote anything but the mark: drops
+    // the changes in memory, clears the mark and gives the lock back.
+    void cancelWrite();
+    // Makes sure the file has room for every page the write in progress
+    // allocated, so that endWrite cannot run out of space half-way. Throws
+    // IoError (disk full) before anything but the mark was written.
+    void reserve();
+    // A check of a page or a walk failed: marks the file for a rebuild and
+    // throws IndexError.
+    [[noreturn]] void markDamaged();
+
+    // Repair while other holders keep the index open: beginRepair takes the
+    // lock exclusively and says whether the file (still at its path) is
+    // marked or unreadable; replaceContents copies a freshly built index
+    // file into this one, pages first and the header (mark cleared) last,
+    // so a repair killed half-way leaves it marked; endRepair unlocks.
+    bool beginRepair();
+    void replaceContents(const QString &builtPath);
+    void endRepair();
     // Plain lock/header refresh without the damage check (inspection).
     void lockShared();
     void unlock();
@@ -126,6 +145,7 @@ public:
 private:
     NsxFile() = default;
     void readPage(quint32 no, NsxPage &p);
+    bool pageSound(const NsxPage &p, quint32 no) const;
     void writeHeader();
     void lock(short type);
     bool trySlotLock(int slot, short type);

@@ -127,6 +127,30 @@ struct Table::Impl {
     bool atEof = true;
     bool atBof = true;
 
+    // Memo blocks this table wrote for the current record since its last post:
+    // no posted record points at them, so another text of the same field may
+    // reuse them before the post.
+    QHash<int, MemoRef> pendingMemo;
+    // Memo blocks this table's own posts stopped pointing at, by record and
+    // field: the next text of that field, written under the record's lock,
+    // goes there (no posted record points at them), so a record edited again
+    // and again takes turns between two places instead of growing the file.
+    QHash<quint64, MemoRef> freedMemo;
+    static quint64 memoKey(quint32 n, int field) { return quint64(n) << 16 | quint64(field); }
+    void rememberFreedMemos(quint32 n, const char *oldImage, const char *newImage)
+    {
+        if (!memo.isOpen())
+            return;
+        for (int i = 0; i < hdr.fields.size(); ++i) {
+            const Field &f = hdr.fields.at(i);
+            if (f.type != 'M')
+                continue;
+            const MemoRef was = fieldcodec::memoRef(f, oldImage);
+            if (!was.isEmpty() && was.block != fieldcodec::memoRef(f, newImage).block)
+                freedMemo.insert(memoKey(n, i), was);
+        }
+    }
+
     QSet<quint32> locked;
     int headerDepth = 0;
     int tableDepth = 0;
@@ -282,10 +306,31 @@ struct Table::Impl {
         diskImageRecno = n;
     }
 
-    void notifyWritten(Table &t, quint32 n, const QByteArray &oldImage, const QByteArray &newImage)
+    // One record write with its observers: every observer prepares (and may
+    // refuse) before `write` puts the first byte out; a failure after that
+    // runs `undo` so that the table is left as it was.
+    template <class Write, class Undo>
+    void observedWrite(Table &t, quint32 n, const QByteArray &oldImage, const QByteArray &newImage,
+                       Write &&write, Undo &&undo)
     {
-        for (TableObserver *o : std::as_const(observers))
-            o->recordWritten(t, n, oldImage, newImage);
+        const QList<TableObserver *> obs = observers;
+        qsizetype prepared = 0;
+        try {
+            for (; prepared < obs.size(); ++prepared)
+                obs[prepared]->prepareWrite(t, n, oldImage, newImage);
+            write();
+        } catch (...) {
+            for (qsizetype i = 0; i < prepared; ++i)
+                obs[i]->writeAbandoned(t);
+            throw;
+        }
+        try {
+            for (TableObserver *o : obs)
+                o->recordWritten(t, n, oldImage, newImage);
+        } catch (...) {
+            undo();
+            throw;
+        }
     }
 
     void setCurrentBlank()
@@ -324,10 +369,27 @@ struct Table::Impl {
             readRaw(n, diskImage.data());
             diskImageRecno = n;
         }
-        writeRaw(n, rec.constData());
+        // The header lock before the index's lock, in the order an append
+        // takes them; the change counter moves together with the keys.
+        HeaderGuard g(this);
+        const auto restore = [&] {
+            try {
+                writeRaw(n, diskImage.constData());
+            } catch (...) {
+            }
+        };
+        observedWrite(t, n, diskImage, rec, [&] {
+            writeRaw(n, rec.constData());
+            try {
+                stampChange();
+            } catch (...) {
+                restore();
+                throw;
+            }
+        }, restore);
         dirty = false;
-        stampChange();
-        notifyWritten(t, n, diskImage, rec);
+        pendingMemo.clear();
+        rememberFreedMemos(n, diskImage.constData(), rec.constData());
         std::memcpy(diskImage.data(), rec.constData(), size_t(hdr.recordLength));
         if (implicit)
             diskImageRecno = 0;
@@ -475,6 +537,8 @@ void Table::Impl::closeFiles()
         ::close(fd);   // releases every lock of this open
     fd = -1;
     locked.clear();
+    pendingMemo.clear();
+    freedMemo.clear();
     headerDepth = tableDepth = 0;
     recno = 0;
     diskImageRecno = 0;
@@ -863,14 +927,26 @@ void Table::setMemo(int field, QByteArrayView cp949)
         setText(field, cp949);
         return;
     }
-    // The old blocks are reused only while this table holds the record's
-    // lock; without it another writer may be rewriting them, so new blocks
-    // are taken.
-    MemoRef old;
-    if (d->lockHeldNoIo(d->recno))
-        old = fieldcodec::memoRef(f, d->rec.constData());
-    const MemoRef ref = d->memo.write(cp949, old);
+    // Never into blocks a posted record points at: cancel(), a refused post,
+    // a reader elsewhere and a crash before the post all still see the old
+    // text. Only blocks no record on disk points at are written again: those
+    // this table took for the field since the last post, or, under the
+    // record's lock, those its own earlier post of the record let go.
+    if (!d->dirty)
+        d->pendingMemo.clear();
+    const MemoRef current = fieldcodec::memoRef(f, d->rec.constData());
+    const auto pending = d->pendingMemo.constFind(field);
+    const bool reuse = pending != d->pendingMemo.cend()
+                       && pending->block == current.block && pending->length == current.length;
+    const quint64 key = Impl::memoKey(d->recno, field);
+    const MemoRef freed = d->lockHeldNoIo(d->recno) ? d->freedMemo.value(key) : MemoRef{};
+    const MemoRef into = reuse ? current : freed;
+    const MemoRef ref = d->memo.write(cp949, into);
+    if (!reuse && !freed.isEmpty() && ref.block == freed.block)
+        d->freedMemo.remove(key);
     fieldcodec::setMemoRef(f, d->rec.data(), ref);
+    if (!ref.isEmpty())
+        d->pendingMemo.insert(field, ref);
     d->dirty = true;
 }
 
@@ -941,24 +1017,36 @@ quint32 Table::Impl::append(Table &t, const QByteArray &image)
         throw EngineError(ErrorKind::ValueTooLarge, QStringLiteral("테이블이 가득 찼습니다."));
     lockRecordNo(n);
     try {
-        // Record bytes first, then the header count, then the end mark: a
-        // crash in between leaves a file longer than its count, which opens.
-        writeRaw(n, image.constData());
-        // Header bytes 1..19 in one write: date, count, the lengths and
-        // flags as read, the change counter plus one.
-        char h[19];
-        std::memcpy(h + 3, head + 4, 16);
-        const QDate today = currentDate();
-        h[0] = char(today.year() % 100);
-        h[1] = char(today.month());
-        h[2] = char(today.day());
-        putLe32(h + 3, n);
-        putLe32(h + DbfHeader::kChangeAt - 1, le32(head + DbfHeader::kChangeAt) + 1);
-        if (!io::pwriteAll(fd, h, 19, DbfHeader::kDateAt))
-            ioFailed(path);
-        const char end = DbfHeader::kEndMark;
-        if (!io::pwriteAll(fd, &end, 1, offsetOf(n + 1)))
-            ioFailed(path);
+        // Undo: the count and change counter as read, the end mark where it was.
+        const auto restore = [&] {
+            const char end = DbfHeader::kEndMark;
+            io::pwriteAll(fd, head + 4, 16, DbfHeader::kCountAt);
+            io::pwriteAll(fd, &end, 1, offsetOf(n));
+        };
+        observedWrite(t, n, QByteArray(), image, [&] {
+            // Record bytes first, then the header count, then the end mark: a
+            // crash in between leaves a file longer than its count, which opens.
+            writeRaw(n, image.constData());
+            // Header bytes 1..19 in one write: date, count, the lengths and
+            // flags as read, the change counter plus one.
+            char h[19];
+            std::memcpy(h + 3, head + 4, 16);
+            const QDate today = currentDate();
+            h[0] = char(today.year() % 100);
+            h[1] = char(today.month());
+            h[2] = char(today.day());
+            putLe32(h + 3, n);
+            putLe32(h + DbfHeader::kChangeAt - 1, le32(head + DbfHeader::kChangeAt) + 1);
+            if (!io::pwriteAll(fd, h, 19, DbfHeader::kDateAt)) {
+                restore();
+                ioFailed(path);
+            }
+            const char end = DbfHeader::kEndMark;
+            if (!io::pwriteAll(fd, &end, 1, offsetOf(n + 1))) {
+                restore();
+                ioFailed(path);
+            }
+        }, restore);
     } catch (...) {
         unlockRecordNo(n);
         throw;
@@ -968,8 +1056,8 @@ quint32 Table::Impl::append(Table &t, const QByteArray &image)
     recno = n;
     keepDiskImage(n, image.constData());
     dirty = false;
+    pendingMemo.clear();
     atEof = atBof = false;
-    notifyWritten(t, n, QByteArray(), rec);
     return n;
 }
 
@@ -1024,6 +1112,7 @@ void Table::cancel()
         return;
     d->readRaw(d->recno, d->rec.data());
     d->dirty = false;
+    d->pendingMemo.clear();
 }
 
 void Table::markDeleted()
@@ -1138,6 +1227,7 @@ void Table::zap()
             ioFailed(d->path);
     });
     d->count = 0;
+    d->freedMemo.clear();
     if (d->memo.isOpen()) {
         // The .DBF no longer points into the memo file; start an empty one.
         const int bs = d->memo.blockSize();

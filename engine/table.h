@@ -24,13 +24,25 @@ namespace gwdb {
 
 class Table;
 
-// Write hook of the index layer. Called under the lock that protects the
-// write, after the record bytes are on disk and BEFORE the lock is released.
+// Write hook of the index layer. A record write runs, under the locks that
+// protect it (record or append lock, then the header lock):
+//   prepareWrite (every observer) -> record bytes, count, change counter ->
+//   recordWritten (every observer) -> locks released.
+// Everything that can refuse a write happens in prepareWrite, before the
+// first byte goes out: a refused write leaves the table exactly as it was.
 class TableObserver {
 public:
     virtual ~TableObserver() = default;
-    // A record was appended (oldImage empty) or rewritten (post, delete mark).
-    // Images are whole decrypted records including the delete byte.
+    // Takes what the write needs and checks what can refuse it (throws to
+    // refuse). Images are whole decrypted records including the delete byte;
+    // oldImage is empty for an append.
+    virtual void prepareWrite(Table &, quint32 /*recno*/, const QByteArray & /*oldImage*/,
+                              const QByteArray & /*newImage*/) {}
+    // The prepared write did not happen (its bytes could not be written, or
+    // another observer refused): give back what prepareWrite took.
+    virtual void writeAbandoned(Table &) {}
+    // A record was appended (oldImage empty) or rewritten (post, delete mark):
+    // its bytes and the change counter are on disk.
     virtual void recordWritten(Table &table, quint32 recno,
                                const QByteArray &oldImage, const QByteArray &newImage) = 0;
     // Around pack, zap and other whole-table refills: after tableRewritten the

@@ -1,7 +1,8 @@
 // Several processes update one table and its index at once; afterwards every
 // tag equals an index built from scratch. A process killed (SIGKILL) in the
 // middle of its updates leaves an index that is current or rebuilt on the
-// next open, never silently stale.
+// next open, never silently stale; the others carry on meanwhile, and a
+// table is opened while others write.
 
 #include "tests/engine/index_support.h"
 
@@ -9,7 +10,9 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -189,4 +192,137 @@ TEST(IndexMultiProcess, HolderThatDiedIsJudgedByTheRecords)
     idx.reset();
     t.close();
     expectEqualsRebuild(dbf, QStringLiteral("after a death inside a write"));
+}
+
+namespace {
+
+// Starts `n` workers in "work" mode with a count they never reach; they
+// write until they are killed.
+std::vector<std::unique_ptr<QProcess>> startWriters(const QString &dbf, int n)
+{
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int w = 0; w < n; ++w) {
+        auto p = std::make_unique<QProcess>();
+        p->start(workerPath(), {"work", dbf, QString::number(200 + w), "100000000"});
+        EXPECT_TRUE(p->waitForStarted(10000));
+        EXPECT_TRUE(p->waitForReadyRead(30000)) << p->readAllStandardError().constData();
+        EXPECT_EQ(p->readLine().trimmed(), "open");
+        procs.push_back(std::move(p));
+    }
+    for (auto &p : procs) {
+        p->write("go\n");
+        EXPECT_TRUE(p->waitForBytesWritten(10000));
+    }
+    return procs;
+}
+
+void killAll(std::vector<std::unique_ptr<QProcess>> &procs)
+{
+    for (auto &p : procs) {
+        EXPECT_EQ(p->state(), QProcess::Running) << p->readAllStandardError().constData();
+        ::kill(pid_t(p->processId()), SIGKILL);
+        p->waitForFinished(10000);
+    }
+}
+
+quint32 updateMark(const QString &nsx)
+{
+    QFile f(nsx);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(40))
+        return 0;
+    const QByteArray b = f.read(4);
+    return b.size() == 4 ? qFromLittleEndian<quint32>(b.constData()) : 0;
+}
+
+} // namespace
+
+TEST(IndexMultiProcess, OpensSucceedWhileOthersWrite)
+{
+    for (int writers : {1, 2, 4}) {
+        QTemporaryDir dir;
+        const QString dbf = makeTable(dir);
+        {
+            // A table of some size: judging the index against the records
+            // below reads all of them.
+            Table t;
+            t.open(dbf, OpenMode::Exclusive);
+            auto idx = CompoundIndex::open(t, CompoundIndex::pathFor(dbf));
+            for (int i = 0; i < 1000; ++i) {
+                t.appendBlank();
+                t.setText(0, "MORE" + QByteArray::number(i));
+                t.setNumber(2, i % 100);
+                t.unlock();
+            }
+        }
+        auto procs = startWriters(dbf, writers);
+        {
+            // A workstation that had the table open was switched off: its
+            // holder flag stays until an opener has judged it against the
+            // records, which the writers keep changing.
+            QProcess gone;
+            gone.start(workerPath(), {"hold", dbf, "1"});
+            ASSERT_TRUE(gone.waitForReadyRead(30000)) << gone.readAllStandardError().constData();
+            ::kill(pid_t(gone.processId()), SIGKILL);
+            gone.waitForFinished(10000);
+        }
+        Table watch;
+        watch.open(dbf);
+        const quint32 before = watch.changeCounter();
+        QStringList failures;
+        // At least 40 opens, and on until the writers made 100 changes meanwhile.
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 40 || (watch.changeCounter() < before + 100 && timer.elapsed() < 30000); ++i) {
+            try {
+                Table t;
+                t.open(dbf);
+                auto idx = CompoundIndex::openOrBuild(t, CompoundIndex::pathFor(dbf), workerTags(), reopen);
+                idx->last(1);
+            } catch (const EngineError &e) {
+                failures << e.message();
+            }
+        }
+        EXPECT_GE(watch.changeCounter(), before + 100) << "the writers did not write meanwhile";
+        killAll(procs);
+        EXPECT_EQ(failures.size(), 0) << writers << " writers: " << failures.join(" / ").toStdString();
+    }
+}
+
+TEST(IndexMultiProcess, WriterKilledInAnUpdateIsRepairedWhileOthersWork)
+{
+    QTemporaryDir dir;
+    const QString dbf = makeTable(dir);
+    const QString nsx = CompoundIndex::pathFor(dbf);
+    QProcess survivor;
+    survivor.start(workerPath(), {"work", dbf, "7", "300"});
+    ASSERT_TRUE(survivor.waitForStarted(10000));
+    ASSERT_TRUE(survivor.waitForReadyRead(30000)) << survivor.readAllStandardError().constData();
+    ASSERT_EQ(survivor.readLine().trimmed(), "open");
+
+    // A writer dies inside an update: its record is written, the index is
+    // marked, the keys never come.
+    QProcess victim;
+    victim.start(workerPath(), {"stall", dbf, "11"});
+    ASSERT_TRUE(victim.waitForReadyRead(30000)) << victim.readAllStandardError().constData();
+    ASSERT_EQ(victim.readLine().trimmed(), "inside");
+    ::kill(pid_t(victim.processId()), SIGKILL);
+    victim.waitForFinished(10000);
+    ASSERT_NE(updateMark(nsx), 0u);
+
+    // The survivor edits, appends and reads in index order; a third process
+    // opens the table meanwhile. Neither waits for the other to close it.
+    survivor.write("go\n");
+    ASSERT_TRUE(survivor.waitForBytesWritten(10000));
+    QProcess third;
+    third.start(workerPath(), {"hold", dbf, "3"});
+    ASSERT_TRUE(third.waitForStarted(10000));
+    ASSERT_TRUE(third.waitForReadyRead(30000));
+    EXPECT_EQ(third.readLine().trimmed(), "open") << third.readAllStandardError().constData();
+    third.closeWriteChannel();
+    ASSERT_TRUE(third.waitForFinished(30000));
+    EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().constData();
+    ASSERT_TRUE(survivor.waitForFinished(120000));
+    EXPECT_EQ(survivor.exitCode(), 0) << survivor.readAllStandardError().constData();
+    EXPECT_EQ(updateMark(nsx), 0u);
+    expectEqualsRebuild(dbf, QStringLiteral("after a writer died in an update"));
 }

@@ -12,10 +12,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace gwdb;
 using namespace indextest;
@@ -299,16 +303,22 @@ TEST_F(IndexTest, ForeignDamagedStaleAndMarkedIndexesAreRebuilt)
         expectCurrent(*idx, t);
     }
 
-    // Marked by a writer that is gone.
+    // Marked by a writer that is gone: repaired in place even while another
+    // holder keeps the table open.
     patch(40, QByteArray("\x39\x30\x00\x00", 4));
     {
+        Table holder;
+        holder.open(dbf);
         Table t;
         t.open(dbf);
-        EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Stale);
-        EXPECT_THROW(CompoundIndex::open(t, nsx), EngineError);
+        const IndexInspection insp = CompoundIndex::inspect(nsx, t);
+        EXPECT_EQ(insp.state, IndexState::Stale);
+        EXPECT_TRUE(insp.marked);
         auto idx = CompoundIndex::openOrBuild(t, nsx, other, reopen);
+        EXPECT_FALSE(t.isExclusive());
         EXPECT_EQ(idx->tagCount(), 5);
         expectCurrent(*idx, t);
+        EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Current);
     }
 
     // Damaged tag directory: rebuilt with the opener's tags.
@@ -382,7 +392,7 @@ TEST_F(IndexTest, PackAndZapRebuildTheIndex)
     EXPECT_EQ(CompoundIndex::inspect(nsx, s).state, IndexState::Current);
 }
 
-TEST_F(IndexTest, WriteBehindTheIndexIsReportedAndRebuiltOnOpen)
+TEST_F(IndexTest, WriteBehindTheIndexIsRepairedByTheNextWriter)
 {
     Table t;
     auto idx = openIndexed(t);
@@ -393,25 +403,17 @@ TEST_F(IndexTest, WriteBehindTheIndexIsReportedAndRebuiltOnOpen)
         plain.setText(0, "XXX");
         plain.unlock();
     }
-    t.lockRecord(1);
-    t.setText(0, "YYY");
-    try {
-        t.unlock();
-        FAIL() << "a key missing from the index went unnoticed";
-    } catch (const EngineError &e) {
-        EXPECT_EQ(e.kind(), ErrorKind::IndexError);
-    }
-    // Nobody trusts the index any more, in this process or another.
-    EXPECT_THROW(idx->first(1), EngineError);
     Table other;
     other.open(dbf);
     EXPECT_EQ(CompoundIndex::inspect(nsx, other).state, IndexState::Stale);
-    other.close();
-    idx.reset();
-    t.close();
-    auto fresh = openIndexed(t);
-    expectCurrent(*fresh, t);
-    EXPECT_EQ(fresh->seek(1, "YYY").entry.recno, 1u);
+    // The key the old image gives is missing: the writer rebuilds the index
+    // from the records (the table stays shared) and then writes.
+    t.lockRecord(1);
+    t.setText(0, "YYY");
+    t.unlock();
+    expectCurrent(*idx, t);
+    EXPECT_EQ(idx->seek(1, "YYY").entry.recno, 1u);
+    EXPECT_EQ(CompoundIndex::inspect(nsx, other).state, IndexState::Current);
 }
 
 TEST_F(IndexTest, DamagedPageFoundByAReaderGetsTheIndexRebuilt)
@@ -426,17 +428,84 @@ TEST_F(IndexTest, DamagedPageFoundByAReaderGetsTheIndexRebuilt)
         f.seek(CompoundIndex::kPageSize);   // the first tag's only page
         f.write(QByteArray(16, '\xEE'));
     }
+    Table holder;
+    holder.open(dbf);
     Table t;
     t.open(dbf);
     auto idx = CompoundIndex::open(t, nsx);   // the header is sound
-    try {
-        idx->first(1);
-        FAIL() << "damaged page read without complaint";
-    } catch (const EngineError &e) {
-        EXPECT_EQ(e.kind(), ErrorKind::IndexError);
+    // The page fails its check: the reader marks the index, rebuilds it in
+    // place (the table stays shared) and answers from the rebuilt one.
+    EXPECT_EQ(idx->first(1).recno, 1u);   // KIM
+    expectCurrent(*idx, t);
+}
+
+TEST_F(IndexTest, DamagedPagesWithASoundHeaderNeverMakeAWalkLoop)
+{
+    {
+        Table t;
+        auto idx = openIndexed(t);
     }
-    idx.reset();
-    EXPECT_EQ(CompoundIndex::inspect(nsx, t).state, IndexState::Stale);
-    auto fresh = CompoundIndex::openOrBuild(t, nsx, sampleTags(), reopen);
-    expectCurrent(*fresh, t);
+    const QByteArray good = [&] {
+        QFile f(nsx);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    const qint64 leaf = qint64(qFromLittleEndian<quint32>(good.constData() + 64)) * CompoundIndex::kPageSize;
+    const int firstRecno = 16 + 2 + 10;   // first entry: u16 length, 10 key bytes, u32 record number
+    struct Damage {
+        const char *what;
+        qint64 at;
+        QByteArray bytes;
+    };
+    const Damage damages[] = {
+        {"entry count raised by one", leaf + 2, QByteArray("\x05\x00", 2)},
+        {"record number 0", leaf + firstRecno, QByteArray(4, '\0')},
+        {"record number past the table", leaf + firstRecno, QByteArray("\xE7\x03\x00\x00", 4)},
+        {"entries out of order", leaf + 18, QByteArray("\xFF")},
+    };
+    for (const Damage &d : damages) {
+        QByteArray bad = good;
+        bad.replace(d.at, d.bytes.size(), d.bytes);
+        {
+            QFile f(nsx);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(bad);
+        }
+        Table holder;   // another workstation keeps the table open meanwhile
+        holder.open(dbf);
+        Table t;
+        t.open(dbf);
+        auto idx = CompoundIndex::open(t, nsx);
+        Entries back;
+        for (IndexEntry e = idx->last(1); e.isValid() && back.size() < 20; e = idx->prev(1, e))
+            back.emplace_back(e.key, e.recno);
+        std::reverse(back.begin(), back.end());
+        EXPECT_EQ(diff(back, expected(*idx, t, 1)), "") << d.what;
+        expectCurrent(*idx, t);
+    }
+}
+
+TEST_F(IndexTest, LeftoverOfAKilledBuildIsRemovedOnOpen)
+{
+    QProcess gone;
+    gone.start(QStringLiteral("/bin/true"));
+    ASSERT_TRUE(gone.waitForStarted(10000));
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished(10000));
+    const QString leftover = nsx + QStringLiteral(".%1.tmp").arg(deadPid);
+    const QString live = nsx + QStringLiteral(".%1.tmp").arg(::getppid());
+    for (const QString &p : {leftover, live}) {
+        QFile f(p);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(CompoundIndex::kPageSize, 'x'));
+    }
+    {
+        Table t;
+        auto idx = openIndexed(t);   // builds the missing index
+    }
+    Table holder;
+    holder.open(dbf);
+    Table t;
+    auto idx = openIndexed(t);   // opens the current one
+    EXPECT_FALSE(QFileInfo::exists(leftover));
+    EXPECT_TRUE(QFileInfo::exists(live));   // a process of that number still runs
 }

@@ -1,11 +1,14 @@
 // Helper process for the index's multi-process tests.
 //   index_worker work  TABLE SEED COUNT - opens the table with its index,
 //        prints "open", waits for a line, does COUNT random appends, edits and
-//        delete marks, prints "done"
+//        delete marks, walks every tag both ways, prints "done"
 //   index_worker crash TABLE SEED       - the same forever, printing "step"
 //        after every change (the test kills it)
 //   index_worker hold  TABLE SEED       - opens with the index, prints "open",
 //        waits for stdin to close
+//   index_worker stall TABLE SEED       - makes one change and stops inside it
+//        (record and change counter written, the index marked, its keys not
+//        yet written), prints "inside" and waits there (the test kills it)
 #include "tests/engine/index_support.h"
 
 #include <QCoreApplication>
@@ -58,6 +61,19 @@ void step(Table &t, std::mt19937 &rng)
     }
 }
 
+// Stops a write after its record bytes are out and before the index's keys
+// are: registered before the index, so its hook runs first.
+struct Stall : TableObserver {
+    void recordWritten(Table &, quint32, const QByteArray &, const QByteArray &) override
+    {
+        std::printf("inside\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+    }
+    void tableRewritten(Table &) override {}
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -71,6 +87,9 @@ int main(int argc, char **argv)
     try {
         Table t;
         t.open(path, OpenMode::Shared);
+        Stall stall;
+        if (mode == "stall")
+            t.addObserver(&stall);
         auto idx = CompoundIndex::openOrBuild(t, CompoundIndex::pathFor(path), indextest::workerTags(),
                                               indextest::reopen);
         if (mode == "work") {
@@ -81,6 +100,17 @@ int main(int argc, char **argv)
             std::getline(std::cin, line);
             for (int i = 0; i < n; ++i)
                 step(t, rng);
+            for (int o = 1; o <= idx->tagCount(); ++o) {
+                const qint64 forward = qint64(indextest::walk(*idx, o).size());
+                qint64 backward = 0;
+                for (IndexEntry e = idx->last(o); e.isValid() && backward <= forward; e = idx->prev(o, e))
+                    ++backward;
+                if (forward != backward) {
+                    std::fprintf(stderr, "tag %d: %lld forward, %lld backward\n", o,
+                                 static_cast<long long>(forward), static_cast<long long>(backward));
+                    return 1;
+                }
+            }
             std::printf("done\n");
             std::fflush(stdout);
         } else if (mode == "hold") {
@@ -88,6 +118,8 @@ int main(int argc, char **argv)
             std::fflush(stdout);
             std::string line;
             std::getline(std::cin, line);
+        } else if (mode == "stall") {
+            step(t, rng);
         } else if (mode == "crash") {
             for (;;) {
                 step(t, rng);

@@ -4,6 +4,7 @@
 #include "engine/table.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -295,4 +296,44 @@ TEST(StorageFiles, RandomlyDamagedHeadersNeverCrash)
         }
     }
     EXPECT_GT(opened, 0);
+}
+
+TEST(StorageFiles, DamagedMemoHeaderNeverSendsTextsPastTheEnd)
+{
+    QTemporaryDir dir;
+    const QList<Desc> fields = {{"K", 'C', 2, 0}, {"NOTE", 'M', 10, 0}};
+    const QList<QByteArray> recs = {" 01" + memoField(5, 16), " 02" + memoField(5, 17)};
+    writeFile(dir.filePath("N.DBF"), buildDbf(0xE5, fields, recs));
+    // Next-free pointers far past the end of the data (one of them would put
+    // a 32-byte block 68 GB out), and one inside the header.
+    for (const quint32 nextFree : {0x7FFFFFFFu, 0xFFFFFFF0u, 40u, 3u}) {
+        const QByteArray smt = smtFile(32, {{16, "first"}, {17, "other"}}, nextFree);
+        writeFile(dir.filePath("N.SMT"), smt);
+        Table t;
+        t.open(dir.filePath("N.DBF"));
+        t.lockRecord(1);
+        t.setMemo(1, "a new text");
+        t.unlock();
+        EXPECT_LE(QFileInfo(dir.filePath("N.SMT")).size(), smt.size() + 32) << nextFree;
+        t.go(1);
+        EXPECT_EQ(t.memo(1), QByteArray("a new text")) << nextFree;
+        t.go(2);
+        EXPECT_EQ(t.memo(1), QByteArray("other")) << nextFree;
+    }
+    // A block size of 0 is refused; the largest one keeps the file small too.
+    QByteArray smt = smtFile(32, {{16, "first"}, {17, "other"}}, 0x7FFFFFFF);
+    putLe16(smt, 4, 0);
+    writeFile(dir.filePath("N.SMT"), smt);
+    expectError(dir.filePath("N.DBF"), ErrorKind::DamagedFile);
+    putLe16(smt, 4, 0xFFFF);
+    writeFile(dir.filePath("N.SMT"), smt);
+    Table t;
+    t.open(dir.filePath("N.DBF"));
+    t.lockRecord(2);
+    EXPECT_THROW(t.memo(1), EngineError);   // the old pointer now lies past the end
+    t.setMemo(1, "text");
+    t.unlock();
+    EXPECT_LE(QFileInfo(dir.filePath("N.SMT")).size(), 2 * 0xFFFF);
+    t.go(2);
+    EXPECT_EQ(t.memo(1), QByteArray("text"));
 }

@@ -5,8 +5,14 @@
 //   storage_worker hold  TABLE shared|exclusive     - opens, prints "ready", waits for stdin EOF
 //   storage_worker crash TABLE                      - appends and edits forever,
 //        printing the record count after every posted change
+//   storage_worker memo TABLE RECNO                 - prints the NOTE memo of RECNO in hex
+//   storage_worker memoset TABLE RECNO HEX          - locks RECNO, sets its NOTE memo
+//        without posting, prints "set", waits for stdin EOF
+//   storage_worker memoloop TABLE RECNO             - posts memotest::loopText(n) into
+//        RECNO for n = 1, 2, ... forever, printing n after every post
 #include "engine/engine_settings.h"
 #include "engine/table.h"
+#include "tests/engine/memo_support.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -85,6 +91,34 @@ static int crash(const QString &path)
     }
 }
 
+static int memo(const QString &path, quint32 recno, const QString &mode, const QByteArray &text)
+{
+    Table t;
+    t.open(path);
+    const int note = t.fieldIndexOrThrow(u"NOTE");
+    if (mode == "memo") {
+        t.go(recno);
+        std::printf("%s\n", t.memo(note).toHex().constData());
+        return 0;
+    }
+    if (mode == "memoset") {
+        t.lockRecord(recno);
+        t.setMemo(note, text);
+        std::printf("set\n");
+        std::fflush(stdout);
+        std::string line;
+        std::getline(std::cin, line);
+        return 0;
+    }
+    for (quint32 n = 1;; ++n) {
+        t.lockRecord(recno);
+        t.setMemo(note, memotest::loopText(n));
+        t.unlock();
+        std::printf("%u\n", n);
+        std::fflush(stdout);
+    }
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -98,6 +132,8 @@ int main(int argc, char **argv)
             return hold(a[2], a[3] == "exclusive");
         if (a.size() >= 3 && a[1] == "crash")
             return crash(a[2]);
+        if (a.size() >= 4 && a[1].startsWith("memo"))
+            return memo(a[2], a[3].toUInt(), a[1], QByteArray::fromHex(a.value(4).toLatin1()));
     } catch (const EngineError &e) {
         std::fprintf(stderr, "engine error: %s\n", e.message().toUtf8().constData());
         return 2;

@@ -153,7 +153,8 @@ TEST(TableStorage, MemoTextsFollowTheDocumentedLayout)
         t.appendBlank();
         t.setText(0, "0003");
         t.unlock();
-        // Rewrite a memo: shorter text reuses its blocks; longer grows.
+        // Rewrite a memo: the new text goes to new blocks at the end (the
+        // posted record pointed at the old ones until the post).
         t.lockRecord(1);
         t.setMemo(note, k("짧다"));
         t.unlock();
@@ -187,10 +188,10 @@ TEST(TableStorage, MemoTextsFollowTheDocumentedLayout)
     EXPECT_EQ(memoOf(recs[0].toObject()), k("짧다"));
     EXPECT_EQ(memoOf(recs[1].toObject()), longText);
     EXPECT_EQ(recs[2].toObject()["NOTE"].toString(), QString("20").repeated(10));
-    // The rewritten short memo kept its first block; the header points past
-    // the last block in use.
+    // The rewritten short memo lies behind the long one; the header points
+    // past the last block in use.
     const QByteArray p0 = QByteArray::fromHex(recs[0].toObject()["NOTE"].toString().toLatin1());
-    EXPECT_EQ(le32(p0, 6), 16u);
+    EXPECT_EQ(le32(p0, 6), 16u + 1u + quint32(longText.size() + 31) / 32u);
     EXPECT_EQ(qint64(le32(smt, 0)) * blockSize, smt.size());
 }
 
