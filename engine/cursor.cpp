@@ -586,8 +586,13 @@ qint64 Cursor::setCount(const std::vector<quint32> &set, const Expr &extra, quin
 
 qint64 Cursor::count() const
 {
-    if (m_order == 0 || (!m_filter.isNull() && !m_scope.hasTop && !m_scope.hasBottom)) {
-        // Without a scope the order does not change how many records pass.
+    // Without a scope, an order whose tag holds every visible record does
+    // not change how many records pass.
+    const bool wholeOrder = m_order == 0
+                            || (!m_scope.hasTop && !m_scope.hasBottom
+                                && m_index->shape(m_order).condition != TagShape::Condition::NotEmptyField
+                                && m_index->shape(m_order).condition != TagShape::Condition::Other);
+    if (wholeOrder) {
         if (const std::vector<quint32> *set = tagSet())
             return setCount(*set, Expr(), 0, true);
     }

@@ -34,13 +34,14 @@ QList<TagDef> tags()
 }
 
 struct Walk {
-    QList<quint32> forward, backward, positions, byPosition, inNameOrder;
-    qint64 count = 0, countInNameOrder = 0, countMatching = 0;
+    QList<quint32> forward, backward, positions, byPosition, inOrders;
+    qint64 count = 0, countMatching = 0;
+    QList<qint64> countsInOrders;
     bool operator==(const Walk &o) const
     {
         return forward == o.forward && backward == o.backward && positions == o.positions
-               && byPosition == o.byPosition && inNameOrder == o.inNameOrder && count == o.count
-               && countInNameOrder == o.countInNameOrder && countMatching == o.countMatching;
+               && byPosition == o.byPosition && inOrders == o.inOrders && count == o.count
+               && countsInOrders == o.countsInOrders && countMatching == o.countMatching;
     }
 };
 
@@ -54,8 +55,8 @@ std::ostream &operator<<(std::ostream &os, const QList<quint32> &l)
 std::ostream &operator<<(std::ostream &os, const Walk &w)
 {
     return os << "forward " << w.forward << "| backward " << w.backward << "| positions " << w.positions
-              << "| by position " << w.byPosition << "| name order " << w.inNameOrder << "| count "
-              << w.count << '/' << w.countInNameOrder << '/' << w.countMatching;
+              << "| by position " << w.byPosition << "| in orders " << w.inOrders << "| count "
+              << w.count << '/' << w.countMatching;
 }
 
 QList<quint32> forward(Cursor &c)
@@ -66,8 +67,19 @@ QList<quint32> forward(Cursor &c)
     return out;
 }
 
-// Everything a filtered cursor answers, in natural order and in the name
-// tag's order (with and without the index behind the filter).
+// The walks and counts of a filtered cursor in the name tag's order and in
+// the filled-only phone tag's order.
+void walkOrders(Cursor &c, Walk &w)
+{
+    for (int order : {2, 3}) {
+        c.setOrder(order);
+        w.inOrders << forward(c) << 0;
+        w.countsInOrders << c.count();
+    }
+}
+
+// Everything a filtered cursor answers, in natural order and in two tag
+// orders (with and without the index behind the filter).
 Walk walkOf(Table &table, CompoundIndex *index, const QByteArray &condition)
 {
     Walk w;
@@ -82,11 +94,8 @@ Walk walkOf(Table &table, CompoundIndex *index, const QByteArray &condition)
     for (qint64 p = 1; p <= w.count; ++p)
         w.byPosition << (c.goPosition(p) ? c.recno() : 0);
     w.countMatching = Cursor(table, index).countMatching(condition);
-    if (index) {
-        c.setOrder(2);
-        w.inNameOrder = forward(c);
-        w.countInNameOrder = c.count();
-    }
+    if (index)
+        walkOrders(c, w);
     return w;
 }
 
@@ -110,18 +119,16 @@ protected:
     }
 
     // The same condition through the tags and by the walk of a cursor
-    // without index (the name-order walk compared against the index
-    // cursor without filter help: a filter that no tag answers).
+    // without index; in the tag orders by a cursor whose filter no tag
+    // answers (an .OR. with a side that is never true).
     void expectSame(const QByteArray &condition)
     {
         SCOPED_TRACE(condition.constData());
         Walk tagged = walkOf(table, index.get(), condition);
         Walk walked = walkOf(plain, nullptr, condition);
-        Cursor nameOrder(table, index.get());
-        nameOrder.setOrder(2);
-        nameOrder.setFilter("(" + condition + ") .or. (\"\" $ GWM88 .and. .F.)");
-        walked.inNameOrder = forward(nameOrder);
-        walked.countInNameOrder = nameOrder.count();
+        Cursor unplanned(table, index.get());
+        unplanned.setFilter("(" + condition + ") .or. (\"\" $ GWM88 .and. .F.)");
+        walkOrders(unplanned, walked);
         EXPECT_EQ(tagged, walked);
     }
 
