@@ -335,30 +335,27 @@ void NsxTree::collect(quint64 from, quint64 to, std::vector<quint32> &out) const
     to = std::min<quint64>(to, tag().entries);
     if (from >= to)
         return;
-    quint64 rank = from;
-    quint32 no = tag().root;
-    for (quint32 level = 0;; ++level) {
-        const NsxPage &p = m_file.page(no);
-        if (p.isLeaf())
-            break;
-        const auto it = std::upper_bound(p.below.begin(), p.below.end(), rank);
-        const int i = int(it - p.below.begin()) - 1;
-        if (level >= 64 || i < 0 || i >= p.size())
-            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
-        rank -= p.below[size_t(i)];
-        no = p.child(i);
-    }
     out.reserve(out.size() + size_t(to - from));
-    quint64 left = to - from;
-    for (quint32 pages = 0; left > 0; ++pages) {
-        const NsxPage &p = m_file.page(no);
-        if (!p.isLeaf() || pages > m_file.header().pageCount)
+    // One descent per leaf (leaves carry no links to their neighbours).
+    for (quint64 rank = from; rank < to;) {
+        quint64 local = rank;
+        quint32 no = tag().root;
+        for (quint32 level = 0;; ++level) {
+            const NsxPage &p = m_file.page(no);
+            if (p.isLeaf())
+                break;
+            const auto it = std::upper_bound(p.below.begin(), p.below.end(), local);
+            const int i = int(it - p.below.begin()) - 1;
+            if (level >= 64 || i < 0 || i >= p.size())
+                throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
+            local -= p.below[size_t(i)];
+            no = p.child(i);
+        }
+        const NsxPage &leaf = m_file.page(no);
+        if (local >= quint64(leaf.size()))
             throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
-        for (int i = int(rank); i < p.size() && left > 0; ++i, --left)
-            out.push_back(p.recno(i));
-        rank = 0;
-        if (left > 0)
-            no = rd32(p.raw.constData() + 4);
+        for (int i = int(local); i < leaf.size() && rank < to; ++i, ++rank)
+            out.push_back(leaf.recno(i));
     }
 }
 

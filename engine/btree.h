@@ -51,7 +51,7 @@ public:
     bool entryAt(quint64 rank, QByteArray &key, quint32 &recno) const;
 
     // Appends the record numbers of the entries at ranks [from, to) to out,
-    // in key order: one descent, then along the leaves.
+    // in key order: one descent per leaf.
     void collect(quint64 from, quint64 to, std::vector<quint32> &out) const;
 
     void insert(QByteArrayView key, quint32 recno);

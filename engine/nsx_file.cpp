@@ -462,13 +462,11 @@ void NsxFile::endWrite()
             continue;
         const char *raw = it->second->raw.constData();
         const off_t base = off_t(d.no) * kPageSize;
-        // The header and bytes near it go in one write.
-        int from = d.from;
-        if (d.head && from <= 1024)
-            from = 0;
-        else if (d.head && !pwriteAll(m_fd, raw, size_t(kPageHeader), base))
-            ioFailed(m_path);
-        if (d.to > from && !pwriteAll(m_fd, raw + from, size_t(d.to - from), base + from))
+        // One write per page: from its header (when that changed) or from
+        // the first changed byte, to the last.
+        const int from = d.head ? 0 : d.from;
+        const int to = d.head ? std::max(d.to, int(kPageHeader)) : d.to;
+        if (to > from && !pwriteAll(m_fd, raw + from, size_t(to - from), base + from))
             ioFailed(m_path);
     }
     m_dirty.clear();

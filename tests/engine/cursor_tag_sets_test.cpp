@@ -244,3 +244,37 @@ TEST_F(CursorTagSets, AnIndexNotInStepIsNeverUsed)
 }
 
 } // namespace
+
+namespace {
+
+// Sets that span many leaves of a tag: the records of a range are taken
+// leaf after leaf.
+TEST(CursorTagSetsLarge, RangesOverManyLeavesGiveTheWalksAnswer)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QList<Row> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows << Row{"N" + QByteArray::number(i), QByteArray::number(i + 1).rightJustified(10, ' '),
+                    "010" + QByteArray::number(20000000 + (i * 7919) % 3000), i % 3, false, {}, i % 97 == 0};
+    const QString path = makeTable(dir, "BIG", rows);
+    {
+        Table t;
+        t.open(path, gwdb::OpenMode::Exclusive);
+        CompoundIndex::build(t, CompoundIndex::pathFor(path), {{"CID12", "CID12", "!EMPTY(CID12)", false}});
+    }
+    Table table;
+    table.open(path);
+    auto index = CompoundIndex::open(table, CompoundIndex::pathFor(path));
+    const QByteArray condition = "CID12 >= \"01020000500\" .and. CID12 < \"01020001200\"";
+    Cursor tagged(table, index.get());
+    tagged.setFilter(condition);
+    Cursor walked(table);
+    walked.setFilter(condition);
+    EXPECT_EQ(forward(tagged), forward(walked));
+    EXPECT_EQ(tagged.count(), walked.count());
+    EXPECT_GT(tagged.count(), 600);
+    EXPECT_TRUE(index->checkStructure());
+}
+
+} // namespace
