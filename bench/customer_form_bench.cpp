@@ -10,6 +10,7 @@
 #include "customers/gwmain_seek.h"
 #include "data/data_folder_setup.h"
 #include "data/tables_customer.h"
+#include "engine/cursor.h"
 
 #include "core/cp949.h"
 
@@ -259,6 +260,24 @@ int main(int argc, char **argv)
         std::printf("%s %s: form found record %u; sqlite rows %d\n", search.what,
                     search.item == 1 ? search.text.constData() : "(name)", found, rows);
         report(search.what, formSeek, sqliteMs);
+        if (search.item == 1) {
+            // The engine's part of the phone-tail search: the seven tag
+            // seeks and their matches, as the dialog runs them, before the
+            // match list is filled and shown.
+            const auto e = Clock::now();
+            gwdb::Cursor c(form.customerTable().table(), form.customerTable().index());
+            int hits = 0;
+            for (const char *t : kTails) {
+                c.setOrder(QByteArray(t));
+                c.seek(search.text);
+                while (!c.eof() && c.recno() && c.paddedText(t).startsWith(search.text)) {
+                    ++hits;
+                    if (!c.next())
+                        break;
+                }
+            }
+            report("phone tail lookups (engine part)", msSince(e), sqliteMs);
+        }
     }
     sqlite3_close(db);
     form.close();

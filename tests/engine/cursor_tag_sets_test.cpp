@@ -104,15 +104,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QList<Row> rows = tenRows();
-        rows << Row{k("홍두깨"), "        11", "0101234999", 2, true, {}, false}
-             << Row{k("나비"), "        12", "0101234567", 0, false, {}, false};
-        path = makeTable(dir, "GWM", rows);
-        {
-            Table t;
-            t.open(path, gwdb::OpenMode::Exclusive);
-            CompoundIndex::build(t, CompoundIndex::pathFor(path), tags());
-        }
+        path = makeIndexedTable(dir, "GWM", tags());
         table.open(path, gwdb::OpenMode::Shared);
         index = CompoundIndex::open(table, CompoundIndex::pathFor(path));
         plain.open(path, gwdb::OpenMode::Shared);

@@ -46,17 +46,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        QList<Row> rows = tenRows();
-        rows << Row{k("홍두깨"), "        11", "0101234999", 2, true, {}, false}
-             << Row{k("나비"), "        12", "0101234567", 0, false, {}, false};
-        path = makeTable(dir, "GWM", rows);
-        Table t;
-        t.open(path, gwdb::OpenMode::Exclusive);
-        CompoundIndex::build(t, CompoundIndex::pathFor(path),
-                             {{"GWM05", "GWM05", "", false},
-                              {"GWM01", "GWM01+GWM05", "!Deleted()", false},
-                              {"CID12", "CID12", "!EMPTY(CID12)", false},
-                              {"GWT40", "GWT40", "", true}});
+        path = makeIndexedTable(dir, "GWM",
+                                {{"GWM05", "GWM05", "", false},
+                                 {"GWM01", "GWM01+GWM05", "!Deleted()", false},
+                                 {"CID12", "CID12", "!EMPTY(CID12)", false},
+                                 {"GWT40", "GWT40", "", true}});
     }
 
     QTemporaryDir dir;
