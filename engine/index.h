@@ -34,7 +34,8 @@
 //   tree pages (B+tree, one per tag, counted: every branch entry carries the
 //   number of entries below it):
 //     0  u8  kind (1 leaf, 2 branch)   1 u8 0   2 u16 entry count
-//     4  u32 next leaf (leaves) / 0    8 u32 previous leaf / 0   12 u32 0
+//     4  u32 0 (reserved)   8 u32 0 (reserved)   12 u32 0 (leaves carry no
+//        links to their neighbours: walks descend by the counts)
 //     16 entries packed one after another:
 //        leaf:   u16 key length, key bytes, u32 record number
 //        branch: u16 key length, key bytes, u32 record number (the lowest
