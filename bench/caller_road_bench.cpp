@@ -3,9 +3,11 @@
 // customers by the phone keys, the CIDLOG.DBF row is written and the window
 // is asked to show. Timed from the frame's last byte to that ask, on 100,000
 // customers (--million: 1,000,000), half the calls from customers and half
-// from unknown numbers. The peer, in the same run: SQLite finding the
-// customer by the same seven phone columns (no index, as the match scans)
-// and inserting the call row. Prints calls per second and the ratio.
+// from unknown numbers. The peer, in the same run: SQLite (a file database
+// in the same folder, WAL, synchronous=OFF) finding the customer by the same
+// seven phone columns, each indexed as a user would, and inserting the call
+// row into a call table with the indexes of the call log's tags. Prints
+// calls per second and the ratio.
 //
 // Usage: caller_road_bench [--million] [--folder DIR]
 // The customers are generated once into DIR (default: a folder under the
@@ -18,9 +20,12 @@
 #include "core/session.h"
 #include "data/data_folder_setup.h"
 #include "data/tables_customer.h"
+#include "engine/index.h"
+#include "engine/table.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -68,12 +73,19 @@ void generateTables(const QString &data, const std::vector<Customer> &customers)
 {
     QDir().mkpath(data);
     CreateMissingTables(data);
-    DataTable gwm;
-    OpenCustomerTable(gwm);
-    if (gwm.table().recordCount() >= quint32(customers.size()))
-        return;
+    const QString path = data + QStringLiteral("GWM.DBF");
+    {
+        gwdb::Table existing;
+        existing.open(path);
+        if (existing.recordCount() >= quint32(customers.size()))
+            return;
+    }
+    // Written without the index, which the opener then builds once.
     std::printf("generating %zu customers ...\n", customers.size());
-    gwdb::Table &t = gwm.table();
+    QFile::remove(gwdb::CompoundIndex::pathFor(path));
+    gwdb::Table t;
+    t.open(path, gwdb::OpenMode::Exclusive);
+    t.zap();
     const int code = t.fieldIndex(QStringLiteral("GWM05"));
     const int name = t.fieldIndex(QStringLiteral("GWM01"));
     const int f12 = t.fieldIndex(QStringLiteral("GWM12")), c12 = t.fieldIndex(QStringLiteral("CID12"));
@@ -93,20 +105,35 @@ void generateTables(const QString &data, const std::vector<Customer> &customers)
         t.post();
         t.unlock();
     }
+    t.close();
+    const auto start = Clock::now();
+    DataTable gwm;
+    OpenCustomerTable(gwm);
+    std::printf("index build: %.0f ms\n", std::chrono::duration<double, std::milli>(Clock::now() - start).count());
 }
 
-double sqlitePeer(const std::vector<Customer> &customers, const std::vector<QByteArray> &calls)
+double sqlitePeer(const QString &folder, const std::vector<Customer> &customers,
+                  const std::vector<QByteArray> &calls)
 {
+    const QString file = folder + QStringLiteral("/peer.sqlite");
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(file + QLatin1String(suffix));
     sqlite3 *db = nullptr;
-    sqlite3_open(":memory:", &db);
+    sqlite3_open(QFile::encodeName(file).constData(), &db);
     sqlite3_exec(db,
+                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF;"
                  "CREATE TABLE gwm(code TEXT, cid12 TEXT, cid27 TEXT, cid27b TEXT, cid34 TEXT,"
                  " cid34b TEXT, cid35 TEXT, cid28 TEXT, memo TEXT);"
-                 "CREATE TABLE cidlog(date TEXT, time TEXT, tel TEXT, stat TEXT, code TEXT, memo TEXT);",
+                 "CREATE TABLE cidlog(date TEXT, time TEXT, ext TEXT, tel TEXT, stat TEXT, code TEXT,"
+                 " memo TEXT);"
+                 "CREATE INDEX cidlog_date ON cidlog(date);"
+                 "CREATE INDEX cidlog_ext ON cidlog(ext) WHERE ext <> '';"
+                 "CREATE INDEX cidlog_tel ON cidlog(tel);"
+                 "CREATE INDEX cidlog_code ON cidlog(code) WHERE code <> '';",
                  nullptr, nullptr, nullptr);
     sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt *ins = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO gwm VALUES(?1,?2,?3,'',?4,'','','','')", -1, &ins, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO gwm VALUES(?1,?2,?3,NULL,?4,NULL,NULL,NULL,'')", -1, &ins, nullptr);
     for (size_t i = 0; i < customers.size(); ++i) {
         const QByteArray code = QByteArray::number(qulonglong(i + 1));
         sqlite3_bind_text(ins, 1, code.constData(), code.size(), SQLITE_TRANSIENT);
@@ -117,13 +144,18 @@ double sqlitePeer(const std::vector<Customer> &customers, const std::vector<QByt
         sqlite3_reset(ins);
     }
     sqlite3_finalize(ins);
+    // The seven phone columns indexed (filled ones only, as the tags hold).
+    for (const char *c : {"cid12", "cid27", "cid27b", "cid34", "cid34b", "cid35", "cid28"})
+        sqlite3_exec(db, QByteArray("CREATE INDEX gwm_") .append(c).append(" ON gwm(").append(c)
+                             .append(") WHERE ").append(c).append(" IS NOT NULL").constData(),
+                     nullptr, nullptr, nullptr);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_stmt *find = nullptr, *log = nullptr;
     sqlite3_prepare_v2(db,
                        "SELECT code FROM gwm WHERE cid12=?1 OR cid27=?1 OR cid27b=?1 OR cid34=?1"
                        " OR cid34b=?1 OR cid35=?1 OR cid28=?1 ORDER BY rowid LIMIT 1",
                        -1, &find, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO cidlog VALUES('2026.12.17','10:00:00',?1,?2,?3,'')", -1,
+    sqlite3_prepare_v2(db, "INSERT INTO cidlog VALUES('2026.12.17','10:00:00','',?1,?2,?3,'')", -1,
                        &log, nullptr);
     const auto start = Clock::now();
     for (const QByteArray &number : calls) {
@@ -203,7 +235,7 @@ int main(int argc, char *argv[])
         worst = std::max(worst, s);
     }
     road.closeTables();
-    const double peer = sqlitePeer(customers, calls);
+    const double peer = sqlitePeer(folder, customers, calls);
     std::printf("customers: %d, calls: %zu\n", count, calls.size());
     std::printf("caller road: %.1f calls/s (mean %.2f ms, worst %.2f ms)\n",
                 calls.size() / total, 1000 * total / calls.size(), 1000 * worst);

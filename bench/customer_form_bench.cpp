@@ -1,14 +1,16 @@
 // Customer form speed on N customers (default 100,000; first argument):
 // opening the customer record form (its four tables and the first record),
-// moving to the last record in each of the 18 sort orders, and a quick
-// search by a phone tail; against SQLite doing the equivalent indexed
-// lookups on a table with the same columns and indexes in the same run.
+// moving to the last record in each of the 18 sort orders, and the quick
+// searches by a phone tail and by a name prefix (the dialog opened first,
+// the search timed); against SQLite doing the equivalent indexed lookups on
+// a table with the same columns and indexes in the same run.
 // Prints times and the form/SQLite ratios.
 
 #include "customers/form_gwmain.h"
 #include "customers/gwmain_seek.h"
 #include "data/data_folder_setup.h"
 #include "data/tables_customer.h"
+#include "engine/cursor.h"
 
 #include "core/cp949.h"
 
@@ -208,34 +210,75 @@ int main(int argc, char **argv)
     }
     report("last record, all 18 orders", formTotal, sqliteTotal);
 
-    // Quick search by a phone tail: one match (record n/2).
+    // Quick searches as the user runs them: the dialog is opened first (its
+    // table and index, timed on its own), then the text is searched.
+    struct Search {
+        const char *what;
+        int item;
+        QByteArray text;
+    };
     const QByteArray tail = makeRow(n / 2).cid12n;
-    const auto q = Clock::now();
-    quint32 found = 0;
-    {
+    const QByteArray name = makeRow(n / 2).text[0];
+    for (const Search &search : {Search{"quick search by phone tail", 1, tail},
+                                 Search{"quick search by name prefix", 0, name}}) {
+        const auto o = Clock::now();
         TFormGWMainSeek seek;
         seek.show();
-        seek.setSearchItem(1);
-        seek.searchEdit()->setText(QString::fromLatin1(tail));
+        const double openMs = msSince(o);
+        const auto q = Clock::now();
+        seek.setSearchItem(search.item);
+        seek.searchEdit()->setText(cp949::decode(search.text));
         seek.runSearch();
-        found = seek.FoundRecNo;
-    }
-    const double formSeek = msSince(q);
-    const auto s = Clock::now();
-    {
+        const double formSeek = msSince(q);
+        const quint32 found = seek.FoundRecNo;
+        std::printf("%-34s open %.2f ms\n", (QByteArray(search.what) + ": dialog").constData(), openMs);
+
+        // SQLite: the same condition over the same columns with their indexes.
+        const auto s = Clock::now();
         sqlite3_stmt *st = nullptr;
         QByteArray sql = "SELECT rowid FROM gwm WHERE ";
-        for (int i = 0; i < 7; ++i)
-            sql += QByteArray(i ? " OR " : "") + kTails[i] + "=?1";
+        if (search.item == 1) {
+            for (int i = 0; i < 7; ++i)
+                sql += QByteArray(i ? " OR " : "") + kTails[i] + "=?1";
+        } else {
+            // The name, class or company begins with the text, or the
+            // company holds it.
+            sql += "(GWM01 >= ?1 AND GWM01 < ?2) OR (GWM04 >= ?1 AND GWM04 < ?2)"
+                   " OR (GWM24 >= ?1 AND GWM24 < ?2) OR instr(GWM24, ?1) > 0";
+        }
         sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
-        sqlite3_bind_blob(st, 1, tail.constData(), 4, SQLITE_TRANSIENT);
+        QByteArray upper = search.text;
+        upper[upper.size() - 1] = char(uchar(upper.back()) + 1);
+        sqlite3_bind_blob(st, 1, search.text.constData(), int(search.text.size()), SQLITE_TRANSIENT);
+        if (search.item == 0)
+            sqlite3_bind_blob(st, 2, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
         int rows = 0;
         while (sqlite3_step(st) == SQLITE_ROW)
             ++rows;
         sqlite3_finalize(st);
-        std::printf("phone tail %s: form found record %u; sqlite rows %d\n", tail.constData(), found, rows);
+        const double sqliteMs = msSince(s);
+        std::printf("%s %s: form found record %u; sqlite rows %d\n", search.what,
+                    search.item == 1 ? search.text.constData() : "(name)", found, rows);
+        report(search.what, formSeek, sqliteMs);
+        if (search.item == 1) {
+            // The engine's part of the phone-tail search: the seven tag
+            // seeks and their matches, as the dialog runs them, before the
+            // match list is filled and shown.
+            const auto e = Clock::now();
+            gwdb::Cursor c(form.customerTable().table(), form.customerTable().index());
+            int hits = 0;
+            for (const char *t : kTails) {
+                c.setOrder(QByteArray(t));
+                c.seek(search.text);
+                while (!c.eof() && c.recno() && c.paddedText(t).startsWith(search.text)) {
+                    ++hits;
+                    if (!c.next())
+                        break;
+                }
+            }
+            report("phone tail lookups (engine part)", msSince(e), sqliteMs);
+        }
     }
-    report("quick search by phone tail", formSeek, msSince(s));
     sqlite3_close(db);
     form.close();
     return 0;

@@ -21,22 +21,28 @@
 //   UNION query   one UNION of two selections over the table, through the
 //                 SQL bridge (SQLite's virtual tables over the engine) and
 //                 on SQLite's own table
+//   date-range count  the calls of one month among 1,000,000 call-log rows
+//                 (CIDLOG.DBF with its four tags), through the SQL bridge;
+//                 SQLite: its own call table with the four equivalent indexes
 // SQLite: a file database in the same folder, journal_mode=WAL,
 // synchronous=OFF (the engine does not sync record writes either), texts
 // stored as UTF-8, blank phone keys as NULL so its partial indexes match the
 // filled-only tags.
 //
-// Usage: engine_bench [--million | records]   (default 100,000)
+// Usage: engine_bench [--million | records] [--calls rows]
+//        (default 100,000 customers, 1,000,000 call-log rows)
 // Prints the times and the ratios engine / SQLite (below 1: engine faster).
 
 #include "core/cp949.h"
 #include "data/table_catalog.h"
 #include "data/table_framework.h"
+#include "data/tables_call_log.h"
 #include "data/tables_customer.h"
 #include "engine/index.h"
 #include "engine/sql.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -277,6 +283,26 @@ QList<QByteArray> sqliteIndexes()
     return out;
 }
 
+// --- call log ------------------------------------------------------------------
+
+struct Call {
+    QByteArray date, time, tel, code;
+};
+
+Call callRow(quint64 i, quint64 rows)
+{
+    const QDate day = QDate(2025, 1, 1).addDays(qint64(i * 365 / rows));
+    const quint64 r = rnd(i, 800);
+    Call c;
+    c.date = day.toString(QStringLiteral("yyyy.MM.dd")).toLatin1();
+    c.time = QStringLiteral("%1:%2:%3").arg(8 + r % 12, 2, 10, QChar('0')).arg(r / 12 % 60, 2, 10, QChar('0'))
+                 .arg(r / 720 % 60, 2, 10, QChar('0')).toLatin1();
+    c.tel = ("010" + digits(r / 43200, 8)).toLatin1();
+    if (r % 2 == 0)
+        c.code = QByteArray::number(r / 7 % 100000 + 1).rightJustified(10, ' ');
+    return c;
+}
+
 // --- report ---------------------------------------------------------------------
 
 struct Line {
@@ -306,9 +332,12 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     qint64 n = 100000;
+    quint64 calls = 1000000;
     for (int a = 1; a < argc; ++a) {
         if (std::strcmp(argv[a], "--million") == 0)
             n = 1000000;
+        else if (std::strcmp(argv[a], "--calls") == 0 && a + 1 < argc)
+            calls = quint64(std::max(1000LL, std::atoll(argv[++a])));
         else if (std::atoll(argv[a]) > 0)
             n = std::atoll(argv[a]);
     }
@@ -579,6 +608,67 @@ int main(int argc, char **argv)
             report("UNION query (SQL bridge)", eUnion, sUnion);
             if (rows != r.rowCount())
                 std::printf("  (UNION rows differ: engine %d, SQLite %d)\n", r.rowCount(), rows);
+        }
+
+        // --- date-range count over 1,000,000 call-log rows (SQL bridge) ------------
+        {
+            const QString cidlog = folder + "CIDLOG.DBF";
+            if (!CreateFamilyStructure(CallLogFamily(), cidlog)) {
+                std::fprintf(stderr, "cannot create %s\n", qPrintable(cidlog));
+                return 1;
+            }
+            {
+                gwdb::Table t;
+                t.open(cidlog, gwdb::OpenMode::Exclusive);
+                const int fDate = t.fieldIndex(u"DATE"), fTime = t.fieldIndex(u"TIME");
+                const int fTel = t.fieldIndex(u"TEL"), fCode = t.fieldIndex(u"CODE");
+                for (quint64 i = 0; i < calls; ++i) {
+                    const Call c = callRow(i, calls);
+                    t.appendBlank();
+                    t.setText(fDate, c.date);
+                    t.setText(fTime, c.time);
+                    t.setText(fTel, c.tel);
+                    t.setText(fCode, c.code);
+                    t.unlock();
+                }
+                gwdb::CompoundIndex::build(t, gwdb::CompoundIndex::pathFor(cidlog), CallLogTableFile().tags);
+            }
+            exec(db, "CREATE TABLE cidlog(date TEXT, time TEXT, ext TEXT, tel TEXT, code TEXT)");
+            exec(db, "BEGIN");
+            sqlite3_stmt *ins = prepare(db, "INSERT INTO cidlog VALUES(?1, ?2, '', ?3, ?4)");
+            for (quint64 i = 0; i < calls; ++i) {
+                const Call c = callRow(i, calls);
+                sqlite3_reset(ins);
+                sqlite3_bind_text(ins, 1, c.date.constData(), int(c.date.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(ins, 2, c.time.constData(), int(c.time.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(ins, 3, c.tel.constData(), int(c.tel.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_text(ins, 4, c.code.trimmed().constData(), int(c.code.trimmed().size()), SQLITE_TRANSIENT);
+                check(sqlite3_step(ins), db, "insert call");
+            }
+            sqlite3_finalize(ins);
+            exec(db, "CREATE INDEX cidlog_date ON cidlog(date)");
+            exec(db, "CREATE INDEX cidlog_ext ON cidlog(ext) WHERE ext <> ''");
+            exec(db, "CREATE INDEX cidlog_tel ON cidlog(tel)");
+            exec(db, "CREATE INDEX cidlog_code ON cidlog(code) WHERE code <> ''");
+            exec(db, "COMMIT");
+
+            const QString sql = QStringLiteral("SELECT count(*) FROM CIDLOG WHERE DATE BETWEEN ?1 AND ?2");
+            start = Clock::now();
+            gwdb::SqlConnection bridge(folder);
+            const qint64 eCount = bridge.query(sql, {QByteArray("2025.06.01"), QByteArray("2025.06.30")})
+                                      .rows.value(0).value(0).toLongLong();
+            const double eRange = msSince(start);
+            sqlite3_stmt *s = prepare(db, sql.toUtf8());
+            start = Clock::now();
+            sqlite3_bind_text(s, 1, "2025.06.01", -1, SQLITE_STATIC);
+            sqlite3_bind_text(s, 2, "2025.06.30", -1, SQLITE_STATIC);
+            check(sqlite3_step(s), db, "count calls");
+            const qint64 sCount = sqlite3_column_int64(s, 0);
+            const double sRange = msSince(start);
+            sqlite3_finalize(s);
+            report("date-range count (calls)", eRange, sRange);
+            if (eCount != sCount)
+                std::printf("  (date-range counts differ: engine %lld, SQLite %lld)\n", eCount, sCount);
         }
     }
     sqlite3_close(db);

@@ -168,8 +168,9 @@ qint64 CountMatches(DataTable &table, const gwdb::Condition &condition)
 {
     // Counted on a natural-order cursor of its own, so the form's order,
     // scope and record stay as they were; the condition then becomes the
-    // form cursor's filter.
-    gwdb::Cursor counter(table.table());
+    // form cursor's filter. With the table's index the tags name the
+    // records to read.
+    gwdb::Cursor counter(table.table(), table.index());
     counter.setFilter(condition);
     const qint64 n = counter.count();
     table.cursor().setFilter(condition);

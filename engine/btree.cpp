@@ -47,18 +47,45 @@ void setCount(NsxPage &p, int i, quint32 count)
         p.below[k] = quint64(qint64(p.below[k]) + delta);
 }
 
-// Inserts encoded entry bytes at position idx when they fit; false otherwise.
-bool insertInPlace(NsxPage &p, int idx, const QByteArray &entry)
+// Sets the count of branch entry i of page `no`, writing only those bytes.
+void writeCount(NsxFile &file, quint32 no, int i, quint32 count)
 {
-    const int used = usedBytes(p);
+    const NsxPage &cur = file.page(no);
+    const int at = cur.off[size_t(i)] + 10 + rd16(cur.raw.constData() + cur.off[size_t(i)]);
+    setCount(file.pageForWrite(no, at, at + 4, false), i, count);
+}
+
+// Entry offsets of a leaf after `len` bytes were inserted (len > 0) or
+// removed (len < 0) at entry idx; branches are parsed again (their counts).
+void shiftOffsets(NsxPage &p, int idx, int len, int at)
+{
+    if (!p.isLeaf()) {
+        p.parse();
+        return;
+    }
+    for (size_t k = size_t(idx); k < p.off.size(); ++k)
+        p.off[k] = quint16(p.off[k] + len);
+    if (len > 0)
+        p.off.insert(p.off.begin() + idx, quint16(at));
+    else
+        p.off.erase(p.off.begin() + idx);
+}
+
+// Inserts encoded entry bytes at position idx of page `no` when they fit,
+// writing only the bytes that moved; false otherwise.
+bool insertInPlace(NsxFile &file, quint32 no, int idx, const QByteArray &entry)
+{
+    const NsxPage &cur = file.page(no);
+    const int used = usedBytes(cur);
     if (used + entry.size() > kPage)
         return false;
-    const int at = idx < p.size() ? p.off[size_t(idx)] : used;
+    const int at = idx < cur.size() ? cur.off[size_t(idx)] : used;
+    NsxPage &p = file.pageForWrite(no, at, used + int(entry.size()), true);
     char *base = p.raw.data();
     std::memmove(base + at + entry.size(), base + at, size_t(used - at));
     std::memcpy(base + at, entry.constData(), size_t(entry.size()));
     nsxpage::setEntryCount(p.raw, p.size() + 1);
-    p.parse();
+    shiftOffsets(p, idx, int(entry.size()), at);
     return true;
 }
 
@@ -71,7 +98,14 @@ void removeInPlace(NsxPage &p, int idx)
     std::memmove(base + at, base + at + len, size_t(used - at - len));
     std::memset(base + used - len, 0, size_t(len));
     nsxpage::setEntryCount(p.raw, p.size() - 1);
-    p.parse();
+    shiftOffsets(p, idx, -len, at);
+}
+
+// Removes entry idx of page `no`, writing only the bytes that moved.
+void removeInPlace(NsxFile &file, quint32 no, int idx)
+{
+    const NsxPage &cur = file.page(no);
+    removeInPlace(file.pageForWrite(no, cur.off[size_t(idx)], usedBytes(cur), true), idx);
 }
 
 QByteArray leafEntry(QByteArrayView key, quint32 recno)
@@ -102,11 +136,8 @@ struct SplitResult {
 // when it does not fit. Returns true when a split happened.
 bool insertOrSplit(NsxFile &file, quint32 no, int idx, const QByteArray &entry, SplitResult &out)
 {
-    {
-        NsxPage &p = file.pageForWrite(no);
-        if (insertInPlace(p, idx, entry))
-            return false;
-    }
+    if (insertInPlace(file, no, idx, entry))
+        return false;
     // Gather the entries (with the new one) as byte spans.
     QByteArray old = file.page(no).raw;
     NsxPage src;
@@ -318,6 +349,35 @@ bool NsxTree::entryAt(quint64 rank, QByteArray &key, quint32 &recno) const
     return false;
 }
 
+void NsxTree::collect(quint64 from, quint64 to, std::vector<quint32> &out) const
+{
+    to = std::min<quint64>(to, tag().entries);
+    if (from >= to)
+        return;
+    out.reserve(out.size() + size_t(to - from));
+    // One descent per leaf (leaves carry no links to their neighbours).
+    for (quint64 rank = from; rank < to;) {
+        quint64 local = rank;
+        quint32 no = tag().root;
+        for (quint32 level = 0;; ++level) {
+            const NsxPage &p = m_file.page(no);
+            if (p.isLeaf())
+                break;
+            const auto it = std::upper_bound(p.below.begin(), p.below.end(), local);
+            const int i = int(it - p.below.begin()) - 1;
+            if (level >= 64 || i < 0 || i >= p.size())
+                throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
+            local -= p.below[size_t(i)];
+            no = p.child(i);
+        }
+        const NsxPage &leaf = m_file.page(no);
+        if (local >= quint64(leaf.size()))
+            throw EngineError(ErrorKind::IndexError, QStringLiteral("색인 파일이 손상되었습니다."));
+        for (int i = int(local); i < leaf.size() && rank < to; ++i, ++rank)
+            out.push_back(leaf.recno(i));
+    }
+}
+
 void NsxTree::insert(QByteArrayView key, quint32 recno)
 {
     const TreeProbe probe{key, recno, TreeProbe::Lower};
@@ -355,15 +415,11 @@ void NsxTree::insert(QByteArrayView key, quint32 recno)
     quint32 child = no;
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
         if (!didSplit) {
-            NsxPage &p = m_file.pageForWrite(it->page);
-            setCount(p, it->idx, p.count(it->idx) + 1);
+            writeCount(m_file, it->page, it->idx, m_file.page(it->page).count(it->idx) + 1);
             child = it->page;
             continue;
         }
-        {
-            NsxPage &p = m_file.pageForWrite(it->page);
-            setCount(p, it->idx, split.leftCount);
-        }
+        writeCount(m_file, it->page, it->idx, split.leftCount);
         const QByteArray e = branchEntry(split.rightLowKey, split.rightLowRecno, split.rightPage,
                                          split.rightCount);
         SplitResult up;
@@ -423,23 +479,20 @@ bool NsxTree::remove(QByteArrayView key, quint32 recno)
     if (!leaf.isLeaf() || lo >= leaf.size() || leaf.recno(lo) != recno
         || compareKeys(leaf.key(lo), key) != 0)
         return false;
-    {
-        NsxPage &p = m_file.pageForWrite(no);
-        removeInPlace(p, lo);
-    }
+    removeInPlace(m_file, no, lo);
     // Free pages that emptied, walking up while a parent empties too.
     bool removeChild = m_file.page(no).size() == 0 && !path.empty();
     if (removeChild)
         m_file.freePage(no);
     for (auto it = path.rbegin(); it != path.rend(); ++it) {
-        NsxPage &p = m_file.pageForWrite(it->page);
         if (removeChild) {
+            NsxPage &p = m_file.pageForWrite(it->page);
             removeInPlace(p, it->idx);
             removeChild = p.size() == 0 && std::next(it) != path.rend();
             if (removeChild)
                 m_file.freePage(it->page);
         } else {
-            setCount(p, it->idx, p.count(it->idx) - 1);
+            writeCount(m_file, it->page, it->idx, m_file.page(it->page).count(it->idx) - 1);
         }
     }
     // Shrink the root: an empty branch becomes an empty leaf, a branch with a

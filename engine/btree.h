@@ -50,6 +50,10 @@ public:
     // The entry at a rank (0-based); false past the end.
     bool entryAt(quint64 rank, QByteArray &key, quint32 &recno) const;
 
+    // Appends the record numbers of the entries at ranks [from, to) to out,
+    // in key order: one descent per leaf.
+    void collect(quint64 from, quint64 to, std::vector<quint32> &out) const;
+
     void insert(QByteArrayView key, quint32 recno);
     // False when the entry is not there.
     bool remove(QByteArrayView key, quint32 recno);

@@ -14,6 +14,35 @@ namespace {
 
 // Records read per block while scanning in natural order.
 constexpr quint32 kBlock = 256;
+// Records of a tag set read in one go when they lie this close together.
+constexpr quint32 kRun = 32;
+
+// Reads the records of set[from..to) in order, records close together in
+// one read, and calls visit(recno, image) until it returns true; true when
+// it did.
+template <class Visit>
+bool visitRecords(const Table &table, const std::vector<quint32> &set, size_t from, size_t to,
+                  Visit &&visit)
+{
+    const int len = table.recordLength();
+    QByteArray block;
+    for (size_t i = from; i < to;) {
+        size_t j = i + 1;
+        while (j < to && set[j] - set[i] < kRun)
+            ++j;
+        const quint32 first = set[i];
+        const quint32 got = table.readRecords(first, set[j - 1] - first + 1, block);
+        for (size_t k = i; k < j; ++k) {
+            const quint32 at = set[k] - first;
+            if (at >= got)
+                return false;   // past the end of a table that shrank
+            if (visit(set[k], QByteArrayView(block.constData() + qsizetype(at) * len, len)))
+                return true;
+        }
+        i = j;
+    }
+    return false;
+}
 
 [[noreturn]] void noSuchOrder()
 {
@@ -103,16 +132,42 @@ void Cursor::setOrder(const QByteArray &tagName)
 void Cursor::setFilter(const Condition &condition)
 {
     m_filter = Expr::compile(condition, m_schema);
+    m_plan = m_index ? TagPlan::make(m_filter.syntax().get(), *m_index, m_schema) : TagPlan();
+    m_set = {};
 }
 
 void Cursor::setFilter(QByteArrayView xbaseText)
 {
     m_filter = Expr::compile(xbaseText, m_schema);
+    m_plan = m_index ? TagPlan::make(m_filter.syntax().get(), *m_index, m_schema) : TagPlan();
+    m_set = {};
 }
 
 void Cursor::clearFilter()
 {
     m_filter = Expr();
+    m_plan = {};
+    m_set = {};
+}
+
+// The records the tags name for the filter, taken again after any write;
+// null when the records must be walked.
+const std::vector<quint32> *Cursor::tagSet() const
+{
+    if (m_plan.isNull() || !m_index)
+        return nullptr;
+    const quint32 counter = m_table->changeCounter();
+    if (!m_set.known || m_set.changeCounter != counter) {
+        m_set.usable = m_plan.collect(*m_index, m_table->refreshRecordCount(), m_set.recnos);
+        m_set.changeCounter = counter;
+        m_set.known = true;
+    }
+    return m_set.usable ? &m_set.recnos : nullptr;
+}
+
+bool Cursor::inSet(const std::vector<quint32> *set, quint32 recno) const
+{
+    return !set || std::binary_search(set->begin(), set->end(), recno);
 }
 
 void Cursor::setScope(const QByteArray &top, const QByteArray &bottom)
@@ -181,8 +236,33 @@ bool Cursor::fail(bool atEnd)
 
 // --- natural order --------------------------------------------------------------
 
+bool Cursor::setFrom(const std::vector<quint32> &set, quint32 start, int step)
+{
+    if (step > 0) {
+        const size_t from = size_t(std::lower_bound(set.begin(), set.end(), start) - set.begin());
+        quint32 hit = 0;
+        QByteArray image;
+        const bool found = visitRecords(*m_table, set, from, set.size(), [&](quint32 r, QByteArrayView rec) {
+            if (!passes(rec))
+                return false;
+            hit = r;
+            image = rec.toByteArray();
+            return true;
+        });
+        return found ? land(hit, image, {}) : fail(true);
+    }
+    QByteArray image;
+    for (size_t i = size_t(std::upper_bound(set.begin(), set.end(), start) - set.begin()); i-- > 0;) {
+        if (m_table->readRecord(set[i], image) && passes(image))
+            return land(set[i], image, {});
+    }
+    return fail(false);
+}
+
 bool Cursor::naturalFrom(quint32 start, int step)
 {
+    if (const std::vector<quint32> *set = tagSet())
+        return setFrom(*set, start, step);
     // Reads a few records first and larger blocks while records keep
     // failing the filter, so a plain move reads little and a filtered scan
     // reads in blocks.
@@ -234,8 +314,9 @@ IndexEntry Cursor::currentEntry() const
 bool Cursor::indexFrom(IndexEntry entry, int step)
 {
     QByteArray image;
+    const std::vector<quint32> *set = tagSet();
     while (entry.isValid()) {
-        if (m_table->readRecord(entry.recno, image) && passes(image))
+        if (inSet(set, entry.recno) && m_table->readRecord(entry.recno, image) && passes(image))
             return land(entry.recno, image, entry);
         entry = step > 0 ? m_index->next(m_order, entry, m_scope)
                          : m_index->prev(m_order, entry, m_scope);
@@ -476,17 +557,55 @@ qint64 Cursor::scanCount(const Expr &filter, quint32 stopAt, bool useOrderFilter
     return stopAt != 0 ? 0 : n;
 }
 
+// scanCount over the records of a tag set only.
+qint64 Cursor::setCount(const std::vector<quint32> &set, const Expr &extra, quint32 stopAt,
+                        bool useOrderFilter) const
+{
+    const MemoReader *memo = m_table->hasMemo() ? &memoReader() : nullptr;
+    qint64 n = 0;
+    qint64 result = stopAt != 0 ? 0 : -1;
+    const size_t to = stopAt != 0
+                          ? size_t(std::upper_bound(set.begin(), set.end(), stopAt) - set.begin())
+                          : set.size();
+    visitRecords(*m_table, set, 0, to, [&](quint32 r, QByteArrayView image) {
+        bool ok = visible(image);
+        if (ok && useOrderFilter && !m_filter.isNull())
+            ok = m_filter.test({image, memo});
+        if (ok && !extra.isNull())
+            ok = extra.test({image, memo});
+        if (ok)
+            ++n;
+        if (stopAt != 0 && r == stopAt) {
+            result = ok ? n : 0;
+            return true;
+        }
+        return false;
+    });
+    return result >= 0 ? result : n;
+}
+
 qint64 Cursor::count() const
 {
+    // Without a scope, an order whose tag holds every visible record does
+    // not change how many records pass.
+    const bool wholeOrder = m_order == 0
+                            || (!m_scope.hasTop && !m_scope.hasBottom
+                                && m_index->shape(m_order).condition != TagShape::Condition::NotEmptyField
+                                && m_index->shape(m_order).condition != TagShape::Condition::Other);
+    if (wholeOrder) {
+        if (const std::vector<quint32> *set = tagSet())
+            return setCount(*set, Expr(), 0, true);
+    }
     if (m_order == 0)
         return scanCount(Expr(), 0, true);
     if (m_filter.isNull())
         return m_index->count(m_order, m_scope);
+    const std::vector<quint32> *set = tagSet();
     qint64 n = 0;
     QByteArray image;
     for (IndexEntry e = m_index->first(m_order, m_scope); e.isValid();
          e = m_index->next(m_order, e, m_scope)) {
-        if (m_table->readRecord(e.recno, image) && passes(image))
+        if (inSet(set, e.recno) && m_table->readRecord(e.recno, image) && passes(image))
             ++n;
     }
     return n;
@@ -494,27 +613,42 @@ qint64 Cursor::count() const
 
 qint64 Cursor::countMatching(const Condition &condition) const
 {
-    return scanCount(Expr::compile(condition, m_schema), 0, false);
+    return countMatching(Expr::compile(condition, m_schema));
 }
 
 qint64 Cursor::countMatching(QByteArrayView xbaseText) const
 {
-    return scanCount(Expr::compile(xbaseText, m_schema), 0, false);
+    return countMatching(Expr::compile(xbaseText, m_schema));
+}
+
+qint64 Cursor::countMatching(const Expr &condition) const
+{
+    if (m_index) {
+        const TagPlan plan = TagPlan::make(condition.syntax().get(), *m_index, m_schema);
+        std::vector<quint32> set;
+        if (plan.collect(*m_index, m_table->refreshRecordCount(), set))
+            return setCount(set, condition, 0, false);
+    }
+    return scanCount(condition, 0, false);
 }
 
 qint64 Cursor::position() const
 {
     if (m_recno == 0)
         return 0;
-    if (m_order == 0)
+    if (m_order == 0) {
+        if (const std::vector<quint32> *set = tagSet())
+            return setCount(*set, Expr(), m_recno, true);
         return scanCount(Expr(), m_recno, true);
+    }
     if (m_filter.isNull())
         return m_index->position(m_order, currentEntry(), m_scope);
+    const std::vector<quint32> *set = tagSet();
     qint64 n = 0;
     QByteArray image;
     for (IndexEntry e = m_index->first(m_order, m_scope); e.isValid();
          e = m_index->next(m_order, e, m_scope)) {
-        if (m_table->readRecord(e.recno, image) && passes(image)) {
+        if (inSet(set, e.recno) && m_table->readRecord(e.recno, image) && passes(image)) {
             ++n;
             if (e.recno == m_recno)
                 return n;

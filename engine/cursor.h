@@ -12,6 +12,13 @@
 // limits an index order to keys from a top to a bottom bound, a bound
 // covering every key that begins with it.
 //
+// Filters through the tags: when the cursor has an index and its filter
+// holds terms a tag answers (tag_sets.h), moves, counts and positions read
+// only the records the tags name and test the whole filter on each, so they
+// give exactly what the walk over every record gives. The set is taken
+// again whenever the table's change counter moved (any write of any
+// process), and never from an index that is not in step with its table.
+//
 // Freshness: every move re-reads the record count and the records from the
 // file (and the index re-reads pages another process changed), so a cursor
 // sees other workstations' changes on its next move. record() is the image
@@ -28,6 +35,7 @@
 #include "engine/condition.h"
 #include "engine/expr.h"
 #include "engine/index.h"
+#include "engine/tag_sets.h"
 
 #include <QByteArray>
 #include <memory>
@@ -128,9 +136,15 @@ private:
     bool land(quint32 recno, const QByteArray &image, const IndexEntry &entry);
     bool fail(bool atEnd);
     bool naturalFrom(quint32 start, int step);
+    bool setFrom(const std::vector<quint32> &set, quint32 start, int step);
+    const std::vector<quint32> *tagSet() const;
+    bool inSet(const std::vector<quint32> *set, quint32 recno) const;
+    qint64 setCount(const std::vector<quint32> &set, const Expr &extra, quint32 stopAt,
+                    bool useOrderFilter) const;
     bool indexFrom(IndexEntry entry, int step);
     IndexEntry currentEntry() const;
     qint64 scanCount(const Expr &filter, quint32 stopAt, bool useOrderFilter) const;
+    qint64 countMatching(const Expr &condition) const;
     void requireIndexOrder() const;
     int fieldOrThrow(QByteArrayView name) const;
     const Memo &memoReader() const;
@@ -140,6 +154,14 @@ private:
     ExprSchema m_schema;
     int m_order = 0;
     Expr m_filter;
+    TagPlan m_plan;   // the filter's terms the tags answer
+    struct TagSetCache {
+        std::vector<quint32> recnos;
+        quint32 changeCounter = 0;
+        bool known = false;
+        bool usable = false;
+    };
+    mutable TagSetCache m_set;
     IndexScope m_scope;
     quint32 m_recno = 0;
     QByteArray m_record;

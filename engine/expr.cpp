@@ -602,6 +602,7 @@ struct Compiler {
 class Program {
 public:
     NodePtr root;
+    AstPtr ast;
     QByteArray source;
     bool readsDeleted = false;
 };
@@ -618,6 +619,7 @@ Expr Expr::build(const detail::AstPtr &ast, const ExprSchema &schema, QByteArray
     detail::Compiler compiler{schema};
     auto program = std::make_shared<detail::Program>();
     program->root = compiler.compile(*ast);
+    program->ast = ast;
     program->readsDeleted = compiler.readsDeleted;
     program->source = std::move(source);
     e.m_program = std::move(program);
@@ -654,6 +656,11 @@ bool Expr::readsDeleted() const
 QByteArray Expr::source() const
 {
     return m_program ? m_program->source : QByteArray();
+}
+
+std::shared_ptr<const detail::AstNode> Expr::syntax() const
+{
+    return m_program ? m_program->ast : nullptr;
 }
 
 bool Expr::test(const RecordImage &record) const

@@ -100,6 +100,9 @@ public:
     // True when the expression reads DELETED().
     bool readsDeleted() const;
     QByteArray source() const;
+    // The syntax tree the expression was compiled from (null for a null
+    // expression); the engine's planners read it.
+    std::shared_ptr<const detail::AstNode> syntax() const;
 
     // A logical expression's value; a null expression gives true.
     // Throws EngineError when the expression is not logical.

@@ -3,6 +3,7 @@
 #include "engine/btree.h"
 #include "engine/engine_error.h"
 #include "engine/expr.h"
+#include "engine/expr_ast.h"
 #include "engine/nsx_file.h"
 #include "engine/table.h"
 
@@ -41,7 +42,48 @@ struct TagRuntime {
     Expr key;
     Expr condition;
     KeyType type = KeyType::Text;
+    TagShape shape;
 };
+
+bool isCall(const detail::AstNode *n, const char *name, size_t args)
+{
+    return n && n->kind == detail::AstKind::Call && n->name == name && n->args.size() == args;
+}
+
+// The field a key begins with: the key itself, or the left end of a chain
+// of text concatenations.
+TagShape shapeOf(const TagRuntime &t, const ExprSchema &schema)
+{
+    TagShape shape;
+    const detail::AstNode *n = t.key.syntax().get();
+    bool whole = true;
+    while (n && n->kind == detail::AstKind::Binary && n->op == detail::BinaryOp::Add
+           && t.type == KeyType::Text) {
+        n = n->args.at(0).get();
+        whole = false;
+    }
+    if (n && n->kind == detail::AstKind::Field) {
+        const int i = schema.indexOf(n->name);
+        if (i >= 0 && (t.type == KeyType::Text || whole)) {
+            shape.field = i;
+            shape.fieldWidth = schema.fields[i].width;
+            shape.wholeKey = whole;
+        }
+    }
+    const detail::AstNode *c = t.condition.syntax().get();
+    if (!c) {
+        shape.condition = TagShape::Condition::None;
+    } else if (c->kind == detail::AstKind::Not && isCall(c->args.at(0).get(), "DELETED", 0)) {
+        shape.condition = TagShape::Condition::NotDeleted;
+    } else if (c->kind == detail::AstKind::Not && isCall(c->args.at(0).get(), "EMPTY", 1)
+               && c->args[0]->args[0]->kind == detail::AstKind::Field && shape.field >= 0
+               && schema.indexOf(c->args[0]->args[0]->name) == shape.field) {
+        shape.condition = TagShape::Condition::NotEmptyField;
+    } else {
+        shape.condition = TagShape::Condition::Other;
+    }
+    return shape;
+}
 
 KeyType keyTypeOf(const Expr &e)
 {
@@ -67,6 +109,7 @@ TagRuntime compileTag(const TagDef &def, const ExprSchema &schema)
     if (!t.condition.isNull() && t.condition.type() != ExprType::Logical)
         throw EngineError(ErrorKind::InvalidExpression, QStringLiteral("Invalid Query Expression"));
     t.type = keyTypeOf(t.key);
+    t.shape = shapeOf(t, schema);
     return t;
 }
 
@@ -716,6 +759,8 @@ int CompoundIndex::orderOf(const QByteArray &tagName) const
 
 KeyType CompoundIndex::keyType(int order) const { return d->tagAt(order).type; }
 
+const TagShape &CompoundIndex::shape(int order) const { return d->tagAt(order).shape; }
+
 QByteArray CompoundIndex::keyOf(int order, const QByteArray &recordImage) const
 {
     QByteArray k;
@@ -884,6 +929,69 @@ IndexEntry CompoundIndex::entryAt(int order, qint64 pos, const IndexScope &scope
         if (pos < 1 || quint64(pos) > hi - lo)
             return {};
         return d->at(order, desc ? hi - quint64(pos) : lo + quint64(pos) - 1);
+    });
+}
+
+namespace {
+
+class RangeReader : public TagReader {
+public:
+    using TagReader::records;
+    explicit RangeReader(NsxFile &file) : m_file(file) {}
+
+    void ranks(const KeyRange &r, quint64 &lo, quint64 &hi) const override
+    {
+        checkOrder(r.order);
+        const NsxTree tree(m_file, r.order - 1);
+        lo = rankOf(tree, r.low, 0);
+        hi = rankOf(tree, r.high, tree.size());
+        if (hi < lo)
+            hi = lo;
+    }
+
+    void records(int order, quint64 lo, quint64 hi, std::vector<quint32> &out) const override
+    {
+        checkOrder(order);
+        NsxTree(m_file, order - 1).collect(lo, hi, out);
+    }
+
+private:
+    quint64 rankOf(const NsxTree &tree, const KeyEdge &e, quint64 open) const
+    {
+        switch (e.kind) {
+        case KeyEdge::Open:
+            return open;
+        case KeyEdge::BeforeKey:
+            return tree.rank({e.key, 0, TreeProbe::Lower});
+        case KeyEdge::AfterPrefix:
+            return tree.rank({e.key, 0, TreeProbe::PrefixUpper});
+        }
+        return open;
+    }
+
+    void checkOrder(int order) const
+    {
+        if (order < 1 || order > int(m_file.header().tags.size()))
+            throw EngineError(ErrorKind::InvalidArgument,
+                              QStringLiteral("색인 순서 번호가 올바르지 않습니다: %1").arg(order));
+    }
+
+    NsxFile &m_file;
+};
+
+} // namespace
+
+bool CompoundIndex::readInStep(const std::function<void(const TagReader &)> &read) const
+{
+    if (d->table->path() != d->dbfPath || !d->file->stillInPlace())
+        return false;
+    NsxFile &file = *d->file;
+    const RangeReader reader(file);
+    return readOp(file, [&]() -> bool {
+        if (!countersMatch(file.header().tableCounter, d->table->changeCounter()))
+            return false;
+        read(reader);
+        return true;
     });
 }
 

@@ -34,7 +34,8 @@
 //   tree pages (B+tree, one per tag, counted: every branch entry carries the
 //   number of entries below it):
 //     0  u8  kind (1 leaf, 2 branch)   1 u8 0   2 u16 entry count
-//     4  u32 next leaf (leaves) / 0    8 u32 previous leaf / 0   12 u32 0
+//     4  u32 0 (reserved)   8 u32 0 (reserved)   12 u32 0 (leaves carry no
+//        links to their neighbours: walks descend by the counts)
 //     16 entries packed one after another:
 //        leaf:   u16 key length, key bytes, u32 record number
 //        branch: u16 key length, key bytes, u32 record number (the lowest
@@ -93,6 +94,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace gwdb {
 
@@ -129,6 +131,59 @@ struct IndexScope {
 struct SeekResult {
     IndexEntry entry;     // where the soft seek landed (invalid past the end)
     bool found = false;   // the landing key begins with the sought key
+};
+
+// One edge of a range of a tag's entries, taken in ascending key order
+// whatever the tag's direction: Open (the first entry, or past the last),
+// BeforeKey (before the first entry whose key is not below `key`) or
+// AfterPrefix (after the last entry whose key, cut to key's length, is not
+// above `key`).
+struct KeyEdge {
+    enum Kind { Open, BeforeKey, AfterPrefix };
+    Kind kind = Open;
+    QByteArray key;
+};
+
+// The entries of tag `order` from `low` to `high`.
+struct KeyRange {
+    int order = 0;
+    KeyEdge low;
+    KeyEdge high;
+};
+
+// What a tag's key and condition are made of, for planners that answer
+// conditions through the tags.
+struct TagShape {
+    enum class Condition { None, NotDeleted, NotEmptyField, Other };
+    int field = -1;            // field number the key begins with, -1 for anything else
+    int fieldWidth = 0;        // bytes of that field in the key
+    bool wholeKey = false;     // the key is that field alone
+    Condition condition = Condition::None;   // NotEmptyField: !EMPTY(that field)
+};
+
+// Reads ranges of tags inside one read of the index (see readInStep).
+class TagReader {
+public:
+    virtual ~TagReader() = default;
+    // Ascending ranks [low, high) of the entries of a range (ranks of one
+    // tag intersect as intervals).
+    virtual void ranks(const KeyRange &range, quint64 &low, quint64 &high) const = 0;
+    // Appends the record numbers of the entries at ranks [low, high) of a
+    // tag, in ascending key order.
+    virtual void records(int order, quint64 low, quint64 high, std::vector<quint32> &out) const = 0;
+
+    qint64 count(const KeyRange &range) const
+    {
+        quint64 low, high;
+        ranks(range, low, high);
+        return qint64(high - low);
+    }
+    void records(const KeyRange &range, std::vector<quint32> &out) const
+    {
+        quint64 low, high;
+        ranks(range, low, high);
+        records(range.order, low, high, out);
+    }
 };
 
 // What a check of an existing .NSX found.
@@ -201,6 +256,7 @@ public:
     TagDef tag(int order) const;
     int orderOf(const QByteArray &tagName) const;
     KeyType keyType(int order) const;
+    const TagShape &shape(int order) const;
 
     // The key a record image has in a tag, and whether the record belongs to
     // the tag at all (not deleted, condition true). The image starts with
@@ -234,6 +290,15 @@ public:
     qint64 count(int order, const IndexScope &scope = {}) const;
     qint64 position(int order, const IndexEntry &at, const IndexScope &scope = {}) const;
     IndexEntry entryAt(int order, qint64 position, const IndexScope &scope = {}) const;
+
+    // Runs `read` as one read of the index when the index is in step with
+    // its table right now: the table change counter it is current with
+    // equals the table's, no update is in progress and the file is still the
+    // one attached. False, without calling it, otherwise (a stale index, or a
+    // writer between its record and its keys): the caller then walks the
+    // records. `read` may be called again from the start when the cached
+    // pages turn out to be incomplete.
+    bool readInStep(const std::function<void(const TagReader &)> &read) const;
 
     // The entry of a record in a tag (from its current image); invalid when
     // the record does not belong to the tag.

@@ -538,11 +538,17 @@ void NsxFile::beginWrite()
 
 void NsxFile::endWrite()
 {
-    for (quint32 no : m_dirty) {
-        auto it = m_cache.find(no);
+    for (const Dirty &d : m_dirty) {
+        auto it = m_cache.find(d.no);
         if (it == m_cache.end())
             continue;
-        if (!pwriteAll(m_fd, it->second->raw.constData(), size_t(kPageSize), off_t(no) * kPageSize))
+        const char *raw = it->second->raw.constData();
+        const off_t base = off_t(d.no) * kPageSize;
+        // One write per page: from its header (when that changed) or from
+        // the first changed byte, to the last.
+        const int from = d.head ? 0 : d.from;
+        const int to = d.head ? std::max(d.to, int(kPageHeader)) : d.to;
+        if (to > from && !pwriteAll(m_fd, raw + from, size_t(to - from), base + from))
             ioFailed(m_path);
     }
     m_dirty.clear();
@@ -556,9 +562,11 @@ void NsxFile::endWrite()
 
 void NsxFile::writeHeader()
 {
-    // The slot bytes at the end of the page belong to their holders.
+    // The slot bytes at the end of the page belong to their holders; past
+    // the end of the tag directory the page holds zeros already.
     const QByteArray raw = encodeHeader(m_header);
-    if (!pwriteAll(m_fd, raw.constData(), size_t(kSlotArea), 0))
+    const quint32 end = rd32(raw.constData() + 52);
+    if (!pwriteAll(m_fd, raw.constData(), size_t(end), 0))
         ioFailed(m_path);
 }
 
@@ -699,11 +707,28 @@ const NsxPage &NsxFile::page(quint32 no)
     return ref;
 }
 
+NsxFile::Dirty &NsxFile::markDirty(quint32 no)
+{
+    for (Dirty &d : m_dirty) {
+        if (d.no == no)
+            return d;
+    }
+    m_dirty.push_back({no, kPageSize, 0, false});
+    return m_dirty.back();
+}
+
 NsxPage &NsxFile::pageForWrite(quint32 no)
 {
+    return pageForWrite(no, 0, kPageSize, true);
+}
+
+NsxPage &NsxFile::pageForWrite(quint32 no, int from, int to, bool head)
+{
     NsxPage &p = const_cast<NsxPage &>(page(no));
-    if (std::find(m_dirty.begin(), m_dirty.end(), no) == m_dirty.end())
-        m_dirty.push_back(no);
+    Dirty &d = markDirty(no);
+    d.from = std::min(d.from, std::max(from, 0));
+    d.to = std::max(d.to, std::min(to, int(kPageSize)));
+    d.head = d.head || head;
     return p;
 }
 
@@ -727,8 +752,8 @@ quint32 NsxFile::allocatePage()
     auto p = std::make_unique<NsxPage>();
     nsxpage::initLeaf(p->raw);
     m_cache[no] = std::move(p);
-    if (std::find(m_dirty.begin(), m_dirty.end(), no) == m_dirty.end())
-        m_dirty.push_back(no);
+    Dirty &d = markDirty(no);
+    d = {no, 0, kPageSize, true};
     return no;
 }
 

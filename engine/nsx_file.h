@@ -120,7 +120,10 @@ public:
 
     // Pages (valid between begin and end).
     const NsxPage &page(quint32 no);
-    NsxPage &pageForWrite(quint32 no);   // marks dirty
+    NsxPage &pageForWrite(quint32 no);   // marks the whole page dirty
+    // Marks only bytes [from, to) of the page dirty, and its header when
+    // `head` (small changes in place write only what they changed).
+    NsxPage &pageForWrite(quint32 no, int from, int to, bool head);
     quint32 allocatePage();               // returns a zeroed, dirty page number
     void freePage(quint32 no);
 
@@ -156,7 +159,13 @@ private:
     NsxHeader m_header;
     quint64 m_cachedCounter = ~quint64(0);
     std::unordered_map<quint32, std::unique_ptr<NsxPage>> m_cache;
-    std::vector<quint32> m_dirty;
+    struct Dirty {
+        quint32 no;
+        int from, to;   // bytes to write
+        bool head;      // the page header too
+    };
+    Dirty &markDirty(quint32 no);
+    std::vector<Dirty> m_dirty;
     int m_lockDepth = 0;
     bool m_writing = false;
     int m_slot = -1;

@@ -160,6 +160,28 @@ QByteArray toCp949(QByteArrayView in)
     return out;
 }
 
+bool ordersAsBytes(QByteArrayView in)
+{
+    const Tables &t = tables();
+    for (qsizetype i = 0; i < in.size();) {
+        const unsigned char c = uchar(in[i]);
+        if (c < 0x20)
+            return false;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        if (i + 1 >= in.size())
+            return false;
+        const quint16 code = quint16(c << 8 | uchar(in[i + 1]));
+        const char16_t u = t.toUnicode[code];
+        if (!u || t.fromUnicode[u] != code)
+            return false;
+        i += 2;
+    }
+    return true;
+}
+
 int compare(const char *a, int an, const char *b, int bn)
 {
     while (an > 0 && a[an - 1] == ' ')

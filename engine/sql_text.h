@@ -16,6 +16,11 @@ namespace gwdb::sqltext {
 QByteArray toUtf8(QByteArrayView cp949);
 // UTF-8 -> CP949; a character CP949 cannot hold becomes '?'.
 QByteArray toCp949(QByteArrayView utf8);
+// True when SQL orders this CP949 text exactly as its bytes order: no byte
+// below the blank, and every double-byte character one that converts to
+// Unicode and back to itself. The tags of such texts answer SQL's
+// comparisons.
+bool ordersAsBytes(QByteArrayView cp949);
 // Compares two UTF-8 texts in CP949 byte order, trailing blanks ignored.
 int compare(const char *a, int an, const char *b, int bn);
 

@@ -1,5 +1,6 @@
 // One eponymous virtual-table module per table file. A scan reads records
-// in blocks straight from the .DBF (no lock, deleted records skipped);
+// in blocks straight from the .DBF (no lock, deleted records skipped), or
+// the records a tag names for the WHERE terms and ORDER BY (sql_tags.h);
 // writes go through a Table of the module's own, one locked record at a
 // time, with the table's .NSX attached so that its keys stay current.
 
@@ -10,6 +11,7 @@
 #include "engine/field.h"
 #include "engine/index.h"
 #include "engine/memo.h"
+#include "engine/sql_tags.h"
 #include "engine/sql_text.h"
 #include "engine/table.h"
 
@@ -51,6 +53,11 @@ struct VCursor : sqlite3_vtab_cursor {
     quint32 blockSize = 0;
     QByteArray block;
     const char *record = nullptr;
+    // Listed: the rows a tag named (or the walk found and ordered), in the
+    // order they are given; their records are read when a column is asked.
+    bool listed = false;
+    std::vector<quint32> rows;
+    size_t pos = 0;
 };
 
 char *copyMessage(const QString &text)
@@ -110,12 +117,23 @@ int xDisconnect(sqlite3_vtab *v)
     return SQLITE_OK;
 }
 
+void attachIndex(VTab &vt);
+
 int xBestIndex(sqlite3_vtab *v, sqlite3_index_info *info)
 {
-    // Always a full scan in record order; SQLite applies the WHERE itself.
+    // The walk in record order, unless a tag answers the terms better.
+    auto &vt = *static_cast<VTab *>(v);
+    const quint32 n = std::max<quint32>(1, vt.table.recordCount());
     info->idxNum = 0;
-    info->estimatedCost = double(std::max<quint32>(1, static_cast<VTab *>(v)->table.recordCount()));
-    info->estimatedRows = std::max<quint32>(1, static_cast<VTab *>(v)->table.recordCount());
+    info->estimatedCost = double(n);
+    info->estimatedRows = n;
+    try {
+        attachIndex(vt);
+        if (vt.index)
+            sqltags::choose(*vt.index, vt.table, info);
+    } catch (const EngineError &) {
+        // No tag plan; the walk answers.
+    }
     return SQLITE_OK;
 }
 
@@ -155,14 +173,118 @@ void settle(VTab &vt, VCursor &c)
     c.record = nullptr;
 }
 
-int xFilter(sqlite3_vtab_cursor *cur, int, const char *, int, sqlite3_value **)
+// The record of the current listed row; rows close together in ascending
+// order are read in one block.
+const char *listedRecord(VTab &vt, VCursor &c)
+{
+    if (c.record || c.pos >= c.rows.size())
+        return c.record;
+    const quint32 r = c.rows[c.pos];
+    if (r < c.blockFirst || r >= c.blockFirst + c.blockSize) {
+        const bool near = c.pos + 1 < c.rows.size() && c.rows[c.pos + 1] > r
+                          && c.rows[c.pos + 1] - r < kBlock;
+        c.blockFirst = r;
+        c.blockSize = vt.table.readRecords(r, near ? std::min(kBlock, c.count - r + 1) : 1, c.block);
+        if (c.blockSize == 0)
+            return nullptr;
+    }
+    c.record = c.block.constData() + qsizetype(r - c.blockFirst) * vt.table.recordLength();
+    return c.record;
+}
+
+// The rows of a tag plan: from the tag when it answers every term right
+// now, else from a walk that checks the terms by SQL's rules.
+void listRows(VTab &vt, VCursor &c, const sqltags::Plan &plan, int argc, sqlite3_value **argv)
+{
+    const Field &f = vt.table.field(plan.field);
+    const bool numeric = f.type != 'C' && f.type != 'D';
+    std::vector<sqltags::Value> values;
+    std::vector<KeyRange> ranges;
+    bool byTag = vt.index && EngineSettings::deletedInvisible();
+    bool complete = vt.index && vt.index->shape(plan.order).condition != TagShape::Condition::NotEmptyField;
+    for (int i = 0; i < argc && i < plan.ops.size(); ++i) {
+        values.push_back(sqltags::Value::from(argv[i], numeric));
+        KeyRange r;
+        bool never = false, excludesEmpty = false;
+        if (!sqltags::rangeFor(f, plan.order, plan.ops[i], values.back(), r, never, excludesEmpty))
+            byTag = false;
+        if (never)
+            return;   // no record meets it
+        complete |= excludesEmpty;
+        ranges.push_back(r);
+    }
+    if (byTag && complete) {
+        try {
+            byTag = vt.index->readInStep([&](const TagReader &reader) {
+                c.rows.clear();
+                quint64 lo = 0, hi = 0;
+                reader.ranks(KeyRange{plan.order, {}, {}}, lo, hi);
+                for (const KeyRange &r : ranges) {
+                    quint64 a, b;
+                    reader.ranks(r, a, b);
+                    lo = std::max(lo, a);
+                    hi = std::min(hi, b);
+                }
+                if (lo < hi)
+                    reader.records(plan.order, lo, hi, c.rows);
+            });
+        } catch (const EngineError &e) {
+            if (e.kind() != ErrorKind::IndexError)
+                throw;
+            byTag = false;
+        }
+        if (byTag) {
+            if (!plan.ordered)
+                std::sort(c.rows.begin(), c.rows.end());
+            else if (plan.descending)
+                std::reverse(c.rows.begin(), c.rows.end());
+            return;
+        }
+    }
+    c.rows.clear();
+    std::vector<std::pair<QByteArray, quint32>> keyed;
+    const bool hideDeleted = EngineSettings::deletedInvisible();
+    for (RecordScanner scan(vt.table, 1, kBlock); scan.next();) {
+        const char *rec = scan.record();
+        if (hideDeleted && rec[0] == '*')
+            continue;
+        bool ok = true;
+        for (size_t i = 0; ok && i < values.size(); ++i)
+            ok = sqltags::holds(f, rec, plan.ops[qsizetype(i)], values[i]);
+        if (!ok)
+            continue;
+        if (plan.ordered && vt.index)
+            keyed.emplace_back(vt.index->keyOf(plan.order, QByteArray(rec, vt.table.recordLength())),
+                               scan.recno());
+        else
+            c.rows.push_back(scan.recno());
+    }
+    if (!keyed.empty()) {
+        std::sort(keyed.begin(), keyed.end());
+        if (plan.descending)
+            std::reverse(keyed.begin(), keyed.end());
+        for (const auto &k : keyed)
+            c.rows.push_back(k.second);
+    }
+}
+
+int xFilter(sqlite3_vtab_cursor *cur, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
 {
     auto &c = *static_cast<VCursor *>(cur);
     auto &vt = *static_cast<VTab *>(cur->pVtab);
     try {
         c.count = vt.table.refreshRecordCount();
-        c.recno = 1;
         c.blockFirst = c.blockSize = 0;
+        c.record = nullptr;
+        c.rows.clear();
+        c.pos = 0;
+        const sqltags::Plan plan = sqltags::decode(idxNum, idxStr);
+        c.listed = plan.order > 0 && plan.field >= 0 && plan.field < vt.table.fieldCount();
+        if (c.listed) {
+            listRows(vt, c, plan, argc, argv);
+            return SQLITE_OK;
+        }
+        c.recno = 1;
         settle(vt, c);
     } catch (const EngineError &e) {
         setError(&vt, e.message());
@@ -176,6 +298,11 @@ int xNext(sqlite3_vtab_cursor *cur)
     auto &c = *static_cast<VCursor *>(cur);
     auto &vt = *static_cast<VTab *>(cur->pVtab);
     try {
+        if (c.listed) {
+            ++c.pos;
+            c.record = nullptr;
+            return SQLITE_OK;
+        }
         ++c.recno;
         settle(vt, c);
     } catch (const EngineError &e) {
@@ -187,7 +314,8 @@ int xNext(sqlite3_vtab_cursor *cur)
 
 int xEof(sqlite3_vtab_cursor *cur)
 {
-    return static_cast<VCursor *>(cur)->record == nullptr;
+    const auto &c = *static_cast<VCursor *>(cur);
+    return c.listed ? c.pos >= c.rows.size() : c.record == nullptr;
 }
 
 int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
@@ -197,6 +325,13 @@ int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
     // During an UPDATE, columns the statement does not set are left alone.
     if (sqlite3_vtab_nochange(ctx))
         return SQLITE_OK;
+    try {
+        if (c.listed)
+            listedRecord(vt, c);
+    } catch (const EngineError &e) {
+        sqlite3_result_error(ctx, e.message().toUtf8().constData(), -1);
+        return SQLITE_ERROR;
+    }
     if (!c.record || col < 0 || col >= vt.table.fieldCount()) {
         sqlite3_result_null(ctx);
         return SQLITE_OK;
@@ -240,7 +375,8 @@ int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
 
 int xRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *rowid)
 {
-    *rowid = static_cast<VCursor *>(cur)->recno;
+    const auto &c = *static_cast<VCursor *>(cur);
+    *rowid = c.listed ? c.rows[c.pos] : c.recno;
     return SQLITE_OK;
 }
 

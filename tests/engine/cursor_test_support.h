@@ -2,6 +2,7 @@
 // A small customer-like fixture table for cursor and SQL tests.
 
 #include "core/cp949.h"
+#include "engine/index.h"
 #include "engine/table.h"
 
 #include <QDir>
@@ -72,6 +73,26 @@ inline QList<Row> tenRows()
         {k("나나나"), "         9", "0311234567", 0, false, {}, false},
         {k("홍길동"), "        10", "0107777777", 1, false, {}, false},
     };
+}
+
+// The ten customers and two more whose keys share prefixes with theirs
+// (a Korean name beginning like 홍길동, a number equal to record 1's), for
+// the tests of answers through the tags.
+inline QList<Row> twelveRows()
+{
+    return tenRows() << Row{k("홍두깨"), "        11", "0101234999", 2, true, {}, false}
+                     << Row{k("나비"), "        12", "0101234567", 0, false, {}, false};
+}
+
+// Creates dir/NAME.DBF with twelveRows() and builds its index with `tags`.
+inline QString makeIndexedTable(const QTemporaryDir &dir, const QString &name,
+                                const QList<gwdb::TagDef> &tags)
+{
+    const QString path = makeTable(dir, name, twelveRows());
+    gwdb::Table t;
+    t.open(path, gwdb::OpenMode::Exclusive);
+    gwdb::CompoundIndex::build(t, gwdb::CompoundIndex::pathFor(path), tags);
+    return path;
 }
 
 } // namespace cursortest
