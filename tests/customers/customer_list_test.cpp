@@ -7,6 +7,7 @@
 
 #include "core/ini_file.h"
 #include "core/paths.h"
+#include "customers/gwmain_all_scope.h"
 #include "customers/gwmain_all_sort.h"
 #include "data/tables_service.h"
 #include "data/tables_support.h"
@@ -369,8 +370,10 @@ TEST_F(CustomerList, WindowsFitTheScreen)
     auto sms = openList<TFormGWmainSMS>();
     TFormGWMainAllSort sort;
     sort.show();
+    TFormGWMainAllScope scope;
+    scope.show();
     for (QWidget *w : {static_cast<QWidget *>(all.get()), static_cast<QWidget *>(sms.get()),
-                       static_cast<QWidget *>(&sort)}) {
+                       static_cast<QWidget *>(&sort), static_cast<QWidget *>(&scope)}) {
         SCOPED_TRACE(w->objectName().toStdString());
         EXPECT_LE(w->frameGeometry().width(), screen.width());
         EXPECT_LE(w->frameGeometry().height(), screen.height());

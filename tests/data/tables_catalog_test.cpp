@@ -25,7 +25,7 @@ struct Expected {
 
 const Expected kExpected[] = {
     {"QNEVENT.DBF", 6, 0},  {"QNWITH.DBF", 60, 0}, {"GWT.DBF", 31, 13},    {"GWTLST.DBF", 31, 15},
-    {"GWM.DBF", 78, 38},    {"GWN.DBF", 78, 38},   {"GWLST.DBF", 14, 1},   {"GWLST2.DBF", 16, 3},
+    {"GWM.DBF", 78, 39},    {"GWN.DBF", 78, 39},   {"GWLST.DBF", 14, 1},   {"GWLST2.DBF", 16, 3},
     {"GWLST3.DBF", 16, 3},  {"GWD.DBF", 12, 3},    {"GWDL.DBF", 12, 3},    {"GWR.DBF", 22, 12},
     {"GWU.DBF", 26, 12},    {"GWG.DBF", 11, 3},    {"GWGLST.DBF", 7, 2},   {"KRDEXT.DBF", 59, 2},
     {"CIDLOG.DBF", 16, 4},  {"CIDLOG1.DBF", 16, 4}, {"POSTCODE.DBF", 7, 2}, {"QNCOIN.DBF", 7, 2},
