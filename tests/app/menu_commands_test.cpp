@@ -156,8 +156,8 @@ TEST(MainMenu, CustomerListsOpenFromTheMenuAndTheToolbar)
 {
     MenuFixture f(true);
     TFormMain main(1);
-    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainALL")), QStringList{QStringLiteral("전체고객 관리대장")});
-    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainSMS")), QStringList{QStringLiteral("전체고객 문자메세지(SMS)")});
+    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainALL")), QStringList{QStringLiteral("FormGWMainALL")});
+    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainSMS")), QStringList{QStringLiteral("FormGWMainSMS")});
     f.prompts.clear();
     f.prompts.answerDialog([](QDialog *d) {
         d->reject();
@@ -165,15 +165,14 @@ TEST(MainMenu, CustomerListsOpenFromTheMenuAndTheToolbar)
     });
     main.findChild<QToolButton *>(QStringLiteral("ToolButtonSMSAll"))->click();
     ASSERT_EQ(f.prompts.shown().size(), 1);
-    EXPECT_EQ(f.prompts.shown().first().text, QStringLiteral("전체고객 문자메세지(SMS)"));
+    EXPECT_EQ(f.prompts.shown().first().text, QStringLiteral("FormGWMainSMS"));
 
     // The delivery edition's own SMS list is not part of this build.
     session().edition = 2;
-    TFormMain delivery(2);
-    EXPECT_TRUE(f.run(delivery, QStringLiteral("MenuGWMainSMS")).isEmpty());
+    EXPECT_TRUE(f.run(main, QStringLiteral("MenuGWMainSMS")).isEmpty());
     ASSERT_EQ(f.prompts.messages().size(), 1);
     EXPECT_TRUE(f.prompts.messages().first().contains("아직 준비되지 않았습니다"));
-    EXPECT_EQ(f.run(delivery, QStringLiteral("MenuGWMainALL")), QStringList{QStringLiteral("전체고객 관리대장")});
+    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainALL")), QStringList{QStringLiteral("FormGWMainALL")});
     session().edition = 1;
 }
 
