@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QProgressBar>
@@ -105,15 +106,22 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
         if (!condition.isEmpty())
             c.setFilter(condition);
         m_progress->setRange(0, int(qMin<qint64>(c.count(), INT_MAX)));
+        QElapsedTimer shown;
+        shown.start();
         for (bool ok = c.first(); ok; ok = c.next()) {
             const quint32 recno = c.recno();
             t.lockRecord(recno);
             t.setText(field, stamp);
             t.unlock(recno);
             ++MatchCount;
-            m_progress->setValue(MatchCount);
-            QApplication::processEvents();
+            // Window messages run between records, a few dozen times a second.
+            if (shown.elapsed() >= 30) {
+                m_progress->setValue(MatchCount);
+                QApplication::processEvents();
+                shown.restart();
+            }
         }
+        m_progress->setValue(MatchCount);
     } catch (...) {
         t.cancel();
         c.clearFilter();
