@@ -11,6 +11,7 @@
 #include "data/tables_customer.h"
 
 #include "core/cp949.h"
+#include "foundation/txedit.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,8 +19,6 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
-
-#include "foundation/txedit.h"
 
 #include <sqlite3.h>
 

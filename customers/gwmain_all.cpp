@@ -1,7 +1,6 @@
 #include "customers/gwmain_all.h"
 
 #include "core/cp949.h"
-#include "core/gw_error.h"
 #include "core/number_routines.h"
 #include "core/prompts.h"
 #include "core/session.h"
@@ -10,7 +9,6 @@
 #include "customers/gwmain_all_scope.h"
 #include "customers/gwmain_all_sort.h"
 #include "customers/gwmain_seek.h"
-#include "data/event_log.h"
 #include "data/query_routines.h"
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
@@ -21,7 +19,6 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
 

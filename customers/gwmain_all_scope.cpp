@@ -290,7 +290,7 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
     if (ticked("CheckBox04"))
         c &= equals("GWM04", x("xEdit04"));
     if (ticked("CheckBox06"))
-        c &= equals("GWM06", x("xEdit06"));
+        c &= equals("GWM06", x("xEdit06").toUpper());   // the field takes upper case
     if (ticked("CheckBox01"))
         c &= equals("GWM01", x("xEdit01"));
     if (ticked("CheckBox03"))
@@ -300,7 +300,7 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
     if (ticked("CheckBox09"))
         c &= equals("GWM09", x("xEdit09"));
     if (ticked("CheckBox18"))
-        c &= contains(x("xEdit18"), "GWM18");
+        c &= contains(x("xEdit18").toLower(), "GWM18");   // addresses in lower case
     if (ticked("CheckBox10")) {
         const QString v = x("xEdit10");
         c &= contains(v, "GWM10") || contains(v, "GWM15") || contains(v, "GWM41") || contains(v, "GWM43");
