@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/user_rights.h"
 #include "customers/form_gwmain.h"
+#include "customers/gwmain_all.h"
 #include "foundation/form_qnevent.h"
 #include "foundation/form_server.h"
 #include "foundation/form_user.h"
@@ -84,8 +85,9 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QMenu *customers = bar->addMenu(u("고객관리(&L)   "));
     QAction *record = add(customers, "MenuGWMain", u("&1. 개인정보 자료관리"),
                           [this] { showCustomerRecord(); });
-    notYet(customers, "MenuGWMainALL", u("&2. 전체고객 관리대장"));
-    QAction *customerSms = notYet(customers, "MenuGWMainSMS", u("&3. 전체고객 문자메세지"));
+    add(customers, "MenuGWMainALL", u("&2. 전체고객 관리대장"), [this] { showCustomerLedger(); });
+    QAction *customerSms = add(customers, "MenuGWMainSMS", u("&3. 전체고객 문자메세지"),
+                               [this] { showCustomerSmsList(); });
     customers->addSeparator();
     notYet(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"));
 
@@ -182,6 +184,24 @@ void MainMenu::showCustomerRecord()
         form->raise();
         form->activateWindow();
     }
+}
+
+void MainMenu::showCustomerLedger()
+{
+    TFormGWMainALL list;
+    list.StartRecNo = 0;
+    prompts().execDialog(&list);
+}
+
+void MainMenu::showCustomerSmsList()
+{
+    if (session().edition == 2) {
+        ShowInfoMessage(NotAvailableMessage(u("&3. 전체고객 문자메세지")));
+        return;
+    }
+    TFormGWmainSMS list;
+    list.StartRecNo = 0;
+    prompts().execDialog(&list);
 }
 
 void MainMenu::sendDirectSms()

@@ -23,6 +23,8 @@ public:
 
     // The commands (each runs inside the shared action handler).
     void showCustomerRecord();
+    void showCustomerLedger();
+    void showCustomerSmsList();
     void sendDirectSms();
     void showCallerIdWindow();
     void showAbout();

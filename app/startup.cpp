@@ -10,6 +10,8 @@
 #include "core/prompts.h"
 #include "customers/form_gwmain.h"
 #include "customers/gwm_prt1.h"
+#include "customers/gwm_prt2.h"
+#include "customers/gwmain_all.h"
 #include "customers/sms_dialog.h"
 #include "data/data_folder_setup.h"
 #include "engine/engine_settings.h"
@@ -77,6 +79,7 @@ int RunProgram(const char *argv0)
     ApplyEngineSettings();
     RegisterDataFolderSetup();
     RegisterCardTemplate();
+    RegisterLedgerTemplate();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -88,6 +91,7 @@ int RunProgram(const char *argv0)
 
     RegisterSmsDialog();
     RegisterCustomerForm();
+    RegisterCustomerLists();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,

@@ -35,22 +35,4 @@ bool EditMemoField(DataTable &table, const QString &field, QWidget *source)
     return prompts().execDialog(&memo) == QDialog::Accepted;
 }
 
-namespace {
-CustomerListOpener &listSlot()
-{
-    static CustomerListOpener opener;
-    return opener;
-}
-} // namespace
-
-void RegisterCustomerList(CustomerListOpener opener)
-{
-    listSlot() = std::move(opener);
-}
-
-const CustomerListOpener &customerList()
-{
-    return listSlot();
-}
-
 } // namespace gw

@@ -1,11 +1,8 @@
 #pragma once
 // The entry aids the customer forms open: the code-table picker, the postal
-// lookup and the memo editor of foundation, and the customer list, which
-// its module registers (until then the form says it is not available yet).
+// lookup and the memo editor of foundation.
 
 #include <QString>
-
-#include <functional>
 
 class QWidget;
 
@@ -25,11 +22,5 @@ bool PickCode(const QString &key, QString &picked);
 bool FindPostCode(bool byZip, const QString &zip, const QString &address, PostalResult &result);
 // The memo editor on the table's current record; true after OK.
 bool EditMemoField(DataTable &table, const QString &field, QWidget *source);
-
-// The customer list starting at a record; returns the chosen record number
-// (0: none). Empty while the list module has not registered it.
-using CustomerListOpener = std::function<quint32(quint32 startRecNo)>;
-void RegisterCustomerList(CustomerListOpener opener);
-const CustomerListOpener &customerList();
 
 } // namespace gw

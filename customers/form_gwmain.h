@@ -88,7 +88,6 @@ private:
     void writeFields(gwdb::Table &t);
     void markCallRow(const QString &code);
     void appendEvent(const QString &job, const QString &before);
-    void deleteLedgerRows(bool receivables, const QString &key);
     void checkMemberNumber();
     void checkNamesake();
     void checkPhone(TxEdit *phone);

@@ -75,14 +75,13 @@ void TFormGWMain::searchRecord()
 
 void TFormGWMain::listRecords()
 {
-    const auto &show = customerList();
     if (!m_gwm.isOpen())
         return;
-    if (!show) {
+    quint32 chosen = 0;
+    if (!OpenCustomerList(m_gwm.cursor().recno(), chosen)) {
         notAvailable();
         return;
     }
-    const quint32 chosen = show(m_gwm.cursor().recno());
     if (chosen > 0)
         goRecord(chosen);
 }

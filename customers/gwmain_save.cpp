@@ -10,12 +10,12 @@
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
+#include "customers/customer_records.h"
 #include "customers/gwmain_keys.h"
 #include "customers/gwmain_seek.h"
 #include "customers/gwmain_seek_conditions.h"
 #include "data/event_log.h"
 #include "data/query_routines.h"
-#include "data/tables_accounts.h"
 #include "foundation/txedit.h"
 
 #include <QApplication>
@@ -280,33 +280,10 @@ bool TFormGWMain::deleteRecord()
     if (!AskYesNo(question))
         return false;
     const quint32 recno = c.recno();
-    MarkAndDeleteRecord(m_gwm.table(), recno, m_gwm.table().fieldIndexOrThrow(u"GWM05"));
-    appendEvent(QStringLiteral("삭제"), edit("xEdit05")->Text());
+    DeleteCustomer(m_gwm, recno, m_event);
     if (!c.next())
         c.last();
-    deleteLedgerRows(true, m_currentCode + QStringLiteral("M"));
-    deleteLedgerRows(false, m_currentCode);
     return true;
-}
-
-void TFormGWMain::deleteLedgerRows(bool receivables, const QString &key)
-{
-    DataTable ledger;
-    if (receivables)
-        OpenReceivableTable(ledger);
-    else
-        OpenCashBookTable(ledger);
-    gwdb::Cursor &c = ledger.cursor();
-    c.setOrder(QByteArray("GWLST01"));
-    const QByteArray bytes = cp949::encode(key);
-    while (c.seek(bytes) && c.found() && !c.isDeleted()) {
-        gwdb::Table &t = ledger.table();
-        const quint32 recno = c.recno();
-        t.lockRecord(recno);
-        t.markDeleted();
-        t.unlock(recno);
-    }
-    ledger.close();
 }
 
 // --- duplicate warnings --------------------------------------------------

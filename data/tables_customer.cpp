@@ -157,6 +157,9 @@ QList<gwdb::TagDef> makeTags()
                           "CID27BN", "CID35N", "CID28N"})
         t.append(FilledTag(n));
     t.append(Tag("TAG", "DELETED()"));
+    // Receivables order of the lists: appended so that stored order numbers
+    // keep their meaning (order 39).
+    t.append(Tag("GWM58", "GWM58", nullptr, true));
     return t;
 }
 

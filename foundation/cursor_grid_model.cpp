@@ -1,6 +1,7 @@
 #include "foundation/cursor_grid_model.h"
 
 #include "core/cp949.h"
+#include "engine/engine_error.h"
 
 #include <QBrush>
 #include <QColor>
@@ -23,6 +24,17 @@ void CursorGridModel::setOrder(int order)
 {
     m_cursor->setOrder(order);
     reload();
+}
+
+bool CursorGridModel::setOrder(const QByteArray &tagName)
+{
+    try {
+        m_cursor->setOrder(tagName);
+    } catch (const gwdb::EngineError &) {
+        return false;
+    }
+    reload();
+    return true;
 }
 
 int CursorGridModel::order() const
@@ -66,6 +78,21 @@ void CursorGridModel::reload()
     endResetModel();
 }
 
+void CursorGridModel::refreshRow(int row)
+{
+    if (row < 0 || row >= m_count)
+        return;
+    m_cache.remove(row);
+    emit dataChanged(index(row, 0), index(row, columnCount() - 1));
+}
+
+void CursorGridModel::repaintRows()
+{
+    m_cache.clear();
+    if (m_count > 0)
+        emit dataChanged(index(0, 0), index(m_count - 1, columnCount() - 1));
+}
+
 const CursorGridModel::Row &CursorGridModel::rowAt(int row) const
 {
     auto it = m_cache.find(row);
@@ -78,7 +105,7 @@ const CursorGridModel::Row &CursorGridModel::rowAt(int row) const
     if (ok) {
         r.recno = m_cursor->recno();
         for (const Column &c : m_columns)
-            r.texts << cp949::decode(m_cursor->text(c.field));
+            r.texts << (c.display ? c.display(*m_cursor) : cp949::decode(m_cursor->text(c.field)));
     }
     return *m_cache.insert(row, r);
 }

@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 namespace gw {
@@ -17,6 +18,8 @@ public:
     struct Column {
         QByteArray field;
         QString caption;
+        // The shown text; empty: the field's text as stored.
+        std::function<QString(const gwdb::Cursor &)> display = {};
     };
 
     CursorGridModel(gwdb::Table &table, gwdb::CompoundIndex *index, QList<Column> columns,
@@ -25,12 +28,19 @@ public:
 
     // Order 0 natural, n the n-th tag; an empty condition clears the filter.
     void setOrder(int order);
+    // By tag name; false (order unchanged) when the index has no such tag.
+    bool setOrder(const QByteArray &tagName);
     int order() const;
     QByteArray orderName() const;
     void setFilter(const gwdb::Condition &condition);
     void clearFilter();
     // Reads the table again (after writes).
     void reload();
+    // Reads one shown row again (after a write that keeps its place).
+    void refreshRow(int row);
+    // Redraws every row (the shown texts depend on something else).
+    void repaintRows();
+    const QList<Column> &columns() const { return m_columns; }
 
     quint32 recnoAt(int row) const;
     // The row of a record in the current order; -1 when it is not shown.

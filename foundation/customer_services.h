@@ -26,6 +26,15 @@ public:
                                      const QString &address2) = 0;
 };
 
+// Implemented by customers/ (the customer list of editions 1 and 3): shows
+// the list modally on a record and returns the record number the user left
+// on (0: none).
+class CustomerListService {
+public:
+    virtual ~CustomerListService() = default;
+    virtual quint32 openCustomerList(quint32 startRecNo) = 0;
+};
+
 // What the customer form hands to the ledger, consultation and waybill
 // forms, and what it reads back.
 struct ReceivablesRequest {
@@ -82,6 +91,10 @@ inline void RegisterCustomerFormService(CustomerFormService *s)
 {
     detail::serviceSlot<CustomerFormService>() = s;
 }
+inline void RegisterCustomerListService(CustomerListService *s)
+{
+    detail::serviceSlot<CustomerListService>() = s;
+}
 inline void RegisterCustomerLedgerService(CustomerLedgerService *s)
 {
     detail::serviceSlot<CustomerLedgerService>() = s;
@@ -117,6 +130,12 @@ inline bool StartCustomerEntryForCaller(const QString &tel, const QString &date,
     auto *s = detail::serviceSlot<CustomerFormService>();
     if (s)
         s->startEntryForCaller(tel, date, company, address1, address2);
+    return s != nullptr;
+}
+inline bool OpenCustomerList(quint32 startRecNo, quint32 &chosenRecNo)
+{
+    auto *s = detail::serviceSlot<CustomerListService>();
+    chosenRecNo = s ? s->openCustomerList(startRecNo) : 0;
     return s != nullptr;
 }
 inline bool OpenCustomerReceivables(ReceivablesRequest &request)

@@ -19,6 +19,7 @@
 #include "tests/support/test_folders.h"
 
 #include <QAction>
+#include <QToolButton>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QDialog>
@@ -135,7 +136,7 @@ TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
     MenuFixture f(true);
     TFormMain main(1);
     for (const char *name :
-         {"MenuGWMainALL", "MenuGWMainSMS", "MenuGWRMain", "MenuGWTelMain", "MenuGWTelALL",
+         {"MenuGWRMain", "MenuGWTelMain", "MenuGWTelALL",
           "MenuGWTRep2", "MenuGWNmain", "MenuGWNMainALL", "MenuGWNMon", "MenuGWLST2Main",
           "MenuGWLRep8", "MenuDocMain", "MenuGWGMain", "MenuCIDRep1", "MenuCIDRep2",
           "MenuImport"}) {
@@ -149,6 +150,30 @@ TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
     TFormMain plain(1);
     noSys.run(plain, QStringLiteral("MenuGWNMon"));
     EXPECT_EQ(noSys.prompts.messages(), QStringList{kRefusal});
+}
+
+TEST(MainMenu, CustomerListsOpenFromTheMenuAndTheToolbar)
+{
+    MenuFixture f(true);
+    TFormMain main(1);
+    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainALL")), QStringList{QStringLiteral("FormGWMainALL")});
+    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainSMS")), QStringList{QStringLiteral("FormGWMainSMS")});
+    f.prompts.clear();
+    f.prompts.answerDialog([](QDialog *d) {
+        d->reject();
+        return int(QDialog::Rejected);
+    });
+    main.findChild<QToolButton *>(QStringLiteral("ToolButtonSMSAll"))->click();
+    ASSERT_EQ(f.prompts.shown().size(), 1);
+    EXPECT_EQ(f.prompts.shown().first().text, QStringLiteral("FormGWMainSMS"));
+
+    // The delivery edition's own SMS list is not part of this build.
+    session().edition = 2;
+    EXPECT_TRUE(f.run(main, QStringLiteral("MenuGWMainSMS")).isEmpty());
+    ASSERT_EQ(f.prompts.messages().size(), 1);
+    EXPECT_TRUE(f.prompts.messages().first().contains("아직 준비되지 않았습니다"));
+    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainALL")), QStringList{QStringLiteral("FormGWMainALL")});
+    session().edition = 1;
 }
 
 TEST(MainMenu, EditionThreeHasTheListingMenuAndToolbarButtons)

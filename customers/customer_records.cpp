@@ -1,0 +1,188 @@
+#include "customers/customer_records.h"
+
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
+#include "customers/gwimage.h"
+#include "data/event_log.h"
+#include "data/table_framework.h"
+#include "data/tables_accounts.h"
+#include "data/tables_call_log.h"
+#include "data/tables_service.h"
+#include "foundation/record_form.h"
+
+#include <QFile>
+#include <QStringList>
+
+namespace gw {
+
+namespace {
+
+QString padded(const QString &code)
+{
+    return code.trimmed().rightJustified(10, QLatin1Char(' '));
+}
+
+void deleteLedgerRows(void (*open)(DataTable &), const QByteArray &key)
+{
+    DataTable ledger;
+    open(ledger);
+    gwdb::Cursor &c = ledger.cursor();
+    c.setOrder(QByteArray("GWLST01"));
+    gwdb::Table &t = ledger.table();
+    while (c.seek(key) && c.found() && !c.isDeleted()) {
+        const quint32 recno = c.recno();
+        t.lockRecord(recno);
+        t.markDeleted();
+        t.unlock(recno);
+    }
+    ledger.close();
+}
+
+// One table that keeps the code: its opener, the tag and field holding it,
+// and the suffix the key carries there.
+struct CodeHolder {
+    QString caption;
+    void (*open)(DataTable &);
+    const char *field;
+    const char *suffix;
+    bool callLog;   // only rows whose DBNAME is "GWM"
+};
+
+const QList<CodeHolder> &codeHolders()
+{
+    static const QList<CodeHolder> holders = {
+        {QStringLiteral("미수금(GWLST)"), OpenReceivableTable, "GWLST01", "M", false},
+        {QStringLiteral("현금출납(GWLST2)"), OpenCashBookTable, "GWLST01", "", false},
+        {QStringLiteral("상담주문(GWT)"), OpenConsultTable, "GWT05", "", false},
+        {QStringLiteral("상담마감(GWTLST)"), OpenConsultArchiveTable, "GWT05", "", false},
+        {QStringLiteral("고객예약(GWR)"), OpenReservationTable, "GWR20", "", false},
+        {QStringLiteral("발신자(CIDLOG)"), OpenCallLogTable, "CODE", "", true},
+        {QStringLiteral("발신자보관(CIDLOG1)"), OpenCallArchiveTable, "CODE", "", true},
+    };
+    return holders;
+}
+
+// Rewrites every row of one holder from oldKey to newKey, each under its
+// lock (re-checked after locking).
+void rekeyHolder(const CodeHolder &h, const QByteArray &oldKey, const QByteArray &newKey)
+{
+    DataTable table;
+    h.open(table);
+    gwdb::Cursor &c = table.cursor();
+    gwdb::Table &t = table.table();
+    const int field = t.fieldIndexOrThrow(QString::fromLatin1(h.field));
+    const int dbName = h.callLog ? t.fieldIndexOrThrow(u"DBNAME") : -1;
+    auto mine = [&] { return c.paddedText(h.field).startsWith(oldKey) && (!h.callLog || c.text("DBNAME") == "GWM"); };
+    QList<quint32> rows;
+    bool tagged = true;
+    try {
+        c.setOrder(QByteArray(h.field));
+    } catch (const gwdb::EngineError &) {
+        tagged = false;   // a table without a tag on the code: one filtered pass
+    }
+    if (tagged) {
+        for (bool ok = c.seek(oldKey); ok && c.paddedText(h.field).startsWith(oldKey); ok = c.next())
+            if (mine())
+                rows.append(c.recno());
+    } else {
+        c.setOrder(0);
+        c.setFilter(gwdb::Condition::compare(h.field, gwdb::CompareOp::Equal, oldKey));
+        for (bool ok = c.first(); ok; ok = c.next())
+            if (mine())
+                rows.append(c.recno());
+        c.clearFilter();
+    }
+    for (quint32 recno : rows) {
+        t.lockRecord(recno);
+        if (t.paddedText(field).startsWith(oldKey) && (dbName < 0 || t.text(dbName) == "GWM"))
+            t.setText(field, newKey);
+        t.unlock(recno);
+    }
+    table.close();
+}
+
+QString movePicture(const QString &oldCode, const QString &newCode)
+{
+    const QString oldKey = QStringLiteral("M") + oldCode.trimmed();
+    const QString newKey = QStringLiteral("M") + newCode.trimmed();
+    if (!TFormGWImage::isValidKey(oldKey))
+        return {};
+    const QString from = TFormGWImage::picturePath(oldKey);
+    if (!QFile::exists(from))
+        return {};
+    if (!TFormGWImage::isValidKey(newKey) || QFile::exists(TFormGWImage::picturePath(newKey)))
+        return QStringLiteral("%1.JPG 그림이 이미 있거나 이름을 쓸 수 없어 그림(%2.JPG)은 옮기지 않았습니다.")
+            .arg(newKey, oldKey);
+    if (!QFile::rename(from, TFormGWImage::picturePath(newKey)))
+        return QStringLiteral("그림(%1.JPG)을 옮기지 못했습니다. 확인 요망").arg(oldKey);
+    IniFile ini(JoinPath(EnsureFolder(GetServerFolder(), QStringLiteral("LOG")), QStringLiteral("GWIMAGE.INI")));
+    const QString section = QStringLiteral("SCRMODE");
+    ini.update([&](IniDocument &doc) {
+        const std::optional<QString> stretch = doc.value(section, oldKey);
+        if (!stretch)
+            return false;
+        doc.setValue(section, newKey, *stretch);
+        doc.removeKey(section, oldKey);
+        return true;
+    });
+    return {};
+}
+
+} // namespace
+
+void DeleteCustomer(DataTable &gwm, quint32 recno, DataTable &eventLog)
+{
+    gwdb::Table &t = gwm.table();
+    QByteArray record;
+    if (!t.readRecord(recno, record))
+        return;
+    const int codeField = t.fieldIndexOrThrow(u"GWM05");
+    const QString code = cp949::decode(record.mid(t.field(codeField).offset, t.field(codeField).width));
+    RecordForm::MarkAndDeleteRecord(t, recno, codeField);
+    AppendEventLog(QStringLiteral("GWM"), QStringLiteral("삭제"), code, QString(), eventLog);
+    deleteLedgerRows(OpenReceivableTable, cp949::encode(code + QStringLiteral("M")));
+    deleteLedgerRows(OpenCashBookTable, cp949::encode(code));
+}
+
+QString ChangeCustomerCode(DataTable &gwm, quint32 recno, const QString &oldCode, const QString &newCode,
+                           DataTable &eventLog)
+{
+    const QString from = padded(oldCode);
+    const QString to = padded(newCode);
+    AppendEventLog(QStringLiteral("GWM"), QStringLiteral("변경"), from, to, eventLog);
+    gwdb::Table &t = gwm.table();
+    t.lockRecord(recno);
+    t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(to));
+    t.unlock(recno);
+
+    QStringList done = {QStringLiteral("고객자료(GWM)")};
+    const QList<CodeHolder> &holders = codeHolders();
+    for (int i = 0; i < holders.size(); ++i) {
+        const CodeHolder &h = holders[i];
+        QString failure;
+        try {
+            rekeyHolder(h, cp949::encode(from + QLatin1String(h.suffix)),
+                        cp949::encode(to + QLatin1String(h.suffix)));
+        } catch (const gwdb::EngineError &e) {
+            failure = e.message();
+        } catch (const std::exception &e) {
+            failure = QString::fromUtf8(e.what());
+        }
+        if (!failure.isEmpty()) {
+            QStringList left;
+            for (int j = i; j < holders.size(); ++j)
+                left << holders[j].caption;
+            left << QStringLiteral("그림");
+            throw UserError(QStringLiteral("관리번호 변경이 중단되었습니다: %1\r%2\r\r변경된 자료: %3\r변경되지 않은 자료: %4")
+                                .arg(h.caption, failure, done.join(QStringLiteral(", ")),
+                                     left.join(QStringLiteral(", "))));
+        }
+        done << h.caption;
+    }
+    return movePicture(from, to);
+}
+
+} // namespace gw

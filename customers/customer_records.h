@@ -1,0 +1,31 @@
+#pragma once
+// What every form and list does to a customer as a whole, in one place:
+// deleting it with its ledger rows, and changing its code everywhere the
+// code is kept.
+
+#include <QString>
+
+namespace gw {
+
+class DataTable;
+
+// Deletes the customer at recno of gwm (its cursor is not moved): the code
+// field gets the delete marker and the record is marked deleted under its
+// lock, an event-log row "삭제" is written with the code as stored, then
+// the customer's receivables (GWLST.DBF, key code + "M") and cash-book rows
+// (GWLST2.DBF) are deleted. Engine errors are raised.
+void DeleteCustomer(DataTable &gwm, quint32 recno, DataTable &eventLog);
+
+// Changes the code of the customer at recno from oldCode to newCode (both
+// as stored, blank-padded to 10): the event-log row "변경", the customer
+// record, then every table that holds the code (receivables, cash book,
+// open and closed consultations, reservations, the call log and its
+// archive), each row under its own lock, and the picture IMAGE/M<code>.JPG
+// with its GWIMAGE.INI entry. A step that fails stops the run with a
+// UserError saying what was re-keyed and what was not. Returns a note for
+// the user (empty when there is nothing to say): a picture that was not
+// moved because the new name is taken.
+QString ChangeCustomerCode(DataTable &gwm, quint32 recno, const QString &oldCode, const QString &newCode,
+                           DataTable &eventLog);
+
+} // namespace gw

@@ -1,0 +1,540 @@
+#include "customers/gwmain_all.h"
+
+#include "core/cp949.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "customers/customer_records.h"
+#include "customers/gwm_prt2.h"
+#include "customers/gwmain_all_scope.h"
+#include "customers/gwmain_all_sort.h"
+#include "customers/gwmain_seek.h"
+#include "data/query_routines.h"
+#include "data/tables_customer.h"
+#include "data/tables_support.h"
+#include "foundation/customer_services.h"
+#include "foundation/form_change_no.h"
+#include "foundation/record_form.h"
+#include "foundation/sms_dialog_service.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QTableView>
+
+namespace gw {
+
+namespace {
+
+using Column = CursorGridModel::Column;
+
+QString stored(const gwdb::Cursor &c, const char *field)
+{
+    return cp949::decode(c.text(field));
+}
+
+QString dmTarget(const gwdb::Cursor &c)
+{
+    const QByteArray v = c.paddedText("GWM39").left(1);
+    if (v == "0")
+        return QStringLiteral("제외");
+    if (v == "1")
+        return QStringLiteral("직장");
+    if (v == "2")
+        return QStringLiteral("자택");
+    if (v == "3")
+        return QStringLiteral("모두");
+    return QStringLiteral("오류");
+}
+
+Column amount(const char *field, const QString &caption, const QString &format)
+{
+    return {field, caption, [field = QByteArray(field), format](const gwdb::Cursor &c) {
+                return FormatAmount(format, c.integer(field));
+            }};
+}
+
+// The records of a customer cursor as SMS recipients (name GWM01, phone
+// GWM12); the cursor's filter and order are the caller's.
+class CursorRecipients : public SmsRecipientSource {
+public:
+    explicit CursorRecipients(gwdb::Cursor &cursor) : m_cursor(cursor) {}
+    int matchingCount() const override { return int(m_cursor.count()); }
+    int recordCount() const override { return int(m_cursor.table().recordCount()); }
+    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override
+    {
+        const quint32 at = m_cursor.recno();
+        for (bool ok = m_cursor.first(); ok; ok = m_cursor.next())
+            visit(currentRow());
+        if (at)
+            m_cursor.go(at);
+    }
+    SmsRecipientRow currentRow() const override
+    {
+        return {cp949::decode(m_cursor.paddedText("GWM01")), cp949::decode(m_cursor.paddedText("GWM12")),
+                cp949::decode(m_cursor.paddedText("GWM08"))};
+    }
+
+private:
+    gwdb::Cursor &m_cursor;
+};
+
+// Holds the caller-ID pop-up while a dialog of the list is showing.
+class PopupHold {
+public:
+    PopupHold() : m_was(session().cidPopupEnabled) { session().cidPopupEnabled = false; }
+    ~PopupHold() { session().cidPopupEnabled = m_was; }
+
+private:
+    bool m_was;
+};
+
+ListForm::Setup listSetup(bool sms)
+{
+    ListForm::Setup s;
+    s.name = sms ? QStringLiteral("FormGWMainSMS") : QStringLiteral("FormGWMainALL");
+    s.caption = sms ? QStringLiteral("전체고객 문자메세지(SMS)") : QStringLiteral("전체고객 관리대장");
+    s.stampField = "GWM99";
+    s.defaultOrder = 3;
+    s.opener = OpenCustomerTable;
+    return s;
+}
+
+} // namespace
+
+CustomerListForm::CustomerListForm(bool smsList, QWidget *parent)
+    : ListForm(listSetup(smsList), parent), m_sms(smsList)
+{
+    auto hint = [this](const QString &text) {
+        auto *l = new QLabel(text, this);
+        hintRow()->addWidget(l);
+    };
+    hint(QStringLiteral("* 현재고객 선택/취소는 스페이스바 또는 엔터(Enter)키 사용"));
+    hint(QStringLiteral("* 지정조건으로 일괄 선택하려면 [다중조건선택] 메뉴 사용"));
+
+    if (!m_sms)
+        addButton("SpeedButtonRep", QStringLiteral("번호변경"), QStringLiteral("관리번호를 변경합니다"),
+                  [this] { keyChangeCommand(); });
+    addButton("SpeedButtonDel", QStringLiteral("삭제"), QStringLiteral("현재위치의 자료를 삭제합니다"),
+              [this] { deleteCommand(); });
+    addButton("SpeedButtonSeek", QStringLiteral("검색"), QStringLiteral("자료를 검색합니다"),
+              [this] { searchCommand(); });
+    addButton("SpeedButtonSort", QStringLiteral("정렬"), QStringLiteral("자료를 선택항목으로 정렬합니다"),
+              [this] { sortCommand(); });
+    addButton("SpeedButtonScope", QStringLiteral("다중조건선택"), QStringLiteral("자료 조건으로 자료를 선택합니다"),
+              [this] { scopeCommand(); });
+    addButton("SpeedButtonClearl", QStringLiteral("전체보기"), QStringLiteral("전체자료를 보여줍니다(선택해제)"),
+              [this] { showAllCommand(); });
+    addButton("SpeedButtonLST", QStringLiteral("현금출납[F7]"), QString(), [this] { cashBookCommand(); });
+    if (m_sms) {
+        addButton("BitBtnSMS_NO", QStringLiteral("전송제외[F8]"), QString(), [this] { smsExclusionCommand(); });
+        addButton("SpeedButtonSMS", QStringLiteral("문자전송[F9]"), QString(), [this] { bulkSmsCommand(); });
+    } else {
+        addButton("SpeedButtonDM", QStringLiteral("우편라벨"),
+                  QStringLiteral("선택된 자료로 우편라벨(DM)을 출력합니다"), [this] { labelsCommand(); });
+    }
+    addButton("SpeedButtonGuest", QStringLiteral("고객자료로이동"), QString(), [this] { goToCustomerCommand(); });
+    addButton("SpeedButtonPrt", QStringLiteral("고객대장보고서"), QString(), [this] { printCommand(); });
+    addButton("SpeedButtonKRInvoicePrt", QStringLiteral("택배송장인쇄"), QString(), [this] { waybillCommand(); });
+    addButton("SpeedButtonMakeXLS", QStringLiteral("엑셀파일저장"), QString(), [this] { xlsCommand(); });
+}
+
+CustomerListForm::~CustomerListForm() = default;
+
+QList<CursorGridModel::Column> CustomerListForm::gridColumns() const
+{
+    QList<Column> cols;
+    cols.append({"GWM99", m_sms ? QStringLiteral("선택") : QStringLiteral("선택코드"),
+                 [this](const gwdb::Cursor &c) {
+                     return cp949::decode(c.paddedText("GWM99")) == SelectionKey ? QStringLiteral("선택") : QString();
+                 }});
+    if (m_sms)
+        cols.append({"GWM80", QStringLiteral("전송여부"), [](const gwdb::Cursor &c) {
+                         return c.logical("GWM80") ? QStringLiteral("전송제외") : QString();
+                     }});
+    else
+        cols.append({"VGWM39", QStringLiteral("ＤＭ"), dmTarget});
+    const QList<QPair<const char *, const char *>> plain = {
+        {"GWM05", "관리번호"},     {"GWM01", "고객성명"},      {"GWM04", "분류"},
+        {"GWM06", "구분"},         {"GWM19", "회원번호"},      {"GWM07", "구분일자"},
+        {"GWM70", "최근거래"},     {"GWM12", "휴대폰"},        {"GWM24", "직장상호"},
+        {"GWM27", "직장전화"},     {"GWM34", "자택전화"},      {"GWM17", "DM주소"},
+        {"GWM18", "E - Mail"},     {"GWM22", "직장(시/구/동)"}, {"GWM23", "직장(번지/호)"},
+        {"GWM32", "자택(시/구/동)"}, {"GWM33", "자택(번지/호)"}, {"GWM26", "직장직책"}};
+    for (const auto &[field, caption] : plain)
+        cols.append({field, QString::fromUtf8(caption)});
+    cols.append(amount("GWM55", QStringLiteral("이용실적"), QStringLiteral("#,###,###0")));
+    cols.append(amount("GWM56", QStringLiteral("거래횟수"), QStringLiteral("#,###,###0")));
+    cols.append(amount("GWM57", QStringLiteral(" 누적금액"), QStringLiteral("#,###,###,###0")));
+    cols.append(amount("GWM58", QStringLiteral("미수금액"), QStringLiteral("#,##0")));
+    return cols;
+}
+
+QList<QByteArray> CustomerListForm::hiddenFields() const
+{
+    return {"GWM26", "GWM55", "GWM56", "GWM57", "GWM58"};
+}
+
+void CustomerListForm::afterOpen()
+{
+    OpenEventLog(m_event);
+}
+
+void CustomerListForm::beforeClose()
+{
+    m_event.close();
+}
+
+bool CustomerListForm::commandKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F2:
+        if (m_sms)
+            return false;
+        keyChangeCommand();
+        return true;
+    case Qt::Key_F4:
+        deleteCommand();
+        return true;
+    case Qt::Key_F5:
+        searchCommand();
+        return true;
+    case Qt::Key_F6:
+        sortCommand();
+        return true;
+    case Qt::Key_F7:
+        cashBookCommand();
+        return true;
+    case Qt::Key_F8:
+        if (!m_sms)
+            return false;
+        smsExclusionCommand();
+        return true;
+    case Qt::Key_F9:
+        if (!m_sms)
+            return false;
+        bulkSmsCommand();
+        return true;
+    default:
+        return false;
+    }
+}
+
+QString CustomerListForm::currentCode()
+{
+    const quint32 recno = currentRecNo();
+    if (recno == 0)
+        return {};
+    gwdb::Cursor &c = table().cursor();
+    c.go(recno);
+    return cp949::decode(c.paddedText("GWM05"));
+}
+
+// --- record commands ------------------------------------------------------
+
+void CustomerListForm::keyChangeCommand()
+{
+    if (m_sms || !RecordForm::checkRight(QStringLiteral("REP")))
+        return;
+    const quint32 recno = currentRecNo();
+    if (recno == 0)
+        return;
+    gwdb::Cursor &c = table().cursor();
+    c.setOrder(model()->order());
+    c.go(recno);
+    TFormChangeNo change(this);
+    change.KeyTable = &table();
+    change.KeyFieldName = QStringLiteral("GWM05");
+    change.OldNumber = cp949::decode(c.paddedText("GWM05"));
+    if (prompts().execDialog(&change) != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString note;
+    try {
+        note = ChangeCustomerCode(table(), change.CurrentRecNo, change.OldNumber, change.NewNumber, m_event);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        reloadKeeping();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    model()->reload();
+    goRecord(change.MoveToNext ? change.NextRecNo : change.CurrentRecNo);
+    if (!note.isEmpty())
+        ShowInfoMessage(note);
+}
+
+void CustomerListForm::deleteCommand()
+{
+    if (!RecordForm::checkRight(QStringLiteral("DEL")))
+        return;
+    const quint32 recno = currentRecNo();
+    if (recno == 0)
+        return;
+    gwdb::Cursor &c = table().cursor();
+    c.go(recno);
+    auto text = [&](const char *f) { return cp949::decode(c.paddedText(f)); };
+    const QString question = QStringLiteral("관리번호 : ") + text("GWM05").trimmed() + QStringLiteral("\r")
+                             + QStringLiteral("성      명 : ") + text("GWM01") + QStringLiteral("\r")
+                             + QStringLiteral("휴 대 폰  : ") + text("GWM12") + QStringLiteral("\r")
+                             + QStringLiteral("E - mail : ") + text("GWM18") + QStringLiteral("\r")
+                             + QStringLiteral("회원번호 : ") + text("GWM19").trimmed() + QStringLiteral("\r\r")
+                             + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
+    if (!AskYesNo(question))
+        return;
+    DeleteCustomer(table(), recno, m_event);
+    reloadKeeping();
+}
+
+void CustomerListForm::searchCommand()
+{
+    TFormGWMainSeek seek(this);
+    seek.UseBaseFilter = false;
+    if (prompts().execDialog(&seek) == QDialog::Accepted && seek.FoundRecNo)
+        goRecord(seek.FoundRecNo);
+}
+
+void CustomerListForm::sortCommand()
+{
+    TFormGWMainAllSort sort(this);
+    sort.TargetTable = model();
+    prompts().execDialog(&sort);
+    reloadKeeping();
+    afterOrderChange();
+}
+
+void CustomerListForm::afterOrderChange()
+{
+    const QByteArray tag = model()->orderName().toUpper();
+    if (tag == "GWM26" || tag == "GWM55" || tag == "GWM56" || tag == "GWM57" || tag == "GWM58")
+        showColumn(tag);
+    captionLabel()->setText(tag == "GWM58" ? QStringLiteral("미수자료") : QStringLiteral("전체자료"));
+    paintOrderColumn();
+}
+
+void CustomerListForm::cashBookCommand()
+{
+    const QString code = currentCode();
+    if (code.trimmed().isEmpty()) {
+        ShowInfoMessage(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
+        return;
+    }
+    CashBookRequest request{code};
+    if (!OpenCustomerCashBook(request))
+        ShowInfoMessage(FunctionNotAvailableMessage());
+}
+
+void CustomerListForm::smsExclusionCommand()
+{
+    const quint32 recno = currentRecNo();
+    if (!m_sms || recno == 0)
+        return;
+    gwdb::Table &t = table().table();
+    const int field = t.fieldIndexOrThrow(u"GWM80");
+    t.lockRecord(recno);
+    t.setLogical(field, !t.logical(field));
+    t.unlock(recno);
+    model()->refreshRow(grid()->currentIndex().row());
+    grid()->setFocus();
+}
+
+void CustomerListForm::goToCustomerCommand()
+{
+    const QString code = currentCode();
+    if (!ShowCustomerByCode(code, QString())) {
+        ShowInfoMessage(FunctionNotAvailableMessage());
+        return;
+    }
+    accept();
+}
+
+// --- selection ----------------------------------------------------------
+
+void CustomerListForm::showAllCommand()
+{
+    showAll();
+    paintOrderColumn();
+}
+
+void CustomerListForm::scopeCommand()
+{
+    SelectionKey = MakeTimeStampId();
+    model()->repaintRows();
+    TFormGWMainAllScope scope(this);
+    scope.TargetTable = &scopeTable();
+    scope.SelectionKey = SelectionKey;
+    scope.MobileOnly = m_sms;
+    if (prompts().execDialog(&scope) == QDialog::Accepted) {
+        if (scope.MatchCount > 0) {
+            const QString question = QStringLiteral("전체 %1개중에\r%2개의 자료가 선택되었습니다.\r\r선택된 자료만 보시겠습니까?")
+                                         .arg(CountRecords(table(), false))
+                                         .arg(scope.MatchCount);
+            if (AskYesNo(question)) {
+                model()->setFilter(selectionFilter());
+                if (model()->rowCount() > 0)
+                    grid()->setCurrentIndex(model()->index(0, 0));
+            } else {
+                reloadKeeping();
+            }
+        }
+        if (scope.ReceivablesOnly) {
+            showColumn("GWM58");
+            model()->setOrder(QByteArray("GWM58"));
+            if (model()->rowCount() > 0)
+                grid()->setCurrentIndex(model()->index(0, 0));
+        }
+        afterOrderChange();
+    }
+    model()->repaintRows();
+    grid()->setFocus();
+}
+
+// --- group commands -----------------------------------------------------
+
+void CustomerListForm::printCommand()
+{
+    if (!RecordForm::checkRight(QStringLiteral("PRT")))
+        return;
+    const bool selected = selectionExists();
+    if (selected) {
+        prepareScope(true);
+        orderScopeLikeGrid();
+    } else if (!AskYesNo(QStringLiteral("전체고객 자료를 출력하시겠습니까?"))) {
+        return;
+    }
+    // Without a selection the whole table prints in the stamp's order.
+    gwdb::Cursor &c = scopeTable().cursor();
+    c.first();
+    TGWMprt2 print;
+    print.SourceTable = &c;
+    print.OnHold = [this](bool hold) { holdForReport(hold); };
+    try {
+        print.Run(QStringLiteral("고객 관리 대장"));
+    } catch (...) {
+        clearScopeFilter();
+        throw;
+    }
+    grid()->setFocus();
+    clearScopeFilter();
+}
+
+void CustomerListForm::xlsCommand()
+{
+    if (!RecordForm::checkRight(QStringLiteral("PRT")))
+        return;
+    const bool selected = selectionExists();
+    if (selected)
+        prepareScope(true);
+    else if (!AskYesNo(QStringLiteral("전체고객 자료를 저장하시겠습니까?")))
+        return;
+    orderScopeLikeGrid();
+    // The workbook export dialog stands in here until it is part of the build.
+    ShowInfoMessage(FunctionNotAvailableMessage());
+    grid()->setFocus();
+    clearScopeFilter();
+}
+
+void CustomerListForm::labelsCommand()
+{
+    if (m_sms || !RecordForm::checkRight(QStringLiteral("PRT")))
+        return;
+    if (selectionExists()) {
+        // Customers without a DM address leave the selection.
+        gwdb::Cursor &c = scopeTable().cursor();
+        const QByteArray key = cp949::encode(SelectionKey);
+        QList<quint32> drop;
+        for (bool ok = c.seek(key); ok && c.paddedText("GWM99") == key; ok = c.next()) {
+            const QByteArray dm = c.paddedText("GWM39").left(1);
+            if (dm != "1" && dm != "2" && dm != "3")
+                drop.append(c.recno());
+        }
+        gwdb::Table &t = scopeTable().table();
+        const int field = t.fieldIndexOrThrow(u"GWM99");
+        for (quint32 recno : drop) {
+            t.lockRecord(recno);
+            t.setText(field, QByteArray());
+            t.unlock(recno);
+        }
+        reloadKeeping();
+        model()->repaintRows();
+    }
+    prepareScope(false);
+    // The label dialog stands in here until it is part of the build.
+    ShowInfoMessage(FunctionNotAvailableMessage());
+    grid()->setFocus();
+}
+
+void CustomerListForm::waybillCommand()
+{
+    if (!RecordForm::checkRight(QStringLiteral("PRT")))
+        return;
+    if (!selectionExists()) {
+        ShowInfoMessage(QStringLiteral("고객 자료를 먼저 선택해야 합니다. 확인요망"));
+        return;
+    }
+    prepareScope(true);
+    orderScopeLikeGrid();
+    WaybillRequest request{currentCode()};
+    const bool shown = OpenCustomerWaybills(request);
+    grid()->setFocus();
+    clearScopeFilter();
+    if (!shown)
+        ShowInfoMessage(FunctionNotAvailableMessage());
+}
+
+void CustomerListForm::bulkSmsCommand()
+{
+    if (!m_sms || !RecordForm::checkRight(QStringLiteral("PRT")))
+        return;
+    using gwdb::CompareOp;
+    using gwdb::Condition;
+    const Condition mobile = Condition::compare("GWM80", CompareOp::Equal, false)
+                             && Condition::compare("CID12", CompareOp::Equal, QByteArray("01"));
+    const bool selected = selectionExists();
+    if (!selected && !AskYesNo(QStringLiteral("전체고객 자료를 처리시겠습니까?")))
+        return;
+    gwdb::Cursor &c = prepareScope(false);
+    c.setFilter(selected ? selectionFilter() && mobile : mobile);
+    orderScopeLikeGrid();
+    CursorRecipients source(c);
+    SmsDialogRequest request;
+    request.source = &source;
+    request.singleMode = false;
+    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
+    request.nameField = QStringLiteral("GWM01");
+    request.phoneField = QStringLiteral("GWM12");
+    bool shown = false;
+    {
+        const PopupHold hold;
+        shown = OpenSmsDialog(request);
+    }
+    grid()->setFocus();
+    clearScopeFilter();
+    if (!shown)
+        ShowInfoMessage(FunctionNotAvailableMessage());
+}
+
+// --- the record form's list -----------------------------------------------
+
+namespace {
+
+class CustomerListOpener : public CustomerListService {
+public:
+    quint32 openCustomerList(quint32 startRecNo) override
+    {
+        TFormGWmainSMS list;
+        list.StartRecNo = startRecNo;
+        prompts().execDialog(&list);
+        return list.ChosenRecNo;
+    }
+};
+
+} // namespace
+
+void RegisterCustomerLists()
+{
+    static CustomerListOpener opener;
+    RegisterCustomerListService(&opener);
+}
+
+} // namespace gw

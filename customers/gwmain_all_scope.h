@@ -1,0 +1,61 @@
+#pragma once
+// TFormGWMainAllScope "다중조건 범위": the user ticks conditions on customer
+// fields; OK builds their conjunction (through the condition builder, typed
+// texts as data) and stamps the list's key into GWM99 of every match.
+// Text equality is a prefix match, "%" items search part of a field. A
+// year-excluded anniversary range compares month and day, solar ("+MM.DD")
+// and lunar ("-MM.DD" of the typed days converted), and wraps the year end
+// when its from-day follows its to-day; such a range with a blank or
+// invalid date is refused before anything is stamped. An empty bound of a
+// numeric range is open. Ticks and texts are remembered in GWTYPE.INI.
+
+#include "foundation/scope_dialog.h"
+
+#include <QHash>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class TxEdit;
+
+namespace gw {
+
+class DataTable;
+
+class TFormGWMainAllScope : public ScopeDialog {
+    Q_OBJECT
+public:
+    explicit TFormGWMainAllScope(QWidget *parent = nullptr);
+
+    DataTable *TargetTable = nullptr;
+    QString SelectionKey;
+    bool MobileOnly = false;
+    bool ReceivablesOnly = false;
+
+    // The condition of the ticked boxes; any: whether a box other than the
+    // mobile-only one was ticked. Raises a UserError for a refused input.
+    gwdb::Condition buildCondition(bool &any);
+
+protected:
+    bool accepted() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QCheckBox *addCheck(QGridLayout *grid, int row, int column, const char *name, const QString &caption);
+    TxEdit *addEdit(const char *name, int maxLength, const QString &format = {});
+    void addRange(QGridLayout *grid, int row, int column, const char *number, const QString &caption,
+                  int maxLength, const QString &fromFormat, const QString &toFormat);
+    void addSingle(QGridLayout *grid, int row, int column, const char *number, const QString &caption,
+                   int maxLength);
+    void pick(const char *number);
+    QCheckBox *check(const char *name) const { return m_checks.value(QLatin1String(name)); }
+    TxEdit *edit(const char *name) const { return m_edits.value(QLatin1String(name)); }
+    QString text(const char *name) const;
+
+    QHash<QString, QCheckBox *> m_checks;
+    QHash<QString, TxEdit *> m_edits;
+    QComboBox *m_sex = nullptr;
+};
+
+} // namespace gw

@@ -1,0 +1,331 @@
+#include "foundation/list_form.h"
+
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/ini_file.h"
+#include "core/number_routines.h"
+#include "core/paths.h"
+#include "core/settings_files.h"
+#include "data/query_routines.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace gw {
+
+ListForm::ListForm(Setup setup, QWidget *parent)
+    : QDialog(parent), m_setup(std::move(setup)), m_grid(new QTableView(this)),
+      m_caption(new QLabel(QStringLiteral("전체자료"), this)), m_counter(new QLabel(QStringLiteral("0 / 0"), this)),
+      m_buttons(new QGridLayout), m_hints(new QHBoxLayout)
+{
+    setObjectName(m_setup.name);
+    setWindowTitle(m_setup.caption);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    resize(1000, 640);
+
+    m_caption->setObjectName(QStringLiteral("LabelMain"));
+    m_counter->setObjectName(QStringLiteral("StaticTextRec"));
+    m_grid->setObjectName(QStringLiteral("DBGrid"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->verticalHeader()->setDefaultSectionSize(20);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableView::doubleClicked, this, [this] { RunAction([this] { toggleCurrent(); }); });
+
+    auto *exit = new QPushButton(QStringLiteral("닫기"), this);
+    exit->setObjectName(QStringLiteral("BitBtnExit"));
+    exit->setAutoDefault(false);
+    exit->setFocusPolicy(Qt::NoFocus);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_caption);
+    top->addLayout(m_hints, 1);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_counter);
+    bottom->addStretch(1);
+    bottom->addWidget(exit);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(top);
+    layout->addLayout(m_buttons);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(bottom);
+
+    RestoreFormPosition(this, m_setup.name, 100, 0, false);
+    SelectionKey = MakeTimeStampId();
+}
+
+ListForm::~ListForm()
+{
+    closeTables();
+}
+
+QPushButton *ListForm::addButton(const char *name, const QString &caption, const QString &hint,
+                                 const std::function<void()> &command)
+{
+    auto *b = new QPushButton(caption, this);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(hint);
+    b->setAutoDefault(false);
+    b->setFocusPolicy(Qt::NoFocus);
+    connect(b, &QPushButton::clicked, this, [command] { RunAction(command); });
+    const int n = m_buttons->count();
+    m_buttons->addWidget(b, n / 8, n % 8);
+    return b;
+}
+
+QString ListForm::sortIniPath() const
+{
+    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), QStringLiteral("GWMAIN.INI"));
+}
+
+void ListForm::openTables()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
+        m_setup.opener(m_table);
+        m_setup.opener(m_scope);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        closeTables();
+        throw;
+    }
+    m_model = new CursorGridModel(m_table.table(), m_table.index(), gridColumns(), this);
+    const int order = IniFile(sortIniPath()).readInteger(m_setup.name, QStringLiteral("SORTORD"),
+                                                        m_setup.defaultOrder);
+    try {
+        m_model->setOrder(order);
+    } catch (const gwdb::EngineError &) {
+        m_model->setOrder(m_setup.defaultOrder);
+    }
+    m_grid->setModel(m_model);
+    for (const QByteArray &f : hiddenFields())
+        m_grid->setColumnHidden(columnOf(f), true);
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { updateCounter(); });
+    m_opened = true;
+    if (StartRecNo > 0 && m_model->rowOf(StartRecNo) >= 0)
+        goRecord(StartRecNo);
+    else if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(m_model->rowCount() - 1, 0));
+    paintOrderColumn();
+    updateCounter();
+    QApplication::restoreOverrideCursor();
+    afterOpen();
+}
+
+void ListForm::closeTables()
+{
+    if (m_grid->model())
+        m_grid->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
+    m_table.close();
+    m_scope.close();
+    m_opened = false;
+}
+
+void ListForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_opened)
+        RunAction([this] { openTables(); });
+    m_grid->setFocus();
+}
+
+void ListForm::done(int result)
+{
+    if (reportRunning())
+        return;
+    SaveFormPosition(this, m_setup.name);
+    if (m_opened) {
+        beforeClose();
+        IniFile(sortIniPath()).writeInteger(m_setup.name, QStringLiteral("SORTORD"), m_model->order());
+        if (StartRecNo > 0)
+            ChosenRecNo = currentRecNo();
+        closeTables();
+    }
+    QDialog::done(result);
+}
+
+quint32 ListForm::currentRecNo() const
+{
+    if (!m_model)
+        return 0;
+    return m_model->recnoAt(m_grid->currentIndex().row());
+}
+
+void ListForm::goRecord(quint32 recno)
+{
+    if (!m_model)
+        return;
+    const int row = m_model->rowOf(recno);
+    if (row < 0)
+        return;
+    const int column = qMax(0, m_grid->currentIndex().column());
+    m_grid->setCurrentIndex(m_model->index(row, column));
+    m_grid->scrollTo(m_model->index(row, column));
+}
+
+void ListForm::reloadKeeping()
+{
+    const quint32 recno = currentRecNo();
+    const int row = m_grid->currentIndex().row();
+    m_model->reload();
+    if (m_model->rowOf(recno) >= 0)
+        goRecord(recno);
+    else if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(qBound(0, row, m_model->rowCount() - 1), 0));
+    updateCounter();
+}
+
+void ListForm::updateCounter()
+{
+    if (!m_model)
+        return;
+    const int row = m_grid->currentIndex().row();
+    m_counter->setText(QStringLiteral("%1 / %2").arg(row < 0 ? 0 : row + 1).arg(CountRecords(m_table, false)));
+}
+
+void ListForm::toggleCurrent()
+{
+    const quint32 recno = currentRecNo();
+    if (recno == 0)
+        return;
+    gwdb::Table &t = m_table.table();
+    const int field = t.fieldIndexOrThrow(QString::fromLatin1(m_setup.stampField));
+    t.lockRecord(recno);
+    try {
+        const bool mine = cp949::decode(t.paddedText(field)) == SelectionKey;
+        t.setText(field, mine ? QByteArray() : cp949::encode(SelectionKey));
+        t.post();
+    } catch (...) {
+        t.cancel();
+        t.unlock(recno);
+        throw;
+    }
+    t.unlock(recno);
+    const int row = m_grid->currentIndex().row();
+    if (m_model->orderName().compare(m_setup.stampField, Qt::CaseInsensitive) == 0) {
+        reloadKeeping();
+    } else {
+        m_model->refreshRow(row);
+    }
+    const int next = qMin(m_grid->currentIndex().row() + 1, m_model->rowCount() - 1);
+    if (next >= 0)
+        m_grid->setCurrentIndex(m_model->index(next, qMax(0, m_grid->currentIndex().column())));
+}
+
+void ListForm::showAll()
+{
+    m_caption->setText(QStringLiteral("전체자료"));
+    SelectionKey = MakeTimeStampId();
+    m_model->clearFilter();
+    reloadKeeping();
+    m_model->repaintRows();
+}
+
+gwdb::Condition ListForm::selectionFilter() const
+{
+    return gwdb::Condition::compare(m_setup.stampField, gwdb::CompareOp::Equal, cp949::encode(SelectionKey));
+}
+
+bool ListForm::selectionExists()
+{
+    gwdb::Cursor &c = m_scope.cursor();
+    c.clearFilter();
+    c.setOrder(m_setup.stampField);
+    return c.seek(cp949::encode(SelectionKey)) && c.found();
+}
+
+gwdb::Cursor &ListForm::prepareScope(bool withSelection)
+{
+    gwdb::Cursor &c = m_scope.cursor();
+    c.setOrder(0);
+    c.clearFilter();
+    if (withSelection)
+        c.setFilter(selectionFilter());
+    return c;
+}
+
+void ListForm::orderScopeLikeGrid()
+{
+    gwdb::Cursor &c = m_scope.cursor();
+    c.setOrder(m_model->order());
+    c.first();
+}
+
+void ListForm::clearScopeFilter()
+{
+    if (m_scope.isOpen() && m_scope.cursor().hasFilter())
+        m_scope.cursor().clearFilter();
+}
+
+int ListForm::columnOf(const QByteArray &field) const
+{
+    const QList<CursorGridModel::Column> &cols = m_model->columns();
+    for (int i = 0; i < cols.size(); ++i)
+        if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ListForm::showColumn(const QByteArray &field)
+{
+    const int c = columnOf(field);
+    if (c >= 0)
+        m_grid->setColumnHidden(c, false);
+}
+
+void ListForm::paintOrderColumn()
+{
+    if (m_model)
+        m_model->setHighlightColumn(columnOf(m_model->orderName()));
+}
+
+void ListForm::holdForReport(bool hold)
+{
+    m_holds += hold ? 1 : -1;
+    m_grid->setUpdatesEnabled(m_holds == 0);
+}
+
+void ListForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        reject();
+        return;
+    }
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    bool handled = false;
+    RunAction([&] { handled = m_opened && commandKey(event->key()); });
+    if (handled)
+        event->accept();
+    else if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        QDialog::keyPressEvent(event);
+}
+
+bool ListForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+            RunAction([this] { toggleCurrent(); });
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+} // namespace gw

@@ -1,0 +1,130 @@
+#pragma once
+// ListForm: the base of the list windows. A read-only grid "DBGrid" over a
+// cursor model of one table, the column of the current order painted
+// yellow, the record counter "StaticTextRec" ("%d / %d"), the caption label
+// "LabelMain", a row of command buttons and "BitBtnExit" (Esc).
+//
+// The selection stamp: the window owns a ten-character key (SelectionKey,
+// MakeTimeStampId); a row is selected when its stamp field holds the key.
+// Enter or Space on the grid (or a double click) toggles the current row
+// under its record lock and moves one row down; showAll() takes a new key.
+// Group commands work on a second cursor of the same table (scopeTable()),
+// so that the grid's cursor never moves; selectionExists() asks by a seek
+// on the stamp's tag.
+//
+// StartRecNo (set before showing; 0 or less: the last record of the order)
+// and ChosenRecNo (set on close when StartRecNo was above 0). The order is
+// remembered per workstation: the program folder's LOG/GWMAIN.INI, section
+// = the form's objectName, key SORTORD.
+//
+// While a report walks the second cursor (holdForReport) the grid keeps
+// its updates and the window refuses to close.
+
+#include "data/table_framework.h"
+#include "engine/condition.h"
+#include "foundation/cursor_grid_model.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QGridLayout;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace gw {
+
+class ListForm : public QDialog {
+    Q_OBJECT
+public:
+    struct Setup {
+        QString name;                 // objectName, position and SORTORD section
+        QString caption;              // window title
+        QByteArray stampField;        // "GWM99"
+        int defaultOrder = 1;         // SORTORD default
+        std::function<void(DataTable &)> opener;
+    };
+
+    ListForm(Setup setup, QWidget *parent = nullptr);
+    ~ListForm() override;
+
+    quint32 StartRecNo = 0;
+    quint32 ChosenRecNo = 0;
+    QString SelectionKey;
+
+    QTableView *grid() const { return m_grid; }
+    CursorGridModel *model() const { return m_model; }
+    QLabel *captionLabel() const { return m_caption; }
+    DataTable &table() { return m_table; }
+    DataTable &scopeTable() { return m_scope; }
+
+    // The current row's record number (0: none) and moving to a record.
+    quint32 currentRecNo() const;
+    void goRecord(quint32 recno);
+    // Reloads the model keeping the current record.
+    void reloadKeeping();
+
+    // The commands every list has.
+    void toggleCurrent();
+    void showAll();
+    bool selectionExists();
+    // stamp field = key
+    gwdb::Condition selectionFilter() const;
+    // The second cursor in natural order, its filter cleared and then set
+    // to the selection filter when withSelection.
+    gwdb::Cursor &prepareScope(bool withSelection);
+    // The second cursor ordered like the grid (by tag name), first record.
+    void orderScopeLikeGrid();
+    void clearScopeFilter();
+    // Paints the grid column whose field names the current tag.
+    void paintOrderColumn();
+    // Shows a hidden column by field name.
+    void showColumn(const QByteArray &field);
+    int columnOf(const QByteArray &field) const;
+
+    void holdForReport(bool hold);
+    bool reportRunning() const { return m_holds > 0; }
+
+protected:
+    // The grid columns; hidden ones are hidden after the model is made.
+    virtual QList<CursorGridModel::Column> gridColumns() const = 0;
+    virtual QList<QByteArray> hiddenFields() const { return {}; }
+    // A key the window sees before its controls; true when handled.
+    virtual bool commandKey(int key) { Q_UNUSED(key); return false; }
+    // After the tables opened and the model stands on its start row.
+    virtual void afterOpen() {}
+    virtual void beforeClose() {}
+
+    // A command button in the button row (no focus, not a default button);
+    // the command runs inside the action handler.
+    QPushButton *addButton(const char *name, const QString &caption, const QString &hint,
+                           const std::function<void()> &command);
+    QHBoxLayout *hintRow() const { return m_hints; }
+
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void openTables();
+    void closeTables();
+    void updateCounter();
+    QString sortIniPath() const;
+
+    Setup m_setup;
+    DataTable m_table;
+    DataTable m_scope;
+    CursorGridModel *m_model = nullptr;
+    QTableView *m_grid;
+    QLabel *m_caption;
+    QLabel *m_counter;
+    QGridLayout *m_buttons;
+    QHBoxLayout *m_hints;
+    int m_holds = 0;
+    bool m_opened = false;
+};
+
+} // namespace gw

@@ -1,0 +1,163 @@
+#include "foundation/scope_dialog.h"
+
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/settings_files.h"
+#include "data/table_framework.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace gw {
+
+ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *parent)
+    : QDialog(parent), m_body(new QVBoxLayout), m_progress(new QProgressBar(this))
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    m_progress->setObjectName(QStringLiteral("ProgressBar1"));
+    m_progress->setValue(0);
+    m_ok = new QPushButton(QStringLiteral("확인"), this);
+    m_ok->setObjectName(QStringLiteral("BitBtnOK"));
+    m_ok->setAutoDefault(false);
+    auto *cancel = new QPushButton(QStringLiteral("취소"), this);
+    cancel->setObjectName(QStringLiteral("BitBtnCancel"));
+    cancel->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] { okClicked(); });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (!m_running)
+            reject();
+    });
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_progress, 1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_body, 1);
+    layout->addLayout(buttons);
+}
+
+QString ScopeDialog::iniPath() const
+{
+    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), QStringLiteral("GWTYPE.INI"));
+}
+
+void ScopeDialog::rememberCheck(QCheckBox *box, const QString &key)
+{
+    rememberValue(
+        key, QStringLiteral("N"), [box] { return box->isChecked() ? QStringLiteral("Y") : QStringLiteral("N"); },
+        [box](const QString &v) { box->setChecked(v == QLatin1String("Y")); });
+}
+
+void ScopeDialog::rememberValue(const QString &key, const QString &def, std::function<QString()> get,
+                                std::function<void(const QString &)> set)
+{
+    m_memory.append({key, def, std::move(get), std::move(set)});
+}
+
+void ScopeDialog::loadMemory()
+{
+    const IniFile ini(iniPath());
+    for (const Memory &m : m_memory)
+        m.set(ini.readString(objectName(), m.key, m.def));
+}
+
+void ScopeDialog::saveMemory()
+{
+    IniFile(iniPath()).update([this](IniDocument &doc) {
+        for (const Memory &m : m_memory)
+            doc.setValue(objectName(), m.key, m.get());
+        return true;
+    });
+}
+
+void ScopeDialog::okClicked()
+{
+    if (m_running)
+        return;
+    m_running = true;
+    bool close = false;
+    RunAction([&] { close = accepted(); });
+    m_running = false;
+    if (close)
+        accept();
+}
+
+void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &condition,
+                               const QByteArray &stampField, const QString &key)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    gwdb::Cursor &c = target.cursor();
+    gwdb::Table &t = target.table();
+    const int field = t.fieldIndexOrThrow(QString::fromLatin1(stampField));
+    const QByteArray stamp = cp949::encode(key);
+    MatchCount = 0;
+    try {
+        c.setOrder(0);
+        c.clearFilter();
+        if (!condition.isEmpty())
+            c.setFilter(condition);
+        m_progress->setRange(0, int(qMin<qint64>(c.count(), INT_MAX)));
+        QElapsedTimer shown;
+        shown.start();
+        for (bool ok = c.first(); ok; ok = c.next()) {
+            const quint32 recno = c.recno();
+            t.lockRecord(recno);
+            t.setText(field, stamp);
+            t.unlock(recno);
+            ++MatchCount;
+            // Window messages run between records, a few dozen times a second.
+            if (shown.elapsed() >= 30) {
+                m_progress->setValue(MatchCount);
+                QApplication::processEvents();
+                shown.restart();
+            }
+        }
+        m_progress->setValue(MatchCount);
+    } catch (...) {
+        t.cancel();
+        c.clearFilter();
+        QApplication::restoreOverrideCursor();
+        throw;
+    }
+    c.clearFilter();
+    QApplication::restoreOverrideCursor();
+}
+
+void ScopeDialog::done(int result)
+{
+    if (m_running)
+        return;
+    saveMemory();
+    SaveFormPosition(this, objectName());
+    QDialog::done(result);
+}
+
+void ScopeDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12)
+        m_sawF12 = true;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        return;   // Enter moves between fields, never closes
+    QDialog::keyPressEvent(event);
+}
+
+void ScopeDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12 && !event->isAutoRepeat() && m_sawF12) {
+        m_sawF12 = false;
+        m_ok->click();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+} // namespace gw

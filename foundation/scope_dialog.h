@@ -1,0 +1,83 @@
+#pragma once
+// ScopeDialog: the skeleton of the multi-condition dialogs. "BitBtnOK"
+// (also F12 on key release) and "BitBtnCancel" (Esc), the progress bar
+// "ProgressBar1", a memory of the ticks and texts in the program folder's
+// LOG/GWTYPE.INI under the dialog's objectName (check boxes as "Y"/"N"),
+// and the stamping loop: every record of the target meeting a condition
+// gets the key in the stamp field, one record lock each, with the progress
+// bar moving and window messages running between records. A second OK
+// while the loop runs is ignored. MatchCount counts the records stamped.
+//
+// A dialog supplies accepted(): build the condition from its ticks (the
+// engine's condition builder; typed values only as data) and stamp.
+
+#include "engine/condition.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QCheckBox;
+class QProgressBar;
+class QPushButton;
+class QVBoxLayout;
+
+namespace gw {
+
+class DataTable;
+
+class ScopeDialog : public QDialog {
+    Q_OBJECT
+public:
+    ScopeDialog(const QString &name, const QString &caption, QWidget *parent = nullptr);
+
+    int MatchCount = 0;
+
+    // Stamps every record of target meeting condition (empty: every
+    // record): natural order, the filter set, lock / write / post / unlock
+    // per record; the filter is cleared afterwards. A record lock that
+    // cannot be had ends the loop with the engine's error (the records
+    // stamped so far keep the key).
+    void stampMatches(DataTable &target, const gwdb::Condition &condition,
+                      const QByteArray &stampField, const QString &key);
+
+    QProgressBar *progressBar() const { return m_progress; }
+
+protected:
+    // OK: build and stamp. False keeps the dialog open (a refused input).
+    virtual bool accepted() = 0;
+
+    // Memory. A check box is stored as "Y"/"N"; a value through its getter
+    // and setter, default def when missing.
+    void rememberCheck(QCheckBox *box, const QString &key);
+    void rememberValue(const QString &key, const QString &def, std::function<QString()> get,
+                       std::function<void(const QString &)> set);
+    void loadMemory();
+    void saveMemory();
+
+    // The area the dialog puts its conditions in (above the buttons).
+    QVBoxLayout *body() const { return m_body; }
+
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    struct Memory {
+        QString key;
+        QString def;
+        std::function<QString()> get;
+        std::function<void(const QString &)> set;
+    };
+    void okClicked();
+    QString iniPath() const;
+
+    QList<Memory> m_memory;
+    QVBoxLayout *m_body;
+    QProgressBar *m_progress;
+    QPushButton *m_ok;
+    bool m_running = false;
+    bool m_sawF12 = false;
+};
+
+} // namespace gw

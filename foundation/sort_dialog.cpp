@@ -1,0 +1,115 @@
+#include "foundation/sort_dialog.h"
+
+#include "core/action.h"
+#include "core/settings_files.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace gw {
+
+namespace {
+const QString kKeys = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+SortDialog::SortDialog(const QString &name, const QString &caption, const QStringList &items,
+                       QWidget *parent)
+    : QDialog(parent), m_group(new QButtonGroup(this)), m_count(int(items.size()))
+{
+    setObjectName(name);
+    setWindowTitle(caption);
+    setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    auto *box = new QGroupBox(this);
+    box->setObjectName(QStringLiteral("RadioGroupSort"));
+    auto *grid = new QGridLayout(box);
+    const int rows = (m_count + 1) / 2;
+    for (int i = 0; i < m_count; ++i) {
+        auto *b = new QRadioButton(items[i], box);
+        b->setObjectName(QStringLiteral("RadioGroupSort%1").arg(i));
+        m_group->addButton(b, i);
+        grid->addWidget(b, i % rows, i / rows);
+    }
+    connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (on)
+            RunAction([this, id] { applyItem(id); });
+    });
+    m_ok = new QPushButton(QStringLiteral("확인"), this);
+    m_ok->setObjectName(QStringLiteral("BitBtnOK"));
+    m_ok->setDefault(true);
+    m_ok->setFocusPolicy(Qt::NoFocus);
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(box);
+    layout->addWidget(m_ok, 0, Qt::AlignRight);
+    RestoreFormPosition(this, name, 300, 0, false);
+}
+
+int SortDialog::checkedItem() const
+{
+    return m_group->checkedId();
+}
+
+void SortDialog::check(int item)
+{
+    if (item < 0) {
+        m_group->setExclusive(false);
+        if (QAbstractButton *b = m_group->checkedButton())
+            b->setChecked(false);
+        m_group->setExclusive(true);
+        return;
+    }
+    if (QAbstractButton *b = m_group->button(item))
+        b->setChecked(true);
+}
+
+void SortDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    const QSignalBlocker block(m_group);
+    check(itemOfCurrentOrder());
+    QAbstractButton *focus = m_group->checkedButton() ? m_group->checkedButton() : m_group->button(0);
+    if (focus)
+        focus->setFocus();
+}
+
+void SortDialog::done(int result)
+{
+    SaveFormPosition(this, objectName());
+    QDialog::done(result);
+}
+
+void SortDialog::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12)
+        m_sawF12 = true;
+    const QString text = event->text();
+    if (text.size() == 1 && text[0].unicode() >= '1' && text[0].unicode() <= 'Z') {
+        const int at = int(kKeys.indexOf(text[0]));
+        if (at < 0) {
+            const QSignalBlocker block(m_group);
+            check(-1);
+        } else {
+            check(qMin(at, m_count - 1));
+        }
+        m_ok->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void SortDialog::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F12 && !event->isAutoRepeat() && m_sawF12) {
+        m_sawF12 = false;
+        m_ok->click();
+        return;
+    }
+    QDialog::keyReleaseEvent(event);
+}
+
+} // namespace gw

@@ -1,0 +1,48 @@
+#pragma once
+// SortDialog: the skeleton of the sort-order dialogs. A radio group
+// "RadioGroupSort" of items in two columns (the only control with the
+// focus) and "BitBtnOK" (default button). Choosing an item applies its
+// order at once. A key from "1" to "Z" picks the item of its position in
+// "123456789ABC...Z" (a position past the last item picks the last) and
+// clicks OK; the seven signs between "9" and "A" clear the choice, leaving
+// the order as it was, and click OK; other characters do nothing. F12 (key
+// release) clicks OK.
+//
+// A dialog supplies what an item does and which item the current order is.
+
+#include <QDialog>
+#include <QStringList>
+
+class QButtonGroup;
+class QPushButton;
+
+namespace gw {
+
+class SortDialog : public QDialog {
+    Q_OBJECT
+public:
+    SortDialog(const QString &name, const QString &caption, const QStringList &items,
+               QWidget *parent = nullptr);
+
+    // The checked item (-1: none).
+    int checkedItem() const;
+
+protected:
+    virtual void applyItem(int item) = 0;
+    virtual int itemOfCurrentOrder() const = 0;
+
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+
+private:
+    void check(int item);
+
+    QButtonGroup *m_group;
+    QPushButton *m_ok;
+    int m_count;
+    bool m_sawF12 = false;
+};
+
+} // namespace gw

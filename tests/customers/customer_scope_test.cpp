@@ -1,0 +1,238 @@
+// The multi-condition scope stamps exactly the customers each condition kind
+// means (prefix equality, part-text search, quotes in values, open numeric
+// bounds, year-excluded anniversaries across the year end, solar and lunar,
+// receivables, mobile only), refuses a year-excluded range with a bad date,
+// and remembers its ticks; the list asks to show only the matches. The list
+// print equals a golden CP949 file and writes XLS.TXT.
+#include "tests/customers/customer_list_fixture.h"
+
+#include "core/data_folder_initializer.h"
+#include "core/ini_file.h"
+#include "customers/gwm_prt2.h"
+#include "customers/gwmain_all_scope.h"
+#include "foundation/txedit.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QInputMethodEvent>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+const QString kKey = QStringLiteral("6C17102030");
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class CustomerScope : public CustomerListFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerListFixture::SetUp();
+        addCustomers({
+            {{"GWM05", "1"}, {"GWM01", "홍길동"}, {"GWM04", "VIP"}, {"GWM24", "삼성전자"}, {"GWM18", "hong@x.com"},
+             {"GWM50", "1990.12.25"}, {"GWM50LUN", "+12.25"}, {"GWM55", "1500"}, {"GWM58", "100"},
+             {"CID12", "01012345678"}, {"GWM65", "01012345678"}, {"GWM22", "서울시 강남구"}, {"GWM39", "1"},
+             {"GWM88", "단골 O'Neil"}, {"GWM12", "010-1234-5678"}, {"GWM34", "02-555-1234"}, {"CID34", "025551234"},
+             {"CID27", "01099998888"}},
+            {{"GWM05", "2"}, {"GWM01", "홍길순"}, {"GWM04", "VIPX"}, {"GWM24", "엘지"}, {"GWM50", "1985.01.05"},
+             {"GWM50LUN", "+01.05"}, {"GWM55", "500"}, {"GWM58", "-50"}, {"CID12", "0111234567"},
+             {"GWM65", "0111234567"}, {"GWM80", "T"}, {"GWM32", "부산시 강남동"}, {"GWM39", "2"}},
+            {{"GWM05", "3"}, {"GWM01", "김철수"}, {"GWM04", "일반"}, {"GWM50", "1970.03.10"}, {"GWM50LUN", "-01.05"},
+             {"GWM22", "강남구"}, {"GWM39", "2"}},
+        });
+        OpenCustomerTable(target);
+    }
+    void TearDown() override
+    {
+        target.close();
+        CustomerListFixture::TearDown();
+    }
+
+    using Setter = std::function<void(QDialog *)>;
+    static Setter tick(const char *box) { return [box](QDialog *d) { d->findChild<QCheckBox *>(box)->setChecked(true); }; }
+    static Setter set(const char *edit, const QString &text)
+    {
+        return [edit, text](QDialog *d) { d->findChild<TxEdit *>(edit)->SetText(text); };
+    }
+
+    // Runs the dialog with the setters, OK; returns the dialog's result.
+    int runScope(TFormGWMainAllScope &scope, const QList<Setter> &setters)
+    {
+        scope.TargetTable = &target;
+        scope.SelectionKey = kKey;
+        scope.show();
+        for (const Setter &s : setters)
+            s(&scope);
+        scope.findChild<QPushButton *>("BitBtnOK")->click();
+        return scope.result();
+    }
+
+    DataTable target;
+};
+
+} // namespace
+
+TEST_F(CustomerScope, EachConditionKindStampsExactlyItsCustomers)
+{
+    struct Case {
+        const char *name;
+        QList<Setter> setters;
+        QStringList expected;
+        bool receivables = false;
+    };
+    const QList<Case> cases = {
+        {"name begins with", {tick("CheckBox01"), set("xEdit01", "홍길")}, {"1", "2"}},
+        {"class equal (prefix)", {tick("CheckBox04"), set("xEdit04", "VIP")}, {"1", "2"}},
+        {"company part", {tick("CheckBox24"), set("xEdit24", "전자")}, {"1"}},
+        {"e-mail part", {tick("CheckBox18"), set("xEdit18", "hong")}, {"1"}},
+        {"phone digits", {tick("CheckBox65"), set("xEdit65", "2345678")}, {"1"}},
+        {"quote in a value", {tick("CheckBox88"), set("xEdit88", "O'Neil")}, {"1"}},
+        {"open upper bound", {tick("CheckBox55"), set("xEditF55", "1,000"), set("xEditT55", "")}, {"1"}},
+        {"open lower bound", {tick("CheckBox55"), set("xEditF55", ""), set("xEditT55", "600")}, {"2", "3"}},
+        {"home address", {tick("CheckBox32"), set("xEdit32", "강남")}, {"2"}},
+        {"DM address", {tick("CheckBoxDM"), set("xEditDM", "강남")}, {"1", "2"}},
+        {"receivables", {tick("CheckBox58")}, {"1", "2"}, true},
+        {"solar days across the year end",
+         {tick("CheckBox50"), tick("CheckBox50X"), set("xEditF50", "2025.12.20"), set("xEditT50", "2026.01.10")},
+         {"1", "2"}},
+        {"lunar days across the year end",
+         {tick("CheckBox50"), tick("CheckBox50X"), set("xEditF50", "2026.02.01"), set("xEditT50", "2026.02.28")},
+         {"3"}},
+        {"anniversary with the year",
+         {tick("CheckBox50"), set("xEditF50", "1980.01.01"), set("xEditT50", "1989.12.31")},
+         {"2"}},
+        {"two conditions", {tick("CheckBox01"), set("xEdit01", "홍"), tick("CheckBox58"), tick("CheckBox24"),
+                            set("xEdit24", "엘")}, {"2"}, true},
+    };
+    int second = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString key = QStringLiteral("K%1").arg(++second);
+        TFormGWMainAllScope scope;
+        scope.TargetTable = &target;
+        QFile::remove(folders.programLog() + QStringLiteral("GWTYPE.INI"));
+        scope.SelectionKey = key;
+        scope.show();
+        for (const Setter &s : c.setters)
+            s(&scope);
+        scope.findChild<QPushButton *>("BitBtnOK")->click();
+        EXPECT_EQ(scope.result(), QDialog::Accepted);
+        EXPECT_EQ(stamped(key), c.expected);
+        EXPECT_EQ(scope.MatchCount, c.expected.size());
+        EXPECT_EQ(scope.ReceivablesOnly, c.receivables);
+        EXPECT_FALSE(target.cursor().hasFilter());
+    }
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+}
+
+TEST_F(CustomerScope, MobileOnlyNothingTickedAndRefusedDates)
+{
+    {
+        TFormGWMainAllScope scope;
+        scope.MobileOnly = true;
+        prompts.answerYes();
+        EXPECT_EQ(runScope(scope, {}), QDialog::Accepted);
+        EXPECT_EQ(prompts.questions(), QStringList{QStringLiteral("체크된 조건이 없습니다.\r\r전체 고객을 선택하시겠습니까?")});
+        EXPECT_EQ(stamped(kKey), QStringList{"1"});
+    }
+    {
+        TFormGWMainAllScope scope;
+        scope.SelectionKey = QStringLiteral("NONE");
+        prompts.answerNo();
+        EXPECT_EQ(runScope(scope, {}), QDialog::Accepted);
+        EXPECT_EQ(scope.MatchCount, 0);
+    }
+    {
+        TFormGWMainAllScope scope;
+        scope.TargetTable = &target;
+        scope.SelectionKey = QStringLiteral("BAD");
+        scope.show();
+        tick("CheckBox51")(&scope);
+        tick("CheckBox51X")(&scope);
+        set("xEditF51", "2026.02.30")(&scope);
+        set("xEditT51", "2026.03.01")(&scope);
+        scope.findChild<QPushButton *>("BitBtnOK")->click();
+        EXPECT_TRUE(scope.isVisible());
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("기념일-2의 날짜가 올바르지 않습니다. 확인 요망")});
+        EXPECT_TRUE(stamped(QStringLiteral("BAD")).isEmpty());
+        scope.findChild<QPushButton *>("BitBtnCancel")->click();
+    }
+    // The ticks and texts were remembered; the receivables box is not.
+    const IniFile ini(folders.programLog() + QStringLiteral("GWTYPE.INI"));
+    EXPECT_EQ(ini.readString("FormGWMainAllScope", "CHECK51"), "Y");
+    EXPECT_EQ(ini.readString("FormGWMainAllScope", "xEditF51"), "2026.02.30");
+    EXPECT_EQ(ini.readString("FormGWMainAllScope", "xEditT57"), "9,999,999,999");
+    EXPECT_FALSE(ini.valueExists("FormGWMainAllScope", "CHECK58"));
+}
+
+TEST_F(CustomerScope, ListAsksToShowOnlyTheMatchesTypedIntoTheDialog)
+{
+    auto list = openList<TFormGWMainALL>();
+    prompts.answerDialog([](QDialog *d) {
+        d->show();
+        d->findChild<QCheckBox *>("CheckBox01")->setChecked(true);
+        auto *name = d->findChild<TxEdit *>("xEdit01");
+        name->setFocus();
+        QInputMethodEvent typed;
+        typed.setCommitString(QStringLiteral("홍길"));
+        QApplication::sendEvent(name, &typed);
+        QTest::keyClick(d, Qt::Key_F12);
+        return d->result();
+    });
+    prompts.answerYes();
+    click(list.get(), "SpeedButtonScope");
+    EXPECT_EQ(prompts.questions(),
+              QStringList{QStringLiteral("전체 3개중에\r2개의 자료가 선택되었습니다.\r\r선택된 자료만 보시겠습니까?")});
+    EXPECT_EQ(list->model()->rowCount(), 2);
+    EXPECT_EQ(stamped(list->SelectionKey), (QStringList{"1", "2"}));
+    EXPECT_EQ(label(list.get(), "LabelMain"), QStringLiteral("전체자료"));
+}
+
+TEST_F(CustomerScope, ListPrintEqualsTheGoldenFileAndWritesTheMobileNumbers)
+{
+    RegisterLedgerTemplate();
+    DataFolderInitializer::run(data);
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#2"));
+    auto list = openList<TFormGWMainALL>();
+    for (quint32 r : {1u, 3u}) {
+        list->goRecord(r);
+        key(list->grid(), Qt::Key_Space);
+    }
+    const QString out = folders.programFolder() + QStringLiteral("list.txt");
+    auto printTo = [&](const QString &file) {
+        prompts.answerDialog([](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("BitBtnDoc"))->click();
+            return d->result();
+        });
+        prompts.answerFile(file);
+        click(list.get(), "SpeedButtonPrt");
+    };
+    printTo(out);
+    const QByteArray printed = readAll(out);
+    const QString goldenPath = QStringLiteral(GW_TEST_SOURCE_DIR) + QStringLiteral("/golden/gwm_list.txt");
+    const QByteArray golden = readAll(goldenPath);
+    if (golden.isEmpty() && qEnvironmentVariableIsSet("GW_WRITE_GOLDEN")) {
+        QFile g(goldenPath);
+        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+        g.write(printed);
+    }
+    EXPECT_EQ(printed, golden);
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
+    const QString numbers = data + QStringLiteral("LOG/XLS.TXT");
+    EXPECT_EQ(readAll(numbers), cp949::encode(QStringLiteral("전화번호\r\n01012345678\r\n01099998888\r\n")));
+
+    // A print of customers without a mobile number keeps the earlier file.
+    now = now.addSecs(1);
+    click(list.get(), "SpeedButtonClearl");
+    list->goRecord(3);
+    key(list->grid(), Qt::Key_Space);
+    printTo(folders.programFolder() + QStringLiteral("list2.txt"));
+    EXPECT_FALSE(readAll(folders.programFolder() + QStringLiteral("list2.txt")).isEmpty());
+    EXPECT_EQ(readAll(numbers), cp949::encode(QStringLiteral("전화번호\r\n01012345678\r\n01099998888\r\n")));
+}
