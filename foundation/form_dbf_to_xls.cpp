@@ -201,10 +201,10 @@ void DbfToXlsForm::confirm()
         ShowInfoMessage(QStringLiteral("선택한 항목이 없습니다. 확인 요망"));
         return;
     }
-    exportColumns(fields, captions);
+    exportColumns(fields, captions, count);
 }
 
-void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &captions)
+void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &captions, qint64 count)
 {
     const QString preset = ExportFileName.trimmed().isEmpty()
                                ? QStringLiteral("파일") + currentDateTime().toString(QStringLiteral("yyyyMMdd"))
@@ -223,7 +223,7 @@ void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &c
     BusyCursor busy;
     for (QWidget *w : std::initializer_list<QWidget *>{m_ok, m_cancel, m_list})
         w->setEnabled(false);
-    const qint64 rows = recordCount() + 1;
+    const qint64 rows = count + 1;
     m_progress->setMaximum(int(rows + rows / 10));
     m_progress->setValue(0);
 

@@ -61,7 +61,7 @@ protected:
 
 private:
     QString iniPath() const;
-    void exportColumns(const QStringList &fields, const QStringList &captions);
+    void exportColumns(const QStringList &fields, const QStringList &captions, qint64 count);
 
     QListWidget *m_list;
     QPushButton *m_allOn;

@@ -4,6 +4,7 @@
 #include "foundation/grid_look.h"
 #include "foundation/grid_view.h"
 #include "foundation/korean_texts.h"
+#include "tests/support/fits_screen.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/xlsxread.h"
@@ -136,6 +137,7 @@ TEST_F(GridLayer, CustomHeaderFilterWithKoreanOperators)
         auto *op = d->findChild<QComboBox *>(QStringLiteral("ComboBoxOperator"));
         EXPECT_EQ(d->windowTitle(), QStringLiteral("사용자필터"));
         EXPECT_EQ(op->itemText(0), QStringLiteral("=(같다)"));
+        EXPECT_TRUE(test::FitsBelowMainStrip(*d));
         op->setCurrentText(QStringLiteral(">=(크거나같다)"));
         d->findChild<QLineEdit *>(QStringLiteral("EditValue"))->setText(QStringLiteral("79,000"));
         return int(QDialog::Accepted);
