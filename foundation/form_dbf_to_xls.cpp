@@ -8,6 +8,7 @@
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
+#include "core/wait_cursor.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
 #include "foundation/xlsx_sheet.h"
@@ -41,12 +42,6 @@ QString itemKey(int index)
 {
     return QStringLiteral("ITEM%1").arg(index, 2, 10, QLatin1Char('0'));
 }
-
-// Hourglass for the length of a scope.
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 } // namespace
 
@@ -220,7 +215,7 @@ void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &c
         && !AskYesNo(QStringLiteral("%1 파일이 존재합니다. 그래도 저장하시겠습니까?").arg(file)))
         return;
 
-    BusyCursor busy;
+    WaitCursor busy;
     for (QWidget *w : std::initializer_list<QWidget *>{m_ok, m_cancel, m_list})
         w->setEnabled(false);
     const qint64 rows = count + 1;

@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "printing/dm_paper.h"
+#include "printing/form_controls.h"
 #include "printing/print_host.h"
 
 #include <QCheckBox>
@@ -25,22 +26,6 @@ namespace {
 
 const QString kSection = QStringLiteral("DMPRINT");
 const QString kPdfName = QStringLiteral("PDF");
-
-QLineEdit *readOnlyBox(const char *name)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
-QPushButton *button(const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
-}
 
 std::unique_ptr<QPrinter> pdfPrinter()
 {

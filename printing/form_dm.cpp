@@ -4,11 +4,13 @@
 #include "core/cp949.h"
 #include "core/gw_error.h"
 #include "core/prompts.h"
+#include "core/wait_cursor.h"
 #include "data/table_framework.h"
 #include "foundation/owner_info.h"
 #include "foundation/txedit.h"
 #include "printing/dm_font.h"
 #include "printing/dm_page_setup.h"
+#include "printing/form_controls.h"
 #include "printing/prt_stat.h"
 
 #include <QApplication>
@@ -36,25 +38,12 @@ const char *const kLineSamples[] = {"주소 (시/구/동)", "주소 (번지/호)
 const QString kNoSelection = QStringLiteral(
     "인쇄로 선택된 자료가 하나도 없으므로\r라벨을 인쇄할 수 없습니다.\r\r확인후 다시 작업하십시요.!\r\r");
 
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 TxEdit *numberEdit(const char *name)
 {
     auto *edit = new TxEdit;
     edit->setObjectName(QLatin1String(name));
     edit->setMaxLength(3);
     return edit;
-}
-
-QPushButton *button(const char *name, const QString &caption)
-{
-    auto *b = new QPushButton(caption);
-    b->setObjectName(QLatin1String(name));
-    b->setAutoDefault(false);
-    return b;
 }
 
 QString yesNo(bool on)
@@ -207,7 +196,7 @@ void TFormDM::showEvent(QShowEvent *event)
     if (m_opened)
         return;
     m_opened = true;
-    BusyCursor busy;
+    gw::WaitCursor busy;
     m_paperNo = ReadPaperNo();
     LoadPaperTable(m_papers);
     showPaper(m_paperNo);
@@ -318,7 +307,7 @@ void TFormDM::done(int result)
 {
     if (!m_closing && m_opened) {
         m_closing = true;
-        BusyCursor busy;
+        gw::WaitCursor busy;
         takeBack();
         SavePaperTable(m_papers);
         SavePaperNo(m_paperNo);
@@ -386,67 +375,67 @@ void TFormDM::drawPage(bool newPage)
         m_printer->newPage();
 }
 
-void TFormDM::printCurrent()
+void TFormDM::runPrint(const std::function<void()> &print)
 {
+    // Every print button closes the form after its action, also when the
+    // printer dialog was cancelled or the print stopped on an error.
     struct Close {
         TFormDM *form;
         ~Close() { form->accept(); }
     } close{this};
-    if (!jobSetUp() || !SourceTable || !SourceTable->isOpen())
-        return;
-    jobStart();
-    clearLabels();
-    const gwdb::Cursor &record = SourceTable->cursor();
-    const int columns = paper().columnCount();
-    const QString target = cp949::decode(record.text(Fields.target)).left(1);
-    for (int i = 0; i < m_labels.size(); ++i) {
-        if (!UseTarget || target == QLatin1String("1"))
-            m_labels[i] = LabelFor(record, Fields, true, paper());
-        else if (target == QLatin1String("2"))
-            m_labels[i] = LabelFor(record, Fields, false, paper());
-        else if (target == QLatin1String("3") && i % columns < 2)
-            m_labels[i] = LabelFor(record, Fields, i % columns == 0, paper());
-    }
-    drawPage(false);
-    jobEnd();
+    if (jobSetUp() && SourceTable && SourceTable->isOpen())
+        print();
+}
+
+void TFormDM::printCurrent()
+{
+    runPrint([this] {
+        jobStart();
+        clearLabels();
+        const gwdb::Cursor &record = SourceTable->cursor();
+        const int columns = paper().columnCount();
+        const QString target = cp949::decode(record.text(Fields.target)).left(1);
+        for (int i = 0; i < m_labels.size(); ++i) {
+            if (!UseTarget || target == QLatin1String("1"))
+                m_labels[i] = LabelFor(record, Fields, true, paper());
+            else if (target == QLatin1String("2"))
+                m_labels[i] = LabelFor(record, Fields, false, paper());
+            else if (target == QLatin1String("3") && i % columns < 2)
+                m_labels[i] = LabelFor(record, Fields, i % columns == 0, paper());
+        }
+        drawPage(false);
+        jobEnd();
+    });
 }
 
 void TFormDM::printToEnd()
 {
-    struct Close {
-        TFormDM *form;
-        ~Close() { form->accept(); }
-    } close{this};
-    if (!jobSetUp() || !SourceTable || !SourceTable->isOpen())
-        return;
-    gwdb::Cursor &cursor = SourceTable->cursor();
-    const quint32 kept = cursor.recno();
-    try {
-        printRows(cursor);
-    } catch (...) {
+    runPrint([this] {
+        gwdb::Cursor &cursor = SourceTable->cursor();
+        const quint32 kept = cursor.recno();
+        try {
+            printRows(cursor);
+        } catch (...) {
+            cursor.go(kept);
+            throw;
+        }
         cursor.go(kept);
-        throw;
-    }
-    cursor.go(kept);
+    });
 }
 
 void TFormDM::printSelection()
 {
-    struct Close {
-        TFormDM *form;
-        ~Close() { form->accept(); }
-    } close{this};
-    if (!jobSetUp() || !SourceTable || !SourceTable->isOpen())
-        return;
-    // A cursor of its own: the list's cursor keeps its place and filter.
-    gwdb::Cursor selection(SourceTable->table(), SourceTable->index());
-    selection.setOrder(SourceTable->cursor().order());
-    selection.setFilter(SelectFilter);
-    if (SelectFilter.isEmpty() || !selection.first()) {
-        gw::ShowInfoMessage(kNoSelection);
-        return;
-    }
-    printRows(selection);
+    runPrint([this] {
+        // A cursor of its own: the list's cursor keeps its place and filter.
+        gwdb::Cursor selection(SourceTable->table(), SourceTable->index());
+        selection.setOrder(SourceTable->cursor().order());
+        selection.setFilter(SelectFilter);
+        if (SelectFilter.isEmpty() || !selection.first()) {
+            gw::ShowInfoMessage(kNoSelection);
+            return;
+        }
+        printRows(selection);
+    });
 }
 
 void TFormDM::printRows(gwdb::Cursor &cursor)

@@ -13,6 +13,7 @@
 #include "printing/dm_paper.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
 
 class QCheckBox;
@@ -62,6 +63,7 @@ private:
     void showPaper(int no);
     void takeBack();
     void chooseFont(const QString &line);
+    void runPrint(const std::function<void()> &print);
     bool jobSetUp();
     void jobStart();
     void jobEnd();
