@@ -1,7 +1,5 @@
 #include "app/form_main.h"
 
-#include "foundation/cpu_description.h"
-#include "foundation/korean_texts.h"
 #include "app/main_menu.h"
 #include "callerid/cid_window.h"
 #include "core/action.h"
@@ -14,6 +12,8 @@
 #include "data/call_log_archive.h"
 #include "data/table_framework.h"
 #include "engine/engine_error.h"
+#include "foundation/cpu_description.h"
+#include "foundation/korean_texts.h"
 #include "foundation/owner_info.h"
 
 #include <QApplication>

@@ -284,9 +284,4 @@ QString ComponentText(TextGroup group, const char *english, int occurrence)
     return it != installed().constEnd() ? *it : QString::fromUtf8(english);
 }
 
-int KoreanTextCount()
-{
-    return int(std::size(kPairs));
-}
-
 } // namespace gw

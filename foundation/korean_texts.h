@@ -28,7 +28,4 @@ bool KoreanTextsInstalled();
 // text ("AND" of the filter builder: 0 the operator, 1 the filter text).
 QString ComponentText(TextGroup group, const char *english, int occurrence = 0);
 
-// How many pairs the table installs.
-int KoreanTextCount();
-
 } // namespace gw
