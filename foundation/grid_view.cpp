@@ -55,19 +55,24 @@ protected:
         QHeaderView::paintSection(painter, rect, section);
         if (!hasButton(section))
             return;
-        // The filter button, always shown; filled while the column filters.
+        // The filter button, always shown; its arrow blue while the column
+        // filters.
         const QRect button(rect.right() - kFilterButtonWidth, rect.top() + 2, kFilterButtonWidth - 2,
                            rect.height() - 4);
-        QStyleOptionButton option;
-        option.rect = button;
-        option.state = QStyle::State_Enabled | QStyle::State_Raised;
-        style()->drawControl(QStyle::CE_PushButtonBevel, &option, painter, this);
-        QStyleOption arrow;
-        arrow.rect = button.adjusted(2, 2, -2, -2);
-        arrow.palette = palette();
-        if (m_view->filterModel()->valueFilter(section).mode != GridFilterModel::ValueFilter::Off)
-            arrow.palette.setColor(QPalette::ButtonText, Qt::blue);
-        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, this);
+        painter->save();
+        // The base leaves the clip on the caption's area.
+        painter->setClipRect(rect);
+        painter->setPen(palette().color(QPalette::Mid));
+        painter->setBrush(palette().button());
+        painter->drawRect(button.adjusted(0, 0, -1, -1));
+        const bool filtering =
+            m_view->filterModel()->valueFilter(section).mode != GridFilterModel::ValueFilter::Off;
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(filtering ? QColor(Qt::blue) : palette().color(QPalette::ButtonText));
+        const QPoint c = button.center();
+        painter->drawPolygon(QPolygon({QPoint(c.x() - 3, c.y() - 1), QPoint(c.x() + 3, c.y() - 1),
+                                       QPoint(c.x(), c.y() + 2)}));
+        painter->restore();
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -232,7 +237,7 @@ void GridTree::updateGeometries()
     if (!m_filterRow)
         return;
     const int headerHeight = header()->isHidden() ? 0 : header()->sizeHint().height();
-    const int rowHeight = m_filterRow->isHidden() ? 0 : m_filterRow->sizeHint().height();
+    const int rowHeight = m_filterRow->isHidden() ? 0 : m_filterRow->minimumHeight();
     if (viewportMargins().top() != headerHeight + rowHeight)
         setViewportMargins(0, headerHeight + rowHeight, 0, 0);
     const QRect vg = viewport()->geometry();
@@ -317,6 +322,7 @@ GridTableView::GridTableView(GridViewKind kind, QWidget *parent)
     m_tree->setSortingEnabled(false);
     m_filterRow = new QWidget(m_tree);
     m_filterRow->setObjectName(QStringLiteral("FilterRow"));
+    m_filterRow->setFixedHeight(QLineEdit().sizeHint().height() + 2);
     m_filterRow->hide();
     m_tree->setFilterRow(m_filterRow);
     m_bandStrip = new BandStrip(this, m_header);
@@ -349,8 +355,12 @@ GridTableView::GridTableView(GridViewKind kind, QWidget *parent)
     connect(m_header, &QHeaderView::geometriesChanged, this, [this] { refreshStrips(); });
     connect(m_tree->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { refreshStrips(); });
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
-        if (groupColumn() >= 0)
+        if (groupColumn() >= 0) {
+            // Group rows read across the row unless they show summaries.
+            for (int r = 0; r < m_rows->rowCount(); ++r)
+                m_tree->setFirstColumnSpanned(r, {}, !m_groupFooters);
             m_tree->expandAll();
+        }
         refreshStrips();
     });
 }
