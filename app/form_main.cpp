@@ -1,6 +1,5 @@
 #include "app/form_main.h"
 
-#include "app/cpu_description.h"
 #include "app/main_menu.h"
 #include "callerid/cid_window.h"
 #include "core/action.h"
@@ -13,6 +12,8 @@
 #include "data/call_log_archive.h"
 #include "data/table_framework.h"
 #include "engine/engine_error.h"
+#include "foundation/cpu_description.h"
+#include "foundation/korean_texts.h"
 #include "foundation/owner_info.h"
 
 #include <QApplication>
@@ -46,6 +47,8 @@ QString EditionTitle(int edition)
 TFormMain::TFormMain(int edition, QWidget *parent) : QMainWindow(parent), m_edition(edition)
 {
     setObjectName(QStringLiteral("FormMain"));
+    // Every grid shown from here on speaks Korean.
+    InstallKoreanTexts();
     // Placement: the screen's top left, the screen's width.
     if (QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect r = screen->availableGeometry();

@@ -30,11 +30,13 @@ public:
     virtual bool question(const QString &caption, const QString &text) = 0;
 
     // File dialogs. filter uses Qt's form ("설명 (*.dbf);;모든화일 (*.*)").
-    // An empty result means cancelled.
+    // An empty result means cancelled. Without askOverwrite the save dialog
+    // does not ask about an existing file (the caller asks its own question).
     virtual QString openFileName(const QString &caption, const QString &folder,
                                  const QString &fileName, const QString &filter) = 0;
     virtual QString saveFileName(const QString &caption, const QString &folder,
-                                 const QString &fileName, const QString &filter) = 0;
+                                 const QString &fileName, const QString &filter,
+                                 bool askOverwrite = true) = 0;
     virtual QString existingFolder(const QString &caption, const QString &folder) = 0;
 
     // Opens a web address in the user's browser; false when that failed.

@@ -66,12 +66,15 @@ QString QtPrompts::openFileName(const QString &caption, const QString &folder,
 }
 
 QString QtPrompts::saveFileName(const QString &caption, const QString &folder,
-                                const QString &fileName, const QString &filter)
+                                const QString &fileName, const QString &filter,
+                                bool askOverwrite)
 {
     QString start = folder;
     if (!fileName.isEmpty())
         start = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
-    return QFileDialog::getSaveFileName(owner(), caption, start, filter);
+    const QFileDialog::Options options =
+        askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
+    return QFileDialog::getSaveFileName(owner(), caption, start, filter, nullptr, options);
 }
 
 QString QtPrompts::existingFolder(const QString &caption, const QString &folder)

@@ -4,6 +4,7 @@
 #include "core/number_routines.h"
 #include "core/prompts.h"
 #include "core/text_routines.h"
+#include "core/wait_cursor.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
 #include "engine/engine_error.h"
@@ -14,26 +15,6 @@
 namespace gw {
 
 namespace {
-
-// The hourglass while a statement runs (only where there is a GUI).
-class WaitCursor {
-public:
-    WaitCursor()
-    {
-        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-            m_set = true;
-        }
-    }
-    ~WaitCursor()
-    {
-        if (m_set)
-            QGuiApplication::restoreOverrideCursor();
-    }
-
-private:
-    bool m_set = false;
-};
 
 QString nextCode(DataTable &table, const QString &field, int width, quint32 *lastRecno)
 {

@@ -4,6 +4,7 @@
 #include "core/number_routines.h"
 #include "core/paths.h"
 #include "core/prompts.h"
+#include "printing/form_controls.h"
 #include "printing/print_host.h"
 #include "printing/print_template.h"
 #include "printing/prt_on.h"
@@ -44,14 +45,6 @@ constexpr int kNoPrinterHeight = 6744;
 constexpr int kNoPrinterWidth = 4676;
 constexpr int kNoPrinterDpi = 600;
 
-QLineEdit *readOnlyBox(const char *name)
-{
-    auto *edit = new QLineEdit;
-    edit->setObjectName(QLatin1String(name));
-    edit->setReadOnly(true);
-    return edit;
-}
-
 QLineEdit *numberBox(const char *name, int maxLength)
 {
     auto *edit = new QLineEdit;
@@ -69,15 +62,6 @@ QComboBox *pitchCombo(const char *name, const QStringList &items)
     combo->lineEdit()->setMaxLength(2);
     combo->setCurrentText(QStringLiteral("0"));
     return combo;
-}
-
-QPushButton *button(const char *name, const QString &caption, const QString &hint)
-{
-    auto *btn = new QPushButton(caption);
-    btn->setObjectName(QLatin1String(name));
-    btn->setToolTip(hint);
-    btn->setAutoDefault(false);
-    return btn;
 }
 
 void lock(QWidget *w)

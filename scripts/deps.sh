@@ -14,7 +14,7 @@ BUILD_PKGS=(
 )
 TEST_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
-  python3 python3-dbfread poppler-utils unzip
+  python3 python3-dbfread python3-openpyxl poppler-utils unzip
   dbus gnome-keyring
 )
 

@@ -1,7 +1,6 @@
 #include "tests/support/dbfread.h"
 
-#include <QJsonDocument>
-#include <QProcess>
+#include "tests/support/python_json.h"
 
 namespace testsupport {
 
@@ -45,22 +44,7 @@ except Exception as e:
 
 QJsonObject readDbf(const QString &dbfPath, bool raw)
 {
-    QProcess proc;
-    proc.start(QStringLiteral(GW_PYTHON3),
-               {QStringLiteral("-c"), QString::fromUtf8(kScript), dbfPath,
-                raw ? QStringLiteral("1") : QStringLiteral("0")});
-    if (!proc.waitForFinished(120000)) {
-        proc.kill();
-        return {{"ok", false}, {"error", "python3 did not finish"}};
-    }
-    const QByteArray out = proc.readAllStandardOutput();
-    QJsonParseError err{};
-    const QJsonDocument doc = QJsonDocument::fromJson(out, &err);
-    if (err.error != QJsonParseError::NoError || !doc.isObject())
-        return {{"ok", false},
-                {"error", QStringLiteral("no JSON from python3: ") + QString::fromUtf8(out)
-                              + QString::fromUtf8(proc.readAllStandardError())}};
-    return doc.object();
+    return runPythonJson(kScript, {dbfPath, raw ? QStringLiteral("1") : QStringLiteral("0")});
 }
 
 } // namespace testsupport

@@ -102,7 +102,7 @@ QString ScriptedPrompts::openFileName(const QString &caption, const QString &fol
 }
 
 QString ScriptedPrompts::saveFileName(const QString &caption, const QString &folder, const QString &,
-                                      const QString &)
+                                      const QString &, bool)
 {
     return nextFile(Shown::SaveFile, caption, folder);
 }

@@ -51,7 +51,7 @@ public:
     QString openFileName(const QString &caption, const QString &folder, const QString &fileName,
                          const QString &filter) override;
     QString saveFileName(const QString &caption, const QString &folder, const QString &fileName,
-                         const QString &filter) override;
+                         const QString &filter, bool askOverwrite = true) override;
     QString existingFolder(const QString &caption, const QString &folder) override;
     bool openUrl(const QUrl &url) override;
     int execDialog(QDialog *dialog) override;

@@ -1,0 +1,111 @@
+#pragma once
+// "XLS 파일 저장": saves the records a list or report shows into an Excel
+// workbook (.xlsx). The caller hands over the open table (TFormDBFtoXLS,
+// its main cursor in the list's order and filter) or an open query result
+// (TFormDBFtoXLS2) and the exportable columns; the user ticks the columns to
+// keep and the dialog writes a header row of captions and one row per
+// record. The ticked columns are remembered per caller under the program
+// folder's LOG/<IniName>.INI, section = the form's name, keys ITEM00,
+// ITEM01, ... ("Y" / "N", missing = "Y"). The save folder is QNSTRING.INI
+// [DIR] PUTDIR.
+//
+// Cell types: numbers of numeric fields become number cells and texts stay
+// text cells (leading zeros kept); with CheckBoxCellType ticked every cell is
+// a text cell. At most 65,000 records are exported.
+
+#include <QDialog>
+#include <QStringList>
+
+class QCheckBox;
+class QListWidget;
+class QProgressBar;
+class QPushButton;
+
+namespace gw {
+
+class DataTable;
+class SqlQuery;
+class XlsxSheet;
+
+class DbfToXlsForm : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kMaxRecords = 65000;
+
+    // Set by the caller before showing.
+    QString IniName;
+    QString ExportFileName;
+    QStringList FieldNames;
+    QStringList Captions;
+    bool LockColumns = false;
+
+    // What OK does (also F12).
+    void confirm();
+
+protected:
+    DbfToXlsForm(const QString &formName, QWidget *parent);
+
+    // The data set behind the dialog.
+    virtual qint64 recordCount() = 0;
+    // Keeps the position and goes to the first record; false when the data
+    // set cannot be walked (not open).
+    virtual bool beginWalk() = 0;
+    virtual bool atEnd() const = 0;
+    virtual void writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly) = 0;
+    virtual void nextRecord() = 0;
+    virtual void endWalk() = 0;
+
+    void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void done(int result) override;
+
+private:
+    QString iniPath() const;
+    void exportColumns(const QStringList &fields, const QStringList &captions, qint64 count);
+
+    QListWidget *m_list;
+    QPushButton *m_allOn;
+    QPushButton *m_allOff;
+    QCheckBox *m_cellType;
+    QProgressBar *m_progress;
+    QPushButton *m_ok;
+    QPushButton *m_cancel;
+    bool m_closing = false;
+};
+
+// The table version.
+class TFormDBFtoXLS : public DbfToXlsForm {
+    Q_OBJECT
+public:
+    explicit TFormDBFtoXLS(QWidget *parent = nullptr);
+    DataTable *Table = nullptr;
+
+protected:
+    qint64 recordCount() override;
+    bool beginWalk() override;
+    bool atEnd() const override;
+    void writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly) override;
+    void nextRecord() override;
+    void endWalk() override;
+
+private:
+    quint32 m_kept = 0;
+};
+
+// The query version: every value as the query gives it.
+class TFormDBFtoXLS2 : public DbfToXlsForm {
+    Q_OBJECT
+public:
+    explicit TFormDBFtoXLS2(QWidget *parent = nullptr);
+    SqlQuery *Query = nullptr;
+
+protected:
+    qint64 recordCount() override;
+    bool beginWalk() override;
+    bool atEnd() const override;
+    void writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly) override;
+    void nextRecord() override;
+    void endWalk() override;
+};
+
+} // namespace gw

@@ -1,0 +1,92 @@
+#include "foundation/xlsx_sheet.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <xlsxwriter.h>
+
+namespace gw {
+
+namespace {
+constexpr int kMaxCellText = 32767;
+}
+
+XlsxSheet::XlsxSheet(const QString &targetPath)
+    : m_target(targetPath)
+{
+    const QFileInfo info(targetPath);
+    QTemporaryFile reserve(info.absolutePath() + QStringLiteral("/.") + info.fileName()
+                           + QStringLiteral(".XXXXXX"));
+    reserve.setAutoRemove(false);
+    if (!reserve.open())
+        return;
+    m_temp = reserve.fileName();
+    reserve.close();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_FALSE;
+    const QByteArray tmpdir = QFile::encodeName(info.absolutePath());
+    options.tmpdir = const_cast<char *>(tmpdir.constData());
+    m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
+    if (m_book)
+        m_sheet = workbook_add_worksheet(m_book, nullptr);
+    if (!m_sheet)
+        m_failed = true;
+}
+
+XlsxSheet::~XlsxSheet()
+{
+    if (m_book) {
+        workbook_close(m_book);
+        m_book = nullptr;
+    }
+    if (!m_temp.isEmpty())
+        QFile::remove(m_temp);
+}
+
+void XlsxSheet::writeText(int row, int column, const QString &text)
+{
+    if (!m_sheet || text.isEmpty())
+        return;
+    const QByteArray utf8 = (text.size() > kMaxCellText ? text.left(kMaxCellText) : text).toUtf8();
+    if (worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr)
+        != LXW_NO_ERROR)
+        m_failed = true;
+}
+
+void XlsxSheet::writeNumber(int row, int column, double value)
+{
+    if (m_sheet && worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value, nullptr)
+                       != LXW_NO_ERROR)
+        m_failed = true;
+}
+
+bool XlsxSheet::commit()
+{
+    if (!m_book)
+        return false;
+    const lxw_error closed = workbook_close(m_book);
+    m_book = nullptr;
+    m_sheet = nullptr;
+    if (closed != LXW_NO_ERROR || m_failed)
+        return false;
+    QFile::setPermissions(m_temp, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                      | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // rename() replaces the target in one step.
+    if (std::rename(QFile::encodeName(m_temp).constData(), QFile::encodeName(m_target).constData()) != 0)
+        return false;
+    m_temp.clear();
+    return true;
+}
+
+QString WithExtension(const QString &path, const QString &extension)
+{
+    const QFileInfo info(path);
+    QString base = path;
+    if (!info.suffix().isEmpty())
+        base.chop(info.suffix().size() + 1);
+    return base + QLatin1Char('.') + extension;
+}
+
+} // namespace gw

@@ -1,0 +1,40 @@
+#pragma once
+// TFormDMFont: "폰트(Font)지정 : <line>": chooses the font name and size
+// (1 to 72 points) of one label line, with a sample shown in that font.
+// F12 confirms, Esc cancels.
+
+#include <QDialog>
+#include <QFont>
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+
+namespace printing {
+
+class TFormDMFont : public QDialog {
+    Q_OBJECT
+public:
+    TFormDMFont(const QString &sample, const QString &fontName, const QString &fontSize,
+                QWidget *parent = nullptr);
+    QString fontName() const;
+    QString fontSize() const;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void updateSample();
+
+    QComboBox *m_name;
+    QSpinBox *m_size;
+    QLabel *m_sample;
+    QPushButton *m_ok;
+};
+
+// The font a label line prints in: the named font at size points; a name
+// this machine lacks falls back to the monospace Korean font.
+QFont LabelFont(const QString &name, int points);
+
+} // namespace printing

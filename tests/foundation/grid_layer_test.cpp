@@ -1,0 +1,336 @@
+// The grid layer driven through its keys and controls: header value
+// filters, the wildcard filter row, detail views, ticked rows counted under
+// a filter, grouping, the Korean header menu, and saving to Excel.
+#include "foundation/grid_look.h"
+#include "foundation/grid_view.h"
+#include "foundation/korean_texts.h"
+#include "tests/support/fits_screen.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/test_folders.h"
+#include "tests/support/xlsxread.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QJsonArray>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace gw;
+
+namespace {
+
+enum Column { Name, Region, Amount, Ticked, Action, ColumnCount };
+
+// 80 customers: 40 regions, each twice; amounts 1000, 2000, ...
+std::unique_ptr<QStandardItemModel> customers(int rows = 80)
+{
+    auto model = std::make_unique<QStandardItemModel>(0, ColumnCount);
+    model->setHorizontalHeaderLabels({QStringLiteral("성명"), QStringLiteral("지역"), QStringLiteral("금액"),
+                                      QStringLiteral("선택"), QStringLiteral("보기")});
+    for (int i = 0; i < rows; ++i) {
+        QList<QStandardItem *> row;
+        row << new QStandardItem(i % 3 == 0 ? QStringLiteral("김철수%1").arg(i) : QStringLiteral("이영희%1").arg(i));
+        row << new QStandardItem(QStringLiteral("지역%1").arg(i % 40 + 1, 2, 10, QLatin1Char('0')));
+        auto *amount = new QStandardItem;
+        amount->setData(qint64(1000 * (i + 1)), Qt::EditRole);
+        row << amount;
+        auto *ticked = new QStandardItem;
+        ticked->setData(false, Qt::EditRole);
+        row << ticked;
+        row << new QStandardItem(QStringLiteral("보기"));
+        model->appendRow(row);
+    }
+    return model;
+}
+
+class GridLayer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallKoreanTexts();
+        model = customers();
+        grid = std::make_unique<GridControl>();
+        view = new GridTableView(GridViewKind::BandedTable);
+        view->setDataModel(model.get());
+        view->setColumnKind(Ticked, ColumnKind::CheckBox);
+        view->setColumnKind(Action, ColumnKind::Button);
+        grid->addView(view);
+        SetGridLook(*grid, true, true);
+        grid->resize(900, 600);
+        grid->show();
+        QApplication::setActiveWindow(grid.get());
+        view->tree()->setFocus();
+        view->tree()->setCurrentIndex(view->rowsModel()->index(0, Region));
+    }
+
+    static void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
+    }
+    // Typed characters, Hangul included, as key events carrying their text.
+    static void type(const QString &text)
+    {
+        for (QChar c : text) {
+            QKeyEvent down(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &down);
+            QKeyEvent up(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &up);
+        }
+    }
+
+    QStringList shownColumn(int column) const
+    {
+        QStringList values;
+        for (int r = 0; r < view->filterModel()->rowCount(); ++r)
+            values << view->filterModel()->index(r, column).data().toString();
+        return values;
+    }
+
+    std::unique_ptr<QStandardItemModel> model;
+    std::unique_ptr<GridControl> grid;
+    GridTableView *view = nullptr;
+    test::ScriptedPrompts prompts;
+    test::TestFolders folders;
+};
+
+} // namespace
+
+TEST_F(GridLayer, HeaderFilterListsEveryDistinctValueAndScrollsPast31Rows)
+{
+    press(Qt::Key_Down, Qt::AltModifier);
+    auto *list = qobject_cast<QListWidget *>(QApplication::focusWidget());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->objectName(), QStringLiteral("HeaderFilterList"));
+    ASSERT_EQ(list->count(), 4 + 40);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("(모두).."));
+    EXPECT_EQ(list->item(1)->text(), QStringLiteral("(사용자 지정).."));
+    EXPECT_EQ(list->item(2)->text(), QStringLiteral("필드 값 없음"));
+    EXPECT_EQ(list->item(3)->text(), QStringLiteral("필드 값 있음"));
+    for (int i = 1; i <= 40; ++i)
+        EXPECT_EQ(list->item(3 + i)->text(), QStringLiteral("지역%1").arg(i, 2, 10, QLatin1Char('0')));
+    EXPECT_EQ(list->property("visibleRows").toInt(), 31);
+    EXPECT_LT(list->height(), list->sizeHintForRow(0) * 33);
+
+    // Down to "지역03" and Enter: the two customers of that region remain.
+    for (int i = 0; i < 6; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(view->headerFilterPopup(), nullptr);
+    EXPECT_EQ(shownColumn(Region), QStringList({QStringLiteral("지역03"), QStringLiteral("지역03")}));
+
+    // "(모두).." lifts the filter again.
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Return);
+    EXPECT_EQ(view->filteredRowCount(), 80);
+}
+
+TEST_F(GridLayer, CustomHeaderFilterWithKoreanOperators)
+{
+    prompts.answerDialog([](QDialog *d) {
+        auto *op = d->findChild<QComboBox *>(QStringLiteral("ComboBoxOperator"));
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("사용자필터"));
+        EXPECT_EQ(op->itemText(0), QStringLiteral("=(같다)"));
+        EXPECT_TRUE(test::FitsBelowMainStrip(*d));
+        op->setCurrentText(QStringLiteral(">=(크거나같다)"));
+        d->findChild<QLineEdit *>(QStringLiteral("EditValue"))->setText(QStringLiteral("79,000"));
+        return int(QDialog::Accepted);
+    });
+    view->tree()->setCurrentIndex(view->rowsModel()->index(0, Amount));
+    press(Qt::Key_Down, Qt::AltModifier);
+    press(Qt::Key_Down);
+    press(Qt::Key_Return);
+    EXPECT_EQ(shownColumn(Amount), QStringList({QStringLiteral("79000"), QStringLiteral("80000")}));
+}
+
+TEST_F(GridLayer, FilterRowTakesWildcardsAndBeginnings)
+{
+    auto *edit = view->findChild<QLineEdit *>(QStringLiteral("FilterRow0"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->isVisible());
+    edit->setFocus();
+    struct Case {
+        QString typed;
+        int rows;
+    } cases[] = {
+        {QStringLiteral("김*5"), 3},     // 김철수15, 45, 75
+        {QStringLiteral("김철수?"), 4},  // 김철수0, 3, 6, 9
+        {QStringLiteral("*영희7?"), 7},  // 이영희70..79 not divisible by 3
+        {QStringLiteral("이영희1"), 8},  // begins with: 1, 10, 11, 13, 14, 16, 17, 19
+    };
+    for (const Case &c : cases) {
+        edit->selectAll();
+        press(Qt::Key_Backspace);
+        type(c.typed);
+        EXPECT_EQ(view->filteredRowCount(), c.rows) << c.typed.toStdString();
+    }
+    edit->selectAll();
+    press(Qt::Key_Backspace);
+    EXPECT_EQ(view->filteredRowCount(), 80);
+}
+
+TEST_F(GridLayer, DetailViewHasNoFilterRowNorHeaderFilters)
+{
+    auto detailModel = customers(5);
+    auto *detail = new GridTableView(GridViewKind::Table);
+    detail->setDetail(true);
+    detail->setDataModel(detailModel.get());
+    grid->addView(detail);
+    SetGridLook(*grid, true, true);
+    EXPECT_TRUE(view->filterRowVisible());
+    EXPECT_TRUE(view->columnFiltering());
+    EXPECT_FALSE(detail->filterRowVisible());
+    EXPECT_FALSE(detail->columnFiltering());
+    EXPECT_FALSE(detail->filterBoxVisible());
+
+    detail->tree()->setFocus();
+    detail->tree()->setCurrentIndex(detail->rowsModel()->index(0, Region));
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(detail->headerFilterPopup(), nullptr);
+}
+
+TEST_F(GridLayer, LookOfHeadersColumnsAndButtons)
+{
+    EXPECT_EQ(view->tree()->header()->defaultAlignment(), Qt::AlignCenter);
+    EXPECT_FALSE(view->gridLines());
+    EXPECT_FALSE(view->groupByBox());
+    EXPECT_EQ(view->dropDownRows(), 31);
+    EXPECT_EQ(view->columnKind(Name), ColumnKind::Label);
+    EXPECT_EQ(view->cellAlignment(Name) & Qt::AlignVertical_Mask, Qt::AlignVCenter);
+    EXPECT_FALSE(view->columnFilterable(Action));
+    EXPECT_FALSE(view->columnSortable(Action));
+    EXPECT_EQ(view->dataRowHeight(), 20);
+
+    QList<int> clicked;
+    QObject::connect(view, &GridTableView::buttonClicked, [&](int row, int column) { clicked << row << column; });
+    view->tree()->setCurrentIndex(view->rowsModel()->index(2, Action));
+    press(Qt::Key_Return);
+    EXPECT_EQ(clicked, QList<int>({2, Action}));
+}
+
+TEST_F(GridLayer, CountCheckedRowsCountsTickedRowsAFilterHides)
+{
+    // Tick rows 0, 1 and 2 with Space in the check column.
+    for (int r = 0; r < 3; ++r) {
+        view->tree()->setCurrentIndex(view->rowsModel()->index(r, Ticked));
+        press(Qt::Key_Space);
+    }
+    EXPECT_TRUE(model->item(1, Ticked)->data(Qt::EditRole).toBool()); // posted at once
+    EXPECT_EQ(CountCheckedRows(*view, Ticked), 3);
+
+    // Only 김철수 rows stay visible (0 of the ticked three): still three.
+    view->findChild<QLineEdit *>(QStringLiteral("FilterRow0"))->setText(QStringLiteral("김"));
+    ASSERT_EQ(view->filteredRowCount(), 27);
+    EXPECT_EQ(CountCheckedRows(*view, Ticked), 3);
+}
+
+TEST_F(GridLayer, GroupingCountsFootersExpandAndCollapse)
+{
+    view->findChild<QLineEdit *>(QStringLiteral("FilterRow1"))->setText(QStringLiteral("지역0?"));
+    view->groupBy(Region);
+    view->setSummary(Amount, SummaryKind::Sum);
+    view->setGroupFootersVisible(true);
+    view->setFooterVisible(true);
+    GridRowsModel *rows = view->rowsModel();
+    ASSERT_EQ(rows->rowCount(), 9);
+    const QModelIndex first = rows->index(0, 0);
+    EXPECT_EQ(first.data().toString(), QStringLiteral("지역 : 지역01 (2)"));
+    EXPECT_EQ(rows->index(0, Amount).data().toString(), QStringLiteral("42,000")); // 1000 + 41000
+    EXPECT_EQ(view->footerText(Amount), QStringLiteral("450,000"));
+    EXPECT_TRUE(view->tree()->isExpanded(first));
+
+    view->tree()->setCurrentIndex(rows->index(1, 0, first));
+    press(Qt::Key_Minus);
+    EXPECT_FALSE(view->tree()->isExpanded(first));
+    press(Qt::Key_Plus);
+    EXPECT_TRUE(view->tree()->isExpanded(first));
+    view->collapseAll();
+    EXPECT_FALSE(view->tree()->isExpanded(first));
+}
+
+TEST_F(GridLayer, HeaderMenuSpeaksKorean)
+{
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator())
+                continue;
+            texts << a->text();
+            if (a->menu())
+                for (QAction *sub : a->menu()->actions())
+                    texts << QStringLiteral("  ") + sub->text();
+        }
+        menu->close();
+    });
+    press(Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(texts, QStringList({QStringLiteral("오름차순"), QStringLiteral("내림차순"), QStringLiteral("소트없음"),
+                                  QStringLiteral("이 필드를 그룹으로"), QStringLiteral("그룹박스"),
+                                  QStringLiteral("정렬"), QStringLiteral("  왼쪽 맞춤"),
+                                  QStringLiteral("  오른쪽 맞춤"), QStringLiteral("  중앙 맞춤"),
+                                  QStringLiteral("이 컬럼 숨기기"), QStringLiteral("필드 선택"),
+                                  QStringLiteral("최적으로 맞춤"), QStringLiteral("모든 컬럼을 최적으로 맞춤"),
+                                  QStringLiteral("합계 보이기"), QStringLiteral("그룹 합계 보이기")}));
+
+    std::unique_ptr<QMenu> footer(view->createFooterMenu(Amount));
+    QStringList footerTexts;
+    for (QAction *a : footer->actions())
+        footerTexts << a->text();
+    EXPECT_EQ(footerTexts, QStringList({QStringLiteral("취소"), QStringLiteral("합계"), QStringLiteral("최소"),
+                                        QStringLiteral("최대"), QStringLiteral("총수"), QStringLiteral("평균")}));
+    EXPECT_EQ(ComponentText(TextGroup::FilterBuilder, "AND"), QStringLiteral("와(과)"));
+    EXPECT_EQ(ComponentText(TextGroup::FilterBuilder, "AND", 1), QStringLiteral("AND"));
+    EXPECT_EQ(ComponentText(TextGroup::Grid, "Delete record?"), QStringLiteral("자료를 삭제하겠습니까?"));
+    EXPECT_EQ(ComponentText(TextGroup::Editors, "Delete record?"), QStringLiteral("자료를 삭제 하시겠습니까?"));
+}
+
+TEST_F(GridLayer, SaveGridToExcelForcesXlsxAndOpensThatFile)
+{
+    view->findChild<QLineEdit *>(QStringLiteral("FilterRow0"))->setText(QStringLiteral("김철수7"));
+    view->setSummary(Amount, SummaryKind::Sum);
+    const QString chosen = folders.programFolder() + QStringLiteral("list.xls");
+    prompts.answerFile(chosen);
+    EXPECT_TRUE(SaveGridToExcel(*grid, true));
+    const QString written = folders.programFolder() + QStringLiteral("list.xlsx");
+    EXPECT_FALSE(QFileInfo::exists(chosen));
+    ASSERT_TRUE(QFileInfo::exists(written));
+    ASSERT_EQ(prompts.openedUrls().size(), 1);
+    EXPECT_EQ(prompts.openedUrls().first().toLocalFile(), written);
+
+    const QJsonObject book = testsupport::readXlsx(written);
+    ASSERT_TRUE(book["ok"].toBool()) << book["error"].toString().toStdString();
+    const QJsonArray rows = book["rows"].toArray();
+    ASSERT_EQ(rows.size(), 4); // header, 김철수72, 75, 78
+    EXPECT_EQ(rows[0].toArray()[0].toObject()["v"].toString(), QStringLiteral("성명"));
+    EXPECT_EQ(rows[1].toArray()[0].toObject()["v"].toString(), QStringLiteral("김철수72"));
+    EXPECT_EQ(rows[1].toArray()[Amount].toObject()["t"].toString(), QStringLiteral("n"));
+    EXPECT_EQ(rows[1].toArray()[Amount].toObject()["v"].toDouble(), 73000);
+    EXPECT_EQ(rows[1].toArray()[Ticked].toObject()["v"].toString(), QStringLiteral("False"));
+}
+
+TEST_F(GridLayer, SaveGridToExcelGroupsExpandedAndNoDialogOnAnEmptyGrid)
+{
+    view->findChild<QLineEdit *>(QStringLiteral("FilterRow1"))->setText(QStringLiteral("지역01"));
+    view->groupBy(Region);
+    view->collapseAll();
+    prompts.answerFile(folders.programFolder() + QStringLiteral("groups"));
+    EXPECT_TRUE(SaveGridToExcel(*grid, false));
+    const QJsonArray rows = testsupport::readXlsx(folders.programFolder() + QStringLiteral("groups.xlsx"))["rows"].toArray();
+    ASSERT_EQ(rows.size(), 4);
+    EXPECT_EQ(rows[1].toArray()[0].toObject()["v"].toString(), QStringLiteral("지역 : 지역01 (2)"));
+    EXPECT_EQ(rows[3].toArray()[0].toObject()["v"].toString(), QStringLiteral("이영희40"));
+    EXPECT_TRUE(prompts.openedUrls().isEmpty());
+
+    prompts.clear();
+    view->findChild<QLineEdit *>(QStringLiteral("FilterRow1"))->setText(QStringLiteral("없는지역"));
+    EXPECT_FALSE(SaveGridToExcel(*grid, false));
+    EXPECT_TRUE(prompts.shown().isEmpty());
+}
