@@ -44,7 +44,7 @@ void ChooseWindowSystem()
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
-bool InstallKoreanTexts()
+bool InstallQtTranslation()
 {
     auto *translator = new QTranslator(QCoreApplication::instance());
     if (!translator->load(QStringLiteral("qt_ko"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
@@ -65,7 +65,7 @@ void ApplyEngineSettings()
 
 int RunProgram(const char *argv0)
 {
-    InstallKoreanTexts();
+    InstallQtTranslation();
     SingleInstance instance;
     if (!instance.acquire(ProgramFolder()))
         return 0;

@@ -17,6 +17,6 @@ void ChooseWindowSystem();
 // Installs Qt's own Korean texts (standard buttons, file and print dialogs,
 // edit menus) from Qt's translations (Debian qt6-translations-l10n); false
 // when they are not installed (Qt's English texts stay then).
-bool InstallKoreanTexts();
+bool InstallQtTranslation();
 
 } // namespace gw

@@ -14,8 +14,10 @@
 #include "data/tables_support.h"
 #include "foundation/customer_services.h"
 #include "foundation/form_change_no.h"
+#include "foundation/form_dbf_to_xls.h"
 #include "foundation/record_form.h"
 #include "foundation/sms_dialog_service.h"
+#include "printing/form_dm.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -82,11 +84,10 @@ private:
 // Holds the caller-ID pop-up while a dialog of the list is showing.
 class PopupHold {
 public:
-    PopupHold() : m_was(session().cidPopupEnabled) { session().cidPopupEnabled = false; }
-    ~PopupHold() { session().cidPopupEnabled = m_was; }
-
-private:
-    bool m_was;
+    PopupHold() { session().holdCidPopup(this); }
+    ~PopupHold() { session().releaseCidPopup(this); }
+    PopupHold(const PopupHold &) = delete;
+    PopupHold &operator=(const PopupHold &) = delete;
 };
 
 ListForm::Setup listSetup(bool sms)
@@ -428,8 +429,38 @@ void CustomerListForm::xlsCommand()
     else if (!AskYesNo(QStringLiteral("전체고객 자료를 저장하시겠습니까?")))
         return;
     orderScopeLikeGrid();
-    // The workbook export dialog stands in here until it is part of the build.
-    ShowInfoMessage(FunctionNotAvailableMessage());
+    scopeTable().cursor().first();
+    // The 37 columns of the export, with the installation's captions where
+    // the list has no fixed one.
+    static const char *const kColumns[][2] = {
+        {"GWM05", "관리번호"}, {"GWM01", "고객성명"}, {"GWM02", nullptr}, {"GWM03", "성    별"},
+        {"GWM04", nullptr}, {"GWM06", nullptr}, {"GWM07", nullptr}, {"GWM14", nullptr},
+        {"GWM08", "주민등록번호"}, {"GWM09", nullptr}, {"GWM12", "휴 대 폰"}, {"GWM18", "E - Mail"},
+        {"GWM19", nullptr}, {"GWM20", nullptr}, {"GWM21", "직장우편번호"},
+        {"GWM22", "직장주소(시/구/동)"}, {"GWM23", "상세주소(번지/호)"}, {"GWM24", nullptr},
+        {"GWM25", nullptr}, {"GWM26", "직    책"}, {"GWM27", "직장전화(1)"},
+        {"GWM27B", "직장전화(2)"}, {"GWM28", "직장팩스"}, {"GWM31", "자택우편번호"},
+        {"GWM32", "자택주소(시/구/동)"}, {"GWM33", "자택주소(번지/호)"}, {"GWM34", "자택전화(1)"},
+        {"GWM34B", "자택전화(2)"}, {"GWM35", "자택팩스"}, {"GWM50", "기념일 1"},
+        {"GWM51", "기념일 2"}, {"GWM52", "기념일 3"}, {"GWM10", nullptr}, {"GWM15", nullptr},
+        {"GWM41", nullptr}, {"GWM43", nullptr}, {"GWM88", "참고사항"},
+    };
+    TFormDBFtoXLS form(this);
+    form.Table = &scopeTable();
+    form.IniName = objectName();
+    form.LockColumns = false;
+    for (const auto &column : kColumns) {
+        const QString field = QString::fromLatin1(column[0]);
+        form.FieldNames.append(field);
+        form.Captions.append(column[1] ? QString::fromUtf8(column[1])
+                                       : session().customerFieldCaption(field.mid(3)));
+    }
+    try {
+        prompts().execDialog(&form);
+    } catch (...) {
+        clearScopeFilter();
+        throw;
+    }
     grid()->setFocus();
     clearScopeFilter();
 }
@@ -459,8 +490,11 @@ void CustomerListForm::labelsCommand()
         model()->repaintRows();
     }
     prepareScope(false);
-    // The label dialog stands in here until it is part of the build.
-    ShowInfoMessage(FunctionNotAvailableMessage());
+    printing::TFormDM form(this);
+    form.SourceTable = &scopeTable();
+    form.SelectFilter = selectionFilter();
+    form.UseTarget = true;
+    prompts().execDialog(&form);
     grid()->setFocus();
 }
 

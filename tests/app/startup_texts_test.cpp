@@ -12,7 +12,7 @@ using namespace gw;
 
 TEST(StartupTexts, QtsOwnButtonsSpeakKorean)
 {
-    ASSERT_TRUE(InstallKoreanTexts());
+    ASSERT_TRUE(InstallQtTranslation());
     QDialogButtonBox box(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
     EXPECT_EQ(box.button(QDialogButtonBox::Yes)->text(), QStringLiteral("예(&Y)"));

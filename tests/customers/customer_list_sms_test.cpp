@@ -36,7 +36,7 @@ TEST_F(CustomerListFixture, BulkSmsReachesTheStandInForSelectedMobileCustomersOn
     }
     bool popupHeld = false;
     prompts.answerDialog([&](QDialog *d) {
-        popupHeld = !session().cidPopupEnabled;
+        popupHeld = !session().cidPopupEnabled();
         auto *sms = static_cast<TFormSMSSureM *>(d);
         sms->show();
         sms->activateOnce();
@@ -54,5 +54,5 @@ TEST_F(CustomerListFixture, BulkSmsReachesTheStandInForSelectedMobileCustomersOn
     EXPECT_EQ(sent[0].body.value("to").toArray(), (QJsonArray{"010", "1111", "2222"}));
     EXPECT_EQ(sent[0].body.value("message").toString(), QStringLiteral("가나다귀하,메세지를 적으세요.\r\n"));
     EXPECT_TRUE(popupHeld);
-    EXPECT_TRUE(session().cidPopupEnabled);
+    EXPECT_TRUE(session().cidPopupEnabled());
 }

@@ -16,8 +16,13 @@
 #include "foundation/record_form.h"
 #include "foundation/sms_dialog_service.h"
 #include "foundation/txedit.h"
+#include "printing/form_dm.h"
+#include "tests/support/xlsxread.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QJsonArray>
+#include <QTest>
 #include <QFile>
 #include <QGuiApplication>
 #include <QScreen>
@@ -271,9 +276,53 @@ TEST_F(CustomerList, LabelWalkUnstampsCustomersWithoutDmAddress)
         key(list->grid(), Qt::Key_Space);
     }
     EXPECT_EQ(stamped(kKey), (QStringList{"1", "2", "3", "4"}));
+    // The label dialog gets the list's second cursor, the selection and the
+    // DM target of each customer.
+    bool shown = false;
+    prompts.answerDialog([&](QDialog *dialog) {
+        auto *form = qobject_cast<printing::TFormDM *>(dialog);
+        EXPECT_NE(form, nullptr);
+        if (form) {
+            shown = true;
+            EXPECT_EQ(form->SourceTable, &list->scopeTable());
+            EXPECT_TRUE(form->UseTarget);
+        }
+        return int(QDialog::Rejected);
+    });
     click(list.get(), "SpeedButtonDM");
     EXPECT_EQ(stamped(kKey), (QStringList{"1", "3"}));
-    EXPECT_EQ(prompts.messages(), QStringList{FunctionNotAvailableMessage()});
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+}
+
+TEST_F(CustomerList, ExportWritesTheSelectedCustomersWithTheInstallationsCaptions)
+{
+    auto list = openList<TFormGWMainALL>();
+    for (quint32 r : {1u, 3u}) {
+        list->goRecord(r);
+        key(list->grid(), Qt::Key_Space);
+    }
+    const QString path = folders.programFolder() + QStringLiteral("고객.xlsx");
+    prompts.answerFile(path);
+    prompts.answerDialog([](QDialog *dialog) {
+        dialog->show();
+        QApplication::setActiveWindow(dialog);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F12);
+        return dialog->result();
+    });
+    click(list.get(), "SpeedButtonMakeXLS");
+    const QJsonObject book = testsupport::readXlsx(path);
+    ASSERT_TRUE(book.value("ok").toBool()) << book.value("error").toString().toStdString();
+    const QJsonArray rows = book.value("rows").toArray();
+    ASSERT_EQ(rows.size(), 3);
+    const QJsonArray header = rows[0].toArray();
+    ASSERT_EQ(header.size(), 37);
+    EXPECT_EQ(header[0].toObject().value("v").toString(), QStringLiteral("관리번호"));
+    EXPECT_EQ(header[2].toObject().value("v").toString(), session().customerFieldCaption(QStringLiteral("02")));
+    EXPECT_EQ(header[36].toObject().value("v").toString(), QStringLiteral("참고사항"));
+    EXPECT_EQ(rows[1].toArray()[1].toObject().value("v").toString(), QStringLiteral("가나다"));
+    EXPECT_EQ(rows[2].toArray()[1].toObject().value("v").toString(), QStringLiteral("사아자"));
+    EXPECT_TRUE(list->isVisible());
 }
 
 namespace {
@@ -283,7 +332,7 @@ class CapturingSms : public SmsDialogService {
 public:
     void openSmsDialog(const SmsDialogRequest &request) override
     {
-        popupWhileShown = session().cidPopupEnabled;
+        popupWhileShown = session().cidPopupEnabled();
         request.source->forEachRow([&](const SmsRecipientRow &row) { names << row.name.trimmed(); });
         message = request.messageText;
     }
@@ -308,7 +357,7 @@ TEST_F(CustomerList, BulkSmsSeesSelectedMobileCustomersNotExcluded)
     EXPECT_EQ(sms.names, QStringList{QStringLiteral("가나다")});
     EXPECT_EQ(sms.message, QStringLiteral("[[성명]]귀하,메세지를 적으세요."));
     EXPECT_FALSE(sms.popupWhileShown);
-    EXPECT_TRUE(session().cidPopupEnabled);
+    EXPECT_TRUE(session().cidPopupEnabled());
 
     // F8 toggles the exclusion of the current row in place.
     list->goRecord(2);
@@ -323,7 +372,7 @@ TEST_F(CustomerList, OutwardCommandsWithNothingRegistered)
     list->goRecord(1);
     key(list->grid(), Qt::Key_Space);
     list->goRecord(1);
-    for (const char *button : {"SpeedButtonGuest", "SpeedButtonLST", "SpeedButtonKRInvoicePrt", "SpeedButtonMakeXLS"}) {
+    for (const char *button : {"SpeedButtonGuest", "SpeedButtonLST", "SpeedButtonKRInvoicePrt"}) {
         SCOPED_TRACE(button);
         prompts.clear();
         click(list.get(), button);
