@@ -3,6 +3,8 @@
 // (GWM10, GWM15, GWM41, GWM43) straight into the record, each with its pick
 // list.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class TxEdit;
@@ -11,7 +13,7 @@ namespace gw {
 
 class DataTable;
 
-class TFormGWMainSubForm : public QDialog {
+class TFormGWMainSubForm : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWMainSubForm(QWidget *parent = nullptr);
@@ -26,7 +28,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void pick(int tag);

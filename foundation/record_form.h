@@ -7,7 +7,8 @@
 // caption label `LabelMain`; entering add or edit holds the caller-ID
 // pop-up (session().cidPopupEnabled false), returning to browse releases it.
 //
-// Shared keys (handled on key release, each inside the action handler):
+// Shared keys (handled on key release, each inside the action handler; the
+// form previews them, so they work from every field):
 //   browsing: F2 add, F3 edit, F4 delete, F5 search, F7 list, F8 memo,
 //             PgUp / PgDn one record back / forth, Esc closes (hides);
 //   editing:  F12 save, F2 save and continue (adding only), Esc cancels.
@@ -17,6 +18,8 @@
 // A form supplies its fields and rules by overriding the hooks below; the
 // base owns the mode, the keys, the rights, the position memory and the
 // delete-with-marker step (MarkAndDeleteRecord).
+
+#include "foundation/key_preview.h"
 
 #include <QString>
 #include <QWidget>
@@ -31,7 +34,7 @@ class Table;
 
 namespace gw {
 
-class RecordForm : public QWidget {
+class RecordForm : public QWidget, public KeyPreview {
     Q_OBJECT
 public:
     enum class Mode { Browse, Add, Edit };
@@ -107,7 +110,7 @@ protected:
     virtual QString editRight() const { return QStringLiteral("REP"); }
     virtual QString deleteRight() const { return QStringLiteral("DEL"); }
 
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     QString m_positionName;

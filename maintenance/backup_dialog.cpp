@@ -42,6 +42,7 @@ QString twoLetters()
 
 TFormBackDiskette::TFormBackDiskette(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormBackDiskette"));
     setWindowTitle(QStringLiteral("자료 백업 (프로그램 자료를 백업파일로)"));
     DataFolder = GetServerFolder();
@@ -169,13 +170,13 @@ void TFormBackDiskette::BitBtnOkClick()
     accept();
 }
 
-void TFormBackDiskette::keyReleaseEvent(QKeyEvent *event)
+bool TFormBackDiskette::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 } // namespace gw

@@ -11,6 +11,8 @@
 // not a number) is refused when a target is chosen, so the page never has
 // zero lines or columns.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -53,7 +55,7 @@ void writePageSettings(const QString &reportName, const PageSettings &settings);
 // Whole number of a box's text; 0 when it holds no number.
 int StrToIntSafe(const QString &text);
 
-class TFormPageSetUp : public QDialog {
+class TFormPageSetUp : public QDialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPageSetUp(QWidget *parent = nullptr);
@@ -81,7 +83,7 @@ public:
     void done(int result) override;
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void computeGeometry();

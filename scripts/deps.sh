@@ -16,6 +16,7 @@ TEST_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dbfread poppler-utils unzip
   dbus gnome-keyring
+  xvfb xauth
 )
 
 want=("${BUILD_PKGS[@]}")
