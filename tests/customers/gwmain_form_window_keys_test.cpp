@@ -3,12 +3,14 @@
 // Esc that closes a dialog opened from the form never acts on the form.
 #include "customers/form_gwmain.h"
 
+#include "customers/gwmain_seek.h"
 #include "foundation/txedit.h"
 #include "tests/customers/gwmain_fixture.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -130,4 +132,18 @@ TEST_F(GwMainWindowKeys, EscThatClosesADialogLeavesTheFormAsItWas)
         EXPECT_TRUE(form->isVisible());
         EXPECT_EQ(mode(), before);
     }
+}
+
+TEST_F(GwMainWindowKeys, AltDigitInTheSearchBoxChoosesTheSearchItem)
+{
+    TFormGWMainSeek seek(form.get());
+    seek.show();
+    seek.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&seek));
+    QLineEdit *text = seek.searchEdit();
+    text->setFocus();
+    QTest::keyClick(text, Qt::Key_3, Qt::AltModifier);
+    EXPECT_EQ(seek.searchItem(), 2);
+    EXPECT_FALSE(text->text().contains(QLatin1Char('3')));   // the digit is not typed
+    seek.hide();
 }
