@@ -74,6 +74,7 @@ int main(int argc, char **argv)
         set("xEdit10", QStringLiteral("매주 화요일 방문"));
         click("BitBtnSaveOK");
         shoot(&form, QStringLiteral("customer_form_browse"));
+        form.show();   // showing returns the form to browsing: add once it is up
         click("SpeedButtonAdd");
         shoot(&form, QStringLiteral("customer_form_add"));
         click("BitBtnSaveCancel");
