@@ -46,6 +46,7 @@ QString EditionTitle(int edition)
 
 TFormMain::TFormMain(int edition, QWidget *parent) : QMainWindow(parent), m_edition(edition)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormMain"));
     // Every grid shown from here on speaks Korean.
     InstallKoreanTexts();
@@ -224,16 +225,16 @@ void TFormMain::testCall()
         m_road.closeTables();
 }
 
-void TFormMain::keyReleaseEvent(QKeyEvent *event)
+bool TFormMain::previewKeyRelease(QKeyEvent *event)
 {
     if (event->modifiers() == Qt::AltModifier && event->key() == Qt::Key_F12) {
         // The test call writes into the shared call log and notifies every
         // workstation: the same right as the device setup's test.
         if (CheckUserRight(QStringLiteral("SYS"), true))
             RunAction([this] { testCall(); });
-        return;
+        return true;
     }
-    QMainWindow::keyReleaseEvent(event);
+    return false;
 }
 
 void TFormMain::cidNoticeReceived(const QByteArray &)

@@ -7,6 +7,7 @@
 #include "callerid/cid_notice.h"
 #include "callerid/cid_serial_port.h"
 #include "callerid/cid_settings.h"
+#include "foundation/key_preview.h"
 
 #include <QMainWindow>
 
@@ -19,7 +20,7 @@ class TFormGWCIDLOG;
 // Caption and application title of an edition.
 QString EditionTitle(int edition);
 
-class TFormMain : public QMainWindow, private CidNoticeHandler {
+class TFormMain : public QMainWindow, public KeyPreview, private CidNoticeHandler {
     Q_OBJECT
 public:
     // Creation: edition, caption, network client, owner name, broadcaster,
@@ -52,7 +53,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void cidNoticeReceived(const QByteArray &number) override;

@@ -84,6 +84,7 @@ TFormGWCIDLOG::TFormGWCIDLOG(bool property, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_property(property),
       m_cache(new DirectoryCache(this))
 {
+    enableKeyPreview(this);
     // Each window keeps its place under its own name.
     setObjectName(property ? QStringLiteral("FormGWCIDLOG3") : QStringLiteral("FormGWCIDLOG"));
     setWindowTitle(property ? u("발신자번호(Caller ID) 현황 - 인터넷 １１４ 전화번호부")
@@ -91,7 +92,7 @@ TFormGWCIDLOG::TFormGWCIDLOG(bool property, QWidget *parent)
     buildLayout();
     m_lookup = std::make_unique<DirectoryLookup>(m_cache, LoadDirectorySettings());
     connect(m_cache, &DirectoryCache::posted, this, [this] { displayRow(); });
-    RestoreFormPosition(this, objectName(), 80, 145, false);
+    RestoreFormPosition(this, objectName(), 100, 145, false);
 }
 
 TFormGWCIDLOG::~TFormGWCIDLOG() { closeLog(); }
@@ -212,8 +213,6 @@ void TFormGWCIDLOG::buildLayout()
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { m_rowMenu->popup(m_grid->viewport()->mapToGlobal(p)); });
 
-    // Keys are seen by the window first, also while the operator edit has the focus.
-    m_grid->installEventFilter(this);
     m_operator->installEventFilter(this);
     resize(900, 520);
 }
@@ -425,36 +424,32 @@ void TFormGWCIDLOG::displayRow()
 
 bool TFormGWCIDLOG::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyRelease) {
-        handleKey(static_cast<QKeyEvent *>(event)->key());
-        return false;
-    }
     if (event->type() == QEvent::FocusIn && watched == m_operator)
         QMetaObject::invokeMethod(m_operator, &QLineEdit::selectAll, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 
-void TFormGWCIDLOG::handleKey(int key)
+bool TFormGWCIDLOG::previewKeyRelease(QKeyEvent *event)
 {
     auto click = [](QPushButton *b) {
         if (b->isEnabled())
             b->click();
     };
-    switch (key) {
-    case Qt::Key_F2: click(m_new); return;
-    case Qt::Key_F3: click(m_add); return;
-    case Qt::Key_F5: click(m_sms); return;
-    case Qt::Key_F6: click(m_history); return;
-    case Qt::Key_F8: click(m_consult); return;
-    case Qt::Key_F9: click(m_reserve); return;
-    case Qt::Key_F12: click(m_customer); return;
-    case Qt::Key_Delete: deleteCurrentRow(); return;
-    case Qt::Key_Right: return;
-    case Qt::Key_Escape: close(); return;
+    switch (event->key()) {
+    case Qt::Key_F2: click(m_new); return true;
+    case Qt::Key_F3: click(m_add); return true;
+    case Qt::Key_F5: click(m_sms); return true;
+    case Qt::Key_F6: click(m_history); return true;
+    case Qt::Key_F8: click(m_consult); return true;
+    case Qt::Key_F9: click(m_reserve); return true;
+    case Qt::Key_F12: click(m_customer); return true;
+    case Qt::Key_Delete: deleteCurrentRow(); return true;
+    case Qt::Key_Right: return true;
+    case Qt::Key_Escape: close(); return true;
     case Qt::Key_F4:
         if (!m_property) {
             click(m_map);
-            return;
+            return true;
         }
         break;
     default: break;
@@ -462,6 +457,7 @@ void TFormGWCIDLOG::handleKey(int key)
     if (m_model && m_model->rowCount() > 0 && currentRow() < 0) {
         m_grid->setCurrentIndex(m_model->index(0, 0));
     }
+    return false;
 }
 
 // --- window commands -----------------------------------------------------------

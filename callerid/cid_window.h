@@ -9,6 +9,7 @@
 #include "callerid/caller_match.h"
 #include "callerid/directory_lookup.h"
 #include "data/table_framework.h"
+#include "foundation/key_preview.h"
 
 #include <QWidget>
 #include <memory>
@@ -26,7 +27,7 @@ namespace gw {
 
 class CursorGridModel;
 
-class TFormGWCIDLOG : public QWidget, public CallerPopup {
+class TFormGWCIDLOG : public QWidget, public CallerPopup, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWCIDLOG(QWidget *parent = nullptr);
@@ -64,6 +65,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void buildLayout();
@@ -73,7 +75,6 @@ private:
     void moveToLast();
     void displayRow();
     bool deskActive() const;
-    void handleKey(int key);
     bool readCurrent(gwdb::Cursor *&row);
     void stampRow(const char *word);
     void prepareRowMenu();

@@ -54,6 +54,7 @@ QString CanonicalCidPortDevice(const QString &portName)
 
 TFormCIDsetup::TFormCIDsetup(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormCIDsetup"));
     setWindowFlag(Qt::Tool);
     m_baseCaption = u("발신자 단말기(PC-CID) 설정");
@@ -234,12 +235,12 @@ void TFormCIDsetup::testCall()
     done(kResultYes);
 }
 
-void TFormCIDsetup::keyPressEvent(QKeyEvent *event)
+bool TFormCIDsetup::previewKeyPress(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F2: testCall(); return;
-    case Qt::Key_F12: confirm(); return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_F2: testCall(); return true;
+    case Qt::Key_F12: confirm(); return true;
+    default: return false;
     }
 }
 

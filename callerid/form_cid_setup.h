@@ -3,6 +3,8 @@
 // ports the port, the device on it and its four line labels, and how many
 // days of calls the call log keeps. Reads and writes section SET of the
 // program folder's LOG/GWTYPE.INI. Saving takes effect at the next start.
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class QComboBox;
@@ -11,7 +13,7 @@ class QPushButton;
 
 namespace gw {
 
-class TFormCIDsetup : public QDialog {
+class TFormCIDsetup : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     // The "test call" result (the dialog's test button or F2).
@@ -28,7 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void fillPorts();

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -95,7 +96,34 @@ bool RestoreFormPosition(QWidget *form, const QString &section, int defaultTop, 
     form->move(left, top);
     if (height > 0 || width > 0)
         form->resize(width > 0 ? width : form->width(), height > 0 ? height : form->height());
+    KeepFormOnScreen(form);
     return true;
+}
+
+void KeepFormOnScreen(QWidget *form)
+{
+    QScreen *screen = form->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    const QRect inner = form->geometry();
+    const QRect outer = form->frameGeometry();
+    QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                   outer.bottom() - inner.bottom());
+    if (!form->testAttribute(Qt::WA_WState_Created) || frame.isNull())
+        frame = QMargins(0, form->style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0);
+    const QSize room(area.width() - frame.left() - frame.right(), area.height() - frame.top() - frame.bottom());
+    const QSize size = form->size().boundedTo(room).expandedTo(form->minimumSize());
+    if (size != form->size())
+        form->resize(size);
+    const int outerWidth = size.width() + frame.left() + frame.right();
+    const int outerHeight = size.height() + frame.top() + frame.bottom();
+    const int x = std::max(area.left(), std::min(form->x(), area.right() + 1 - outerWidth));
+    const int y = std::max(area.top(), std::min(form->y(), area.bottom() + 1 - outerHeight));
+    if (QPoint(x, y) != form->pos())
+        form->move(x, y);
 }
 
 bool SaveFormPosition(QWidget *form, const QString &section, int top, int left)

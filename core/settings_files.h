@@ -25,9 +25,16 @@ bool WriteStringSetting(const QString &section, const QString &key, const QStrin
 // Places form at its stored position and size (section = the form's name):
 // stored TOP/LEFT or the defaults; stored HEIGHT/WIDTH when greater than 0;
 // without a stored WIDTH and with defaultWidth, the screen width limited to
-// 1024..1360. Returns true.
+// 1024..1360. The window is then kept on the screen (KeepFormOnScreen), so
+// a position or size stored on a larger screen never hides its title bar or
+// its buttons. Returns true.
 bool RestoreFormPosition(QWidget *form, const QString &section, int defaultTop, int defaultLeft,
                          bool defaultWidth);
+// Keeps a window, its frame included, inside its screen's available area:
+// a size larger than the area is cut down to it (never below the window's
+// minimum size), then the window is moved in. Before the window is first
+// shown its frame is not known, and a title bar's height is allowed for.
+void KeepFormOnScreen(QWidget *form);
 // Stores TOP and LEFT; HEIGHT and WIDTH too when the form is resizable (its
 // minimum and maximum sizes differ) and not maximised. Returns true.
 bool SaveFormPosition(QWidget *form, const QString &section, int top, int left);

@@ -337,8 +337,11 @@ void TFormGWMain::applyMode(Mode mode)
 {
     const bool editing = mode != Mode::Browse;
     m_controls.value(QStringLiteral("PanelMain"))->setEnabled(editing);
+    // Browsing keeps the pale blue with the text in the window-text colour:
+    // the panel is disabled then, and the greyed colour is hard to read.
+    const QString text = palette().color(QPalette::Active, QPalette::WindowText).name();
     const QString colour = editing ? QStringLiteral("background: white")
-                                   : QStringLiteral("background: rgb(223, 234, 250)");
+                                   : QStringLiteral("background: rgb(223, 234, 250); color: %1").arg(text);
     for (QWidget *w : m_entryControls)
         w->setStyleSheet(colour);
     m_controls.value(QStringLiteral("LabelWarn"))->setVisible(editing);
@@ -373,8 +376,7 @@ void TFormGWMain::moveRecord(int delta)
 bool TFormGWMain::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::FocusOut
-        && type != QEvent::FocusIn)
+    if (type != QEvent::FocusOut && type != QEvent::FocusIn)
         return RecordForm::eventFilter(watched, event);
     const QString name = watched->objectName();
     if (type == QEvent::FocusIn) {
@@ -384,30 +386,31 @@ bool TFormGWMain::eventFilter(QObject *watched, QEvent *event)
         }
         return false;
     }
-    if (type == QEvent::FocusOut) {
-        if (!isEditing())
-            return false;
-        if (name == QLatin1String("xEdit18")) {
-            edit("xEdit18")->SetText(PadLeftWith(edit("xEdit18")->Text().trimmed(), 15, QLatin1Char(' ')));
-        } else if (name == QLatin1String("xEdit52")
-                   && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
-            // Leaving the third anniversary forwards goes on at home address
-            // 1; the check boxes after it in the focus order are reached
-            // backwards or by the mouse.
-            QMetaObject::invokeMethod(this, [this] { edit("xEdit32")->setFocus(); }, Qt::QueuedConnection);
-        } else if (name == QLatin1String("xEdit05") && isAdding()) {
-            QMetaObject::invokeMethod(this, [this] { RunAction([this] { codeFieldLeft(); }); },
-                                      Qt::QueuedConnection);
-        }
+    if (!isEditing())
         return false;
+    if (name == QLatin1String("xEdit18")) {
+        edit("xEdit18")->SetText(PadLeftWith(edit("xEdit18")->Text().trimmed(), 15, QLatin1Char(' ')));
+    } else if (name == QLatin1String("xEdit52")
+               && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+        // Leaving the third anniversary forwards goes on at home address
+        // 1; the check boxes after it in the focus order are reached
+        // backwards or by the mouse.
+        QMetaObject::invokeMethod(this, [this] { edit("xEdit32")->setFocus(); }, Qt::QueuedConnection);
+    } else if (name == QLatin1String("xEdit05") && isAdding()) {
+        QMetaObject::invokeMethod(this, [this] { RunAction([this] { codeFieldLeft(); }); },
+                                  Qt::QueuedConnection);
     }
-    if (type != QEvent::KeyPress)
-        return false;
-    auto *key = static_cast<QKeyEvent *>(event);
+    return false;
+}
+
+bool TFormGWMain::previewKeyPress(QKeyEvent *key)
+{
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    QWidget *focused = keyTarget();
     if (!enter || !isEditing())
         return false;
-    // Enter is handled before the edit moves the focus on; focus jumps are
+    const QString name = focused->objectName();
+    // Enter is seen before the edit moves the focus on; focus jumps are
     // queued so that they land after the edit's own move.
     auto blank = [this](const char *n) { return IsBlankDate(edit(n)->Text()); };
     auto clickButton = [this](const char *button) {
@@ -416,7 +419,7 @@ bool TFormGWMain::eventFilter(QObject *watched, QEvent *event)
     auto jump = [this](QWidget *target) {
         QMetaObject::invokeMethod(this, [target] { target->setFocus(); }, Qt::QueuedConnection);
     };
-    auto *phone = qobject_cast<TxEdit *>(watched);
+    auto *phone = qobject_cast<TxEdit *>(focused);
     if (isAdding() && name == QLatin1String("xEdit19"))
         RunAction([this] { checkMemberNumber(); });
     else if (isAdding() && name == QLatin1String("xEdit01"))

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -102,8 +103,11 @@ QCheckBox *TFormGWMain::check(const char *name) const
 void TFormGWMain::buildLayout()
 {
     auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+    main->setSpacing(3);
 
-    // Top row: mode caption, sort order, navigator, record counter.
+    // Top row: mode caption, sort order, navigator, record counter, and the
+    // reminder shown while entering.
     auto *top = new QHBoxLayout;
     top->addWidget(modeLabel());
     m_sort = new QComboBox(this);
@@ -149,19 +153,100 @@ void TFormGWMain::buildLayout()
     m_controls.insert(counter->objectName(), counter);
     top->addWidget(counter);
     top->addStretch();
-    main->addLayout(top);
-
     auto *warn = new QLabel(QStringLiteral("[항목내용을 입력했을 경우 필히 Enter를 치십시오]"), this);
     warn->setObjectName(QStringLiteral("LabelWarn"));
     m_controls.insert(warn->objectName(), warn);
-    main->addWidget(warn);
+    top->addWidget(warn);
+    main->addLayout(top);
 
-    // Entry panel.
+    // Entry panel: three blocks side by side (the person; home and office;
+    // the free texts, figures and notes), each a grid of label, field and
+    // the entry aid that serves the field.
     auto *panel = new QWidget(this);
     panel->setObjectName(QStringLiteral("PanelMain"));
     m_controls.insert(panel->objectName(), panel);
-    auto *grid = new QGridLayout(panel);
+    auto *blocks = new QHBoxLayout(panel);
+    blocks->setContentsMargins(0, 0, 0, 0);
+    blocks->setSpacing(6);
+    QGridLayout *grids[3];
+    for (QGridLayout *&g : grids) {
+        g = new QGridLayout;
+        g->setVerticalSpacing(2);
+        g->setHorizontalSpacing(4);
+        blocks->addLayout(g);
+    }
+    blocks->setStretch(0, 3);
+    blocks->setStretch(1, 4);
+    blocks->setStretch(2, 4);
     main->addWidget(panel, 1);
+
+    // Widths follow what a field holds: its bytes (a Korean syllable is
+    // two), capped so that the three blocks share a 1024-pixel screen.
+    const int byteWidth = QFontMetrics(TxEdit().font()).horizontalAdvance(QLatin1Char('0'));
+    auto fitWidth = [byteWidth](QWidget *w, int bytes) {
+        w->setMinimumWidth(std::min(bytes, 14) * byteWidth + 12);
+        w->setMaximumWidth(std::max(bytes, 6) * byteWidth + 12);
+    };
+
+    // Rows of each block; the next free row of a block.
+    int rows[3] = {0, 0, 0};
+    auto place = [&](int block, QWidget *label, QWidget *w, QWidget *aid = nullptr) {
+        QGridLayout *g = grids[block];
+        const int row = rows[block]++;
+        if (label)
+            g->addWidget(label, row, 0);
+        if (aid) {
+            auto *pair = new QHBoxLayout;
+            pair->setSpacing(2);
+            pair->addWidget(w, 1);
+            pair->addWidget(aid);
+            pair->addStretch();
+            g->addLayout(pair, row, 1);
+        } else {
+            g->addWidget(w, row, 1);
+        }
+    };
+    // The person's block ends with the anniversaries; home and office follow
+    // in the second block; the rest in the third.
+    auto blockOf = [](const QString &name) {
+        static const QStringList second = {"xEdit32", "xEdit31", "xEdit33", "xEdit34", "xEdit34B", "xEdit35",
+                                           "xEdit24", "xEdit25", "xEdit26", "xEdit22", "xEdit21", "xEdit23",
+                                           "xEdit27", "xEdit27B", "xEdit28"};
+        static const QStringList third = {"xEdit10", "xEdit15", "xEdit41", "xEdit43",
+                                          "xEdit70", "xEdit55", "xEdit56", "xEdit57"};
+        return second.contains(name) ? 1 : third.contains(name) ? 2 : 0;
+    };
+
+    // Entry aids, each beside the field it serves.
+    struct Aid { const char *name; const char *caption; const char *field; };
+    const Aid aids[] = {{"Button04", "선택", "xEdit04"}, {"Button09", "선택", "xEdit09"},
+                        {"Button26", "선택", "xEdit26"}, {"Button18", "선택", "xEdit18MailSite"},
+                        {"Button07", "달력", "xEdit07"}, {"Button70", "달력", "xEdit70"}};
+    auto makeAid = [&](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, panel);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        b->setFixedWidth(QFontMetrics(b->font()).horizontalAdvance(caption) + 14);
+        m_controls.insert(b->objectName(), b);
+        m_editButtons << b;
+        return b;
+    };
+    auto aidFor = [&](const QString &field) -> QWidget * {
+        // The DM boxes stand beside the zip of the address they choose.
+        if (field == QLatin1String("xEdit31") || field == QLatin1String("xEdit21")) {
+            auto *box = new QCheckBox(QStringLiteral("D.M"), panel);
+            box->setObjectName(QStringLiteral("CheckBoxDM") + field.mid(5));
+            box->setFocusPolicy(Qt::NoFocus);
+            m_controls.insert(box->objectName(), box);
+            m_editButtons << box;
+            return box;
+        }
+        for (const Aid &a : aids)
+            if (field == QLatin1String(a.field))
+                return makeAid(a.name, QString::fromUtf8(a.caption));
+        return nullptr;
+    };
 
     auto *code = new TxEdit(panel);
     code->setObjectName(QStringLiteral("xEdit05"));
@@ -170,26 +255,17 @@ void TFormGWMain::buildLayout()
     code->setFocusPolicy(Qt::ClickFocus);
     code->setStyleSheet(QStringLiteral("background: yellow"));
     code->installEventFilter(this);
+    fitWidth(code, 10);
     m_controls.insert(code->objectName(), code);
-    grid->addWidget(new QLabel(QStringLiteral("관리번호"), panel), 0, 0);
-    grid->addWidget(code, 0, 1);
+    place(0, new QLabel(QStringLiteral("관리번호"), panel), code);
 
     QWidget *previous = nullptr;
-    int row = 1;
-    int col = 0;
-    auto place = [&](QWidget *label, QWidget *w) {
-        grid->addWidget(label, row, col * 2);
-        grid->addWidget(w, row, col * 2 + 1);
-        if (++row > 20) {
-            row = 1;
-            ++col;
-        }
-    };
     auto chain = [&](QWidget *w) {
         if (previous)
             setTabOrder(previous, w);
         previous = w;
     };
+    QHBoxLayout *mailRow = nullptr;
     for (const EditDef &d : kEdits) {
         auto *e = new TxEdit(panel);
         const QString name = QLatin1String(d.name);
@@ -201,6 +277,7 @@ void TFormGWMain::buildLayout()
         e->setAttribute(Qt::WA_InputMethodEnabled, true);
         e->setProperty("koreanInput", d.korean);
         e->installEventFilter(this);
+        fitWidth(e, *d.mask ? int(QByteArray(d.mask).size()) : (d.max > 0 ? d.max : 8));
         m_controls.insert(name, e);
         m_entryControls << e;
         auto *label = new QLabel(QString::fromUtf8(d.label), panel);
@@ -209,7 +286,22 @@ void TFormGWMain::buildLayout()
             label->setObjectName(QStringLiteral("Label") + number);
             m_controls.insert(label->objectName(), label);
         }
-        place(label, e);
+        const int block = blockOf(name);
+        if (name == QLatin1String("xEdit18")) {
+            // The e-mail's name and site share one row: name @ site [선택].
+            mailRow = new QHBoxLayout;
+            mailRow->setSpacing(2);
+            mailRow->addWidget(e, 1);
+            grids[0]->addWidget(label, rows[0], 0);
+            grids[0]->addLayout(mailRow, rows[0]++, 1);
+        } else if (name == QLatin1String("xEdit18MailSite")) {
+            mailRow->addWidget(label);
+            mailRow->addWidget(e, 1);
+            mailRow->addWidget(aidFor(name));
+            mailRow->addStretch();
+        } else {
+            place(block, label, e, aidFor(name));
+        }
         chain(e);
         if (name == QLatin1String("xEdit01")) {
             m_sex = new QComboBox(panel);
@@ -218,19 +310,33 @@ void TFormGWMain::buildLayout()
             m_sex->installEventFilter(this);
             m_controls.insert(m_sex->objectName(), m_sex);
             m_entryControls << m_sex;
-            place(new QLabel(QStringLiteral("성    별"), panel), m_sex);
+            place(0, new QLabel(QStringLiteral("성    별"), panel), m_sex);
             chain(m_sex);
         }
         if (name == QLatin1String("xEdit52")) {
             const char *boxes[] = {"CheckBox80", "CheckBox50X", "CheckBox51X", "CheckBox52X"};
+            auto *row = new QHBoxLayout;
             for (const char *b : boxes) {
                 auto *box = new QCheckBox(b == boxes[0] ? QStringLiteral("일괄문자전송제외") : QStringLiteral("음력"), panel);
                 box->setObjectName(QLatin1String(b));
                 m_controls.insert(box->objectName(), box);
                 m_entryControls << box;
-                place(new QLabel(QString(), panel), box);
+                row->addWidget(box);
                 chain(box);
             }
+            row->addStretch();
+            grids[0]->addLayout(row, rows[0]++, 0, 1, 2);
+        }
+        if (name == QLatin1String("xEdit56")) {
+            // The counter buttons change the transaction count.
+            auto *pair = new QHBoxLayout;
+            pair->setSpacing(2);
+            grids[2]->removeWidget(e);
+            pair->addWidget(e, 1);
+            pair->addWidget(makeAid("SpeedButton56P", QStringLiteral("+")));
+            pair->addWidget(makeAid("SpeedButton56M", QStringLiteral("-")));
+            pair->addStretch();
+            grids[2]->addLayout(pair, rows[2] - 1, 1);
         }
     }
 
@@ -239,41 +345,26 @@ void TFormGWMain::buildLayout()
     balance->setTextFormat(QStringLiteral("9,999,999,999"));
     balance->setReadOnly(true);
     balance->setFocusPolicy(Qt::NoFocus);
+    fitWidth(balance, 13);
     m_controls.insert(balance->objectName(), balance);
-    place(new QLabel(QStringLiteral("미수잔액"), panel), balance);
-
-    for (const char *b : {"CheckBoxDM21", "CheckBoxDM31"}) {
-        auto *box = new QCheckBox(QStringLiteral("D.M"), panel);
-        box->setObjectName(QLatin1String(b));
-        box->setFocusPolicy(Qt::NoFocus);
-        m_controls.insert(box->objectName(), box);
-        m_editButtons << box;
-        place(new QLabel(QString(), panel), box);
-    }
+    place(2, new QLabel(QStringLiteral("미수잔액"), panel), balance);
 
     m_memo = new QPlainTextEdit(panel);
     m_memo->setObjectName(QStringLiteral("Memo88"));
     m_memo->setFocusPolicy(Qt::ClickFocus);
     m_memo->setReadOnly(true);
+    m_memo->setMinimumHeight(60);
     m_controls.insert(m_memo->objectName(), m_memo);
-    grid->addWidget(m_memo, 21, 0, 1, 6);
-
-    // Entry aids.
-    struct Aid { const char *name; const char *caption; };
-    const Aid aids[] = {{"Button04", "선택"}, {"Button09", "선택"}, {"Button26", "선택"}, {"Button18", "선택"},
-                        {"Button07", "달력"}, {"Button70", "달력"}, {"SpeedButton56P", "+"}, {"SpeedButton56M", "-"}};
-    auto *aidRow = new QHBoxLayout;
-    for (const Aid &a : aids) {
-        auto *b = new QPushButton(QString::fromUtf8(a.caption), panel);
-        b->setObjectName(QLatin1String(a.name));
-        b->setFocusPolicy(Qt::NoFocus);
-        m_controls.insert(b->objectName(), b);
-        m_editButtons << b;
-        aidRow->addWidget(b);
+    grids[2]->addWidget(m_memo, rows[2]++, 0, 1, 2);
+    for (QGridLayout *g : grids) {
+        g->setColumnStretch(1, 1);
+        if (g != grids[2])
+            g->setRowStretch(rows[g == grids[0] ? 0 : 1], 1);
     }
-    main->addLayout(aidRow);
+    grids[2]->setRowStretch(rows[2] - 1, 1);
 
-    // Command row.
+    // Command rows: the browsing commands, then the rest with the three
+    // editing buttons, two rows that fit a 1024-pixel screen.
     struct Cmd { const char *name; const char *caption; bool browse; };
     const Cmd cmds[] = {
         {"SpeedButtonAdd", "입력[F2]", true},      {"SpeedButtonRep", "수정[F3]", true},
@@ -287,14 +378,17 @@ void TFormGWMain::buildLayout()
         {"BitBtnContinue", "계속입력[F2]", false}, {"SpeedButtonEmail2", "전자메일", true},
         {"SpeedButtonVideoGrab", "영상입력", true},
     };
-    auto *cmdRow = new QHBoxLayout;
+    QHBoxLayout *cmdRows[2] = {new QHBoxLayout, new QHBoxLayout};
+    int index = 0;
     for (const Cmd &c : cmds) {
         auto *b = new QPushButton(QString::fromUtf8(c.caption), this);
         b->setObjectName(QLatin1String(c.name));
         b->setFocusPolicy(c.browse ? Qt::NoFocus : Qt::StrongFocus);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 16);
         m_controls.insert(b->objectName(), b);
         (c.browse ? m_browseButtons : m_editButtons) << b;
-        cmdRow->addWidget(b);
+        cmdRows[index++ < 9 ? 0 : 1]->addWidget(b);
     }
     m_controls.value(QStringLiteral("SpeedButtonPrt"))->setToolTip(QStringLiteral("신상 카드를 출력합니다"));
     m_controls.value(QStringLiteral("SpeedButtonSet"))->setToolTip(QStringLiteral("사용자 환경을 설정합니다"));
@@ -303,7 +397,8 @@ void TFormGWMain::buildLayout()
     setTabOrder(edit("xEdit57"), m_controls.value(QStringLiteral("BitBtnSaveOK")));
     setTabOrder(m_controls.value(QStringLiteral("BitBtnSaveOK")), m_controls.value(QStringLiteral("BitBtnSaveCancel")));
     setTabOrder(m_controls.value(QStringLiteral("BitBtnSaveCancel")), m_controls.value(QStringLiteral("BitBtnContinue")));
-    main->addLayout(cmdRow);
+    for (QHBoxLayout *row : cmdRows)
+        main->addLayout(row);
 }
 
 } // namespace gw

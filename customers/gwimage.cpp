@@ -31,6 +31,7 @@ const QString kScrMode = QStringLiteral("SCRMODE");
 
 TFormGWImage::TFormGWImage(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormGWImage"));
     setWindowTitle(QStringLiteral("그림정보"));
     auto *main = new QVBoxLayout(this);
@@ -198,20 +199,20 @@ void TFormGWImage::done(int result)
     QDialog::done(result);
 }
 
-void TFormGWImage::keyPressEvent(QKeyEvent *event)
+bool TFormGWImage::previewKeyPress(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F3:
         RunAction([this] { openPicture(); });
-        return;
+        return true;
     case Qt::Key_F4:
         RunAction([this] { deletePicture(); });
-        return;
+        return true;
     case Qt::Key_F12:
         findChild<QPushButton *>(QStringLiteral("BitBtnOK"))->click();
-        return;
+        return true;
     default:
-        QDialog::keyPressEvent(event);
+        return false;
     }
 }
 

@@ -8,6 +8,8 @@
 // no "..", no control character), so a file name can never leave the IMAGE
 // folder; pictures are written to a temporary file and renamed into place.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QImage>
 
@@ -16,7 +18,7 @@ class QLabel;
 
 namespace gw {
 
-class TFormGWImage : public QDialog {
+class TFormGWImage : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWImage(QWidget *parent = nullptr);
@@ -40,7 +42,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -33,6 +33,7 @@ const Note kNotes[] = {{10, "GWM10", "QNCOM10"}, {15, "GWM15", "QNCOM11"},
 
 TFormGWMainSubForm::TFormGWMainSubForm(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormGWMainSubForm"));
     setWindowTitle(QStringLiteral("기타사항 관리"));
     auto *main = new QVBoxLayout(this);
@@ -45,7 +46,6 @@ TFormGWMainSubForm::TFormGWMainSubForm(QWidget *parent) : QDialog(parent)
         auto *edit = new TxEdit(this);
         edit->setObjectName(QStringLiteral("xEdit") + number);
         edit->setMaxLength(55);
-        edit->installEventFilter(this);
         auto *button = new QPushButton(QStringLiteral("선택"), this);
         button->setObjectName(QStringLiteral("Button") + number);
         button->setProperty("tag", n.tag);
@@ -85,15 +85,6 @@ void TFormGWMainSubForm::showEvent(QShowEvent *event)
         m_loaded = true;
         RunAction([this] { LoadNotes(); });
     }
-}
-
-void TFormGWMainSubForm::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
-        m_save->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
 }
 
 void TFormGWMainSubForm::LoadNotes()
@@ -142,17 +133,19 @@ void TFormGWMainSubForm::pick(int tag)
     }
 }
 
-bool TFormGWMainSubForm::eventFilter(QObject *watched, QEvent *event)
+bool TFormGWMainSubForm::previewKeyPress(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        auto *edit = qobject_cast<TxEdit *>(watched);
-        if (edit && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && IsBlankDate(edit->Text())) {
-            const int tag = edit->objectName().mid(5).toInt();
-            RunAction([this, tag] { pick(tag); });
-        }
+    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+        m_save->click();   // F12 saves from any field
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    auto *edit = qobject_cast<TxEdit *>(keyTarget());
+    if (edit && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        && IsBlankDate(edit->Text())) {
+        const int tag = edit->objectName().mid(5).toInt();
+        RunAction([this, tag] { pick(tag); });
+    }
+    return false;
 }
 
 } // namespace gw

@@ -3,6 +3,8 @@
 // (GWM10, GWM15, GWM41, GWM43) straight into the record, each with its pick
 // list.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class QPushButton;
@@ -12,7 +14,7 @@ namespace gw {
 
 class DataTable;
 
-class TFormGWMainSubForm : public QDialog {
+class TFormGWMainSubForm : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWMainSubForm(QWidget *parent = nullptr);
@@ -27,8 +29,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;   // F12 saves
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void pick(int tag);

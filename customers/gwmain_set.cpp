@@ -17,6 +17,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace gw {
 
 namespace {
@@ -59,6 +61,7 @@ const QStringList &GwMainFieldNumbers()
 
 TFormGWMainSet::TFormGWMainSet(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormGWMainSet"));
     setWindowTitle(QStringLiteral("환경설정"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -68,6 +71,9 @@ TFormGWMainSet::TFormGWMainSet(QWidget *parent) : QDialog(parent)
 
     auto *captions = new QGroupBox(QStringLiteral("항목명 변경 (항목명은 고객자료 입력화면에만 적용)"), this);
     auto *grid = new QGridLayout(captions);
+    grid->setVerticalSpacing(2);
+    // Three columns of captions keep the dialog low enough for a 1024 x 768 screen.
+    const int perColumn = (int(std::size(kRows)) + 2) / 3;
     int i = 0;
     for (const FieldRow &r : kRows) {
         auto *box = new QCheckBox(QString::fromUtf8(r.checkCaption), captions);
@@ -75,8 +81,8 @@ TFormGWMainSet::TFormGWMainSet(QWidget *parent) : QDialog(parent)
         auto *e = new TxEdit(captions);
         e->setObjectName(QStringLiteral("xEdit") + QLatin1String(r.number));
         e->setMaxLength(10);
-        grid->addWidget(box, i % 10, (i / 10) * 2);
-        grid->addWidget(e, i % 10, (i / 10) * 2 + 1);
+        grid->addWidget(box, i % perColumn, (i / perColumn) * 2);
+        grid->addWidget(e, i % perColumn, (i / perColumn) * 2 + 1);
         ++i;
     }
     main->addWidget(captions);
@@ -185,13 +191,13 @@ void TFormGWMainSet::okClick()
     accept();
 }
 
-void TFormGWMainSet::keyPressEvent(QKeyEvent *event)
+bool TFormGWMainSet::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
         RunAction([this] { okClick(); });
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 } // namespace gw

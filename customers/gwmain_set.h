@@ -2,6 +2,8 @@
 // Customer screen settings: GWMAIN.INI in the data folder's LOG, section SET,
 // shared by every workstation, and the dialog TFormGWMainSet "환경설정".
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -17,7 +19,7 @@ QString GwMainIniPath();
 // The nineteen relabelable field numbers in reading order.
 const QStringList &GwMainFieldNumbers();
 
-class TFormGWMainSet : public QDialog {
+class TFormGWMainSet : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWMainSet(QWidget *parent = nullptr);
@@ -25,7 +27,7 @@ public:
     void TransferSettings(bool read);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void okClick();

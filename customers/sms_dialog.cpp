@@ -102,6 +102,7 @@ void beep()
 TFormSMSSureM::TFormSMSSureM(const SmsDialogRequest &request, SmsPasswordStore *store, QWidget *parent)
     : QDialog(parent), m_request(request), m_store(store)
 {
+    enableKeyPreview(this);
     if (!m_store) {
         m_ownStore = std::make_unique<KeyringSmsPasswordStore>();
         m_store = m_ownStore.get();
@@ -548,15 +549,15 @@ void TFormSMSSureM::cash()
     }
 }
 
-void TFormSMSSureM::keyPressEvent(QKeyEvent *event)
+bool TFormSMSSureM::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::AltModifier) {
         gw::RunAction([this] {
             gw::ShowInfoMessage(QStringLiteral("남은잔액 : ") + QString::number(m_account.balance));
         });
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 void TFormSMSSureM::send()

@@ -9,6 +9,7 @@
 #include "customers/sms_password_store.h"
 #include "customers/sms_send_job.h"
 #include "customers/sms_settings.h"
+#include "foundation/key_preview.h"
 #include "foundation/sms_dialog_service.h"
 
 #include <QDialog>
@@ -27,7 +28,7 @@ class QProgressBar;
 class QTimeEdit;
 class QToolButton;
 
-class TFormSMSSureM : public QDialog
+class TFormSMSSureM : public QDialog, public gw::KeyPreview
 {
     Q_OBJECT
 public:
@@ -48,7 +49,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void buildForm();

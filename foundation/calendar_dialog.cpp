@@ -67,6 +67,7 @@ QString momentText(const CalMoment &m)
 TCalendar::TCalendar(QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("Calendar"));
     setWindowTitle(QStringLiteral("만세력"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
@@ -135,10 +136,6 @@ TCalendar::TCalendar(QWidget *parent)
     layout->addWidget(m_memo);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    // Keys are previewed by the dialog whatever control has the focus.
-    for (QWidget *w : findChildren<QWidget *>())
-        w->installEventFilter(this);
 
     // Opens on today.
     const QDateTime now = gw::currentDateTime();
@@ -281,30 +278,16 @@ bool TCalendar::handleKeyRelease(int key)
     return true;
 }
 
-bool TCalendar::eventFilter(QObject *watched, QEvent *event)
+// The arrows move the day; they are not passed on, so the spinners do not
+// change the year or month as well.
+bool TCalendar::previewKeyPress(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        // The arrows move the day; they are not passed on, so the spinners
-        // do not change the year or month as well.
-        if (handleKeyPress(static_cast<QKeyEvent *>(event)->key()))
-            return true;
-    } else if (event->type() == QEvent::KeyRelease) {
-        if (handleKeyRelease(static_cast<QKeyEvent *>(event)->key()))
-            return true;
-    }
-    return QDialog::eventFilter(watched, event);
+    return handleKeyPress(event->key());
 }
 
-void TCalendar::keyPressEvent(QKeyEvent *e)
+bool TCalendar::previewKeyRelease(QKeyEvent *event)
 {
-    if (!handleKeyPress(e->key()))
-        QDialog::keyPressEvent(e);
-}
-
-void TCalendar::keyReleaseEvent(QKeyEvent *e)
-{
-    if (!handleKeyRelease(e->key()))
-        QDialog::keyReleaseEvent(e);
+    return handleKeyRelease(event->key());
 }
 
 QString TCalendar::DayInformation(const QDate &date)

@@ -12,6 +12,8 @@
 // Up/Down by a week, wrapping inside the shown month; F12 presses OK, Enter
 // the default button (OK), Esc cancels.
 
+#include "foundation/key_preview.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDialog>
@@ -24,7 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
-class TCalendar : public QDialog {
+class TCalendar : public QDialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TCalendar(QWidget *parent = nullptr);
@@ -40,9 +42,8 @@ public:
     static QString DayInformation(const QDate &date);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *e) override;
-    void keyReleaseEvent(QKeyEvent *e) override;
+    bool previewKeyPress(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
     void showEvent(QShowEvent *e) override;
 
 private:

@@ -24,6 +24,7 @@ const QString kOption = QStringLiteral("xChangeNo");
 TFormChangeNo::TFormChangeNo(QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormChangeNo"));
     setWindowTitle(QStringLiteral("고유번호(관리번호,고객번호,접수번호)변경"));
 
@@ -120,13 +121,13 @@ void TFormChangeNo::check()
     }
 }
 
-void TFormChangeNo::keyPressEvent(QKeyEvent *event)
+bool TFormChangeNo::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 bool TFormChangeNo::eventFilter(QObject *watched, QEvent *event)

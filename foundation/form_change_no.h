@@ -4,6 +4,8 @@
 // record already has. It does not change the record: the caller rewrites
 // the key (at CurrentRecNo) and what refers to it.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class TxEdit;
@@ -15,7 +17,7 @@ namespace gw {
 
 class DataTable;
 
-class TFormChangeNo : public QDialog {
+class TFormChangeNo : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormChangeNo(QWidget *parent = nullptr);
@@ -33,7 +35,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 

@@ -38,6 +38,7 @@ QString trimmedMemo(QString text)
 TFormMemo::TFormMemo(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     setObjectName(kFormName);
     setWindowTitle(QStringLiteral(" 메 모 장"));
     setSizeGripEnabled(true);
@@ -49,7 +50,6 @@ TFormMemo::TFormMemo(QWidget *parent)
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     m_memo->setFont(font);
     m_memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background: white; color: blue; }"));
-    m_memo->installEventFilter(this);
 
     m_ok = new QPushButton(QStringLiteral("확 인[F12]"), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOK"));
@@ -76,6 +76,8 @@ void TFormMemo::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     const int width = MemoWidth != 0 ? MemoWidth : (SourceMemo ? SourceMemo->width() : 400);
     resize(width + 25, height());
+    // The notes box may be wider than the screen: the editor stays on it.
+    KeepFormOnScreen(this);
     if (SourceMemo) {
         QFont font = m_memo->font();
         font.setPointSizeF(SourceMemo->font().pointSizeF());
@@ -119,29 +121,19 @@ void TFormMemo::save()
     accept();
 }
 
-void TFormMemo::keyPressEvent(QKeyEvent *event)
+bool TFormMemo::previewKeyPress(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+    if (event->modifiers() != Qt::NoModifier)
+        return false;
+    if (event->key() == Qt::Key_F12) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
-}
-
-bool TFormMemo::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_memo && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Escape) {
-            m_cancel->click();
-            return true;
-        }
-        if (key->key() == Qt::Key_F12) {
-            m_ok->click();
-            return true;
-        }
+    if (event->key() == Qt::Key_Escape) {
+        m_cancel->click();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 void TFormMemo::done(int result)

@@ -3,6 +3,8 @@
 // record. OK (or F12) writes the text, without trailing blanks and line
 // breaks, into the record under its lock; Esc inside the editor cancels.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -12,7 +14,7 @@ namespace gw {
 
 class DataTable;
 
-class TFormMemo : public QDialog {
+class TFormMemo : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormMemo(QWidget *parent = nullptr);
@@ -26,8 +28,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 
 private:

@@ -20,6 +20,7 @@ namespace gw {
 TFormPass::TFormPass(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormPass"));
     setWindowTitle(QStringLiteral("사용자 암호 변경"));
 
@@ -129,35 +130,29 @@ void TFormPass::save()
     accept();
 }
 
-void TFormPass::keyPressEvent(QKeyEvent *event)
+bool TFormPass::previewKeyPress(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (enter && keyTarget() == m_new) {
+        m_new2->setFocus();
+        return true;
+    }
+    if (enter && keyTarget() == m_new2) {
+        if (m_ok->isEnabled())
+            m_ok->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F12) {
         if (m_ok->isEnabled())
             m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 bool TFormPass::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-        if (enter && watched == m_new) {
-            m_new2->setFocus();
-            return true;
-        }
-        if (enter && watched == m_new2) {
-            if (m_ok->isEnabled())
-                m_ok->setFocus();
-            return true;
-        }
-        if (key == Qt::Key_F12) {
-            keyPressEvent(static_cast<QKeyEvent *>(event));
-            return true;
-        }
-    }
     if (event->type() == QEvent::FocusIn && watched == m_new2)
         m_msg->setText(QStringLiteral("변경암호를 다시 입력해주십시오."));
     return QDialog::eventFilter(watched, event);

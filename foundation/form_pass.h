@@ -3,6 +3,8 @@
 // one first, then the new one twice. A user without a stored password is
 // told so and the dialog closes itself.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class TxEdit;
@@ -11,14 +13,14 @@ class QPushButton;
 
 namespace gw {
 
-class TFormPass : public QDialog {
+class TFormPass : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPass(QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -18,6 +18,7 @@ namespace gw {
 TFormPassOk::TFormPassOk(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormPassOk"));
     setWindowTitle(QStringLiteral("사용자 확인"));
 
@@ -47,7 +48,6 @@ TFormPassOk::TFormPassOk(QWidget *parent)
     layout->addWidget(m_showPass);
     layout->addWidget(close);
 
-    m_id->installEventFilter(this);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     for (QCheckBox *box : {m_showId, m_showPass})
         connect(box, &QCheckBox::clicked, this, [this] {
@@ -113,16 +113,14 @@ void TFormPassOk::passwordChanged()
     QApplication::beep();
 }
 
-bool TFormPassOk::eventFilter(QObject *watched, QEvent *event)
+bool TFormPassOk::previewKeyPress(QKeyEvent *event)
 {
-    if (watched == m_id && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            m_pass->setFocus();
-            return true;
-        }
+    const int key = event->key();
+    if (keyTarget() == m_id && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+        m_pass->setFocus();
+        return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return false;
 }
 
 } // namespace gw

@@ -3,6 +3,8 @@
 // password; a match closes the dialog with OK at once. There is no OK
 // button; Esc or BitBtnClose cancels.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class TxEdit;
@@ -12,7 +14,7 @@ class QPushButton;
 
 namespace gw {
 
-class TFormPassOk : public QDialog {
+class TFormPassOk : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPassOk(QWidget *parent = nullptr);
@@ -23,7 +25,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void applyMask();

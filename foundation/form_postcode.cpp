@@ -12,6 +12,7 @@ namespace gw {
 TFormPostCode::TFormPostCode(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormPostCode"));
     setWindowTitle(QStringLiteral("우편번호 검색 (우정사업본부 도로명주소)"));
 
@@ -23,7 +24,6 @@ TFormPostCode::TFormPostCode(QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
     m_grid->horizontalHeader()->setStretchLastSection(true);
-    m_grid->installEventFilter(this);
 
     m_ok = new QPushButton(QStringLiteral("확 인"), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOK"));
@@ -70,7 +70,7 @@ RoadAddressRow TFormPostCode::currentRow() const
     return m_rows.value(row < 0 ? 0 : row);
 }
 
-bool TFormPostCode::confirmKey(QKeyEvent *event)
+bool TFormPostCode::previewKeyRelease(QKeyEvent *event)
 {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_F12) {
@@ -78,20 +78,6 @@ bool TFormPostCode::confirmKey(QKeyEvent *event)
         return true;
     }
     return false;
-}
-
-bool TFormPostCode::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyRelease
-        && confirmKey(static_cast<QKeyEvent *>(event)))
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void TFormPostCode::keyReleaseEvent(QKeyEvent *event)
-{
-    if (!confirmKey(event))
-        QDialog::keyReleaseEvent(event);
 }
 
 } // namespace gw

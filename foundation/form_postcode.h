@@ -3,6 +3,7 @@
 // codes and addresses (sorted by code). Enter or F12 (on key release, in the
 // grid too) and a double click confirm; Esc cancels.
 
+#include "foundation/key_preview.h"
 #include "foundation/postcode_lookup.h"
 
 #include <QDialog>
@@ -12,7 +13,7 @@ class QPushButton;
 
 namespace gw {
 
-class TFormPostCode : public QDialog {
+class TFormPostCode : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPostCode(QWidget *parent = nullptr);
@@ -24,11 +25,9 @@ public:
     RoadAddressRow currentRow() const;
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
-    bool confirmKey(QKeyEvent *event);
 
     QTableWidget *m_grid;
     QPushButton *m_ok;

@@ -39,6 +39,7 @@ QPushButton *button(QWidget *parent, const char *name, const QString &text)
 TFormServer::TFormServer(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormServer"));
     setWindowTitle(QStringLiteral("데이타베이스 서버등록"));
 
@@ -91,13 +92,13 @@ TFormServer::TFormServer(QWidget *parent)
     connect(closeButton, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormServer::keyPressEvent(QKeyEvent *event)
+bool TFormServer::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 void TFormServer::showEvent(QShowEvent *event)

@@ -7,6 +7,8 @@
 // Controls carry their names: xEditServerName, BitBtnAuto, BitBtnScan,
 // BitBtnOK, BitBtnClose, CheckBoxHomePage, CheckBoxAutoSave (both hidden).
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -15,14 +17,14 @@ class TxEdit;
 
 namespace gw {
 
-class TFormServer : public QDialog {
+class TFormServer : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormServer(QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void load();

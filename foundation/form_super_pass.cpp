@@ -22,6 +22,7 @@ TFormSuperPass::TFormSuperPass(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
       m_code(systemManagerCode())
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormSuperPass"));
     setWindowTitle(QStringLiteral("시스템관리자 패스워드"));
 
@@ -56,15 +57,15 @@ TFormSuperPass::TFormSuperPass(QWidget *parent)
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormSuperPass::keyPressEvent(QKeyEvent *event)
+bool TFormSuperPass::previewKeyPress(QKeyEvent *event)
 {
     // F12 presses OK only while it is enabled.
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
         if (m_ok->isEnabled())
             m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 } // namespace gw

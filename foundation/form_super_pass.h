@@ -5,6 +5,8 @@
 // SERVER, key SystemManagerCode); while it is unset nothing can unlock the
 // dialog, and what it guards stays off.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -12,7 +14,7 @@ class QPushButton;
 
 namespace gw {
 
-class TFormSuperPass : public QDialog {
+class TFormSuperPass : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormSuperPass(QWidget *parent = nullptr);
@@ -22,7 +24,7 @@ public:
     static bool systemManagerCodeSet() { return !systemManagerCode().isEmpty(); }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     QLineEdit *m_edit;

@@ -32,6 +32,7 @@ TxEdit *makeEdit(QWidget *parent, const char *name, bool korean)
 TFormUser::TFormUser(QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormUser"));
     setWindowTitle(QStringLiteral("사용자등록"));
 
@@ -108,13 +109,13 @@ void TFormUser::save()
     accept();
 }
 
-void TFormUser::keyPressEvent(QKeyEvent *event)
+bool TFormUser::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
         m_close->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 } // namespace gw

@@ -4,6 +4,8 @@
 // shared record stays as it is) and into this workstation's own copy; the
 // window's close button writes nothing.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 
 class TxEdit;
@@ -13,14 +15,14 @@ class QPushButton;
 
 namespace gw {
 
-class TFormUser : public QDialog {
+class TFormUser : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormUser(QWidget *parent = nullptr);
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void save();

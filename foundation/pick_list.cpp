@@ -67,6 +67,7 @@ void OpenPickList(DataTable &table)
 TFormTable::TFormTable(DataTable &table, const QString &key, QWidget *parent)
     : QDialog(parent, Qt::Tool), m_table(table), m_key(key.toUpper()), m_two(m_key == kTwoKey)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormTable"));
     setWindowTitle(PickListCaption(m_key));
 
@@ -139,8 +140,6 @@ TFormTable::TFormTable(DataTable &table, const QString &key, QWidget *parent)
     connect(m_del, &QPushButton::clicked, this, guarded([this] { delPressed(); }));
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    for (QWidget *w : {static_cast<QWidget *>(m_data1), static_cast<QWidget *>(m_data2)})
-        w->installEventFilter(this);
 
     const auto fields = columns();
     const int width = m_table.table().field(m_table.table().fieldIndexOrThrow(fields[0])).width;
@@ -389,57 +388,44 @@ void TFormTable::moveBy(int step)
     m_grid->setFocus();
 }
 
-void TFormTable::keyPressEvent(QKeyEvent *event)
+bool TFormTable::previewKeyPress(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
         if (m_cancel->isEnabled())
             m_cancel->click();
-        return;
+        return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (m_ok->isEnabled())
+        if (m_editing && (keyTarget() == m_data1 || keyTarget() == m_data2))
+            focusNextChild();
+        else if (m_ok->isEnabled())
             m_ok->click();
-        return;
+        return true;
     case Qt::Key_F8:
         m_search->selectAll();
         m_search->setFocus();
-        return;
+        return true;
     case Qt::Key_F2:
         m_add->click();
-        return;
+        return true;
     case Qt::Key_F3:
         m_rep->click();
-        return;
+        return true;
     case Qt::Key_F4:
         if (m_del->isEnabled())
             m_del->click();
-        return;
+        return true;
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (!m_grid->hasFocus() && !m_editing) {
             moveBy(event->key() == Qt::Key_Up ? -1 : 1);
-            return;
+            return true;
         }
-        break;
+        return false;
     default:
-        break;
+        return false;
     }
-    QDialog::keyPressEvent(event);
-}
-
-bool TFormTable::eventFilter(QObject *watched, QEvent *event)
-{
-    if ((watched == m_data1 || watched == m_data2) && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (m_editing) {
-                focusNextChild();
-                return true;
-            }
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 bool TxTable::Execute(const QString &key)

@@ -9,6 +9,7 @@
 // workstations maintaining the same list cannot interleave their shifts.
 
 #include "data/table_framework.h"
+#include "foundation/key_preview.h"
 
 #include <QDialog>
 
@@ -25,7 +26,7 @@ QString PickListCaption(const QString &key);
 // Opens the data folder's QNWITH.DBF shared, in natural order (OpenPickListTable).
 void OpenPickList(DataTable &table);
 
-class TFormTable : public QDialog {
+class TFormTable : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     // table: open; key: the list's column (QNB021: QNB0211 and QNB0212).
@@ -42,8 +43,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     QStringList columns() const;

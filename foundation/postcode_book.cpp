@@ -78,17 +78,16 @@ void OpenPostCodeBook(DataTable &table)
 TFormPostSeek::TFormPostSeek(DataTable &seekTable, QWidget *parent)
     : QDialog(parent, Qt::Tool), m_table(seekTable)
 {
+    enableKeyPreview(this);
     setObjectName(kSeekName);
     setWindowTitle(QStringLiteral("자료찾기"));
     m_edit = new TxEdit(this);
     m_edit->setObjectName(QStringLiteral("EditData"));
     m_edit->setKeyEnter(false);
-    m_edit->installEventFilter(this);
     m_grid = makeGrid(this);
     m_model = new CursorGridModel(m_table.table(), m_table.index(), kColumns, this);
     m_model->setOrder(1);
     m_grid->setModel(m_model);
-    m_grid->installEventFilter(this);
     m_ok = new QPushButton(QStringLiteral("확 인"), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOK"));
     auto *cancel = new QPushButton(QStringLiteral("취 소"), this);
@@ -149,43 +148,38 @@ void TFormPostSeek::runSearch(const QString &typed)
     m_grid->setFocus();
 }
 
-void TFormPostSeek::keyPressEvent(QKeyEvent *event)
+bool TFormPostSeek::previewKeyPress(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F8:
         m_edit->selectAll();
         m_edit->setFocus();
-        return;
+        return true;
     case Qt::Key_F12:
         m_ok->click();
-        return;
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (keyTarget() == m_edit) {
+            RunAction([this] { runSearch(m_edit->text()); });
+            return true;
+        }
+        if (keyTarget() == m_grid) {
+            m_ok->click();
+            return true;
+        }
+        return false;
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (!m_grid->hasFocus()) {
             setRow(m_grid, m_grid->currentIndex().row() + (event->key() == Qt::Key_Up ? -1 : 1));
             m_grid->setFocus();
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QDialog::keyPressEvent(event);
-}
-
-bool TFormPostSeek::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (watched == m_edit)
-                RunAction([this] { runSearch(m_edit->text()); });
-            else if (watched == m_grid)
-                m_ok->click();
             return true;
         }
+        return false;
+    default:
+        return false;
     }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TFormPostSeek::done(int result)
@@ -201,6 +195,7 @@ TFormPostMain::TFormPostMain(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     setObjectName(kMainName);
     setWindowTitle(QStringLiteral("우편번호부 관리"));
 
@@ -495,25 +490,25 @@ void TFormPostMain::seek()
         goToRecNo(form.ChosenRecNo);
 }
 
-void TFormPostMain::keyPressEvent(QKeyEvent *event)
+bool TFormPostMain::previewKeyPress(QKeyEvent *event)
 {
     const auto press = [](QPushButton *b) {
         if (b->isEnabled())
             b->click();
     };
     switch (event->key()) {
-    case Qt::Key_F2: press(m_add); return;
-    case Qt::Key_F3: press(m_rep); return;
-    case Qt::Key_F4: press(m_del); return;
-    case Qt::Key_F5: press(m_seek); return;
-    case Qt::Key_F12: press(m_saveOk); return;
+    case Qt::Key_F2: press(m_add); return true;
+    case Qt::Key_F3: press(m_rep); return true;
+    case Qt::Key_F4: press(m_del); return true;
+    case Qt::Key_F5: press(m_seek); return true;
+    case Qt::Key_F12: press(m_saveOk); return true;
     case Qt::Key_Escape:
         press(m_editing ? m_saveCancel : m_exit);
-        return;
+        return true;
     default:
         break;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 void TFormPostMain::done(int result)

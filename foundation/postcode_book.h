@@ -5,6 +5,7 @@
 // and find one with the search window TFormPostSeek.
 
 #include "data/table_framework.h"
+#include "foundation/key_preview.h"
 
 #include <QDialog>
 
@@ -25,7 +26,7 @@ void OpenPostCodeBook(DataTable &table);
 // The search window: a digits text seeks a code in code order (with and
 // without its dash); any other text shows the entries whose address
 // contains it, in record order.
-class TFormPostSeek : public QDialog {
+class TFormPostSeek : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     TFormPostSeek(DataTable &seekTable, QWidget *parent = nullptr);
@@ -37,8 +38,7 @@ public:
     CursorGridModel *model() const { return m_model; }
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 
 private:
@@ -49,7 +49,7 @@ private:
     QPushButton *m_ok;
 };
 
-class TFormPostMain : public QDialog {
+class TFormPostMain : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPostMain(QWidget *parent = nullptr);
@@ -61,7 +61,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 
 private:

@@ -29,6 +29,7 @@ RecordForm::RecordForm(const QString &positionName, QWidget *parent)
 {
     m_modeLabel->setObjectName(QStringLiteral("LabelMain"));
     m_modeLabel->setText(modeCaption(Mode::Browse));
+    enableKeyPreview(this);
 }
 
 RecordForm::~RecordForm()
@@ -210,13 +211,11 @@ bool RecordForm::moveCommand(int delta)
     });
 }
 
-void RecordForm::keyReleaseEvent(QKeyEvent *event)
+bool RecordForm::previewKeyRelease(QKeyEvent *event)
 {
     const int key = event->key();
-    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
-        QWidget::keyReleaseEvent(event);
-        return;
-    }
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
     bool handled = true;
     if (isEditing()) {
         switch (key) {
@@ -266,10 +265,7 @@ void RecordForm::keyReleaseEvent(QKeyEvent *event)
             handled = false;
         }
     }
-    if (handled)
-        event->accept();
-    else
-        QWidget::keyReleaseEvent(event);
+    return handled;
 }
 
 } // namespace gw

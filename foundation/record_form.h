@@ -9,7 +9,8 @@
 // closing the form releases it. Closing while adding or editing leaves that
 // mode as Esc does (the entry is discarded) before the form's own close.
 //
-// Shared keys (handled on key release, each inside the action handler):
+// Shared keys (handled on key release, each inside the action handler; the
+// form previews them, so they work from every field):
 //   browsing: F2 add, F3 edit, F4 delete, F5 search, F7 list, F8 memo,
 //             PgUp / PgDn one record back / forth, Esc closes the window as
 //             its close does (position, settings and tables included);
@@ -20,6 +21,8 @@
 // A form supplies its fields and rules by overriding the hooks below; the
 // base owns the mode, the keys, the rights, the position memory and the
 // delete-with-marker step (MarkAndDeleteRecord).
+
+#include "foundation/key_preview.h"
 
 #include <QString>
 #include <QWidget>
@@ -34,7 +37,7 @@ class Table;
 
 namespace gw {
 
-class RecordForm : public QWidget {
+class RecordForm : public QWidget, public KeyPreview {
     Q_OBJECT
 public:
     enum class Mode { Browse, Add, Edit };
@@ -110,7 +113,7 @@ protected:
     virtual QString editRight() const { return QStringLiteral("REP"); }
     virtual QString deleteRight() const { return QStringLiteral("DEL"); }
 
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
     // Leaves add / edit mode as Esc does; forms that override call it first.
     void closeEvent(QCloseEvent *event) override;
 

@@ -23,6 +23,7 @@ SearchDialog::SearchDialog(const QString &name, const QString &caption, const QS
                            const QStringList &columns, QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(name);
     setWindowTitle(caption);
     auto *main = new QVBoxLayout(this);
@@ -46,7 +47,6 @@ SearchDialog::SearchDialog(const QString &name, const QString &caption, const QS
     m_edit = new QLineEdit(find);
     m_edit->setObjectName(QStringLiteral("EditData"));
     m_edit->setMaxLength(40);
-    m_edit->installEventFilter(this);
     findLayout->addWidget(m_edit);
     m_message = new QLabel(find);
     m_message->setObjectName(QStringLiteral("LabelRet"));
@@ -73,7 +73,6 @@ SearchDialog::SearchDialog(const QString &name, const QString &caption, const QS
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->hide();
-    m_grid->installEventFilter(this);
     m_grid->hide();
     main->addWidget(m_grid, 1);
 
@@ -197,50 +196,43 @@ void SearchDialog::chooseCurrentRow()
     choose(m_grid->item(row, 0)->data(Qt::UserRole).toUInt());
 }
 
-bool SearchDialog::eventFilter(QObject *watched, QEvent *event)
+bool SearchDialog::previewKeyPress(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == m_edit && enter) {
-            runSearch();
-            return true;
-        }
-        if (watched == m_grid && enter) {
-            RunAction([this] { chooseCurrentRow(); });
-            return true;
-        }
-        if (watched == m_edit && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)
-            && m_grid->isVisible()) {
-            const int row = qBound(0, m_grid->currentRow() + (key->key() == Qt::Key_Up ? -1 : 1),
-                                   m_grid->rowCount() - 1);
-            m_grid->selectRow(row);
-            m_grid->setFocus();
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
-void SearchDialog::keyPressEvent(QKeyEvent *event)
-{
+    const int key = event->key();
     if (event->modifiers() & Qt::AltModifier) {
-        const int n = event->key() - Qt::Key_1;
+        const int n = key - Qt::Key_1;
         if (n >= 0 && n < m_items->buttons().size()) {
             m_items->button(n)->click();
-            return;
+            return true;
         }
+        return false;
     }
-    if (event->key() == Qt::Key_F8) {
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (keyTarget() == m_edit && enter) {
+        runSearch();
+        return true;
+    }
+    if (keyTarget() == m_grid && enter) {
+        RunAction([this] { chooseCurrentRow(); });
+        return true;
+    }
+    if (keyTarget() == m_edit && (key == Qt::Key_Up || key == Qt::Key_Down) && m_grid->isVisible()) {
+        const int row = qBound(0, m_grid->currentRow() + (key == Qt::Key_Up ? -1 : 1),
+                               m_grid->rowCount() - 1);
+        m_grid->selectRow(row);
+        m_grid->setFocus();
+        return true;
+    }
+    if (key == Qt::Key_F8) {
         m_edit->selectAll();
         m_edit->setFocus();
-        return;
+        return true;
     }
-    if (event->key() == Qt::Key_F12) {
+    if (key == Qt::Key_F12) {
         RunAction([this] { chooseCurrentRow(); });
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 } // namespace gw

@@ -11,6 +11,8 @@
 // showMessage (nothing to choose), choose (one record: the dialog closes with
 // OK) or showList (several: the grid lists them).
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -22,7 +24,7 @@ class QTableWidget;
 
 namespace gw {
 
-class SearchDialog : public QDialog {
+class SearchDialog : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     SearchDialog(const QString &name, const QString &caption, const QStringList &items,
@@ -62,8 +64,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void chooseCurrentRow();

@@ -49,6 +49,7 @@ bool isDataTableFile(const QString &dataFolder, const QString &path)
 
 TFormBackDiskette::TFormBackDiskette(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormBackDiskette"));
     setWindowTitle(QStringLiteral("자료 백업 (프로그램 자료를 백업파일로)"));
     DataFolder = GetServerFolder();
@@ -186,13 +187,13 @@ void TFormBackDiskette::BitBtnOkClick()
     accept();
 }
 
-void TFormBackDiskette::keyReleaseEvent(QKeyEvent *event)
+bool TFormBackDiskette::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 } // namespace gw

@@ -2,6 +2,7 @@
 // TFormBackDiskette ("자료 백업 (프로그램 자료를 백업파일로)"): asks for the
 // archive's name, runs the backup and keeps the history of archives written.
 
+#include "foundation/key_preview.h"
 #include "maintenance/backup_history.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class QTableWidget;
 
 namespace gw {
 
-class TFormBackDiskette : public QDialog {
+class TFormBackDiskette : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormBackDiskette(QWidget *parent = nullptr);
@@ -32,7 +33,7 @@ public:
     static QString DefaultArchiveBaseName();
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void showHistory();

@@ -65,6 +65,7 @@ bool IsClearedDataFile(const QString &name)
 
 TFormDBClear::TFormDBClear(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormDBClear"));
     EventLogWriter = [] {
         DataTable events;
@@ -111,13 +112,13 @@ TFormDBClear::TFormDBClear(QWidget *parent) : QDialog(parent)
     m_code->setFocus();
 }
 
-void TFormDBClear::keyReleaseEvent(QKeyEvent *event)
+bool TFormDBClear::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && m_ok->isEnabled()) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 void TFormDBClear::step(const QString &name)

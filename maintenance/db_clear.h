@@ -4,6 +4,7 @@
 // user has typed the approval code (an installation setting, never shown).
 // The pick lists and the postal-code book are not registered and stay.
 
+#include "foundation/key_preview.h"
 #include "maintenance/maint_common.h"
 
 #include <QDialog>
@@ -25,7 +26,7 @@ bool IsClearedCoinFile(const QString &name);
 bool IsClearedTimeFile(const QString &name);
 bool IsClearedDataFile(const QString &name);
 
-class TFormDBClear : public QDialog {
+class TFormDBClear : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormDBClear(QWidget *parent = nullptr);
@@ -45,7 +46,7 @@ public:
     void BitBtnOkClick();
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void step(const QString &name);

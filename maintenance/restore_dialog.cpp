@@ -27,6 +27,7 @@ const QString kCurrent = QStringLiteral("현재 화일명: ");
 
 TFormBackHard::TFormBackHard(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormBackHard"));
     setWindowTitle(QStringLiteral("자료 복구 (보관된 백업파일을 프로그램 자료로 복원)"));
     DataFolder = GetServerFolder();
@@ -151,18 +152,18 @@ void TFormBackHard::BitBtnOkClick()
     accept();
 }
 
-void TFormBackHard::keyReleaseEvent(QKeyEvent *event)
+bool TFormBackHard::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5) {
         RunAction([this] { BitBtnFileClick(); });
-        return;
+        return true;
     }
     if (event->key() == Qt::Key_F12) {
         if (m_ok->isEnabled())
             m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 bool RunRestoreDialog(QWidget *parent)

@@ -4,6 +4,8 @@
 // into the data folder. The dialog closes with OK only after a restore ran;
 // the caller then deletes the index files (RunRestoreDialog does both).
 
+#include "foundation/key_preview.h"
+
 #include <QByteArray>
 #include <QDialog>
 
@@ -14,7 +16,7 @@ class QTreeWidget;
 
 namespace gw {
 
-class TFormBackHard : public QDialog {
+class TFormBackHard : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormBackHard(QWidget *parent = nullptr);
@@ -32,7 +34,7 @@ public:
     int restoredCount() const { return m_restored; }
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     QString m_archive;

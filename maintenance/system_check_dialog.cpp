@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
@@ -21,11 +22,22 @@ namespace gw {
 
 TFormSystem::TFormSystem(QWidget *parent) : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormSystem"));
     setWindowTitle(QStringLiteral("시스템점검"));
     DataFolder = GetServerFolder();
+    // Two columns (the warning and the normal check; the detailed check and
+    // its options), then the progress and the closing buttons: low enough
+    // for a 1024 x 768 screen.
     auto *layout = new QVBoxLayout(this);
-    auto note = [&](const QString &text) { layout->addWidget(new QLabel(text, this)); };
+    auto *columns = new QHBoxLayout;
+    auto *leftColumn = new QVBoxLayout;
+    auto *rightColumn = new QVBoxLayout;
+    columns->addLayout(leftColumn);
+    columns->addLayout(rightColumn);
+    layout->addLayout(columns);
+    QVBoxLayout *column = leftColumn;
+    auto note = [&](const QString &text) { column->addWidget(new QLabel(text, this)); };
     for (const QString &t :
          {QStringLiteral("경고"), QStringLiteral("작업전에 다음사항을 확인하십시오."),
           QStringLiteral("1. 랜버전이라면 다른 사용자가 있어서는 안됩니다."),
@@ -33,17 +45,19 @@ TFormSystem::TFormSystem(QWidget *parent) : QDialog(parent)
           QStringLiteral("3. 문제가 발생하여 이 작업을 하는 경우라면 프로그램을 "),
           QStringLiteral("   완전히 종료하고 다시 시작하신후 이 작업을 하십시오.")})
         note(t);
-    m_normal = new QPushButton(this);
+    m_normal = new QPushButton(QStringLiteral("일반검사[F11]"), this);
     m_normal->setObjectName(QStringLiteral("BitBtnNormal"));
     m_normal->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
-    layout->addWidget(m_normal);
+    column->addWidget(m_normal);
     note(QStringLiteral("일반검사."));
     note(QStringLiteral("정전등으로 인하여 비정상적으로 프로그램을 종료한 경우에 "));
     note(QStringLiteral("일반검사를 하십시오. 이 작업은 자동백업을 하지 않습니다."));
-    m_detail = new QPushButton(this);
+    column->addStretch();
+    column = rightColumn;
+    m_detail = new QPushButton(QStringLiteral("정밀검사[F12]"), this);
     m_detail->setObjectName(QStringLiteral("BitBtnDetail"));
     m_detail->setIcon(style()->standardIcon(QStyle::SP_DriveHDIcon));
-    layout->addWidget(m_detail);
+    column->addWidget(m_detail);
     note(QStringLiteral("정밀검사"));
     note(QStringLiteral("정밀검사를 선택하면 버전의 차이로 인한 문제점을 해결하며"));
     note(QStringLiteral("손상된 자료를 복구합니다. 기존의 자료는 다음의 폴더에 자"));
@@ -51,29 +65,33 @@ TFormSystem::TFormSystem(QWidget *parent) : QDialog(parent)
     note(QStringLiteral("합니다."));
     m_backup = new QLabel(this);
     m_backup->setObjectName(QStringLiteral("StaticTextBackUp"));
-    layout->addWidget(m_backup);
+    column->addWidget(m_backup);
     m_post = new QCheckBox(QStringLiteral("우편번호검사"), this);
     m_post->setObjectName(QStringLiteral("CheckBoxPost"));
-    layout->addWidget(m_post);
+    column->addWidget(m_post);
     note(QStringLiteral("우편번호 데이타베이스는 용량이 큰 관계로 검사에서 제외합"));
     note(QStringLiteral("니다. 이 옵션을 선택하면 검사에 포함시킵니다."));
     m_full = new QCheckBox(QStringLiteral("전체자료적용"), this);
     m_full->setObjectName(QStringLiteral("CheckBoxFull"));
-    layout->addWidget(m_full);
+    column->addWidget(m_full);
+    column->addStretch();
     m_label = new QLabel(this);
     m_label->setObjectName(QStringLiteral("LabelTable"));
     layout->addWidget(m_label);
     m_progress = new QProgressBar(this);
     m_progress->setObjectName(QStringLiteral("ProgressBar"));
     layout->addWidget(m_progress);
-    m_events = new QPushButton(this);
+    m_events = new QPushButton(QStringLiteral("작업내역"), this);
     m_events->setObjectName(QStringLiteral("BitBtnEvents"));
     m_events->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    m_cancel = new QPushButton(this);
+    m_cancel = new QPushButton(QStringLiteral("닫기[Esc]"), this);
     m_cancel->setObjectName(QStringLiteral("BitBtnCancel"));
     m_cancel->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    layout->addWidget(m_events);
-    layout->addWidget(m_cancel);
+    auto *closing = new QHBoxLayout;
+    closing->addStretch();
+    closing->addWidget(m_events);
+    closing->addWidget(m_cancel);
+    layout->addLayout(closing);
     for (QPushButton *b : {m_normal, m_detail, m_events, m_cancel})
         b->setAutoDefault(false);
 
@@ -91,7 +109,8 @@ void TFormSystem::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (!m_noticeShown) {
         m_noticeShown = true;
-        ShowStartNotice();
+        // The notice comes once the dialog stands whole on the screen.
+        QMetaObject::invokeMethod(this, guarded([this] { ShowStartNotice(); }), Qt::QueuedConnection);
     }
 }
 
@@ -174,17 +193,17 @@ bool TFormSystem::RunCheck(bool detailed)
     return ok;
 }
 
-void TFormSystem::keyReleaseEvent(QKeyEvent *event)
+bool TFormSystem::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F11 && m_normal->isEnabled()) {
         m_normal->click();
-        return;
+        return true;
     }
     if (event->key() == Qt::Key_F12 && m_detail->isEnabled()) {
         m_detail->click();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 } // namespace gw

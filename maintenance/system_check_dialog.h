@@ -3,6 +3,7 @@
 // window fills DataFolder, the registered tables and the routines, then
 // shows it; each of the two checks can be run once and closes it.
 
+#include "foundation/key_preview.h"
 #include "maintenance/system_check.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class QPushButton;
 
 namespace gw {
 
-class TFormSystem : public QDialog {
+class TFormSystem : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormSystem(QWidget *parent = nullptr);
@@ -33,7 +34,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void enableButtons(bool on);

@@ -139,6 +139,7 @@ void writePageSettings(const QString &reportName, const PageSettings &r)
 TFormPageSetUp::TFormPageSetUp(QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormPageSetUp"));
     setWindowTitle(QStringLiteral("인쇄작업"));
     setWindowFlag(Qt::Tool);
@@ -251,16 +252,16 @@ TFormPageSetUp::TFormPageSetUp(QWidget *parent)
     m_comboTarget->setEditable(true);
     m_comboTarget->lineEdit()->setMaxLength(8);
 
-    m_btnPrtSetting = button("BitBtnPrtSetting", QStringLiteral("F3"),
+    m_btnPrtSetting = button("BitBtnPrtSetting", QStringLiteral("프린터설정[F3]"),
                              QStringLiteral("프린터종류를 선택하거나 설정값을 변경합니다."));
-    m_btnPrtAll = button("BitBtnPrtAll", QStringLiteral("F5"), QStringLiteral("프린터로 인쇄를 시작합니다."));
-    m_btnScr = button("BitBtnScr", QStringLiteral("F6"),
+    m_btnPrtAll = button("BitBtnPrtAll", QStringLiteral("인쇄[F5]"), QStringLiteral("프린터로 인쇄를 시작합니다."));
+    m_btnScr = button("BitBtnScr", QStringLiteral("미리보기[F6]"),
                       QStringLiteral("화면상으로 출력상태를 미리 확인합니다."));
-    m_btnDoc = button("BitBtnDoc", QStringLiteral("F7"),
+    m_btnDoc = button("BitBtnDoc", QStringLiteral("화일저장[F7]"),
                       QStringLiteral("편집기나 워드프로세서에서 불러올수 있게 외부화일로 저장합니다."));
-    m_btnForm = button("BitBtnForm", QStringLiteral("F8"),
+    m_btnForm = button("BitBtnForm", QStringLiteral("양식변경[F8]"),
                        QStringLiteral("인쇄물의 양식을 변경합니다. (화면하단에 아이콘생성)"));
-    m_btnCancel = button("BitBtnCancel", QStringLiteral("Esc"),
+    m_btnCancel = button("BitBtnCancel", QStringLiteral("취소[Esc]"),
                          QStringLiteral("인쇄작업을 하지않고 복귀합니다."));
     connect(m_btnPrtSetting, &QPushButton::clicked, this, &TFormPageSetUp::onPrinterSetting);
     connect(m_btnPrtAll, &QPushButton::clicked, this, &TFormPageSetUp::onPrintAll);
@@ -562,7 +563,7 @@ void TFormPageSetUp::onTemplate()
     reject();
 }
 
-void TFormPageSetUp::keyReleaseEvent(QKeyEvent *event)
+bool TFormPageSetUp::previewKeyRelease(QKeyEvent *event)
 {
     switch (event->key()) {
     case Qt::Key_F3: m_btnPrtSetting->click(); break;
@@ -570,9 +571,9 @@ void TFormPageSetUp::keyReleaseEvent(QKeyEvent *event)
     case Qt::Key_F6: m_btnScr->click(); break;
     case Qt::Key_F7: m_btnDoc->click(); break;
     case Qt::Key_F8: m_btnForm->click(); break;
-    default: QDialog::keyReleaseEvent(event); return;
+    default: return false;
     }
-    event->accept();
+    return true;
 }
 
 void TFormPageSetUp::done(int result)

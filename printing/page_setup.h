@@ -11,6 +11,8 @@
 // not a number) is refused when a target is chosen, so the page never has
 // zero lines or columns.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -50,7 +52,7 @@ QString printSettingsPath();
 PageSettings readPageSettings(const QString &reportName);
 void writePageSettings(const QString &reportName, const PageSettings &settings);
 
-class TFormPageSetUp : public QDialog {
+class TFormPageSetUp : public QDialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPageSetUp(QWidget *parent = nullptr);
@@ -78,7 +80,7 @@ public:
     void done(int result) override;
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void computeGeometry();

@@ -20,6 +20,7 @@ namespace printing {
 TFormPrtBoard::TFormPrtBoard(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
+    enableKeyPreview(this);
     installKoreanFontSubstitutes();
     setObjectName(QStringLiteral("FormPrtBoard"));
     setWindowTitle(QStringLiteral("미리보기"));
@@ -134,14 +135,13 @@ void TFormPrtBoard::setMemoFontSize(int points)
     m_memo->setFont(font);
 }
 
-void TFormPrtBoard::keyReleaseEvent(QKeyEvent *event)
+bool TFormPrtBoard::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape) {
         findChild<QPushButton *>(QStringLiteral("BitBtnClose"))->click();
-        event->accept();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 } // namespace printing

@@ -3,6 +3,8 @@
 // REPORT.BAK and shows one page at a time as plain text; the scroll bar and
 // the arrow buttons page through it, three buttons change the text size.
 
+#include "foundation/key_preview.h"
+
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
@@ -14,7 +16,7 @@ class QToolButton;
 
 namespace printing {
 
-class TFormPrtBoard : public QDialog {
+class TFormPrtBoard : public QDialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPrtBoard(QWidget *parent = nullptr);
@@ -29,7 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void setMemoFontSize(int points);

@@ -1,9 +1,11 @@
 #include "printing/prt_stat.h"
 
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace printing {
@@ -11,6 +13,7 @@ namespace printing {
 TFormPrtStat::TFormPrtStat(QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormPrtStat"));
     setWindowTitle(QStringLiteral("인쇄중"));
     m_group = new QGroupBox;
@@ -26,6 +29,11 @@ TFormPrtStat::TFormPrtStat(QWidget *parent)
     inner->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_group);
+    // In the middle of the screen, where the running job is seen.
+    if (QScreen *screen = QGuiApplication::primaryScreen()) {
+        adjustSize();
+        move(screen->availableGeometry().center() - rect().center());
+    }
 }
 
 void TFormPrtStat::setJobTitle(const QString &title)
@@ -51,14 +59,13 @@ void TFormPrtStat::cancel()
     hide();
 }
 
-void TFormPrtStat::keyReleaseEvent(QKeyEvent *event)
+bool TFormPrtStat::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12) {
         m_cancel->click();
-        event->accept();
-        return;
+        return true;
     }
-    QWidget::keyReleaseEvent(event);
+    return false;
 }
 
 } // namespace printing

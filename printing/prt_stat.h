@@ -3,6 +3,8 @@
 // its output. It names the job, shows the page being produced and offers a
 // cancel button (also F12) that the running loop polls through Cancelled.
 
+#include "foundation/key_preview.h"
+
 #include <QWidget>
 
 class QGroupBox;
@@ -11,7 +13,7 @@ class QPushButton;
 
 namespace printing {
 
-class TFormPrtStat : public QWidget {
+class TFormPrtStat : public QWidget, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPrtStat(QWidget *parent = nullptr);
@@ -25,7 +27,7 @@ public:
     void cancel();
 
 protected:
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     QGroupBox *m_group;

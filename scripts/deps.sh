@@ -16,6 +16,7 @@ TEST_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   python3 python3-dbfread python3-openpyxl poppler-utils unzip
   dbus gnome-keyring
+  xvfb xauth
 )
 
 want=("${BUILD_PKGS[@]}")

@@ -278,7 +278,7 @@ TEST(MainMenu, DeviceTestCallKeyNeedsTheSystemRight)
 {
     MenuFixture f(false);
     TFormMain main(1);
-    QTest::keyRelease(&main, Qt::Key_F12, Qt::AltModifier);
+    QTest::keyClick(&main, Qt::Key_F12, Qt::AltModifier);
     EXPECT_EQ(f.prompts.messages(), QStringList{kRefusal});
     EXPECT_FALSE(main.callerRoad().tablesOpen());
 }

@@ -160,7 +160,7 @@ TEST(CallerIdWindow, DeleteNeedsTheRightAndAYes)
     EXPECT_TRUE(f.data.prompts.questions().value(0).contains("발신번호 : 010-5555-6666\r"));
 
     f.data.prompts.answerYes();
-    QTest::keyRelease(w.findChild<QTableView *>("grid"), Qt::Key_Delete);
+    QTest::keyClick(w.findChild<QTableView *>("grid"), Qt::Key_Delete);
     EXPECT_EQ(w.rowCount(), 1);
     const QJsonArray rows = f.data.callLogRows();
     ASSERT_EQ(rows.size(), 1);
@@ -220,11 +220,11 @@ TEST(CallerIdWindow, OperatorNameIsReadOnShowAndStampedByCommands)
         op->setText("  이순신 ");
         child<QPushButton>(w, "btnOperator")->click();
         EXPECT_EQ(op->text(), "이순신");
-        QTest::keyRelease(op, Qt::Key_F12);
+        QTest::keyClick(op, Qt::Key_F12);
         EXPECT_EQ(form.shown, "         1");
         f.call("01099990000");
-        QTest::keyRelease(op, Qt::Key_F12);   // disabled for an unknown caller
-        QTest::keyRelease(op, Qt::Key_F2);
+        QTest::keyClick(op, Qt::Key_F12);   // disabled for an unknown caller
+        QTest::keyClick(op, Qt::Key_F2);
         EXPECT_EQ(form.started.trimmed(), "01099990000");
     }
     RegisterCustomerFormService(nullptr);

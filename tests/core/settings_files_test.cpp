@@ -93,7 +93,8 @@ TEST(SettingsFiles, FormPositions)
     QWidget first;
     first.resize(300, 200);
     gw::RestoreFormPosition(&first, "TFormGWMain", 40, 50, true);
-    EXPECT_EQ(first.pos(), QPoint(50, 40));
+    // A window as wide as the screen is moved to its left edge to stay on it.
+    EXPECT_EQ(first.pos(), QPoint(screenWidth > limited + 50 ? 50 : screenWidth - limited, 40));
     EXPECT_EQ(first.width(), limited);
     EXPECT_EQ(first.height(), 200);
 
@@ -117,6 +118,19 @@ TEST(SettingsFiles, FormPositions)
     gw::RestoreFormPosition(&again, "TFormList", 0, 0, true);
     EXPECT_EQ(again.pos(), QPoint(6, 5));
     EXPECT_EQ(again.size(), QSize(640, 480));
+
+    // A place and size stored on a larger screen: the window is cut to the
+    // screen's available area and moved onto it, title bar and all.
+    ini.writeString("TFormBig", "TOP", "700");
+    ini.writeString("TFormBig", "LEFT", "900");
+    ini.writeString("TFormBig", "HEIGHT", "900");
+    ini.writeString("TFormBig", "WIDTH", "1400");
+    QWidget big;
+    gw::RestoreFormPosition(&big, "TFormBig", 0, 0, false);
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_TRUE(area.contains(QRect(big.pos(), big.size()))) << big.x() << "," << big.y() << " " << big.width()
+                                                             << "x" << big.height();
+    EXPECT_GE(big.y(), area.top());
 
     // A stored WIDTH of "abc" or HEIGHT of 0 changes nothing.
     ini.writeString("TFormBad", "WIDTH", "abc");

@@ -7,6 +7,7 @@
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
+#include <QApplication>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
@@ -172,4 +173,24 @@ TEST_F(PickListTest, ShiftsOfTwoHoldersDoNotInterleave)
     formA.insertBlankAt(2);
     formB.deleteAt(1);
     EXPECT_EQ(column("VRK03"), QStringList({"", "모델B", "모델C", "모델D", "모델E", ""}));
+}
+
+TEST_F(PickListTest, DownTypedInTheSearchBoxMovesToTheNextEntry)
+{
+    prompts.answerDialog([](QDialog *d) {
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        auto *search = child<TxEdit>(d, "xEditSearch");
+        EXPECT_EQ(QApplication::focusWidget(), search);   // focused on show
+        QTest::keyClicks(search, "/2");
+        EXPECT_EQ(child<TxEdit>(d, "MaskEdtData1")->Text(), "모델B");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(child<TxEdit>(d, "MaskEdtData1")->Text(), "모델C");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
+    });
+    TxTable picker;
+    EXPECT_TRUE(picker.Execute("VRK03"));
+    EXPECT_EQ(picker.Value1, "모델C");
 }

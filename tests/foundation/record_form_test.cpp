@@ -61,7 +61,7 @@ protected:
         form.show();
     }
     void TearDown() override { session().setLoginsOff(); }
-    void key(Qt::Key k) { QTest::keyRelease(&form, k); }
+    void key(Qt::Key k) { QTest::keyClick(&form, k); }
     QString caption() const { return form.modeLabel()->text(); }
 
     test::TestFolders folders;

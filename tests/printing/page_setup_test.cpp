@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTest>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -256,8 +257,7 @@ TEST_F(PageSetup, StatusWindowCancelsOnF12)
     stat.setJobTitle(QStringLiteral("고객목록"));
     stat.show();
     EXPECT_EQ(stat.statusText(), QStringLiteral("현재 인쇄중인 페이지 : 1"));
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
-    QCoreApplication::sendEvent(&stat, &release);
+    QTest::keyClick(&stat, Qt::Key_F12);
     EXPECT_TRUE(stat.Cancelled);
     EXPECT_TRUE(stat.isHidden());
     EXPECT_EQ(stat.statusText(), QStringLiteral("인쇄가 취소되었습니다."));

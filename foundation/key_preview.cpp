@@ -1,0 +1,129 @@
+#include "foundation/key_preview.h"
+
+#include "core/settings_files.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace gw {
+
+namespace {
+
+const char kPreviewProperty[] = "gwKeyPreview";
+
+} // namespace
+
+// Sees each key event at the first widget it is sent to (the focused
+// control), runs the window's preview, and then, when the window left the
+// key alone, delivers it itself so that the rest of the way (the control,
+// then its parents) passes this filter without a second preview.
+class KeyPreviewFilter : public QObject {
+public:
+    static void ensureInstalled()
+    {
+        static KeyPreviewFilter *filter = nullptr;
+        if (!filter && qApp) {
+            filter = new KeyPreviewFilter(qApp);
+            qApp->installEventFilter(filter);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        // Sent once the window is up and placed (a dialog centred): it is
+        // then moved and cut to the screen where needed.
+        if (type == QEvent::ShowToParent && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && KeyPreview::of(w))
+                KeepFormOnScreen(w);
+            return false;
+        }
+        if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType()
+            || m_delivering.contains(event))
+            return false;
+        KeyPreview *preview = KeyPreview::of(static_cast<QWidget *>(watched));
+        if (!preview)
+            return false;
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (!preview->pairKey(key)) {
+            event->accept();
+            return true;
+        }
+        QPointer<QObject> alive(watched);
+        QPointer<QWidget> window(preview->m_window);
+        QWidget *const outer = preview->m_target;   // a key sent from inside a handler
+        preview->m_target = static_cast<QWidget *>(watched);
+        const bool handled = type == QEvent::KeyPress ? preview->previewKeyPress(key)
+                                                      : preview->previewKeyRelease(key);
+        if (window)
+            preview->m_target = outer;
+        if (handled || !alive) {
+            event->accept();
+            return true;
+        }
+        m_delivering.insert(event);
+        QCoreApplication::sendEvent(watched, event);
+        m_delivering.remove(event);
+        // Delivered to the control and its parents already: the sender's
+        // own walk up the parents stops here.
+        event->accept();
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+    QSet<const QEvent *> m_delivering;
+};
+
+KeyPreview::~KeyPreview()
+{
+    if (m_window)
+        m_window->setProperty(kPreviewProperty, QVariant());
+}
+
+KeyPreview *KeyPreview::of(const QWidget *widget)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kPreviewProperty);
+        if (v.isValid())
+            return static_cast<KeyPreview *>(v.value<void *>());
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+void KeyPreview::enableKeyPreview(QWidget *window)
+{
+    m_window = window;
+    window->setProperty(kPreviewProperty, QVariant::fromValue(static_cast<void *>(this)));
+    KeyPreviewFilter::ensureInstalled();
+}
+
+bool KeyPreview::previewKeyPress(QKeyEvent *)
+{
+    return false;
+}
+
+bool KeyPreview::previewKeyRelease(QKeyEvent *)
+{
+    return false;
+}
+
+bool KeyPreview::pairKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    if (event->type() == QEvent::KeyPress) {
+        m_pressed.insert(key);
+        return true;
+    }
+    if (event->isAutoRepeat())
+        return m_pressed.contains(key);
+    return m_pressed.remove(key);
+}
+
+} // namespace gw

@@ -1,0 +1,61 @@
+#pragma once
+// KeyPreview: a window sees its keys before the focused control.
+//
+// A window derives from KeyPreview beside its Qt base and calls
+// enableKeyPreview(this) in its constructor. From then on previewKeyPress
+// and previewKeyRelease run for every key pressed or released in any control
+// of the window (a TxEdit, a line edit, a combo box, a grid), before that
+// control sees it. A key the window handles (true) is not passed on; any
+// other key goes on to the control as usual.
+//
+// A release is let through only when the same window saw its press: the
+// release of the Esc that closed a dialog, or of the Enter that chose in a
+// list, lands in the window under it and is dropped there, for the window
+// and for its controls alike.
+//
+// The same base keeps the window on the screen: each time it is shown (its
+// final size and frame known) it is moved and cut to fit the screen's
+// available area (KeepFormOnScreen).
+//
+// One application event filter serves every window; it is installed with
+// the first window that turns the preview on.
+
+#include <QSet>
+
+class QKeyEvent;
+class QWidget;
+
+namespace gw {
+
+class KeyPreview {
+public:
+    KeyPreview() = default;
+    KeyPreview(const KeyPreview &) = delete;
+    KeyPreview &operator=(const KeyPreview &) = delete;
+    virtual ~KeyPreview();
+
+    // The preview of the window that holds `widget` (the nearest enclosing
+    // widget inside the same top-level window that turned it on), or null.
+    static KeyPreview *of(const QWidget *widget);
+
+protected:
+    void enableKeyPreview(QWidget *window);
+    // True: the key was handled and goes no further.
+    virtual bool previewKeyPress(QKeyEvent *event);
+    virtual bool previewKeyRelease(QKeyEvent *event);
+    // The control the key under preview was sent to (normally the focused
+    // one); null outside the two handlers.
+    QWidget *keyTarget() const { return m_target; }
+
+private:
+    friend class KeyPreviewFilter;
+    // Keeps the press / release pairing; false for a release whose press
+    // this window never saw.
+    bool pairKey(const QKeyEvent *event);
+
+    QWidget *m_window = nullptr;
+    QWidget *m_target = nullptr;
+    QSet<int> m_pressed;
+};
+
+} // namespace gw

@@ -1,0 +1,164 @@
+// Every window of the program on the smallest screen it is made for: each
+// row of the table creates one top-level window or dialog as its command
+// does and checks that the window, and every enabled button in it, lies
+// inside the 1024 x 768 screen below the main window's strip. A module that
+// adds a window adds its row here.
+#include "app/about_box.h"
+#include "callerid/cid_window.h"
+#include "callerid/form_cid_setup.h"
+#include "core/session.h"
+#include "customers/form_gwmain.h"
+#include "customers/gwimage.h"
+#include "customers/gwmain_etc.h"
+#include "customers/gwmain_seek.h"
+#include "customers/gwmain_set.h"
+#include "data/data_folder_setup.h"
+#include "data/table_framework.h"
+#include "foundation/calendar_dialog.h"
+#include "foundation/form_change_no.h"
+#include "foundation/form_memo.h"
+#include "foundation/form_pass.h"
+#include "foundation/form_pass_ok.h"
+#include "foundation/form_pass_user.h"
+#include "foundation/form_postcode.h"
+#include "foundation/form_qnevent.h"
+#include "foundation/form_server.h"
+#include "foundation/form_super_pass.h"
+#include "foundation/form_user.h"
+#include "foundation/pick_list.h"
+#include "foundation/postcode_book.h"
+#include "maintenance/backup_dialog.h"
+#include "maintenance/db_clear.h"
+#include "maintenance/restore_dialog.h"
+#include "maintenance/system_check_dialog.h"
+#include "printing/page_setup.h"
+#include "printing/prt_board.h"
+#include "printing/prt_stat.h"
+#include "tests/support/scripted_prompts.h"
+#include "tests/support/screen_fit.h"
+#include "tests/support/test_folders.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+// What the windows need around them: a data folder with every table, the
+// customer form (the memo editor takes its size from the form's notes).
+struct Surroundings {
+    Surroundings()
+    {
+        folders.useDataFolder();
+        CreateMissingTables(folders.dataFolder());
+        session().setLoginsOff();
+        OpenPickList(pickList);
+        OpenPostCodeBook(postCodes);
+    }
+    TFormGWMain &customerForm()
+    {
+        if (!customer) {
+            customer = std::make_unique<TFormGWMain>();
+            customer->show();
+        }
+        return *customer;
+    }
+
+    TestFolders folders;
+    ScriptedPrompts prompts;
+    DataTable pickList;
+    DataTable postCodes;
+    std::unique_ptr<TFormGWMain> customer;
+};
+
+using Make = std::function<std::unique_ptr<QWidget>(Surroundings &)>;
+
+template <class W>
+Make plain()
+{
+    return [](Surroundings &) { return std::make_unique<W>(); };
+}
+
+struct Row {
+    const char *window;
+    Make make;
+};
+
+const Row kWindows[] = {
+    // Main program.
+    {"TFormLogoGW", plain<TFormLogoGW>()},
+    // Customer records.
+    {"TFormGWMain (browse)", [](Surroundings &s) {
+         auto form = std::make_unique<TFormGWMain>();
+         form->show();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWMain (add)", [](Surroundings &s) {
+         auto form = std::make_unique<TFormGWMain>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormMemo (from the customer form's notes)", [](Surroundings &s) {
+         auto memo = std::make_unique<TFormMemo>(&s.customerForm());
+         memo->SourceMemo = s.customerForm().findChild<QPlainTextEdit *>(QStringLiteral("Memo88"));
+         return std::unique_ptr<QWidget>(std::move(memo));
+     }},
+    {"TFormGWMainSet", plain<TFormGWMainSet>()},
+    {"TFormGWMainSeek", plain<TFormGWMainSeek>()},
+    {"TFormGWMainSubForm", [](Surroundings &s) {
+         auto sub = std::make_unique<TFormGWMainSubForm>(&s.customerForm());
+         sub->CustomerTable = &s.customerForm().customerTable();
+         return std::unique_ptr<QWidget>(std::move(sub));
+     }},
+    {"TFormGWImage", plain<TFormGWImage>()},
+    // Caller ID.
+    {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
+    {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},
+    {"TFormCIDsetup", plain<TFormCIDsetup>()},
+    // Foundation dialogs.
+    {"TCalendar", plain<TCalendar>()},
+    {"TFormChangeNo", plain<TFormChangeNo>()},
+    {"TFormPass", plain<TFormPass>()},
+    {"TFormPassOk", plain<TFormPassOk>()},
+    {"TFormPassUser", plain<TFormPassUser>()},
+    {"TFormSuperPass", plain<TFormSuperPass>()},
+    {"TFormUser", plain<TFormUser>()},
+    {"TFormServer", plain<TFormServer>()},
+    {"TFormQNEvent", plain<TFormQNEvent>()},
+    {"TFormPostCode", plain<TFormPostCode>()},
+    {"TFormPostMain", plain<TFormPostMain>()},
+    {"TFormPostSeek", [](Surroundings &s) { return std::unique_ptr<QWidget>(new TFormPostSeek(s.postCodes)); }},
+    {"TFormTable", [](Surroundings &s) {
+         return std::unique_ptr<QWidget>(new TFormTable(s.pickList, QStringLiteral("QNB021")));
+     }},
+    // Maintenance.
+    {"TFormSystem", plain<TFormSystem>()},
+    {"TFormBackDiskette", plain<TFormBackDiskette>()},
+    {"TFormBackHard", plain<TFormBackHard>()},
+    {"TFormDBClear", plain<TFormDBClear>()},
+    // Printing.
+    {"TFormPageSetUp", plain<printing::TFormPageSetUp>()},
+    {"TFormPrtBoard", plain<printing::TFormPrtBoard>()},
+    {"TFormPrtStat", plain<printing::TFormPrtStat>()},
+};
+
+} // namespace
+
+TEST(ScreenFit, EveryWindowAndItsButtonsLieOnA1024x768ScreenBelowTheMainStrip)
+{
+    for (const Row &row : kWindows) {
+        SCOPED_TRACE(row.window);
+        Surroundings s;
+        std::unique_ptr<QWidget> window = row.make(s);
+        const QStringList problems = ScreenFitProblems(window.get());
+        EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
+        window->hide();
+    }
+}

@@ -1,0 +1,55 @@
+#include "tests/support/screen_fit.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QScreen>
+#include <QStyle>
+#include <QWidget>
+
+namespace gw::test {
+
+namespace {
+
+QString describe(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+} // namespace
+
+QRect WorkArea()
+{
+    return QRect(0, kMainStripHeight, 1024, 768 - kMainStripHeight);
+}
+
+QStringList ScreenFitProblems(QWidget *window)
+{
+    QStringList problems;
+    const QRect screen = QApplication::primaryScreen()->geometry();
+    if (screen.size() != QSize(1024, 768))
+        problems << QStringLiteral("the test screen is %1, not 1024 x 768").arg(describe(screen));
+    window->show();
+    QApplication::processEvents();
+    // A maximised window (the print preview) takes what the window system
+    // gives it: the screen's available area.
+    const QRect area = window->isMaximized() ? window->screen()->availableGeometry() : WorkArea();
+    const QString name = window->objectName();
+    // A platform without window frames (offscreen, a bare X server) gets a
+    // title bar's height added, as a window manager would put it on top.
+    QRect outer = window->frameGeometry();
+    if (outer == window->geometry())
+        outer.setHeight(outer.height() + window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    if (!area.contains(outer))
+        problems << QStringLiteral("%1: window %2 outside %3").arg(name, describe(outer), describe(area));
+    for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {
+        if (!b->isVisible() || !b->isEnabled() || b->window() != window)
+            continue;
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        if (!area.contains(r) || !window->geometry().contains(r))
+            problems << QStringLiteral("%1: button %2 \"%3\" %4 outside %5")
+                            .arg(name, b->objectName(), b->text(), describe(r), describe(area));
+    }
+    return problems;
+}
+
+} // namespace gw::test

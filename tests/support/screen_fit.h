@@ -1,0 +1,25 @@
+#pragma once
+// The screen-fit check every window test can call: a window, and every
+// enabled button in it, must lie inside a 1024 x 768 screen below the main
+// window's strip (the top 100 pixels, where the record forms open), so that a shop on
+// the smallest screen the program is made for reaches every command.
+
+#include <QRect>
+#include <QStringList>
+
+class QWidget;
+
+namespace gw::test {
+
+constexpr int kMainStripHeight = 100;
+
+// The area below the strip on the 1024 x 768 screen.
+QRect WorkArea();
+
+// Shows the window (not modal) and lets it settle; then returns one line for
+// each part that lies outside WorkArea(): the window's frame, then each
+// visible, enabled button by objectName. Empty when everything fits. A
+// maximised window is held to the screen's available area instead.
+QStringList ScreenFitProblems(QWidget *window);
+
+} // namespace gw::test
