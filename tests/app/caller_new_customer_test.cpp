@@ -50,7 +50,7 @@ TEST(CallerNewCustomer, F2AfterALookedUpCallFillsCompanyAndAddress)
 
         ASSERT_TRUE(road.processCallerNumber(QStringLiteral("L1"), QStringLiteral("0317778888")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.directoryCache().size() == 1; }, 5000));
-        QTest::keyRelease(window.findChild<QTableView *>(QStringLiteral("grid")), Qt::Key_F2);
+        QTest::keyClick(window.findChild<QTableView *>(QStringLiteral("grid")), Qt::Key_F2);
         road.setPopup(nullptr);
     }
     RegisterCustomerFormService(nullptr);

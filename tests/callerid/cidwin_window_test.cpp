@@ -256,7 +256,7 @@ TEST(CallerIdWindow, NewCustomerWithoutTheAddRightLeavesTheCallRowAlone)
         w.setTreatAsActive(true);
         f.road.setPopup(&w);
         f.call("01099990000");
-        QTest::keyRelease(w.findChild<QLineEdit *>("edtOperator"), Qt::Key_F2);
+        QTest::keyClick(w.findChild<QLineEdit *>("edtOperator"), Qt::Key_F2);
     }
     session().setLoginsOff();
     RegisterCustomerFormService(nullptr);
@@ -307,7 +307,7 @@ TEST(CallerIdWindow, EachWindowKeepsItsPlaceUnderItsOwnName)
     {
         TFormGWCIDLOG3 w;
         w.show();
-        w.move(210, 170);
+        w.move(60, 170);
         w.close();
     }
     const IniFile positions(f.data.folders.programLog() + "QNPOSITION.INI");
@@ -315,7 +315,7 @@ TEST(CallerIdWindow, EachWindowKeepsItsPlaceUnderItsOwnName)
     EXPECT_FALSE(positions.valueExists("FormGWCIDLOG", "TOP"));
     TFormGWCIDLOG3 again;
     EXPECT_EQ(again.objectName(), "FormGWCIDLOG3");
-    EXPECT_EQ(again.pos(), QPoint(210, 170));
+    EXPECT_EQ(again.pos(), QPoint(60, 170));
 }
 
 TEST(CallerIdWindow, DeliveryEditionDoesNotOpenTheGeneralCustomerForm)
@@ -338,9 +338,9 @@ TEST(CallerIdWindow, DeliveryEditionDoesNotOpenTheGeneralCustomerForm)
         f.call("01011112222");   // the customer's mobile, a key in this edition
         ASSERT_TRUE(enabled(w, "btnCustomer"));
         auto *grid = w.findChild<QTableView *>("grid");
-        QTest::keyRelease(grid, Qt::Key_F12);
+        QTest::keyClick(grid, Qt::Key_F12);
         f.call("01099990000");
-        QTest::keyRelease(grid, Qt::Key_F2);
+        QTest::keyClick(grid, Qt::Key_F2);
     }
     RegisterCustomerFormService(nullptr);
     EXPECT_EQ(form.calls, 0);
