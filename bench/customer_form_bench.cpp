@@ -6,6 +6,7 @@
 // a table with the same columns and indexes in the same run.
 // Prints times and the form/SQLite ratios.
 
+#include "bench/bench_support.h"
 #include "customers/form_gwmain.h"
 #include "customers/gwmain_seek.h"
 #include "data/data_folder_setup.h"
@@ -28,23 +29,9 @@
 
 using namespace gw;
 
+using namespace gwbench;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-void exec(sqlite3 *db, const char *sql)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", err ? err : "?");
-        std::exit(1);
-    }
-}
 
 void report(const char *what, double formMs, double sqliteMs)
 {

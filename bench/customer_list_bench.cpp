@@ -5,6 +5,7 @@
 // the same work (one per sort column, one on the scope's column). Prints
 // times and the list/SQLite ratios.
 
+#include "bench/bench_support.h"
 #include "customers/gwmain_all.h"
 #include "customers/gwmain_all_scope.h"
 #include "data/data_folder_setup.h"
@@ -28,23 +29,9 @@
 
 using namespace gw;
 
+using namespace gwbench;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-void exec(sqlite3 *db, const char *sql)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", err ? err : "?");
-        std::exit(1);
-    }
-}
 
 void report(const char *what, double listMs, double sqliteMs)
 {

@@ -33,6 +33,7 @@
 //        (default 100,000 customers, 1,000,000 call-log rows)
 // Prints the times and the ratios engine / SQLite (below 1: engine faster).
 
+#include "bench/bench_support.h"
 #include "core/cp949.h"
 #include "data/table_catalog.h"
 #include "data/table_framework.h"
@@ -56,14 +57,9 @@
 
 using namespace gw;
 
+using namespace gwbench;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
 
 quint64 mix(quint64 x)
 {

@@ -6,6 +6,7 @@
 // the single-row work, so neither side syncs to disk). Prints times and the
 // engine/SQLite ratios.
 
+#include "bench/bench_support.h"
 #include "engine/table.h"
 
 #include <QCoreApplication>
@@ -19,23 +20,9 @@
 
 using namespace gwdb;
 
+using namespace gwbench;
+
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double msSince(Clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
-}
-
-void exec(sqlite3 *db, const char *sql)
-{
-    char *err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", err ? err : "?");
-        std::exit(1);
-    }
-}
 
 void report(const char *what, double engineMs, double sqliteMs)
 {

@@ -4,6 +4,7 @@
 // cells straight through libxlsxwriter from memory in the same run (the
 // peer: the writer's own cost). Prints both times and the ratio.
 
+#include "bench/bench_support.h"
 #include "core/cp949.h"
 #include "core/prompts.h"
 #include "data/table_framework.h"
@@ -48,12 +49,9 @@ struct Row {
     double amount, count;
 };
 
-double msSince(std::chrono::steady_clock::time_point t)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t).count();
-}
-
 } // namespace
+
+using gwbench::msSince;
 
 int main(int argc, char **argv)
 {

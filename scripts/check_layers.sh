@@ -67,7 +67,7 @@ for dir in tests/*/; do
   done < <(find "$dir" -name '*.h' -print0 -o -name '*.cpp' -print0)
 done
 while IFS= read -r -d '' f; do
-  check_file "$f" "$all tests" ""
+  check_file "$f" "$all tests bench" ""
 done < <(find bench -name '*.h' -print0 -o -name '*.cpp' -print0)
 
 exit $failed
