@@ -23,12 +23,17 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QStyle>
 
 namespace gw {
 
 namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// The pixels the main window takes at the top of the screen without a
+// picture, frame included: the record forms open just below.
+constexpr int kStripHeight = 100;
 
 // The number the Alt+F12 test call processes.
 const char kTestCallNumber[] = "0212345678";
@@ -86,8 +91,6 @@ TFormMain::TFormMain(int edition, QWidget *parent) : QMainWindow(parent), m_edit
         if (!image.isNull())
             m_picture->setPixmap(QPixmap::fromImage(image));
         setWindowState(windowState() | Qt::WindowMaximized);
-    } else {
-        resize(width(), 101);
     }
 
     TUserInformation owner;
@@ -103,6 +106,8 @@ TFormMain::TFormMain(int edition, QWidget *parent) : QMainWindow(parent), m_edit
     connect(&m_ports, &CidPortSet::portOpened, this, [this] { portOpened(); });
     connect(&m_ports, &CidPortSet::portClosed, this, [this] { portClosed(); });
     new MainMenu(*this);
+    if (!isMaximized())
+        fitStrip();
     if (m_networkClient) {
         m_receiver = new CidNoticeReceiver(this, this);
         m_receiver->listen(kCidNoticePort);
@@ -127,9 +132,21 @@ TFormGWCIDLOG *TFormMain::callerIdWindow() const
     return m_edition == 3 ? m_cidProperty : m_cidGeneral;
 }
 
+void TFormMain::fitStrip()
+{
+    // Before the window system frames the window, a title bar's height is
+    // what its frame will add.
+    int frame = frameGeometry().height() - geometry().height();
+    if (frame <= 0)
+        frame = style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    resize(width(), kStripHeight - frame);
+}
+
 void TFormMain::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);
+    if (!isMaximized())
+        fitStrip();
     if (!m_started) {
         m_started = true;
         startCallerId();

@@ -60,6 +60,8 @@ private:
     void portOpened();
     void portClosed();
     void archiveOldCalls();
+    // Sizes the strip so that it and its frame take the top 100 pixels.
+    void fitStrip();
 
     int m_edition;
     QString m_title;

@@ -154,7 +154,6 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
         auto *b = new QToolButton(tools);
         b->setObjectName(QString::fromLatin1(name));
         b->setText(caption);
-        b->setFixedHeight(44);
         connect(b, &QToolButton::clicked, target, &QAction::trigger);
         tools->addWidget(b);
     };

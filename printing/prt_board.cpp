@@ -6,16 +6,36 @@
 #include "printing/print_host.h"
 #include "printing/prt_on.h"
 
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTextBlockFormat>
+#include <QTextCursor>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace printing {
+
+namespace {
+
+// The distance between two preview lines: the font's line spacing, or more
+// where the glyphs' ink is taller (the Korean monospace font draws Hangul a
+// pixel or two past its ascent and descent), with a pixel row left clear.
+qreal linePitch(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    // The syllables reaching highest and lowest, and the Latin descenders.
+    const QRectF ink = metrics.tightBoundingRect(QStringLiteral("걜갃가뷁gjpqy|"))
+                           .united(QRectF(0, -metrics.ascent(), 1, metrics.height()));
+    return qMax(metrics.lineSpacing(), std::ceil(ink.height()) + 1);
+}
+
+} // namespace
 
 TFormPrtBoard::TFormPrtBoard(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint)
@@ -26,10 +46,11 @@ TFormPrtBoard::TFormPrtBoard(QWidget *parent)
     setWindowTitle(QStringLiteral("미리보기"));
     setWindowState(Qt::WindowMaximized);
 
-    m_memo = new QPlainTextEdit;
+    m_memo = new QTextEdit;
     m_memo->setObjectName(QStringLiteral("Memo1"));
     m_memo->setReadOnly(true);
-    m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_memo->setAcceptRichText(false);
+    m_memo->setLineWrapMode(QTextEdit::NoWrap);
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setStyleSheet(QStringLiteral("background-color: white;"));
@@ -125,6 +146,7 @@ void TFormPrtBoard::ShowPage(int page)
     for (const QByteArray &line : previewPageLines(m_records, page))
         lines << cp949::decode(line);
     m_memo->setPlainText(lines.join(QLatin1Char('\n')));
+    spaceLines();
     m_memo->setUpdatesEnabled(true);
 }
 
@@ -133,6 +155,16 @@ void TFormPrtBoard::setMemoFontSize(int points)
     QFont font = m_memo->font();
     font.setPointSize(points);
     m_memo->setFont(font);
+    spaceLines();
+}
+
+void TFormPrtBoard::spaceLines()
+{
+    QTextBlockFormat format;
+    format.setLineHeight(linePitch(m_memo->font()), QTextBlockFormat::FixedHeight);
+    QTextCursor all(m_memo->document());
+    all.select(QTextCursor::Document);
+    all.mergeBlockFormat(format);
 }
 
 bool TFormPrtBoard::previewKeyRelease(QKeyEvent *event)

@@ -2,6 +2,8 @@
 // TFormPrtBoard: the preview window "미리보기". It reads the preview file
 // REPORT.BAK and shows one page at a time as plain text; the scroll bar and
 // the arrow buttons page through it, three buttons change the text size.
+// Lines stand apart by the ink height of the font's Hangul, which reaches
+// past the font's line spacing.
 
 #include "foundation/key_preview.h"
 
@@ -10,7 +12,7 @@
 #include <QList>
 
 class QLabel;
-class QPlainTextEdit;
+class QTextEdit;
 class QScrollBar;
 class QToolButton;
 
@@ -35,11 +37,12 @@ protected:
 
 private:
     void setMemoFontSize(int points);
+    void spaceLines();
 
     bool m_opened = false;
     int m_page = 0;
     QList<QByteArray> m_records;
-    QPlainTextEdit *m_memo;
+    QTextEdit *m_memo;
     QScrollBar *m_scroll;
     QLabel *m_indicator;
 };

@@ -2,8 +2,10 @@
 // row of the table creates one top-level window or dialog as its command
 // does and checks that the window, and every enabled button in it, lies
 // inside the 1024 x 768 screen below the main window's strip. A module that
-// adds a window adds its row here.
+// adds a window adds its row here. The strip itself, frame included, keeps
+// to its 100 pixels at the top.
 #include "app/about_box.h"
+#include "app/form_main.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/session.h"
@@ -38,6 +40,8 @@
 #include "tests/support/screen_fit.h"
 #include "tests/support/test_folders.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -160,5 +164,23 @@ TEST(ScreenFit, EveryWindowAndItsButtonsLieOnA1024x768ScreenBelowTheMainStrip)
         const QStringList problems = ScreenFitProblems(window.get());
         EXPECT_TRUE(problems.isEmpty()) << problems.join("\n").toStdString();
         window->hide();
+    }
+}
+
+TEST(ScreenFit, TheMainStripAndItsFrameTakeTheTop100Pixels)
+{
+    Surroundings s;
+    TFormMain main(1);
+    main.show();
+    QApplication::processEvents();
+    const QRect outer = OuterFrame(&main);
+    EXPECT_TRUE(QRect(0, 0, 1024, kMainStripHeight).contains(outer))
+        << outer.y() << "+" << outer.height() << " (window " << main.geometry().height() << ")";
+    // A desktop's title bar and borders take up to 32 pixels; the menu and
+    // the toolbar still fit in what is left.
+    EXPECT_LE(main.minimumSizeHint().height(), kMainStripHeight - 32);
+    for (QAbstractButton *b : main.findChildren<QAbstractButton *>()) {
+        if (b->isVisible())
+            EXPECT_LE(b->mapTo(&main, QPoint(0, b->height())).y(), main.height()) << b->objectName().toStdString();
     }
 }

@@ -1,14 +1,19 @@
 // The customer card: the shipped template is written under sys on first
 // start (never over an existing one), and a card printed to a text file
-// equals the golden file.
+// equals the golden file; its preview keeps the lines apart at every size.
 #include "customers/gwm_prt1.h"
 
 #include "core/data_folder_initializer.h"
 #include "tests/customers/gwmain_fixture.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QPushButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 
 using namespace gw;
 using namespace gw::test;
@@ -19,6 +24,27 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Where each line of the preview puts ink: its text's tight bounds at the
+// line's baseline, with the caret's rectangle at its start.
+struct DrawnLine {
+    QString text;
+    QRectF ink;
+    QRect caret;
+};
+
+QList<DrawnLine> drawnLines(QTextEdit *memo)
+{
+    QList<DrawnLine> lines;
+    const QFontMetricsF metrics(memo->font());
+    for (QTextBlock b = memo->document()->begin(); b.isValid(); b = b.next()) {
+        const QTextLine line = b.layout()->lineAt(0);
+        const qreal baseline = b.layout()->position().y() + line.y() + line.ascent();
+        lines.append({b.text(), metrics.tightBoundingRect(b.text()).translated(0, baseline),
+                      memo->cursorRect(QTextCursor(b))});
+    }
+    return lines;
 }
 
 class CardPrint : public CustomerFixture {
@@ -52,15 +78,21 @@ protected:
         tb.unlock(r);
     }
 
+    // Answers the next print dialog with the target button.
+    void answerPrintDialog(const char *button)
+    {
+        prompts.answerDialog([button](QDialog *d) {
+            d->findChild<QPushButton *>(QLatin1String(button))->click();
+            return d->result();
+        });
+    }
+
     QByteArray printCard(const QString &out)
     {
         DataTable t;
         OpenCustomerTable(t);
         t.cursor().first();
-        prompts.answerDialog([](QDialog *d) {
-            d->findChild<QPushButton *>(QStringLiteral("BitBtnDoc"))->click();
-            return d->result();
-        });
+        answerPrintDialog("BitBtnDoc");
         prompts.answerFile(out);
         TGWMprt1 card;
         card.Table = &t;
@@ -103,5 +135,40 @@ TEST_F(CardPrint, CardWithNotesEqualsTheGoldenFile)
         g.write(printed);
     }
     EXPECT_EQ(printed, golden);
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
+}
+
+TEST_F(CardPrint, PreviewLinesDoNotOverlapAtAnySize)
+{
+    RegisterCardTemplate();
+    DataFolderInitializer::run(data);
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1"));
+    addCustomer(QStringLiteral("첫째 줄 갃걜\r\n둘째 줄 뷁"));
+    DataTable t;
+    OpenCustomerTable(t);
+    t.cursor().first();
+    answerPrintDialog("BitBtnScr");
+    int checkedLines = 0;
+    prompts.answerDialog([&](QDialog *board) {
+        board->show();
+        auto *memo = board->findChild<QTextEdit *>(QStringLiteral("Memo1"));
+        for (const char *size : {"BitBtnLittle", "BitBtnSmall", "BitBtnNormal"}) {
+            board->findChild<QPushButton *>(QLatin1String(size))->click();
+            QApplication::processEvents();
+            const QList<DrawnLine> lines = drawnLines(memo);
+            for (qsizetype i = 1; i < lines.size(); ++i) {
+                SCOPED_TRACE(testing::Message() << size << " line " << i << ": " << lines[i].text.toStdString());
+                EXPECT_FALSE(lines[i - 1].caret.intersects(lines[i].caret));
+                EXPECT_FALSE(lines[i - 1].ink.intersects(lines[i].ink))
+                    << lines[i - 1].ink.bottom() << " > " << lines[i].ink.top();
+                ++checkedLines;
+            }
+        }
+        return int(QDialog::Accepted);
+    });
+    TGWMprt1 card;
+    card.Table = &t;
+    card.PrintCard(QStringLiteral("신상카드 인쇄"));
+    EXPECT_GT(checkedLines, 3 * 30);
     EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
 }

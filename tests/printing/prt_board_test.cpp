@@ -4,8 +4,8 @@
 #include "tests/printing/print_fixture.h"
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextEdit>
 #include <QToolButton>
 
 using namespace printing;
@@ -21,7 +21,7 @@ protected:
             w.append(r);
         w.close();
     }
-    static QString memo(TFormPrtBoard &b) { return b.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->toPlainText(); }
+    static QString memo(TFormPrtBoard &b) { return b.findChild<QTextEdit *>(QStringLiteral("Memo1"))->toPlainText(); }
     static QString indicator(TFormPrtBoard &b) { return b.findChild<QLabel *>(QStringLiteral("StaticText1"))->text(); }
 };
 
@@ -44,7 +44,7 @@ TEST_F(PreviewWindow, PagesThroughTheFile)
     EXPECT_EQ(memo(board), QStringLiteral("  third indented"));
     // Text size changes keep the page.
     board.findChild<QPushButton *>(QStringLiteral("BitBtnLittle"))->click();
-    EXPECT_EQ(board.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"))->font().pointSize(), 4);
+    EXPECT_EQ(board.findChild<QTextEdit *>(QStringLiteral("Memo1"))->font().pointSize(), 4);
     EXPECT_EQ(memo(board), QStringLiteral("  third indented"));
     board.findChild<QToolButton *>(QStringLiteral("SpinButton1Up"))->click();
     EXPECT_EQ(board.currentPage(), 1);

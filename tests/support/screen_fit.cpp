@@ -22,6 +22,14 @@ QRect WorkArea()
     return QRect(0, kMainStripHeight, 1024, 768 - kMainStripHeight);
 }
 
+QRect OuterFrame(QWidget *window)
+{
+    QRect outer = window->frameGeometry();
+    if (outer == window->geometry())
+        outer.setHeight(outer.height() + window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    return outer;
+}
+
 QStringList ScreenFitProblems(QWidget *window)
 {
     QStringList problems;
@@ -34,11 +42,7 @@ QStringList ScreenFitProblems(QWidget *window)
     // gives it: the screen's available area.
     const QRect area = window->isMaximized() ? window->screen()->availableGeometry() : WorkArea();
     const QString name = window->objectName();
-    // A platform without window frames (offscreen, a bare X server) gets a
-    // title bar's height added, as a window manager would put it on top.
-    QRect outer = window->frameGeometry();
-    if (outer == window->geometry())
-        outer.setHeight(outer.height() + window->style()->pixelMetric(QStyle::PM_TitleBarHeight));
+    const QRect outer = OuterFrame(window);
     if (!area.contains(outer))
         problems << QStringLiteral("%1: window %2 outside %3").arg(name, describe(outer), describe(area));
     for (QAbstractButton *b : window->findChildren<QAbstractButton *>()) {

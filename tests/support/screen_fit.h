@@ -16,6 +16,12 @@ constexpr int kMainStripHeight = 100;
 // The area below the strip on the 1024 x 768 screen.
 QRect WorkArea();
 
+// The window's outer rectangle, frame included. A platform without window
+// frames (offscreen, a bare X server) gets a title bar's height added, as a
+// window manager would put it on top, the frame standing where the window
+// was placed.
+QRect OuterFrame(QWidget *window);
+
 // Shows the window (not modal) and lets it settle; then returns one line for
 // each part that lies outside WorkArea(): the window's frame, then each
 // visible, enabled button by objectName. Empty when everything fits. A
