@@ -182,7 +182,7 @@ TEST_F(CustomerScope, ListAsksToShowOnlyTheMatchesTypedIntoTheDialog)
         QInputMethodEvent typed;
         typed.setCommitString(QStringLiteral("홍길"));
         QApplication::sendEvent(name, &typed);
-        QTest::keyClick(d, Qt::Key_F12);
+        QTest::keyClick(gw::test::FocusedIn(d), Qt::Key_F12);
         return d->result();
     });
     prompts.answerYes();
