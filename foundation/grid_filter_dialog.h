@@ -4,7 +4,6 @@
 // cancels.
 
 #include "foundation/grid_models.h"
-
 #include "foundation/key_preview.h"
 
 #include <QDialog>

@@ -26,6 +26,8 @@ ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *p
     setWindowTitle(caption);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setValue(0);
+    // Enter moves between fields and never closes: no button is a default
+    // button (a dialog adding buttons keeps them so).
     m_ok = new QPushButton(QStringLiteral("확인"), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOK"));
     m_ok->setAutoDefault(false);
@@ -142,8 +144,6 @@ void ScopeDialog::done(int result)
     QDialog::done(result);
 }
 
-// Enter moves between fields and never closes: no button of the dialog is
-// a default button.
 bool ScopeDialog::previewKeyRelease(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && !event->isAutoRepeat()) {
