@@ -210,7 +210,6 @@ void TFormGWMainAllScope::addSingle(QGridLayout *grid, int row, int column, cons
         const QByteArray n(number);
         connect(b, &QPushButton::clicked, this, [this, n] { RunAction([this, n] { pick(n.constData()); }); });
         grid->addWidget(b, row, column + 3);
-        e->installEventFilter(this);
     }
     rememberCheck(box, QStringLiteral("CHECK") + QLatin1String(number));
     rememberValue(e->objectName(), QString(), [e] { return e->Text(); }, [e](const QString &v) { e->SetText(v); });
@@ -253,20 +252,20 @@ void TFormGWMainAllScope::pick(const char *number)
         edit((QByteArray("xEdit") + number).constData())->SetText(picked);
 }
 
-bool TFormGWMainAllScope::eventFilter(QObject *watched, QEvent *event)
+// Enter in an empty field that has a pick list opens the list.
+bool TFormGWMainAllScope::previewKeyPress(QKeyEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            for (const char *n : {"04", "09", "26"})
-                if (watched == edit((QByteArray("xEdit") + n).constData())
-                    && static_cast<TxEdit *>(watched)->Text().trimmed().isEmpty()) {
-                    RunAction([this, n] { pick(n); });
-                    return true;
-                }
+    const int key = event->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    for (const char *n : {"04", "09", "26"}) {
+        TxEdit *e = edit((QByteArray("xEdit") + n).constData());
+        if (keyTarget() == e && e->Text().trimmed().isEmpty()) {
+            RunAction([this, n] { pick(n); });
+            return true;
         }
     }
-    return ScopeDialog::eventFilter(watched, event);
+    return false;
 }
 
 gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)

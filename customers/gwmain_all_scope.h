@@ -39,7 +39,7 @@ public:
 protected:
     bool accepted() override;
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     QCheckBox *addCheck(QGridLayout *grid, int row, int column, const char *name, const QString &caption);

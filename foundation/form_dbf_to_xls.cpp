@@ -48,6 +48,7 @@ QString itemKey(int index)
 DbfToXlsForm::DbfToXlsForm(const QString &formName, QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(formName);
     setWindowTitle(QStringLiteral("XLS 파일 저장"));
     setWindowFlag(Qt::Tool);
@@ -137,13 +138,13 @@ void DbfToXlsForm::showEvent(QShowEvent *event)
     (LockColumns ? static_cast<QWidget *>(m_ok) : m_list)->setFocus();
 }
 
-void DbfToXlsForm::keyPressEvent(QKeyEvent *event)
+bool DbfToXlsForm::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 void DbfToXlsForm::done(int result)

@@ -13,6 +13,8 @@
 // text cells (leading zeros kept); with CheckBoxCellType ticked every cell is
 // a text cell. At most 65,000 records are exported.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -27,7 +29,7 @@ class DataTable;
 class SqlQuery;
 class XlsxSheet;
 
-class DbfToXlsForm : public QDialog {
+class DbfToXlsForm : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     static constexpr int kMaxRecords = 65000;
@@ -56,7 +58,7 @@ protected:
     virtual void endWalk() = 0;
 
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 
 private:

@@ -43,6 +43,7 @@ const QList<QPair<const char *, FilterOperator>> &operators()
 GridFilterDialog::GridFilterDialog(const QString &columnCaption, QChar anyRun, QChar oneChar, QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormCustomFilter"));
     setWindowTitle(ComponentText(TextGroup::FilterBuilder, "Custom Filter"));
     m_operator = new QComboBox(this);
@@ -90,13 +91,13 @@ QString GridFilterDialog::operand() const
     return m_value->text().trimmed();
 }
 
-void GridFilterDialog::keyPressEvent(QKeyEvent *event)
+bool GridFilterDialog::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 } // namespace gw

@@ -4,6 +4,7 @@
 // cancels.
 
 #include "foundation/grid_models.h"
+#include "foundation/key_preview.h"
 
 #include <QDialog>
 
@@ -13,7 +14,7 @@ class QPushButton;
 
 namespace gw {
 
-class GridFilterDialog : public QDialog {
+class GridFilterDialog : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     GridFilterDialog(const QString &columnCaption, QChar anyRun, QChar oneChar, QWidget *parent = nullptr);
@@ -22,7 +23,7 @@ public:
     QString operand() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     QComboBox *m_operator;

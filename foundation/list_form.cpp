@@ -25,6 +25,7 @@ ListForm::ListForm(Setup setup, QWidget *parent)
       m_caption(new QLabel(QStringLiteral("전체자료"), this)), m_counter(new QLabel(QStringLiteral("0 / 0"), this)),
       m_buttons(new QGridLayout), m_hints(new QHBoxLayout)
 {
+    enableKeyPreview(this);
     setObjectName(m_setup.name);
     setWindowTitle(m_setup.caption);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -37,7 +38,6 @@ ListForm::ListForm(Setup setup, QWidget *parent)
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->verticalHeader()->setDefaultSectionSize(20);
-    m_grid->installEventFilter(this);
     connect(m_grid, &QTableView::doubleClicked, this, [this] { RunAction([this] { toggleCurrent(); }); });
 
     auto *exit = new QPushButton(QStringLiteral("닫기"), this);
@@ -298,34 +298,27 @@ void ListForm::holdForReport(bool hold)
     m_grid->setUpdatesEnabled(m_holds == 0);
 }
 
-void ListForm::keyPressEvent(QKeyEvent *event)
+bool ListForm::previewKeyPress(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Escape) {
+    const int key = event->key();
+    if (key == Qt::Key_Escape) {
         reject();
-        return;
+        return true;
     }
-    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) {
-        QDialog::keyPressEvent(event);
-        return;
+    // Enter or Space on the grid toggles its row; Enter elsewhere closes
+    // nothing.
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if ((enter || key == Qt::Key_Space) && keyTarget() == m_grid) {
+        RunAction([this] { toggleCurrent(); });
+        return true;
     }
+    if (enter)
+        return true;
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
     bool handled = false;
-    RunAction([&] { handled = m_opened && commandKey(event->key()); });
-    if (handled)
-        event->accept();
-    else if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
-        QDialog::keyPressEvent(event);
-}
-
-bool ListForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_grid && event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
-            RunAction([this] { toggleCurrent(); });
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
+    RunAction([&] { handled = m_opened && commandKey(key); });
+    return handled;
 }
 
 } // namespace gw

@@ -23,6 +23,7 @@
 #include "data/table_framework.h"
 #include "engine/condition.h"
 #include "foundation/cursor_grid_model.h"
+#include "foundation/key_preview.h"
 
 #include <QDialog>
 
@@ -36,7 +37,7 @@ class QTableView;
 
 namespace gw {
 
-class ListForm : public QDialog {
+class ListForm : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     struct Setup {
@@ -105,8 +106,7 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void openTables();

@@ -21,10 +21,13 @@ namespace gw {
 ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *parent)
     : QDialog(parent), m_body(new QVBoxLayout), m_progress(new QProgressBar(this))
 {
+    enableKeyPreview(this);
     setObjectName(name);
     setWindowTitle(caption);
     m_progress->setObjectName(QStringLiteral("ProgressBar1"));
     m_progress->setValue(0);
+    // Enter moves between fields and never closes: no button is a default
+    // button (a dialog adding buttons keeps them so).
     m_ok = new QPushButton(QStringLiteral("확인"), this);
     m_ok->setObjectName(QStringLiteral("BitBtnOK"));
     m_ok->setAutoDefault(false);
@@ -141,23 +144,13 @@ void ScopeDialog::done(int result)
     QDialog::done(result);
 }
 
-void ScopeDialog::keyPressEvent(QKeyEvent *event)
+bool ScopeDialog::previewKeyRelease(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12)
-        m_sawF12 = true;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        return;   // Enter moves between fields, never closes
-    QDialog::keyPressEvent(event);
-}
-
-void ScopeDialog::keyReleaseEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_F12 && !event->isAutoRepeat() && m_sawF12) {
-        m_sawF12 = false;
+    if (event->key() == Qt::Key_F12 && !event->isAutoRepeat()) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 } // namespace gw

@@ -12,6 +12,7 @@
 // engine's condition builder; typed values only as data) and stamp.
 
 #include "engine/condition.h"
+#include "foundation/key_preview.h"
 
 #include <QDialog>
 
@@ -26,7 +27,7 @@ namespace gw {
 
 class DataTable;
 
-class ScopeDialog : public QDialog {
+class ScopeDialog : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     ScopeDialog(const QString &name, const QString &caption, QWidget *parent = nullptr);
@@ -59,8 +60,7 @@ protected:
     QVBoxLayout *body() const { return m_body; }
 
     void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     struct Memory {
@@ -77,7 +77,6 @@ private:
     QProgressBar *m_progress;
     QPushButton *m_ok;
     bool m_running = false;
-    bool m_sawF12 = false;
 };
 
 } // namespace gw

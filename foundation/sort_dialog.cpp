@@ -21,6 +21,7 @@ SortDialog::SortDialog(const QString &name, const QString &caption, const QStrin
                        QWidget *parent)
     : QDialog(parent), m_group(new QButtonGroup(this)), m_count(int(items.size()))
 {
+    enableKeyPreview(this);
     setObjectName(name);
     setWindowTitle(caption);
     setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -83,33 +84,29 @@ void SortDialog::done(int result)
     QDialog::done(result);
 }
 
-void SortDialog::keyPressEvent(QKeyEvent *event)
+bool SortDialog::previewKeyPress(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12)
-        m_sawF12 = true;
     const QString text = event->text();
-    if (text.size() == 1 && text[0].unicode() >= '1' && text[0].unicode() <= 'Z') {
-        const int at = int(kKeys.indexOf(text[0]));
-        if (at < 0) {
-            const QSignalBlocker block(m_group);
-            check(-1);
-        } else {
-            check(qMin(at, m_count - 1));
-        }
-        m_ok->click();
-        return;
+    if (text.size() != 1 || text[0].unicode() < '1' || text[0].unicode() > 'Z')
+        return false;
+    const int at = int(kKeys.indexOf(text[0]));
+    if (at < 0) {
+        const QSignalBlocker block(m_group);
+        check(-1);
+    } else {
+        check(qMin(at, m_count - 1));
     }
-    QDialog::keyPressEvent(event);
+    m_ok->click();
+    return true;
 }
 
-void SortDialog::keyReleaseEvent(QKeyEvent *event)
+bool SortDialog::previewKeyRelease(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_F12 && !event->isAutoRepeat() && m_sawF12) {
-        m_sawF12 = false;
+    if (event->key() == Qt::Key_F12 && !event->isAutoRepeat()) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyReleaseEvent(event);
+    return false;
 }
 
 } // namespace gw

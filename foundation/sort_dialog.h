@@ -10,6 +10,8 @@
 //
 // A dialog supplies what an item does and which item the current order is.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QStringList>
 
@@ -18,7 +20,7 @@ class QPushButton;
 
 namespace gw {
 
-class SortDialog : public QDialog {
+class SortDialog : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
     SortDialog(const QString &name, const QString &caption, const QStringList &items,
@@ -33,8 +35,8 @@ protected:
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void check(int item);
@@ -42,7 +44,6 @@ private:
     QButtonGroup *m_group;
     QPushButton *m_ok;
     int m_count;
-    bool m_sawF12 = false;
 };
 
 } // namespace gw

@@ -27,6 +27,7 @@ QFont LabelFont(const QString &name, int points)
 TFormDMFont::TFormDMFont(const QString &sample, const QString &fontName, const QString &fontSize, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormDMFont"));
     setWindowTitle(QStringLiteral("폰트(Font)지정") + QStringLiteral(" : ") + sample);
     m_name = new QComboBox(this);
@@ -86,13 +87,13 @@ void TFormDMFont::updateSample()
     m_sample->setText(m_name->currentText());
 }
 
-void TFormDMFont::keyPressEvent(QKeyEvent *event)
+bool TFormDMFont::previewKeyPress(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F12 && event->modifiers() == Qt::NoModifier) {
         m_ok->click();
-        return;
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    return false;
 }
 
 } // namespace printing

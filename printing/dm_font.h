@@ -3,6 +3,8 @@
 // (1 to 72 points) of one label line, with a sample shown in that font.
 // F12 confirms, Esc cancels.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <QFont>
 
@@ -13,7 +15,7 @@ class QSpinBox;
 
 namespace printing {
 
-class TFormDMFont : public QDialog {
+class TFormDMFont : public QDialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     TFormDMFont(const QString &sample, const QString &fontName, const QString &fontSize,
@@ -22,7 +24,7 @@ public:
     QString fontSize() const;
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
     void updateSample();

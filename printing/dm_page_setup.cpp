@@ -42,6 +42,7 @@ std::unique_ptr<QPrinter> pdfPrinter()
 TFormDMPageSetUp::TFormDMPageSetUp(const QString &paperCode, QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormDMPageSetUp"));
     setWindowTitle(QStringLiteral("인쇄작업") + QStringLiteral(" ( ") + paperCode + QStringLiteral(" )"));
     setWindowFlag(Qt::Tool);
@@ -200,14 +201,13 @@ void TFormDMPageSetUp::saveSettings()
     });
 }
 
-void TFormDMPageSetUp::keyReleaseEvent(QKeyEvent *event)
+bool TFormDMPageSetUp::previewKeyRelease(QKeyEvent *event)
 {
     switch (event->key()) {
-    case Qt::Key_F3: m_setting->click(); break;
-    case Qt::Key_F5: m_print->click(); break;
-    default: QDialog::keyReleaseEvent(event); return;
+    case Qt::Key_F3: m_setting->click(); return true;
+    case Qt::Key_F5: m_print->click(); return true;
+    default: return false;
     }
-    event->accept();
 }
 
 void TFormDMPageSetUp::done(int result)

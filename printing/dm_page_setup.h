@@ -6,6 +6,8 @@
 // printer exists) are kept in QNDM.INI [DMPRINT]. With no printer installed
 // the PDF printer is offered: F5 then asks for the PDF file to write.
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <memory>
 
@@ -16,7 +18,7 @@ class QPushButton;
 
 namespace printing {
 
-class TFormDMPageSetUp : public QDialog {
+class TFormDMPageSetUp : public QDialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TFormDMPageSetUp(const QString &paperCode, QWidget *parent = nullptr);
@@ -35,7 +37,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyReleaseEvent(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     void applyGeometry();

@@ -56,6 +56,7 @@ QString yesNo(bool on)
 TFormDM::TFormDM(QWidget *parent)
     : QDialog(parent)
 {
+    enableKeyPreview(this);
     setObjectName(QStringLiteral("FormDM"));
     setWindowTitle(QStringLiteral("D.M'출력"));
 
@@ -270,37 +271,36 @@ void TFormDM::chooseFont(const QString &line)
 bool TFormDM::eventFilter(QObject *watched, QEvent *event)
 {
     const int index = int(m_lines.indexOf(qobject_cast<QLabel *>(watched)));
-    if (index >= 0) {
-        bool open = false;
-        if (event->type() == QEvent::MouseButtonPress)
-            open = static_cast<QMouseEvent *>(event)->button() == Qt::RightButton;
-        else if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            open = key->key() == Qt::Key_Menu
-                   || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier);
-        }
-        if (open) {
-            gw::RunAction([&] { chooseFont(QLatin1String(kLineNames[index])); });
-            return true;
-        }
+    if (index >= 0 && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        gw::RunAction([&] { chooseFont(QLatin1String(kLineNames[index])); });
+        return true;
     }
     return QDialog::eventFilter(watched, event);
 }
 
-void TFormDM::keyPressEvent(QKeyEvent *event)
+bool TFormDM::previewKeyPress(QKeyEvent *event)
 {
-    if (event->modifiers() == Qt::NoModifier) {
-        switch (event->key()) {
-        case Qt::Key_F7: m_prt1->click(); return;
-        case Qt::Key_F8: m_prt2->click(); return;
-        case Qt::Key_F9:
-            if (m_prt3->isEnabled())
-                m_prt3->click();
-            return;
-        default: break;
-        }
+    // Right click's key (the menu key or Shift+F10) on a sample line
+    // chooses that line's font.
+    const int line = int(m_lines.indexOf(qobject_cast<QLabel *>(keyTarget())));
+    if (line >= 0
+        && (event->key() == Qt::Key_Menu
+            || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier))) {
+        gw::RunAction([&] { chooseFont(QLatin1String(kLineNames[line])); });
+        return true;
     }
-    QDialog::keyPressEvent(event);
+    if (event->modifiers() != Qt::NoModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_F7: m_prt1->click(); return true;
+    case Qt::Key_F8: m_prt2->click(); return true;
+    case Qt::Key_F9:
+        if (m_prt3->isEnabled())
+            m_prt3->click();
+        return true;
+    default: return false;
+    }
 }
 
 void TFormDM::done(int result)

@@ -12,6 +12,8 @@
 #include "printing/dm_labels.h"
 #include "printing/dm_paper.h"
 
+#include "foundation/key_preview.h"
+
 #include <QDialog>
 #include <functional>
 #include <memory>
@@ -32,7 +34,7 @@ namespace printing {
 
 class TFormPrtStat;
 
-class TFormDM : public QDialog {
+class TFormDM : public QDialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TFormDM(QWidget *parent = nullptr);
@@ -55,7 +57,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;
 

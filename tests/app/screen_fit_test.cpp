@@ -11,6 +11,9 @@
 #include "core/session.h"
 #include "customers/form_gwmain.h"
 #include "customers/gwimage.h"
+#include "customers/gwmain_all.h"
+#include "customers/gwmain_all_scope.h"
+#include "customers/gwmain_all_sort.h"
 #include "customers/gwmain_etc.h"
 #include "customers/gwmain_seek.h"
 #include "customers/gwmain_set.h"
@@ -18,6 +21,7 @@
 #include "data/table_framework.h"
 #include "foundation/calendar_dialog.h"
 #include "foundation/form_change_no.h"
+#include "foundation/form_dbf_to_xls.h"
 #include "foundation/form_memo.h"
 #include "foundation/form_pass.h"
 #include "foundation/form_pass_ok.h"
@@ -27,12 +31,16 @@
 #include "foundation/form_server.h"
 #include "foundation/form_super_pass.h"
 #include "foundation/form_user.h"
+#include "foundation/grid_filter_dialog.h"
 #include "foundation/pick_list.h"
 #include "foundation/postcode_book.h"
 #include "maintenance/backup_dialog.h"
 #include "maintenance/db_clear.h"
 #include "maintenance/restore_dialog.h"
 #include "maintenance/system_check_dialog.h"
+#include "printing/dm_font.h"
+#include "printing/dm_page_setup.h"
+#include "printing/form_dm.h"
 #include "printing/page_setup.h"
 #include "printing/prt_board.h"
 #include "printing/prt_stat.h"
@@ -55,7 +63,8 @@ using namespace gw::test;
 namespace {
 
 // What the windows need around them: a data folder with every table, the
-// customer form (the memo editor takes its size from the form's notes).
+// customer form (the memo editor takes its size from the form's notes), the
+// customer list (its dialogs work on its tables).
 struct Surroundings {
     Surroundings()
     {
@@ -73,12 +82,21 @@ struct Surroundings {
         }
         return *customer;
     }
+    CustomerListForm &customerList()
+    {
+        if (!list) {
+            list = std::make_unique<TFormGWMainALL>();
+            list->show();
+        }
+        return *list;
+    }
 
     TestFolders folders;
     ScriptedPrompts prompts;
     DataTable pickList;
     DataTable postCodes;
     std::unique_ptr<TFormGWMain> customer;
+    std::unique_ptr<CustomerListForm> list;
 };
 
 using Make = std::function<std::unique_ptr<QWidget>(Surroundings &)>;
@@ -122,6 +140,36 @@ const Row kWindows[] = {
          return std::unique_ptr<QWidget>(std::move(sub));
      }},
     {"TFormGWImage", plain<TFormGWImage>()},
+    // Customer lists and their dialogs.
+    {"TFormGWMainALL", plain<TFormGWMainALL>()},
+    {"TFormGWmainSMS", plain<TFormGWmainSMS>()},
+    {"TFormGWMainAllScope", [](Surroundings &s) {
+         auto scope = std::make_unique<TFormGWMainAllScope>(&s.customerList());
+         scope->TargetTable = &s.customerList().scopeTable();
+         scope->SelectionKey = s.customerList().SelectionKey;
+         return std::unique_ptr<QWidget>(std::move(scope));
+     }},
+    {"TFormGWMainAllSort", [](Surroundings &s) {
+         auto sort = std::make_unique<TFormGWMainAllSort>(&s.customerList());
+         sort->TargetTable = s.customerList().model();
+         return std::unique_ptr<QWidget>(std::move(sort));
+     }},
+    {"TFormDBFtoXLS (every customer column)", [](Surroundings &s) {
+         auto xls = std::make_unique<TFormDBFtoXLS>(&s.customerList());
+         xls->Table = &s.customerList().scopeTable();
+         xls->IniName = QStringLiteral("FIT");
+         for (int i = 1; i <= 70; ++i) {
+             xls->FieldNames << QStringLiteral("GWM%1").arg(i, 2, 10, QLatin1Char('0'));
+             xls->Captions << QStringLiteral("항목%1").arg(i);
+         }
+         return std::unique_ptr<QWidget>(std::move(xls));
+     }},
+    {"TFormDM", [](Surroundings &s) {
+         auto dm = std::make_unique<printing::TFormDM>(&s.customerList());
+         dm->SourceTable = &s.customerList().scopeTable();
+         dm->UseTarget = true;
+         return std::unique_ptr<QWidget>(std::move(dm));
+     }},
     // Caller ID.
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
     {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},
@@ -134,6 +182,9 @@ const Row kWindows[] = {
     {"TFormPassUser", plain<TFormPassUser>()},
     {"TFormSuperPass", plain<TFormSuperPass>()},
     {"TFormUser", plain<TFormUser>()},
+    {"FormCustomFilter (a grid column's filter)", [](Surroundings &) {
+         return std::unique_ptr<QWidget>(new GridFilterDialog(QStringLiteral("금액"), QLatin1Char('%'), QLatin1Char('_')));
+     }},
     {"TFormServer", plain<TFormServer>()},
     {"TFormQNEvent", plain<TFormQNEvent>()},
     {"TFormPostCode", plain<TFormPostCode>()},
@@ -151,6 +202,13 @@ const Row kWindows[] = {
     {"TFormPageSetUp", plain<printing::TFormPageSetUp>()},
     {"TFormPrtBoard", plain<printing::TFormPrtBoard>()},
     {"TFormPrtStat", plain<printing::TFormPrtStat>()},
+    {"TFormDMPageSetUp", [](Surroundings &) {
+         return std::unique_ptr<QWidget>(new printing::TFormDMPageSetUp(QStringLiteral("L25")));
+     }},
+    {"TFormDMFont", [](Surroundings &) {
+         return std::unique_ptr<QWidget>(
+             new printing::TFormDMFont(QStringLiteral("주소"), QStringLiteral("굴림체"), QStringLiteral("10")));
+     }},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/clock.h"
 #include "customers/gwmain_all.h"
 #include "tests/customers/gwmain_fixture.h"
+#include "tests/support/focused.h"
 
 #include <QApplication>
 #include <QLabel>

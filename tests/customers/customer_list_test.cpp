@@ -127,9 +127,7 @@ TEST_F(CustomerList, SortDialogKeys)
         list->model()->setOrder(c.start);
         bool closed = false;
         prompts.answerDialog([&](QDialog *d) {
-            d->show();
-            QWidget *focus = QApplication::focusWidget();
-            QTest::keyClicks(focus && d->isAncestorOf(focus) ? focus : d, QLatin1String(c.keys));
+            QTest::keyClicks(gw::test::FocusedIn(d), QLatin1String(c.keys));
             closed = !d->isVisible();
             d->hide();
             return closed ? int(QDialog::Accepted) : int(QDialog::Rejected);
@@ -142,8 +140,7 @@ TEST_F(CustomerList, SortDialogKeys)
     EXPECT_FALSE(list->grid()->isColumnHidden(list->columnOf("GWM01")));
     list->model()->setOrder(3);
     prompts.answerDialog([](QDialog *d) {
-        d->show();
-        QTest::keyClicks(d, QStringLiteral("I"));
+        QTest::keyClicks(gw::test::FocusedIn(d), QStringLiteral("I"));
         return int(QDialog::Accepted);
     });
     key(list->grid(), Qt::Key_F6);
@@ -305,9 +302,7 @@ TEST_F(CustomerList, ExportWritesTheSelectedCustomersWithTheInstallationsCaption
     const QString path = folders.programFolder() + QStringLiteral("고객.xlsx");
     prompts.answerFile(path);
     prompts.answerDialog([](QDialog *dialog) {
-        dialog->show();
-        QApplication::setActiveWindow(dialog);
-        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_F12);
+        QTest::keyClick(gw::test::FocusedIn(dialog), Qt::Key_F12);
         return dialog->result();
     });
     click(list.get(), "SpeedButtonMakeXLS");

@@ -171,6 +171,35 @@ TEST_F(CustomerScope, MobileOnlyNothingTickedAndRefusedDates)
     EXPECT_FALSE(ini.valueExists("FormGWMainAllScope", "CHECK58"));
 }
 
+// Enter in an empty field with a pick list opens the list; in a filled one it
+// moves on. Neither closes the dialog; Esc does.
+TEST_F(CustomerScope, EnterInAnEmptyPickFieldOpensItsListAndNeverCloses)
+{
+    auto list = openList<TFormGWMainALL>();
+    int picks = 0;
+    bool openAfterEnter = false;
+    prompts.answerDialog([&](QDialog *d) {
+        d->show();
+        d->findChild<TxEdit *>("xEdit04")->setFocus();
+        QTest::keyClick(FocusedIn(d), Qt::Key_Return);
+        QTest::keyClicks(FocusedIn(d), QStringLiteral("VIP"));
+        QTest::keyClick(FocusedIn(d), Qt::Key_Return);
+        openAfterEnter = d->isVisible();
+        QTest::keyClick(FocusedIn(d), Qt::Key_Escape);
+        return d->result();
+    });
+    prompts.answerDialog([&](QDialog *d) {
+        ++picks;
+        EXPECT_EQ(d->objectName(), QStringLiteral("TFormTable"));
+        return int(QDialog::Rejected);
+    });
+    click(list.get(), "SpeedButtonScope");
+    EXPECT_EQ(picks, 1);
+    EXPECT_TRUE(openAfterEnter);
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join("|").toStdString();
+    EXPECT_TRUE(list->isVisible());
+}
+
 TEST_F(CustomerScope, ListAsksToShowOnlyTheMatchesTypedIntoTheDialog)
 {
     auto list = openList<TFormGWMainALL>();
@@ -182,7 +211,7 @@ TEST_F(CustomerScope, ListAsksToShowOnlyTheMatchesTypedIntoTheDialog)
         QInputMethodEvent typed;
         typed.setCommitString(QStringLiteral("홍길"));
         QApplication::sendEvent(name, &typed);
-        QTest::keyClick(d, Qt::Key_F12);
+        QTest::keyClick(gw::test::FocusedIn(d), Qt::Key_F12);
         return d->result();
     });
     prompts.answerYes();

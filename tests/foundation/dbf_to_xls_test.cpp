@@ -10,7 +10,7 @@
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
 #include "foundation/form_dbf_to_xls.h"
-#include "tests/support/fits_screen.h"
+#include "tests/support/screen_fit.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/xlsxread.h"
@@ -407,7 +407,6 @@ TEST_F(DbfToXls, FitsTheSmallestScreen)
         form.FieldNames << QStringLiteral("CODE");
         form.Captions << QStringLiteral("항목%1").arg(i);
     }
-    form.show();
-    EXPECT_TRUE(test::FitsBelowMainStrip(form));
+    EXPECT_EQ(test::ScreenFitProblems(&form), QStringList());
     form.close();
 }

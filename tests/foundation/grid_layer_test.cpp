@@ -4,7 +4,8 @@
 #include "foundation/grid_look.h"
 #include "foundation/grid_view.h"
 #include "foundation/korean_texts.h"
-#include "tests/support/fits_screen.h"
+#include "tests/support/focused.h"
+#include "tests/support/screen_fit.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/xlsxread.h"
@@ -137,10 +138,13 @@ TEST_F(GridLayer, CustomHeaderFilterWithKoreanOperators)
         auto *op = d->findChild<QComboBox *>(QStringLiteral("ComboBoxOperator"));
         EXPECT_EQ(d->windowTitle(), QStringLiteral("사용자필터"));
         EXPECT_EQ(op->itemText(0), QStringLiteral("=(같다)"));
-        EXPECT_TRUE(test::FitsBelowMainStrip(*d));
+        EXPECT_EQ(test::ScreenFitProblems(d), QStringList());
         op->setCurrentText(QStringLiteral(">=(크거나같다)"));
-        d->findChild<QLineEdit *>(QStringLiteral("EditValue"))->setText(QStringLiteral("79,000"));
-        return int(QDialog::Accepted);
+        // The value typed into its field, F12 confirms from there.
+        d->findChild<QLineEdit *>(QStringLiteral("EditValue"))->setFocus();
+        QTest::keyClicks(test::FocusedIn(d), QStringLiteral("79,000"));
+        QTest::keyClick(test::FocusedIn(d), Qt::Key_F12);
+        return d->result();
     });
     view->tree()->setCurrentIndex(view->rowsModel()->index(0, Amount));
     press(Qt::Key_Down, Qt::AltModifier);

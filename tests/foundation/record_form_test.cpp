@@ -136,12 +136,12 @@ TEST_F(RecordFormTest, EachFormHoldsThePopupUntilItLeavesEditingOrCloses)
     EXPECT_FALSE(session().cidPopupEnabled());
     // Another form browsing (or entering browse again) does not release
     // this form's hold.
-    QTest::keyRelease(&other, Qt::Key_F2);
-    QTest::keyRelease(&other, Qt::Key_Escape);
+    QTest::keyClick(&other, Qt::Key_F2);
+    QTest::keyClick(&other, Qt::Key_Escape);
     EXPECT_EQ(other.modeLabel()->text(), QStringLiteral("자료조회"));
     EXPECT_FALSE(session().cidPopupEnabled());
     // Both holding, one closed while adding: still held by the other.
-    QTest::keyRelease(&other, Qt::Key_F2);
+    QTest::keyClick(&other, Qt::Key_F2);
     other.close();
     EXPECT_EQ(other.modeLabel()->text(), QStringLiteral("자료조회"));
     EXPECT_FALSE(session().cidPopupEnabled());

@@ -12,12 +12,13 @@
 #include "maintenance/file_copy.h"
 #include "maintenance/restore_dialog.h"
 #include "maintenance/restore_run.h"
+#include "tests/support/focused.h"
 #include "tests/support/dbfread.h"
 #include "tests/support/scripted_prompts.h"
 
 #include <QApplication>
 #include <QDirIterator>
-#include <QKeyEvent>
+#include <QTest>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QPushButton>
@@ -385,8 +386,7 @@ TEST(BackupRestore, OldZipArchivesUseTheTablePasswordSetting)
     TFormBackHard dialog;
     dialog.DataFolder = f.data;
     auto *ok = dialog.findChild<QPushButton *>("BitBtnOK");
-    QKeyEvent f12(QEvent::KeyRelease, Qt::Key_F12, Qt::NoModifier);
-    QApplication::sendEvent(&dialog, &f12);   // nothing opened yet: nothing happens
+    QTest::keyClick(test::FocusedIn(&dialog), Qt::Key_F12);   // nothing opened yet: nothing happens
     EXPECT_EQ(dialog.result(), 0);
     EXPECT_TRUE(prompts.messages().isEmpty());
     dialog.OpenArchive(old);

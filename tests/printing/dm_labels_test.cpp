@@ -10,7 +10,8 @@
 #include "printing/dm_paper.h"
 #include "printing/form_dm.h"
 #include "tests/printing/print_fixture.h"
-#include "tests/support/fits_screen.h"
+#include "tests/support/focused.h"
+#include "tests/support/screen_fit.h"
 
 #include <QCheckBox>
 #include <QSpinBox>
@@ -107,7 +108,7 @@ protected:
     {
         prompts.answerDialog([](QDialog *d) {
             EXPECT_EQ(d->objectName(), QStringLiteral("FormDMPageSetUp"));
-            QTest::keyClick(d, Qt::Key_F5);
+            QTest::keyClick(gw::test::FocusedIn(d), Qt::Key_F5);
             return d->result();
         });
         press(key);
@@ -360,7 +361,8 @@ TEST_F(Labels, PrinterDialogCaptionNoPrinterOffersPdfAndCancelPrintsNothing)
     EXPECT_EQ(setup.windowTitle(), QStringLiteral("인쇄작업 ( L25 )"));
     EXPECT_EQ(setup.pageHeightMM(), 297);
     EXPECT_EQ(setup.pageWidthMM(), 210);
-    EXPECT_TRUE(gw::test::FitsBelowMainStrip(setup));
+    EXPECT_EQ(gw::test::ScreenFitProblems(&setup), QStringList());
+    setup.hide();
 
     setPrinterDirectory(std::make_shared<NoPrinters>());
     add(customer(1, QStringLiteral("1")));
@@ -370,7 +372,7 @@ TEST_F(Labels, PrinterDialogCaptionNoPrinterOffersPdfAndCancelPrintsNothing)
     auto form = openForm();
     prompts.answerDialog([](QDialog *d) {
         EXPECT_EQ(d->findChild<QLineEdit *>(QStringLiteral("EditName"))->text(), QStringLiteral("PDF"));
-        QTest::keyClick(d, Qt::Key_F5);
+        QTest::keyClick(gw::test::FocusedIn(d), Qt::Key_F5);
         return d->result();
     });
     press(Qt::Key_F7);
@@ -380,7 +382,7 @@ TEST_F(Labels, PrinterDialogCaptionNoPrinterOffersPdfAndCancelPrintsNothing)
     // Esc in the printer dialog: nothing printed, the form closes.
     form = openForm();
     prompts.answerDialog([](QDialog *d) {
-        QTest::keyClick(d, Qt::Key_Escape);
+        QTest::keyClick(gw::test::FocusedIn(d), Qt::Key_Escape);
         return d->result();
     });
     press(Qt::Key_F8);
@@ -391,7 +393,7 @@ TEST_F(Labels, PrinterDialogCaptionNoPrinterOffersPdfAndCancelPrintsNothing)
 TEST_F(Labels, LineFontChosenThroughTheFontDialogIsKept)
 {
     auto form = openForm();
-    EXPECT_TRUE(gw::test::FitsBelowMainStrip(*form));
+    EXPECT_EQ(gw::test::ScreenFitProblems(form.get()), QStringList());
     prompts.answerDialog([](QDialog *d) {
         EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("폰트(Font)지정 : ")));
         auto *size = d->findChild<QSpinBox *>(QStringLiteral("SpinEditFSize"));
@@ -412,7 +414,7 @@ TEST_F(Labels, LineFontChosenThroughTheFontDialogIsKept)
     EXPECT_EQ(gw::IniFile(PaperSettingsPath()).readString("L25", "FONTNAMET2"), QStringLiteral("NanumGothicCoding"));
 
     TFormDMFont font(QStringLiteral("주소"), QStringLiteral("굴림체"), QStringLiteral("10"));
-    EXPECT_TRUE(gw::test::FitsBelowMainStrip(font));
+    EXPECT_EQ(gw::test::ScreenFitProblems(&font), QStringList());
     // A missing font falls back to the monospace Korean font.
     EXPECT_TRUE(LabelFont(QStringLiteral("없는글꼴"), 10).families().contains(QStringLiteral("NanumGothicCoding")));
 }

@@ -1,0 +1,25 @@
+#pragma once
+// The control a user's keys go to in a window: shows and activates the
+// window and returns its focused control. A window with no focused control
+// fails the test (keys sent to the window itself would skip what the user
+// hits) and hands back the window, so the test can go on.
+
+#include <QApplication>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace gw::test {
+
+inline QWidget *FocusedIn(QWidget *window)
+{
+    if (!window->isVisible())
+        window->show();
+    QApplication::setActiveWindow(window);
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window)
+        focus = window->focusWidget();
+    EXPECT_NE(focus, nullptr) << "no focused control in " << window->objectName().toStdString();
+    return focus ? focus : window;
+}
+
+} // namespace gw::test
