@@ -332,9 +332,7 @@ void CustomerListForm::smsExclusionCommand()
         return;
     gwdb::Table &t = table().table();
     const int field = t.fieldIndexOrThrow(u"GWM80");
-    t.lockRecord(recno);
-    t.setLogical(field, !t.logical(field));
-    t.unlock(recno);
+    t.editRecord(recno, [&] { t.setLogical(field, !t.logical(field)); });
     model()->refreshRow(grid()->currentIndex().row());
     grid()->setFocus();
 }

@@ -106,19 +106,12 @@ void TFormGWMainSubForm::SaveNotes()
     }
     gwdb::Table &t = CustomerTable->table();
     const quint32 recno = c.recno();
-    t.lockRecord(recno);
-    try {
+    t.editRecord(recno, [&] {
         for (const Note &n : kNotes) {
             const QString text = findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(n.tag))->Text();
             t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(n.field)), cp949::encode(LeftTrimmed(text)));
         }
-        t.post();
-    } catch (...) {
-        t.cancel();
-        t.unlock(recno);
-        throw;
-    }
-    t.unlock(recno);
+    });
     c.refresh();
 }
 

@@ -215,16 +215,7 @@ void TFormGWMain::SaveRecord(bool /*continuing*/)
         recno = m_gwm.cursor().recno();
         if (recno == 0)
             throw UserError(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
-        t.lockRecord(recno);
-        try {
-            writeFields(t);
-            t.post();
-        } catch (...) {
-            t.cancel();
-            t.unlock(recno);
-            throw;
-        }
-        t.unlock(recno);
+        t.editRecord(recno, [&] { writeFields(t); });
     }
     // Written: now the log rows.
     appendEvent(job, typedCode);
@@ -250,18 +241,11 @@ void TFormGWMain::markCallRow(const QString &code)
     if (!row)
         return;
     gwdb::Table &t = m_cidlog.table();
-    t.lockRecord(row);
-    try {
+    t.editRecord(row, [&] {
         t.setText(t.fieldIndexOrThrow(u"STAT"), cp949::encode(QStringLiteral("√")));
         t.setText(t.fieldIndexOrThrow(u"DBNAME"), QByteArray("GWM"));
         t.setText(t.fieldIndexOrThrow(u"CODE"), cp949::encode(code));
-        t.post();
-    } catch (...) {
-        t.cancel();
-        t.unlock(row);
-        throw;
-    }
-    t.unlock(row);
+    });
 }
 
 bool TFormGWMain::deleteRecord()

@@ -1115,6 +1115,20 @@ void Table::cancel()
     d->pendingMemo.clear();
 }
 
+void Table::editRecord(quint32 recno, const std::function<void()> &change)
+{
+    lockRecord(recno);
+    try {
+        change();
+        post();
+    } catch (...) {
+        cancel();
+        unlock(recno);
+        throw;
+    }
+    unlock(recno);
+}
+
 void Table::markDeleted()
 {
     d->requireRecord();

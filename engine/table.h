@@ -173,6 +173,10 @@ public:
     void unlock(quint32 recno);
     // Discards pending changes of the current record.
     void cancel();
+    // Lock, edit, post, unlock: locks record recno, runs change on it and
+    // posts it; when change or the post throws, the edit is discarded and
+    // the lock released before the error goes on.
+    void editRecord(quint32 recno, const std::function<void()> &change);
     // Sets / clears the delete mark of the current record and writes it.
     void markDeleted();
     void recall();

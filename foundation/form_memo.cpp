@@ -106,15 +106,7 @@ void TFormMemo::save()
             const QByteArray bytes = cp949::encode(text, &ok);
             if (!ok)
                 throw UserError(QStringLiteral("메모에 저장할 수 없는 문자(이모지 등)가 있습니다. 확인요망"));
-            table.lockRecord(recno);
-            try {
-                table.setMemo(field, bytes);
-                table.unlock();
-            } catch (...) {
-                table.cancel();
-                table.unlock();
-                throw;
-            }
+            table.editRecord(recno, [&] { table.setMemo(field, bytes); });
             cursor.refresh();
         }
     }

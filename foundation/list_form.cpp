@@ -203,17 +203,10 @@ void ListForm::toggleCurrent()
         return;
     gwdb::Table &t = m_table.table();
     const int field = t.fieldIndexOrThrow(QString::fromLatin1(m_setup.stampField));
-    t.lockRecord(recno);
-    try {
+    t.editRecord(recno, [&] {
         const bool mine = cp949::decode(t.paddedText(field)) == SelectionKey;
         t.setText(field, mine ? QByteArray() : cp949::encode(SelectionKey));
-        t.post();
-    } catch (...) {
-        t.cancel();
-        t.unlock(recno);
-        throw;
-    }
-    t.unlock(recno);
+    });
     const int row = m_grid->currentIndex().row();
     if (m_model->orderName().compare(m_setup.stampField, Qt::CaseInsensitive) == 0) {
         reloadKeeping();

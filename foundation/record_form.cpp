@@ -69,17 +69,11 @@ bool RecordForm::checkRight(const QString &code)
 
 void RecordForm::MarkAndDeleteRecord(gwdb::Table &table, quint32 recno, int codeField)
 {
-    table.lockRecord(recno);
-    try {
+    table.editRecord(recno, [&] {
         table.setText(codeField, cp949::encode(deletedMarker()));
         table.post();
         table.markDeleted();
-    } catch (...) {
-        table.cancel();
-        table.unlock(recno);
-        throw;
-    }
-    table.unlock(recno);
+    });
 }
 
 void RecordForm::restorePosition(int defaultTop, int defaultLeft, bool defaultWidth)
