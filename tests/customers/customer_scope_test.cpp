@@ -5,6 +5,7 @@
 // and remembers its ticks; the list asks to show only the matches. The list
 // print equals a golden CP949 file and writes XLS.TXT.
 #include "tests/customers/customer_list_fixture.h"
+#include "tests/support/golden.h"
 
 #include "core/data_folder_initializer.h"
 #include "core/ini_file.h"
@@ -244,14 +245,7 @@ TEST_F(CustomerScope, ListPrintEqualsTheGoldenFileAndWritesTheMobileNumbers)
     };
     printTo(out);
     const QByteArray printed = readAll(out);
-    const QString goldenPath = QStringLiteral(GW_TEST_SOURCE_DIR) + QStringLiteral("/golden/gwm_list.txt");
-    const QByteArray golden = readAll(goldenPath);
-    if (golden.isEmpty() && qEnvironmentVariableIsSet("GW_WRITE_GOLDEN")) {
-        QFile g(goldenPath);
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write(printed);
-    }
-    EXPECT_EQ(printed, golden);
+    test::ExpectGolden(printed, QStringLiteral(GW_TEST_SOURCE_DIR "/golden/gwm_list.txt"));
     EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
     const QString numbers = data + QStringLiteral("LOG/XLS.TXT");
     EXPECT_EQ(readAll(numbers), cp949::encode(QStringLiteral("전화번호\r\n01012345678\r\n01099998888\r\n")));

@@ -5,6 +5,7 @@
 
 #include "core/data_folder_initializer.h"
 #include "tests/customers/gwmain_fixture.h"
+#include "tests/support/golden.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -127,14 +128,7 @@ TEST_F(CardPrint, CardWithNotesEqualsTheGoldenFile)
     DataFolderInitializer::remove(QStringLiteral("GWMPRT#1"));
     addCustomer(QStringLiteral("첫째 줄\r\n") + QString(90, QLatin1Char('x')) + QStringLiteral("\r\n셋째 줄"));
     const QByteArray printed = printCard(folders.programFolder() + QStringLiteral("card.txt"));
-    const QString goldenPath = QStringLiteral(GW_TEST_SOURCE_DIR) + QStringLiteral("/golden/gwm_card.txt");
-    const QByteArray golden = readAll(goldenPath);
-    if (golden.isEmpty() && qEnvironmentVariableIsSet("GW_WRITE_GOLDEN")) {
-        QFile g(goldenPath);
-        ASSERT_TRUE(g.open(QIODevice::WriteOnly));
-        g.write(printed);
-    }
-    EXPECT_EQ(printed, golden);
+    test::ExpectGolden(printed, QStringLiteral(GW_TEST_SOURCE_DIR "/golden/gwm_card.txt"));
     EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
 }
 

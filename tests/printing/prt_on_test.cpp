@@ -25,6 +25,16 @@ void pageOf90(TxPrtOn &prt)
     prt.PageNo = 1;
 }
 
+// The printer target on an A4 page at 600 dpi, printed into a PDF file.
+void a4PdfPrinter(TxPrtOn &prt, const QString &pdf)
+{
+    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
+    pageOf90(prt);
+    prt.PixelsY = 7016;
+    prt.PixelsX = 4960;
+    prt.Mode = QStringLiteral("PRT");
+}
+
 } // namespace
 
 using PrintEngine = PrintTest;
@@ -108,13 +118,9 @@ TEST_F(PrintEngine, PrinterBreakPutsTheLineOnRowOneOfTheNextPage)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("break.pdf"));
-    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
     TxPrtOn prt;
-    pageOf90(prt);
-    prt.PixelsY = 7016; // A4 at 600 dpi
-    prt.PixelsX = 4960;
+    a4PdfPrinter(prt, pdf);
     prt.LastLine = 5;
-    prt.Mode = QStringLiteral("PRT");
     prt.OpenOutput(QStringLiteral("t"));
     prt.PrintAt(5, 1, QByteArray("LASTROW"));
     prt.PrintAt(6, 1, cp949::encode(QStringLiteral("다음쪽")));
@@ -134,13 +140,9 @@ TEST_F(PrintEngine, TextOnlyPrinterPrintsPlainLinesOnTheGrid)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("plain.pdf"));
-    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
     TxPrtOn prt;
-    pageOf90(prt);
-    prt.PixelsY = 7016;
-    prt.PixelsX = 4960;
+    a4PdfPrinter(prt, pdf);
     prt.TextOnly = true;
-    prt.Mode = QStringLiteral("PRT");
     prt.OpenOutput(QStringLiteral("t"));
     prt.PrintAt(3, 4, QByteArray("AB#F14CD#L10EF"));
     prt.CloseOutput();
@@ -163,12 +165,8 @@ TEST_F(PrintEngine, SealIsDrawnRedOnWhiteIntoItsSquare)
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("seal.pdf"));
-    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
     TxPrtOn prt;
-    pageOf90(prt);
-    prt.PixelsY = 7016;
-    prt.PixelsX = 4960;
-    prt.Mode = QStringLiteral("PRT");
+    a4PdfPrinter(prt, pdf);
     prt.OpenOutput(QStringLiteral("t"));
     prt.PrintStamp(10, 20, 5, -5);
     prt.CloseOutput();
@@ -215,13 +213,9 @@ TEST_F(PrintEngine, MarkupPartsLandAtTheirColumnsOnThePrinter)
     };
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("markup.pdf"));
-    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
     TxPrtOn prt;
-    pageOf90(prt);
-    prt.PixelsY = 7016;
-    prt.PixelsX = 4960;
+    a4PdfPrinter(prt, pdf);
     prt.LeftFine = 12;
-    prt.Mode = QStringLiteral("PRT");
     prt.OpenOutput(QStringLiteral("t"));
     for (const Case &c : cases)
         prt.PrintAt(c.row, c.col, cp949::encode(QString::fromUtf8(c.line)));
@@ -271,12 +265,8 @@ TEST_F(PrintEngine, PrintAtOffsetPlacesTextAtFractionalPositions)
     };
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("offset.pdf"));
-    setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
     TxPrtOn prt;
-    pageOf90(prt);
-    prt.PixelsY = 7016;
-    prt.PixelsX = 4960;
-    prt.Mode = QStringLiteral("PRT");
+    a4PdfPrinter(prt, pdf);
     prt.OpenOutput(QStringLiteral("t"));
     for (const Case &c : cases) {
         prt.TopFine = c.topFine;
