@@ -7,7 +7,7 @@
 #include "core/session.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
-#include "customers/gwmain_keys.h"
+#include "data/customer_keys.h"
 #include "customers/gwmain_set.h"
 #include "data/query_routines.h"
 #include "data/tables_call_log.h"

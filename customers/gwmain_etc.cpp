@@ -6,7 +6,7 @@
 #include "core/session.h"
 #include "core/text_routines.h"
 #include "customers/customer_entry_aids.h"
-#include "customers/gwmain_keys.h"
+#include "data/customer_keys.h"
 #include "data/table_framework.h"
 #include "foundation/customer_services.h"
 #include "foundation/txedit.h"

@@ -11,7 +11,7 @@
 #include "core/settings_files.h"
 #include "core/text_routines.h"
 #include "customers/customer_records.h"
-#include "customers/gwmain_keys.h"
+#include "data/customer_keys.h"
 #include "customers/gwmain_seek.h"
 #include "customers/gwmain_seek_conditions.h"
 #include "data/event_log.h"

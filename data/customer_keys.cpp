@@ -1,4 +1,4 @@
-#include "customers/gwmain_keys.h"
+#include "data/customer_keys.h"
 
 #include "core/number_routines.h"
 #include "core/text_routines.h"

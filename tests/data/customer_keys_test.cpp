@@ -1,6 +1,6 @@
 // The derived keys of a customer record: phone keys and their stored form,
 // the phone and address search texts, lunar keys, DM target, e-mail.
-#include "customers/gwmain_keys.h"
+#include "data/customer_keys.h"
 
 #include "tests/support/qt_print.h"
 
