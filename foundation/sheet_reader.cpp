@@ -65,9 +65,11 @@ QString general(double value)
     return QString::number(value, 'g', 15);
 }
 
-// A digit pattern ("000-0000-0000", "#,##0" without its separators) filled
-// from the right with the digits of a whole number; nullopt for anything
-// else (decimals, exponents, text sections).
+// A digit pattern ("000-0000-0000", "00000", "\"No.\"0000") filled from the
+// right with the digits of a whole number; nullopt for anything else
+// (decimals, thousands separators, exponents, text sections), which then
+// shows as general. Placeholders are marked with two private-use characters
+// while the pattern is filled.
 std::optional<QString> digitPattern(double value, const QString &code)
 {
     if (!(value == std::floor(value)) || value < 0 || value >= 1e15)
