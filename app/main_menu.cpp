@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_import.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -128,7 +129,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     add(env, "MenuServer", u("5. 서버 지정       (&Server)"), [this] { dataFolder(); });
     QAction *sys = add(env, "MenuSysTem", u("6. 시스템 점검    (Sys&Tem)"), [this] { systemCheck(); });
     QAction *del = add(env, "MenuDelete", u("7. 모든자료 삭제 (D&elete)"), [this] { deleteAll(); });
-    QAction *import = notYet(env, "MenuImport", u("8. 외부파일 등록 (&Import)"), QStringLiteral("SYS"));
+    QAction *import = add(env, "MenuImport", u("8. 외부파일 등록 (&Import)"), [this] { ShowCustomerImport(m_main); });
     import->setVisible(false);
     // A hidden item has no shortcut of its own: Alt+F11 reaches it here.
     auto *importKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F11), &m_main);

@@ -15,6 +15,7 @@ BUILD_PKGS=(
 TEST_PKGS=(
   libgtest-dev libgmock-dev libbenchmark-dev qt6-base-private-dev
   python3 python3-dbfread python3-openpyxl poppler-utils unzip
+  python3-xlwt
   dbus gnome-keyring
   xvfb xauth
 )

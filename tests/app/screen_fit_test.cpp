@@ -31,6 +31,7 @@
 #include "foundation/form_server.h"
 #include "foundation/form_super_pass.h"
 #include "foundation/form_user.h"
+#include "foundation/form_xls_to_dbf.h"
 #include "foundation/grid_filter_dialog.h"
 #include "foundation/pick_list.h"
 #include "foundation/postcode_book.h"
@@ -39,6 +40,7 @@
 #include "maintenance/restore_dialog.h"
 #include "maintenance/system_check_dialog.h"
 #include "printing/dm_font.h"
+#include "printing/demo_form.h"
 #include "printing/dm_page_setup.h"
 #include "printing/form_dm.h"
 #include "printing/page_setup.h"
@@ -177,6 +179,18 @@ const Row kWindows[] = {
     // Foundation dialogs.
     {"TCalendar", plain<TCalendar>()},
     {"TFormChangeNo", plain<TFormChangeNo>()},
+    {"TFormXLStoDBF (customer import)", [](Surroundings &) {
+         auto form = std::make_unique<TFormXLStoDBF>();
+         form->ColumnCaptions = QStringList{"성명", "핸드폰", "전화번호", "우편주소", "상세주소", "상호",
+                                            "팩스", "이메일", "비고", "구분일자", "주민번호"};
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TDemoForm", [](Surroundings &) {
+         auto chart = std::make_unique<TDemoForm>();
+         chart->Labels = QStringList{"홍길동", "김철수"};
+         chart->Values = {12, 7};
+         return std::unique_ptr<QWidget>(std::move(chart));
+     }},
     {"TFormPass", plain<TFormPass>()},
     {"TFormPassOk", plain<TFormPassOk>()},
     {"TFormPassUser", plain<TFormPassUser>()},

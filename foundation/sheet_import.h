@@ -1,0 +1,51 @@
+#pragma once
+// The saving side of the sheet import: cell formats, the address split and
+// the loop that appends one record per sheet row to the target table.
+
+#include "foundation/sheet_reader.h"
+
+#include <functional>
+
+namespace gw {
+
+class DataTable;
+
+// "@D": the date's digits laid into "9999.99.99"; a date written with
+// separators has its month and day zero-padded first ("2023-7-5" gives
+// "2023.07.05").
+QString FormatImportDate(const QString &cell);
+// "@T": the digits, with areaCode (digits) put in front when it is not
+// empty and the digits do not begin with "0", as the system shows phones;
+// an empty cell stays empty.
+QString FormatImportPhone(const QString &cell, const QString &areaCode);
+// "@J": the digits laid into "999999-9999999".
+QString FormatImportResident(const QString &cell);
+// The cell as stored for a format ("@D", "@T", "@J" or none).
+QString FormatImportCell(const QString &cell, const QString &format, const QString &areaCode);
+
+// An address longer than 40 CP949 bytes moves its tail into the detail
+// text (see the import form); false when nothing moved.
+bool SplitLongAddress(QString &address, QString &detail);
+
+struct SheetImportJob {
+    DataTable *table = nullptr;
+    QString keyField;            // empty: no key
+    QStringList fields;          // per sheet column; empty = not imported
+    QStringList formats;
+    QList<int> splitColumns;     // address columns split into c and c + 1
+    QString areaCode;            // digits put in front of phones; empty: none
+    std::function<void(DataTable &)> afterPost;  // on the posted record
+    std::function<void(int)> progress;           // rows done
+};
+
+// Appends one record per row, in order; returns the number posted. An
+// engine error stops the loop and reaches the caller; the rows posted
+// before it stay. Split addresses are written back into rows.
+int AppendSheetRows(const SheetImportJob &job, SheetRows &rows);
+
+// Marks every record of the table deleted under the whole-table write lock,
+// so nobody can hold a record meanwhile: the table is emptied entirely or,
+// when the lock cannot be had, not at all (the engine's error is raised).
+void EmptyTableLocked(DataTable &table);
+
+} // namespace gw

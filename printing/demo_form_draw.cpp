@@ -1,0 +1,139 @@
+#include "printing/demo_form_draw.h"
+
+#include <QAbstractAxis>
+#include <QAbstractSeries>
+#include <QBarCategoryAxis>
+#include <QValueAxis>
+#include <QChart>
+#include <QGraphicsSimpleTextItem>
+#include <QLocale>
+#include <QPainter>
+#include <QPen>
+#include <QtMath>
+
+namespace gw {
+
+QString ThousandsText(qint64 value)
+{
+    return QLocale(QLocale::English, QLocale::UnitedStates).toString(value);
+}
+
+// --- depth ---------------------------------------------------------------
+
+void ChartDepthEffect::setDepth(int depth)
+{
+    m_depth = qBound(0, depth, 100);
+    updateBoundingRect();
+    update();
+}
+
+void ChartDepthEffect::setAngle(int angle)
+{
+    m_angle = angle;
+    update();
+}
+
+QPointF ChartDepthEffect::step() const
+{
+    const qreal a = qDegreesToRadians(qreal(m_angle));
+    return QPointF(qCos(a), -qSin(a));
+}
+
+QRectF ChartDepthEffect::boundingRectFor(const QRectF &rect) const
+{
+    const qreal reach = layers() + 1;
+    return rect.adjusted(-reach, -reach, reach, reach);
+}
+
+void ChartDepthEffect::draw(QPainter *painter)
+{
+    QPoint offset;
+    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+    if (source.isNull())
+        return;
+    // The side walls: the drawing's shape in a darker shade, laid back
+    // layer by layer along the direction of the rotation.
+    QPixmap shade(source.size());
+    shade.setDevicePixelRatio(source.devicePixelRatio());
+    shade.fill(Qt::transparent);
+    {
+        QPainter p(&shade);
+        p.drawPixmap(0, 0, source);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(shade.rect(), QColor(40, 40, 70, 150));
+    }
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    const QPointF dir = step();
+    for (int i = layers(); i >= 1; --i)
+        painter->drawPixmap(QPointF(offset) + dir * i, shade);
+    painter->drawPixmap(offset, source);
+    painter->restore();
+}
+
+// --- marks ---------------------------------------------------------------
+
+ChartMarks::ChartMarks(QChart *chart, QAbstractSeries *series, QList<Mark> marks)
+    : m_chart(chart), m_series(series), m_marks(std::move(marks))
+{
+    connect(chart, &QChart::plotAreaChanged, this, &ChartMarks::place);
+    for (QAbstractAxis *axis : chart->axes()) {
+        if (auto *values = qobject_cast<QValueAxis *>(axis))
+            connect(values, &QValueAxis::rangeChanged, this, &ChartMarks::place);
+        else if (auto *labels = qobject_cast<QBarCategoryAxis *>(axis))
+            connect(labels, &QBarCategoryAxis::rangeChanged, this, &ChartMarks::place);
+    }
+    place();
+}
+
+ChartMarks::~ChartMarks()
+{
+    qDeleteAll(m_items);
+}
+
+QStringList ChartMarks::texts() const
+{
+    QStringList list;
+    for (const Mark &m : m_marks)
+        if (!m.text.isEmpty())
+            list << m.text;
+    return list;
+}
+
+void ChartMarks::place()
+{
+    qDeleteAll(m_items);
+    m_items.clear();
+    const QRectF area = m_chart->plotArea();
+    for (const Mark &m : std::as_const(m_marks)) {
+        const QPointF at = m_chart->mapToPosition(m.at, m_series);
+        if (m.arrow) {
+            const QPointF from = m_chart->mapToPosition(m.from, m_series);
+            QPen pen(m.colour, 3);
+            auto *line = new QGraphicsLineItem(QLineF(from, at), m_chart);
+            line->setPen(pen);
+            const QLineF back(at, from);
+            QLineF side1 = back, side2 = back;
+            side1.setLength(12);
+            side2.setLength(12);
+            side1.setAngle(back.angle() + 25);
+            side2.setAngle(back.angle() - 25);
+            auto *head = new QGraphicsPolygonItem(QPolygonF{at, side1.p2(), side2.p2()}, m_chart);
+            head->setBrush(m.colour);
+            head->setPen(pen);
+            m_items << line << head;
+        }
+        if (m.text.isEmpty() || !area.adjusted(-1, -1, 1, 1).contains(at))
+            continue;
+        auto *label = new QGraphicsSimpleTextItem(m.text, m_chart);
+        QFont font = label->font();
+        font.setPointSize(8);
+        label->setFont(font);
+        const QRectF box = label->boundingRect();
+        label->setPos(at.x() - box.width() / 2, at.y() - box.height() - 4);
+        label->setZValue(10);
+        m_items << label;
+    }
+}
+
+} // namespace gw
