@@ -1,5 +1,7 @@
 #include "app/startup.h"
 
+#include "accounts/krd_invoice.h"
+#include "accounts/krd_templates.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/single_instance.h"
@@ -80,6 +82,7 @@ int RunProgram(const char *argv0)
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
+    RegisterWaybillTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -92,6 +95,7 @@ int RunProgram(const char *argv0)
     RegisterSmsDialog();
     RegisterCustomerForm();
     RegisterCustomerLists();
+    RegisterWaybillForm();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,
