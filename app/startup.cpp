@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "accounts/gwg_prt1.h"
 #include "accounts/krd_invoice.h"
 #include "accounts/krd_templates.h"
 #include "app/about_box.h"
@@ -83,6 +84,7 @@ int RunProgram(const char *argv0)
     RegisterCardTemplate();
     RegisterLedgerTemplate();
     RegisterWaybillTemplates();
+    RegisterQuoteTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
