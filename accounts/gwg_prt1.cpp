@@ -1,10 +1,10 @@
 #include "accounts/gwg_prt1.h"
 
+#include "accounts/krd_templates.h"
 #include "core/cp949.h"
 #include "core/data_folder_initializer.h"
 #include "core/ini_file.h"
 #include "core/number_routines.h"
-#include "core/paths.h"
 #include "core/user_rights.h"
 #include "data/required_folder.h"
 #include "data/table_framework.h"
@@ -12,8 +12,6 @@
 #include "printing/db_report.h"
 #include "printing/prt_on.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace gw {
@@ -180,17 +178,8 @@ void RegisterQuoteTemplates()
 {
     DataFolderInitializer::add(u"GWGPRT"_s, [](const QString &dataFolder) {
         const QString sys = RequireFolder(dataFolder, u"sys"_s);
-        for (int form = 0; form < 2; ++form) {
-            const QString file = QStringLiteral("GWGPRT#%1.txt").arg(form + 1);
-            const QString existing = FindPath(sys, file);
-            if (!existing.isEmpty() && QFile::exists(existing))
-                continue;
-            QSaveFile out(JoinPath(sys, file));
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(DefaultQuoteTemplate(form));
-                out.commit();
-            }
-        }
+        for (int form = 0; form < 2; ++form)
+            WriteTemplateIfMissing(sys, QStringLiteral("GWGPRT#%1.txt").arg(form + 1), DefaultQuoteTemplate(form));
     });
 }
 

@@ -145,6 +145,8 @@ void TFormKRDInvoice::showEvent(QShowEvent *event)
 
 void TFormKRDInvoice::done(int result)
 {
+    if (m_busy)
+        return;
     if (m_opened) {
         IniFile(KrMainIniPath()).update([this](IniDocument &doc) {
             doc.setValue(kSet, QStringLiteral("USERSETA"), QString::number(m_address->checkedId()));
@@ -210,11 +212,13 @@ void TFormKRDInvoice::printBatch()
 
     QString key;
     setControlsEnabled(false);
+    m_busy = true;
     struct Finish {
         TFormKRDInvoice *form;
         QString &key;
         ~Finish()
         {
+            form->m_busy = false;
             form->setControlsEnabled(true);
             if (!key.isEmpty())
                 DeleteWaybillBatch(key);

@@ -47,6 +47,7 @@ private:
     TxEdit *m_note;
     QCheckBox *m_company;
     bool m_opened = false;
+    bool m_busy = false;   // the copy loop lets events through
 };
 
 // Registers the form behind the customer lists' "택배송장인쇄".

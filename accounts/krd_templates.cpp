@@ -91,21 +91,25 @@ QByteArray DefaultWaybillTemplate(const QString &reportName)
     return {};
 }
 
+void WriteTemplateIfMissing(const QString &sys, const QString &file, const QByteArray &text)
+{
+    const QString existing = FindPath(sys, file);
+    if (!existing.isEmpty() && QFile::exists(existing))
+        return;
+    QSaveFile out(JoinPath(sys, file));
+    if (out.open(QIODevice::WriteOnly)) {
+        out.write(text);
+        out.commit();
+    }
+}
+
 void RegisterWaybillTemplates()
 {
     DataFolderInitializer::add(QStringLiteral("KRPRT"), [](const QString &dataFolder) {
         const QString sys = RequireFolder(dataFolder, QStringLiteral("sys"));
-        for (const Form &f : kForms) {
-            const QString file = QLatin1String(f.name) + QStringLiteral(".txt");
-            const QString existing = FindPath(sys, file);
-            if (!existing.isEmpty() && QFile::exists(existing))
-                continue;
-            QSaveFile out(JoinPath(sys, file));
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(DefaultWaybillTemplate(QLatin1String(f.name)));
-                out.commit();
-            }
-        }
+        for (const Form &f : kForms)
+            WriteTemplateIfMissing(sys, QLatin1String(f.name) + QStringLiteral(".txt"),
+                                   DefaultWaybillTemplate(QLatin1String(f.name)));
     });
 }
 

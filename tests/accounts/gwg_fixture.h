@@ -4,6 +4,7 @@
 
 #include "accounts/gwg_quote.h"
 #include "data/tables_accounts.h"
+#include "data/query_routines.h"
 #include "tests/accounts/krd_fixture.h"
 
 namespace gw::test {
