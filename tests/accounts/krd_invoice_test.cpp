@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace gw;
 using namespace gw::test;
@@ -52,7 +53,14 @@ TEST_F(WaybillWindow, NoteTypedAndFeeChosenPrintAndTheBatchIsGone)
     QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("fragile"));
     const QString out = data + QStringLiteral("w.txt");
     answerTextFile(out);
+    // While the rows are copied the controls are off and Esc closes nothing.
+    bool enabledDuringCopy = true;
+    QTimer::singleShot(0, form.get(), [&] {
+        enabledDuringCopy = form->findChild<QWidget *>(QStringLiteral("BitBtnPrint"))->isEnabled();
+        QTest::keyClick(form.get(), Qt::Key_Escape);
+    });
     click(form.get(), "BitBtnPrint");
+    EXPECT_FALSE(enabledDuringCopy);
     EXPECT_FALSE(form->isVisible());
     const QString printed = cp949::decode(readAll(out));
     EXPECT_TRUE(printed.contains(QStringLiteral("홍길동"))) << printed.toStdString();

@@ -4,7 +4,7 @@
 #include "accounts/krd_main_set.h"
 
 #include "tests/accounts/krd_fixture.h"
-#include "tests/accounts/stand_in_http.h"
+#include "tests/accounts/krd_stand_in_http.h"
 #include "tests/support/focused.h"
 #include "tests/support/screen_fit.h"
 #include "foundation/txedit.h"
