@@ -4,6 +4,7 @@
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
 #include "app/menu_import.h"
+#include "app/menu_quotations.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -110,7 +111,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     other->addSeparator();
     notYet(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"));
     other->addSeparator();
-    notYet(other, "MenuGWGMain", u("&4. 견적서(見積書) 관리"));
+    add(other, "MenuGWGMain", u("&4. 견적서(見積書) 관리"), [] { ShowQuotations(); });
     other->addSeparator();
     QAction *sms = add(other, "MenuSMSSure", u("&5. 문자메세지 (바로전송)"),
                        [this] { sendDirectSms(); });

@@ -1,5 +1,8 @@
 #include "app/startup.h"
 
+#include "accounts/gwg_prt1.h"
+#include "accounts/krd_invoice.h"
+#include "accounts/krd_templates.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/single_instance.h"
@@ -80,6 +83,8 @@ int RunProgram(const char *argv0)
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
+    RegisterWaybillTemplates();
+    RegisterQuoteTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -92,6 +97,7 @@ int RunProgram(const char *argv0)
     RegisterSmsDialog();
     RegisterCustomerForm();
     RegisterCustomerLists();
+    RegisterWaybillForm();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,

@@ -506,8 +506,14 @@ void CustomerListForm::waybillCommand()
     }
     prepareScope(true);
     orderScopeLikeGrid();
-    WaybillRequest request{currentCode()};
-    const bool shown = OpenCustomerWaybills(request);
+    WaybillRequest request{&scopeTable()};
+    bool shown = false;
+    try {
+        shown = OpenCustomerWaybills(request);
+    } catch (...) {
+        clearScopeFilter();
+        throw;
+    }
     grid()->setFocus();
     clearScopeFilter();
     if (!shown)

@@ -11,6 +11,8 @@ class QWidget;
 
 namespace gw {
 
+class DataTable;
+
 // Implemented by customers/ (the customer record form).
 class CustomerFormService {
 public:
@@ -53,8 +55,11 @@ struct ConsultationHistoryRequest {
     QWidget *notesMemo = nullptr; // the customer form's notes control
 };
 
+// The customer list's own cursor, filtered to its selection, in the list's
+// order and at the first selected customer; the waybill form reads it to
+// its end and the list clears the filter afterwards.
 struct WaybillRequest {
-    QString customerCode;
+    DataTable *source = nullptr;
 };
 
 // Implemented by accounts/ (receivables, cash book), service/ (closed

@@ -4,6 +4,12 @@
 // inside the 1024 x 768 screen below the main window's strip. A module that
 // adds a window adds its row here. The strip itself, frame included, keeps
 // to its 100 pixels at the top.
+#include "accounts/gwg_main.h"
+#include "accounts/gwg_main_form.h"
+#include "accounts/gwg_main_seek.h"
+#include "accounts/gwg_main_set.h"
+#include "accounts/krd_invoice.h"
+#include "accounts/krd_main_set.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -172,6 +178,17 @@ const Row kWindows[] = {
          dm->UseTarget = true;
          return std::unique_ptr<QWidget>(std::move(dm));
      }},
+    // Waybills and quotations.
+    {"TFormKRDInvoice", plain<TFormKRDInvoice>()},
+    {"TFormKRMainSet", [](Surroundings &) {
+         auto set = std::make_unique<TFormKRMainSet>();
+         set->TransferSettings(true);
+         return std::unique_ptr<QWidget>(std::move(set));
+     }},
+    {"TFormGWGMain", plain<TFormGWGMain>()},
+    {"TFormGWGMainForm", plain<TFormGWGMainForm>()},
+    {"TFormGWGMainSeek", plain<TFormGWGMainSeek>()},
+    {"TFormGWGMainSet", plain<TFormGWGMainSet>()},
     // Caller ID.
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
     {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},

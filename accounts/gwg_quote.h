@@ -1,0 +1,56 @@
+#pragma once
+// One quotation as the entry form holds it, and its storage: the header in
+// GWG.DBF and its lines in GWGLST.DBF, joined by the key GWG01 = LST01.
+
+#include <QList>
+#include <QString>
+
+namespace gw {
+
+class DataTable;
+
+struct QuoteLine {
+    bool marked = true;
+    QString item;        // LST_A
+    qint64 quantity = 1; // LST_B
+    QString spec;        // LST_C
+    qint64 price = 0;    // LST_D
+    qint64 amount = 0;   // LST_E
+};
+
+struct Quote {
+    QString key;         // GWG01 as stored (right-aligned in 10)
+    QString date;        // GWG02
+    QString client;      // GWG04
+    QString contact;     // GWG05
+    QString title;       // GWG77
+    QString note;        // GWG88
+    qint64 amount = 0;   // GWG10
+    qint64 total = 0;    // GWG13
+    QList<QuoteLine> lines;
+};
+
+// The largest amount an N12 field holds.
+constexpr qint64 kMaxQuoteAmount = 999'999'999'999LL;
+
+// Quantity x unit price in 64 bits; false when the result is wider than
+// the amount field.
+bool LineAmount(qint64 quantity, qint64 price, qint64 &amount);
+
+// The header at the quote table's current record and its stored lines
+// (the line table in LST01 order).
+Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key);
+
+// Saves the quotation. newKey: a new header under the next free key, taken
+// under the table's append lock (the key is written back into quote.key);
+// else the header with quote.key is rewritten. Lines whose item name is
+// blank are left out; the stored lines are reconciled (appended or deleted
+// from the first) and rewritten in row order. Returns the header's record.
+quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey);
+
+// Deletes the quotation of the header record recno: its lines first (a
+// bound statement); only when that worked the header. False (with the
+// message shown) when the lines could not be deleted.
+bool DeleteQuote(DataTable &quotes, quint32 recno);
+
+} // namespace gw

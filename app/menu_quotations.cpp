@@ -1,0 +1,14 @@
+#include "app/menu_quotations.h"
+
+#include "accounts/gwg_main.h"
+#include "core/prompts.h"
+
+namespace gw {
+
+void ShowQuotations()
+{
+    TFormGWGMain list;
+    prompts().execDialog(&list);
+}
+
+} // namespace gw
