@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_staff.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -98,8 +99,8 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     notYet(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"));
 
     QMenu *staff = bar->addMenu(u("직원관리(&N)  "));
-    notYet(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"));
-    notYet(staff, "MenuGWNMainALL", u("&2. 전체직원 관리대장"));
+    add(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"), [] { ShowStaffForm(); });
+    add(staff, "MenuGWNMainALL", u("&2. 전체직원 관리대장"), [] { ShowStaffRegister(); });
     staff->addSeparator();
     notYet(staff, "MenuGWNMon", u("&3. 직원 근태관리"), QStringLiteral("SYS"));
 

@@ -12,10 +12,12 @@
 #include "customers/gwm_prt1.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all.h"
+#include "customers/picture_service_registration.h"
 #include "customers/sms_dialog.h"
 #include "data/data_folder_setup.h"
 #include "engine/engine_settings.h"
 #include "foundation/users.h"
+#include "service/gwn_prt1.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -80,6 +82,7 @@ int RunProgram(const char *argv0)
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
+    RegisterStaffTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -92,6 +95,7 @@ int RunProgram(const char *argv0)
     RegisterSmsDialog();
     RegisterCustomerForm();
     RegisterCustomerLists();
+    RegisterPictureWindow();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,
