@@ -10,6 +10,7 @@
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
 #include "tests/support/dbfread.h"
+#include "tests/support/focused.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
@@ -115,10 +116,14 @@ protected:
     // A whole key into the focused control of the window.
     static void key(QWidget *w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
-        QWidget *target = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget())
-                              ? QApplication::focusWidget()
-                              : w;
-        QTest::keyClick(target, Qt::Key(k), mods);
+        QTest::keyClick(FocusedIn(w->window()), Qt::Key(k), mods);
+    }
+    // Types text into a control as a keyboard does, Korean included.
+    static void typeInto(QWidget *target, const QString &text)
+    {
+        for (const QChar ch : text)
+            QTest::sendKeyEvent(QTest::Click, target, ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
+                                QString(ch), Qt::NoModifier);
     }
     static QString label(QWidget *w, const char *name)
     {
