@@ -28,6 +28,11 @@
 #include "foundation/form_pass_user.h"
 #include "foundation/form_postcode.h"
 #include "foundation/form_qnevent.h"
+#include "service/gwn_main.h"
+#include "service/gwn_main_all.h"
+#include "service/gwn_main_all_scope.h"
+#include "service/gwn_seek.h"
+#include "service/gwn_sort.h"
 #include "foundation/form_server.h"
 #include "foundation/form_super_pass.h"
 #include "foundation/form_user.h"
@@ -170,6 +175,20 @@ const Row kWindows[] = {
          dm->UseTarget = true;
          return std::unique_ptr<QWidget>(std::move(dm));
      }},
+    // Staff.
+    {"TFormGWNmain (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWNmain>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWNMainALL", plain<TFormGWNMainALL>()},
+    {"TFormGWNMainAllScope", [](Surroundings &) {
+         auto scope = std::make_unique<TFormGWNMainAllScope>();
+         return std::unique_ptr<QWidget>(std::move(scope));
+     }},
+    {"TFormGWNMainSeek", plain<TFormGWNMainSeek>()},
+    {"TFormGWNMainAllSort", plain<TFormGWNMainAllSort>()},
     // Caller ID.
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
     {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},
