@@ -102,7 +102,10 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     add(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"), [] { ShowStaffForm(); });
     add(staff, "MenuGWNMainALL", u("&2. 전체직원 관리대장"), [] { ShowStaffRegister(); });
     staff->addSeparator();
-    notYet(staff, "MenuGWNMon", u("&3. 직원 근태관리"), QStringLiteral("SYS"));
+    add(staff, "MenuGWNMon", u("&3. 직원 근태관리"), [] {
+        if (requireSys())
+            ShowStaffAttendance();
+    });
 
     QMenu *other = bar->addMenu(u("기타관리(&X)  "));
     QAction *cashBook = notYet(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"));

@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "service/gwn_main.h"
 #include "service/gwn_main_all.h"
+#include "service/gwn_mon.h"
 
 namespace gw {
 
@@ -20,6 +21,12 @@ void ShowStaffRegister()
     TFormGWNMainALL list;
     list.StartRecNo = 0;
     prompts().execDialog(&list);
+}
+
+void ShowStaffAttendance()
+{
+    TFormGWNMon form;
+    prompts().execDialog(&form);
 }
 
 } // namespace gw

@@ -7,5 +7,7 @@ namespace gw {
 void ShowStaffForm();
 // "&2. 전체직원 관리대장": the staff register, modal, from no record.
 void ShowStaffRegister();
+// "&3. 직원 근태관리": the monthly attendance, modal (the caller checks SYS).
+void ShowStaffAttendance();
 
 } // namespace gw

@@ -9,6 +9,7 @@
 #include "printing/cursor_source.h"
 #include "printing/db_report2.h"
 #include "printing/prt_on.h"
+#include "service/gwn_prt3.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -113,6 +114,7 @@ void RegisterStaffTemplates()
 {
     registerTemplate(QStringLiteral("GWNprt#1.txt"), DefaultStaffCardTemplate);
     registerTemplate(QStringLiteral("GWNprt#2.txt"), DefaultStaffListTemplate);
+    registerTemplate(QStringLiteral("GWNPRT#3.txt"), DefaultAttendanceTemplate);
 }
 
 } // namespace gw
