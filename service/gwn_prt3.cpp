@@ -127,12 +127,11 @@ void TGWNPrt3::foot()
 
 QByteArray DefaultAttendanceTemplate()
 {
-    // A day takes five bytes in the head and code lines, seven in the
-    // time lines ("HH:MM" and blanks).
+    // A day takes six bytes in every line: a time "HH:MM" and a blank.
     QString wd, dd, s, e;
     for (int i = 1; i <= 31; ++i) {
-        wd += QStringLiteral(".W%1 ").arg(two(i));
-        dd += QStringLiteral(".D%1 ").arg(two(i));
+        wd += QStringLiteral(".W%1  ").arg(two(i));
+        dd += QStringLiteral(".D%1  ").arg(two(i));
         s += QStringLiteral(".S%1  ").arg(two(i));
         e += QStringLiteral(".E%1  ").arg(two(i));
     }
@@ -146,8 +145,8 @@ QByteArray DefaultAttendanceTemplate()
         QStringLiteral(" ======================================================================================================================================================================="),
         QStringLiteral(" -----------------------------------------------------------------------------------------------------------------------------------------------------------------------"),
         QStringLiteral(" .SEQ .M01       .M02         .M03  .M04  ") + dd,
-        QStringLiteral("   출근 ") + s,
-        QStringLiteral("   퇴근 ") + e,
+        QStringLiteral("                                   출근  ") + s,
+        QStringLiteral("                                   퇴근  ") + e,
         QStringLiteral(" ======================================================================================================================================================================="),
         QStringLiteral("  월   합계      지각 : .SUM03   결근 : .SUM04"),
         QStringLiteral(" -----------------------------------------------------------------------------------------------------------------------------------------------------------------------"),
