@@ -31,8 +31,10 @@
 #include "service/gwn_main.h"
 #include "service/gwn_main_all.h"
 #include "service/gwn_main_all_scope.h"
+#include "service/gwn_mon.h"
 #include "service/gwn_seek.h"
 #include "service/gwn_sort.h"
+#include "service/gwn_stat.h"
 #include "foundation/form_server.h"
 #include "foundation/form_super_pass.h"
 #include "foundation/form_user.h"
@@ -189,6 +191,8 @@ const Row kWindows[] = {
      }},
     {"TFormGWNMainSeek", plain<TFormGWNMainSeek>()},
     {"TFormGWNMainAllSort", plain<TFormGWNMainAllSort>()},
+    {"TFormGWNMon", plain<TFormGWNMon>()},
+    {"TFormStat", plain<TFormStat>()},
     // Caller ID.
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
     {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},
