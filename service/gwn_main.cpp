@@ -192,7 +192,7 @@ void TFormGWNmain::ShowRecord()
                           "25", "26"})
         set(("xEdit" + QByteArray(f)).constData(), trimmed(("GWM" + QByteArray(f)).constData()));
     for (const char *f : {"10", "15", "41", "43"})
-        set(("xEdit" + QByteArray(f)).constData(), TrimRight(memo(("GWM" + QByteArray(f)).constData())));
+        set(("xEdit" + QByteArray(f)).constData(), memo(("GWM" + QByteArray(f)).constData()));
     const int sex = m_sex->findText(stored("GWM03"));
     m_sex->setCurrentIndex(sex >= 0 ? sex : 0);
     QString id;

@@ -10,6 +10,7 @@
 #include "engine/engine_settings.h"
 #include "foundation/picture_service.h"
 #include "foundation/txedit.h"
+#include "service/gwn_main_all.h"
 #include "service/gwn_seek.h"
 #include "tests/service/gwn_fixture.h"
 #include "tests/support/focused.h"
@@ -17,6 +18,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QTableView>
 #include <QTableWidget>
 
 using namespace gw;
@@ -255,4 +257,24 @@ TEST_F(StaffForm, PictureCommandUsesTheStaffKey)
     click(form.get(), "SpeedButtonPic");
     RegisterPictureService(nullptr);
     EXPECT_EQ(recorder.opened, QStringList{QStringLiteral("N12|홍길동    ")});
+}
+
+TEST_F(StaffForm, RegisterStartsOnTheShownRecordAndHandsBackWhereTheUserLeft)
+{
+    addStaff({{{"GWM05", "1"}, {"GWM01", "가"}}, {{"GWM05", "2"}, {"GWM01", "나"}}, {{"GWM05", "3"}, {"GWM01", "다"}}});
+    open();
+    form->goRecord(1);
+    quint32 start = 0;
+    prompts.answerDialog([&](QDialog *d) {
+        d->show();
+        auto *list = static_cast<TFormGWNMainALL *>(d);
+        list->grid()->setFocus();
+        start = list->currentRecNo();
+        QTest::keyClick(FocusedIn(d), Qt::Key_Down);
+        d->reject();
+        return d->result();
+    });
+    fkey(Qt::Key_F7);
+    EXPECT_EQ(start, 1u);
+    EXPECT_EQ(edit("xEdit01")->Text(), QStringLiteral("나"));
 }
