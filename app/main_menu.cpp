@@ -5,6 +5,7 @@
 #include "app/maintenance_wrapper.h"
 #include "app/menu_import.h"
 #include "app/menu_quotations.h"
+#include "app/menu_staff.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -100,10 +101,13 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     notYet(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"));
 
     QMenu *staff = bar->addMenu(u("직원관리(&N)  "));
-    notYet(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"));
-    notYet(staff, "MenuGWNMainALL", u("&2. 전체직원 관리대장"));
+    add(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"), [] { ShowStaffForm(); });
+    add(staff, "MenuGWNMainALL", u("&2. 전체직원 관리대장"), [] { ShowStaffRegister(); });
     staff->addSeparator();
-    notYet(staff, "MenuGWNMon", u("&3. 직원 근태관리"), QStringLiteral("SYS"));
+    add(staff, "MenuGWNMon", u("&3. 직원 근태관리"), [] {
+        if (requireSys())
+            ShowStaffAttendance();
+    });
 
     QMenu *other = bar->addMenu(u("기타관리(&X)  "));
     QAction *cashBook = notYet(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"));

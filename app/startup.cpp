@@ -15,10 +15,12 @@
 #include "customers/gwm_prt1.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all.h"
+#include "customers/picture_service_registration.h"
 #include "customers/sms_dialog.h"
 #include "data/data_folder_setup.h"
 #include "engine/engine_settings.h"
 #include "foundation/users.h"
+#include "service/gwn_prt1.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -85,6 +87,7 @@ int RunProgram(const char *argv0)
     RegisterLedgerTemplate();
     RegisterWaybillTemplates();
     RegisterQuoteTemplates();
+    RegisterStaffTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -98,6 +101,7 @@ int RunProgram(const char *argv0)
     RegisterCustomerForm();
     RegisterCustomerLists();
     RegisterWaybillForm();
+    RegisterPictureWindow();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,

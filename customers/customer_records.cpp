@@ -2,10 +2,7 @@
 
 #include "core/cp949.h"
 #include "core/gw_error.h"
-#include "core/ini_file.h"
-#include "core/paths.h"
-#include "core/server_folder.h"
-#include "customers/gwimage.h"
+#include "customers/picture_service_registration.h"
 #include "data/event_log.h"
 #include "data/table_framework.h"
 #include "data/tables_accounts.h"
@@ -13,7 +10,6 @@
 #include "data/tables_service.h"
 #include "foundation/record_form.h"
 
-#include <QFile>
 #include <QStringList>
 
 namespace gw {
@@ -106,29 +102,7 @@ void rekeyHolder(const CodeHolder &h, const QByteArray &oldKey, const QByteArray
 
 QString movePicture(const QString &oldCode, const QString &newCode)
 {
-    const QString oldKey = QStringLiteral("M") + oldCode.trimmed();
-    const QString newKey = QStringLiteral("M") + newCode.trimmed();
-    if (!TFormGWImage::isValidKey(oldKey))
-        return {};
-    const QString from = TFormGWImage::picturePath(oldKey);
-    if (!QFile::exists(from))
-        return {};
-    if (!TFormGWImage::isValidKey(newKey) || QFile::exists(TFormGWImage::picturePath(newKey)))
-        return QStringLiteral("%1.JPG 그림이 이미 있거나 이름을 쓸 수 없어 그림(%2.JPG)은 옮기지 않았습니다.")
-            .arg(newKey, oldKey);
-    if (!QFile::rename(from, TFormGWImage::picturePath(newKey)))
-        return QStringLiteral("그림(%1.JPG)을 옮기지 못했습니다. 확인 요망").arg(oldKey);
-    IniFile ini(JoinPath(EnsureFolder(GetServerFolder(), QStringLiteral("LOG")), QStringLiteral("GWIMAGE.INI")));
-    const QString section = QStringLiteral("SCRMODE");
-    ini.update([&](IniDocument &doc) {
-        const std::optional<QString> stretch = doc.value(section, oldKey);
-        if (!stretch)
-            return false;
-        doc.setValue(section, newKey, *stretch);
-        doc.removeKey(section, oldKey);
-        return true;
-    });
-    return {};
+    return RenameKeyPicture(QStringLiteral("M") + oldCode.trimmed(), QStringLiteral("M") + newCode.trimmed());
 }
 
 } // namespace

@@ -100,7 +100,7 @@ void ListForm::openTables()
         throw;
     }
     m_model = new CursorGridModel(m_table.table(), m_table.index(), gridColumns(), this);
-    const int order = IniFile(sortIniPath()).readInteger(m_setup.name, QStringLiteral("SORTORD"),
+    const int order = IniFile(sortIniPath()).readInteger(m_setup.name, m_setup.sortKey,
                                                         m_setup.defaultOrder);
     try {
         m_model->setOrder(order);
@@ -149,7 +149,7 @@ void ListForm::done(int result)
     SaveFormPosition(this, m_setup.name);
     if (m_opened) {
         beforeClose();
-        IniFile(sortIniPath()).writeInteger(m_setup.name, QStringLiteral("SORTORD"), m_model->order());
+        IniFile(sortIniPath()).writeInteger(m_setup.name, m_setup.sortKey, m_model->order());
         if (StartRecNo > 0)
             ChosenRecNo = currentRecNo();
         closeTables();

@@ -45,6 +45,7 @@ public:
         QString caption;              // window title
         QByteArray stampField;        // "GWM99"
         int defaultOrder = 1;         // SORTORD default
+        QString sortKey = QStringLiteral("SORTORD"); // the order's key in GWMAIN.INI
         std::function<void(DataTable &)> opener;
     };
 

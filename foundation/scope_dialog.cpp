@@ -50,7 +50,7 @@ ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *p
 
 QString ScopeDialog::iniPath() const
 {
-    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), QStringLiteral("GWTYPE.INI"));
+    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), m_memoryFile);
 }
 
 void ScopeDialog::rememberCheck(QCheckBox *box, const QString &key)

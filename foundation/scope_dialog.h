@@ -54,6 +54,8 @@ protected:
     void rememberValue(const QString &key, const QString &def, std::function<QString()> get,
                        std::function<void(const QString &)> set);
     void loadMemory();
+    // The memory file in the program folder's LOG (default GWTYPE.INI).
+    void setMemoryFile(const QString &file) { m_memoryFile = file; }
     void saveMemory();
 
     // The area the dialog puts its conditions in (above the buttons).
@@ -77,6 +79,7 @@ private:
     QProgressBar *m_progress;
     QPushButton *m_ok;
     bool m_running = false;
+    QString m_memoryFile = QStringLiteral("GWTYPE.INI");
 };
 
 } // namespace gw

@@ -34,6 +34,13 @@
 #include "foundation/form_pass_user.h"
 #include "foundation/form_postcode.h"
 #include "foundation/form_qnevent.h"
+#include "service/gwn_main.h"
+#include "service/gwn_main_all.h"
+#include "service/gwn_main_all_scope.h"
+#include "service/gwn_mon.h"
+#include "service/gwn_seek.h"
+#include "service/gwn_sort.h"
+#include "service/gwn_stat.h"
 #include "foundation/form_server.h"
 #include "foundation/form_super_pass.h"
 #include "foundation/form_user.h"
@@ -189,6 +196,22 @@ const Row kWindows[] = {
     {"TFormGWGMainForm", plain<TFormGWGMainForm>()},
     {"TFormGWGMainSeek", plain<TFormGWGMainSeek>()},
     {"TFormGWGMainSet", plain<TFormGWGMainSet>()},
+    // Staff.
+    {"TFormGWNmain (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWNmain>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWNMainALL", plain<TFormGWNMainALL>()},
+    {"TFormGWNMainAllScope", [](Surroundings &) {
+         auto scope = std::make_unique<TFormGWNMainAllScope>();
+         return std::unique_ptr<QWidget>(std::move(scope));
+     }},
+    {"TFormGWNMainSeek", plain<TFormGWNMainSeek>()},
+    {"TFormGWNMainAllSort", plain<TFormGWNMainAllSort>()},
+    {"TFormGWNMon", plain<TFormGWNMon>()},
+    {"TFormStat", plain<TFormStat>()},
     // Caller ID.
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
     {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},
