@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_reservations.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -89,7 +90,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QAction *customerSms = add(customers, "MenuGWMainSMS", u("&3. 전체고객 문자메세지"),
                                [this] { showCustomerSmsList(); });
     customers->addSeparator();
-    notYet(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"));
+    add(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"), [] { ShowReservationDesk(); });
 
     QMenu *consult = bar->addMenu(u("상담/주문관리(&M)  "));
     QAction *consultMain = notYet(consult, "MenuGWTelMain", u("&1. 상담주문 관리"));

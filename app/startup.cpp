@@ -16,6 +16,7 @@
 #include "data/data_folder_setup.h"
 #include "engine/engine_settings.h"
 #include "foundation/users.h"
+#include "service/gwr_main.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -92,12 +93,14 @@ int RunProgram(const char *argv0)
     RegisterSmsDialog();
     RegisterCustomerForm();
     RegisterCustomerLists();
+    RegisterReservationDesk();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,
     // listings, fixed items) join this list as they arrive.
     TFormMain main(edition);
     FormGWMain();
+    FormGWRMain();
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
@@ -106,6 +109,8 @@ int RunProgram(const char *argv0)
     main.show();
     const int code = QApplication::exec();
     delete FormGWMain();
+    RegisterReservationEntryService(nullptr);
+    delete FormGWRMain();
     return code;
 }
 

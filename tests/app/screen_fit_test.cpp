@@ -19,6 +19,7 @@
 #include "customers/gwmain_set.h"
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
+#include "data/tables_customer.h"
 #include "foundation/calendar_dialog.h"
 #include "foundation/form_change_no.h"
 #include "foundation/form_dbf_to_xls.h"
@@ -44,6 +45,9 @@
 #include "printing/page_setup.h"
 #include "printing/prt_board.h"
 #include "printing/prt_stat.h"
+#include "service/gwmscan.h"
+#include "service/gwr_main.h"
+#include "service/gwr_main_set.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/screen_fit.h"
 #include "tests/support/test_folders.h"
@@ -74,6 +78,12 @@ struct Surroundings {
         OpenPickList(pickList);
         OpenPostCodeBook(postCodes);
     }
+    DataTable &customerTable()
+    {
+        if (!customers.isOpen())
+            OpenCustomerTable(customers);
+        return customers;
+    }
     TFormGWMain &customerForm()
     {
         if (!customer) {
@@ -95,6 +105,7 @@ struct Surroundings {
     ScriptedPrompts prompts;
     DataTable pickList;
     DataTable postCodes;
+    DataTable customers;
     std::unique_ptr<TFormGWMain> customer;
     std::unique_ptr<CustomerListForm> list;
 };
@@ -193,6 +204,25 @@ const Row kWindows[] = {
     {"TFormTable", [](Surroundings &s) {
          return std::unique_ptr<QWidget>(new TFormTable(s.pickList, QStringLiteral("QNB021")));
      }},
+    // Reservations.
+    {"TFormGWRMain (browse)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWRMain>();
+         form->show();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWRMain (entry with past reservations)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWRMain>();
+         form->show();
+         form->StartEntryForCaller(QStringLiteral("1"), QString());
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWMScan (list)", [](Surroundings &s) {
+         auto scan = std::make_unique<TFormGWMScan>(s.customerTable());
+         scan->show();
+         scan->resize(scan->width(), TFormGWMScan::kListHeight);
+         return std::unique_ptr<QWidget>(std::move(scan));
+     }},
+    {"TFormGWRMainSet", plain<TFormGWRMainSet>()},
     // Maintenance.
     {"TFormSystem", plain<TFormSystem>()},
     {"TFormBackDiskette", plain<TFormBackDiskette>()},
