@@ -17,6 +17,7 @@
 #include "engine/engine_settings.h"
 #include "foundation/users.h"
 #include "service/gwr_main.h"
+#include "service/gwr_prt.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -81,6 +82,7 @@ int RunProgram(const char *argv0)
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
+    RegisterReservationTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {

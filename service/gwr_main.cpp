@@ -15,6 +15,8 @@
 #include "foundation/sms_dialog_service.h"
 #include "foundation/txcalendar.h"
 #include "foundation/txedit.h"
+#include "service/gwr_main_seek.h"
+#include "service/gwr_rep1.h"
 #include "service/gwr_main_set.h"
 
 #include <QDateEdit>
@@ -552,9 +554,38 @@ void TFormGWRMain::smsCommand()
     });
 }
 
-void TFormGWRMain::searchRecord() {}
-void TFormGWRMain::sortCommand() {}
-void TFormGWRMain::reportCommand() {}
+void TFormGWRMain::searchRecord()
+{
+    withClockStopped([this] {
+        TFormGWRMainSeek seek(m_view, this);
+        if (prompts().execDialog(&seek) != QDialog::Accepted)
+            return;
+        showAllView();
+        goRecNo(seek.FoundRecNo);
+        showRecord();
+    });
+}
+
+void TFormGWRMain::sortCommand()
+{
+    withClockStopped([this] {
+        const quint32 recno = currentRecNo();
+        TFormGWRMainSort sort(*m_listModel, this);
+        prompts().execDialog(&sort);
+        paintSortColumn();
+        goRecNo(recno);
+    });
+}
+void TFormGWRMain::reportCommand()
+{
+    if (!checkRight(QStringLiteral("PRT")))
+        return;
+    withClockStopped([this] {
+        TFormGWRRep1 report(this);
+        report.ReportLayout = m_settings.reportLayout;
+        prompts().execDialog(&report);
+    });
+}
 void TFormGWRMain::settingsCommand()
 {
     withClockStopped([this] {

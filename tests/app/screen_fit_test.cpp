@@ -47,7 +47,10 @@
 #include "printing/prt_stat.h"
 #include "service/gwmscan.h"
 #include "service/gwr_main.h"
+#include "service/gwr_main_seek.h"
 #include "service/gwr_main_set.h"
+#include "service/gwr_rep1.h"
+#include "data/tables_service.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/screen_fit.h"
 #include "tests/support/test_folders.h"
@@ -223,6 +226,16 @@ const Row kWindows[] = {
          return std::unique_ptr<QWidget>(std::move(scan));
      }},
     {"TFormGWRMainSet", plain<TFormGWRMainSet>()},
+    {"TFormGWRRep1", plain<TFormGWRRep1>()},
+    {"TFormGWRMainSeek (list)", [](Surroundings &s) {
+         static DataTable reservations;
+         if (!reservations.isOpen())
+             OpenReservationTable(reservations);
+         auto seek = std::make_unique<TFormGWRMainSeek>(reservations);
+         seek->show();
+         seek->resize(seek->width(), SearchDialog::kListHeight);
+         return std::unique_ptr<QWidget>(std::move(seek));
+     }},
     // Maintenance.
     {"TFormSystem", plain<TFormSystem>()},
     {"TFormBackDiskette", plain<TFormBackDiskette>()},
