@@ -40,6 +40,17 @@ QString storedPhone(const QString &typed)
     return FormatPhoneNumber(KeepDigits(typed));
 }
 
+// CID12 / CID34 / CID27 and their last-four keys from the three phones.
+void setPhoneKeys(const std::function<void(const char *, const QString &)> &set, const QString &m12,
+                  const QString &m34, const QString &m27)
+{
+    for (const auto &[field, typed] : {std::pair{"CID12", m12}, std::pair{"CID34", m34}, std::pair{"CID27", m27}}) {
+        const PhoneKey key = MakePhoneKey(typed);
+        set(field, key.digits);
+        set((QByteArray(field) + 'N').constData(), key.tail);
+    }
+}
+
 } // namespace
 
 // --- the hourly reception check ----------------------------------------------
@@ -263,11 +274,7 @@ void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding)
     t.setMemo(idx("GWR10"), cp949::encode(m_notes->toPlainText().trimmed()));
     set("GWR12", m_date12->date().toString(kDate));
     set("GWR13", m_time13->time().toString(kTime));
-    for (const auto &[field, typed] : {std::pair{"CID12", m12}, std::pair{"CID27", m27}, std::pair{"CID34", m34}}) {
-        const PhoneKey key = MakePhoneKey(typed);
-        set(field, key.digits);
-        set((QByteArray(field) + 'N').constData(), key.tail);
-    }
+    setPhoneKeys(set, m12, m34, m27);
 }
 
 void TFormGWRMain::updateCustomer()
@@ -296,11 +303,7 @@ void TFormGWRMain::updateCustomer()
         set("GWM65", PhoneSearchText(m12, m34, m27, stored("GWM34B"), stored("GWM27B"), stored("GWM28"),
                                      stored("GWM35")));
         set("GWM70", edit("xEditR03")->Text());
-        for (const auto &[field, typed] : {std::pair{"CID12", m12}, std::pair{"CID34", m34}, std::pair{"CID27", m27}}) {
-            const PhoneKey key = MakePhoneKey(typed);
-            set(field, key.digits);
-            set((QByteArray(field) + 'N').constData(), key.tail);
-        }
+        setPhoneKeys(set, m12, m34, m27);
     });
 }
 
