@@ -21,6 +21,7 @@
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
 #include "foundation/calendar_dialog.h"
+#include "foundation/cursor_grid_model.h"
 #include "foundation/form_change_no.h"
 #include "foundation/form_dbf_to_xls.h"
 #include "foundation/form_memo.h"
@@ -81,6 +82,12 @@ struct Surroundings {
         OpenPickList(pickList);
         OpenPostCodeBook(postCodes);
     }
+    DataTable &reservationTable()
+    {
+        if (!reservations.isOpen())
+            OpenReservationTable(reservations);
+        return reservations;
+    }
     DataTable &customerTable()
     {
         if (!customers.isOpen())
@@ -109,6 +116,8 @@ struct Surroundings {
     DataTable pickList;
     DataTable postCodes;
     DataTable customers;
+    DataTable reservations;
+    std::unique_ptr<CursorGridModel> reservationList;
     std::unique_ptr<TFormGWMain> customer;
     std::unique_ptr<CustomerListForm> list;
 };
@@ -227,11 +236,15 @@ const Row kWindows[] = {
      }},
     {"TFormGWRMainSet", plain<TFormGWRMainSet>()},
     {"TFormGWRRep1", plain<TFormGWRRep1>()},
+    {"TFormGWRMainSort", [](Surroundings &s) {
+         s.reservationTable();
+         s.reservationList = std::make_unique<CursorGridModel>(
+             s.reservations.table(), s.reservations.index(),
+             QList<CursorGridModel::Column>{{"GWR01", QStringLiteral("예약일자")}});
+         return std::unique_ptr<QWidget>(new TFormGWRMainSort(*s.reservationList));
+     }},
     {"TFormGWRMainSeek (list)", [](Surroundings &s) {
-         static DataTable reservations;
-         if (!reservations.isOpen())
-             OpenReservationTable(reservations);
-         auto seek = std::make_unique<TFormGWRMainSeek>(reservations);
+         auto seek = std::make_unique<TFormGWRMainSeek>(s.reservationTable());
          seek->show();
          seek->resize(seek->width(), SearchDialog::kListHeight);
          return std::unique_ptr<QWidget>(std::move(seek));
