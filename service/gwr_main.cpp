@@ -315,6 +315,7 @@ void TFormGWRMain::paintSortColumn()
 
 void TFormGWRMain::showDayView(bool receptions)
 {
+    m_gwr.table(); // refuses with its message while the tables are closed
     const char *field = receptions ? "GWR03" : "GWR01";
     m_listModel->setFilter(Condition::compare(field, CompareOp::Equal, ShownDay.toLatin1())
                            && Condition::notDeleted());
@@ -328,6 +329,7 @@ void TFormGWRMain::showDayView(bool receptions)
 
 void TFormGWRMain::showAllView()
 {
+    m_gwr.table();
     const quint32 recno = currentRecNo();
     m_listModel->clearFilter();
     m_view_ = QStringLiteral("전체자료");
@@ -338,6 +340,7 @@ void TFormGWRMain::showAllView()
 
 void TFormGWRMain::changeDay()
 {
+    m_gwr.table();
     withClockStopped([this] {
         TxCalendar calendar;
         if (!calendar.Execute())
@@ -449,6 +452,8 @@ void TFormGWRMain::fillCustomer(gwdb::Cursor &customer)
 
 void TFormGWRMain::showPast(const QString &code)
 {
+    if (!m_pastModel)
+        return;
     m_pastModel->setOrder(QByteArrayLiteral("GWR20"));
     m_pastModel->setFilter(Condition::compare("GWR20", CompareOp::Equal, cp949::encode(code))
                            && Condition::notDeleted());
@@ -568,6 +573,7 @@ void TFormGWRMain::searchRecord()
 
 void TFormGWRMain::sortCommand()
 {
+    m_gwr.table();
     withClockStopped([this] {
         const quint32 recno = currentRecNo();
         TFormGWRMainSort sort(*m_listModel, this);

@@ -129,6 +129,7 @@ void TFormGWRMain::newEntryCommand()
 
 void TFormGWRMain::StartEntryForCaller(const QString &code, const QString &phone)
 {
+    m_gwm.table(); // refuses with its message while the tables are closed
     setMode(Mode::Add);
     clearForNewRecord();
     const QString trimmed = code.trimmed();
