@@ -313,3 +313,28 @@ TEST_F(GwrMain, ProcessedMarkAndDeleteWorkOnTheCurrentRow)
     key(Qt::Key_F3);
     EXPECT_EQ(mode(), QStringLiteral("자료조회"));
 }
+
+TEST_F(GwrMain, EditKeepsTheReceptionAndTheCustomerCodeAndUpdatesTheCustomer)
+{
+    WriteGwrSettings(GwrSettings{});
+    appendRows(OpenCustomerTable, {{{"GWM05", "         3"}, {"GWM01", "옛이름"}, {"GWM27B", "02-444-5555"}}});
+    addReservation(QStringLiteral("2024.04.02"), QStringLiteral("08:15"), QStringLiteral("         3"), QStringLiteral("옛이름"));
+    openForm();
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("xEditR03"));
+    edit("xEditR21")->SetText(QStringLiteral("새이름"));
+    key(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    const QJsonArray gwr = records(QStringLiteral("GWR.DBF"));
+    ASSERT_EQ(gwr.size(), 1);
+    EXPECT_EQ(field(gwr, 0, "GWR03"), QStringLiteral("2024.04.02"));
+    EXPECT_EQ(field(gwr, 0, "GWR04"), QStringLiteral("08:15"));
+    EXPECT_EQ(field(gwr, 0, "GWR20"), QStringLiteral("         3"));
+    EXPECT_EQ(field(gwr, 0, "GWR21"), QStringLiteral("새이름"));
+    const QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
+    ASSERT_EQ(gwm.size(), 1);
+    EXPECT_EQ(field(gwm, 0, "GWM01"), QStringLiteral("새이름"));
+    EXPECT_EQ(field(gwm, 0, "GWM70"), QStringLiteral("2024.04.02"));
+    EXPECT_TRUE(field(gwm, 0, "GWM65").endsWith(QStringLiteral("024445555"))) << field(gwm, 0, "GWM65").toStdString();
+}
