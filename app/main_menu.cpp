@@ -5,6 +5,7 @@
 #include "app/maintenance_wrapper.h"
 #include "app/menu_import.h"
 #include "app/menu_quotations.h"
+#include "app/menu_reservations.h"
 #include "app/menu_staff.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
@@ -92,7 +93,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QAction *customerSms = add(customers, "MenuGWMainSMS", u("&3. 전체고객 문자메세지"),
                                [this] { showCustomerSmsList(); });
     customers->addSeparator();
-    notYet(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"));
+    add(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"), [] { ShowReservationDesk(); });
 
     QMenu *consult = bar->addMenu(u("상담/주문관리(&M)  "));
     QAction *consultMain = notYet(consult, "MenuGWTelMain", u("&1. 상담주문 관리"));

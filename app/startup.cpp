@@ -21,6 +21,8 @@
 #include "engine/engine_settings.h"
 #include "foundation/users.h"
 #include "service/gwn_prt1.h"
+#include "service/gwr_main.h"
+#include "service/gwr_prt.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -88,6 +90,7 @@ int RunProgram(const char *argv0)
     RegisterWaybillTemplates();
     RegisterQuoteTemplates();
     RegisterStaffTemplates();
+    RegisterReservationTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -102,12 +105,14 @@ int RunProgram(const char *argv0)
     RegisterCustomerLists();
     RegisterWaybillForm();
     RegisterPictureWindow();
+    RegisterReservationDesk();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,
     // listings, fixed items) join this list as they arrive.
     TFormMain main(edition);
     FormGWMain();
+    FormGWRMain();
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
@@ -116,6 +121,8 @@ int RunProgram(const char *argv0)
     main.show();
     const int code = QApplication::exec();
     delete FormGWMain();
+    RegisterReservationEntryService(nullptr);
+    delete FormGWRMain();
     return code;
 }
 

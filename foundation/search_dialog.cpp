@@ -142,7 +142,7 @@ void SearchDialog::runSearch()
         m_message->clear();
         m_ok->setEnabled(false);
         const QString text = m_edit->text().trimmed();
-        if (text.isEmpty()) {
+        if (text.isEmpty() && !m_blankAllowed) {
             showMessage(QStringLiteral("찾을 자료가 공백입니다. 다시 입력하세요"));
             return;
         }

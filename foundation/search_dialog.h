@@ -47,8 +47,11 @@ public:
     static constexpr int kListHeight = 330;
 
 protected:
-    // Search with the trimmed text (never empty).
+    // Search with the trimmed text (never empty, unless blank searches are
+    // allowed).
     virtual void search(int item, const QString &text) = 0;
+    // A dialog whose blank text still selects (a period alone) allows it.
+    void setBlankSearchAllowed(bool on) { m_blankAllowed = on; }
     // Called at show, after the remembered item was selected; the default
     // shows the prompt and focuses the edit.
     virtual void prepare();
@@ -75,6 +78,7 @@ private:
     QTableWidget *m_grid;
     QPushButton *m_ok;
     QPushButton *m_cancel;
+    bool m_blankAllowed = false;
 };
 
 } // namespace gw

@@ -25,7 +25,9 @@
 #include "customers/gwmain_set.h"
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
+#include "data/tables_customer.h"
 #include "foundation/calendar_dialog.h"
+#include "foundation/cursor_grid_model.h"
 #include "foundation/form_change_no.h"
 #include "foundation/form_dbf_to_xls.h"
 #include "foundation/form_memo.h"
@@ -59,6 +61,12 @@
 #include "printing/page_setup.h"
 #include "printing/prt_board.h"
 #include "printing/prt_stat.h"
+#include "service/gwmscan.h"
+#include "service/gwr_main.h"
+#include "service/gwr_main_seek.h"
+#include "service/gwr_main_set.h"
+#include "service/gwr_rep1.h"
+#include "data/tables_service.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/screen_fit.h"
 #include "tests/support/test_folders.h"
@@ -89,6 +97,18 @@ struct Surroundings {
         OpenPickList(pickList);
         OpenPostCodeBook(postCodes);
     }
+    DataTable &reservationTable()
+    {
+        if (!reservations.isOpen())
+            OpenReservationTable(reservations);
+        return reservations;
+    }
+    DataTable &customerTable()
+    {
+        if (!customers.isOpen())
+            OpenCustomerTable(customers);
+        return customers;
+    }
     TFormGWMain &customerForm()
     {
         if (!customer) {
@@ -110,6 +130,9 @@ struct Surroundings {
     ScriptedPrompts prompts;
     DataTable pickList;
     DataTable postCodes;
+    DataTable customers;
+    DataTable reservations;
+    std::unique_ptr<CursorGridModel> reservationList;
     std::unique_ptr<TFormGWMain> customer;
     std::unique_ptr<CustomerListForm> list;
 };
@@ -246,6 +269,39 @@ const Row kWindows[] = {
     {"TFormPostSeek", [](Surroundings &s) { return std::unique_ptr<QWidget>(new TFormPostSeek(s.postCodes)); }},
     {"TFormTable", [](Surroundings &s) {
          return std::unique_ptr<QWidget>(new TFormTable(s.pickList, QStringLiteral("QNB021")));
+     }},
+    // Reservations.
+    {"TFormGWRMain (browse)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWRMain>();
+         form->show();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWRMain (entry with past reservations)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWRMain>();
+         form->show();
+         form->StartEntryForCaller(QStringLiteral("1"), QString());
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWMScan (list)", [](Surroundings &s) {
+         auto scan = std::make_unique<TFormGWMScan>(s.customerTable());
+         scan->show();
+         scan->resize(scan->width(), TFormGWMScan::kListHeight);
+         return std::unique_ptr<QWidget>(std::move(scan));
+     }},
+    {"TFormGWRMainSet", plain<TFormGWRMainSet>()},
+    {"TFormGWRRep1", plain<TFormGWRRep1>()},
+    {"TFormGWRMainSort", [](Surroundings &s) {
+         s.reservationTable();
+         s.reservationList = std::make_unique<CursorGridModel>(
+             s.reservations.table(), s.reservations.index(),
+             QList<CursorGridModel::Column>{{"GWR01", QStringLiteral("예약일자")}});
+         return std::unique_ptr<QWidget>(new TFormGWRMainSort(*s.reservationList));
+     }},
+    {"TFormGWRMainSeek (list)", [](Surroundings &s) {
+         auto seek = std::make_unique<TFormGWRMainSeek>(s.reservationTable());
+         seek->show();
+         seek->resize(seek->width(), SearchDialog::kListHeight);
+         return std::unique_ptr<QWidget>(std::move(seek));
      }},
     // Maintenance.
     {"TFormSystem", plain<TFormSystem>()},

@@ -1,0 +1,15 @@
+#include "app/menu_reservations.h"
+
+#include "service/gwr_main.h"
+
+namespace gw {
+
+void ShowReservationDesk()
+{
+    TFormGWRMain *desk = FormGWRMain();
+    desk->show();
+    desk->raise();
+    desk->activateWindow();
+}
+
+} // namespace gw
