@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_customers2.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -175,7 +176,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
 void MainMenu::showCustomerRecord()
 {
     if (session().edition == 2) {
-        ShowInfoMessage(NotAvailableMessage(u("&1. 개인정보 자료관리")));
+        ShowCustomerRecord2();
         return;
     }
     if (TFormGWMain *form = FormGWMain()) {
@@ -195,7 +196,7 @@ void MainMenu::showCustomerLedger()
 void MainMenu::showCustomerSmsList()
 {
     if (session().edition == 2) {
-        ShowInfoMessage(NotAvailableMessage(u("&3. 전체고객 문자메세지")));
+        ShowCustomerSmsList2();
         return;
     }
     TFormGWmainSMS list;

@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "customers/form_gwmain.h"
+#include "customers/form_gwmain2.h"
 #include "customers/gwm_prt1.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all.h"
@@ -91,6 +92,8 @@ int RunProgram(const char *argv0)
 
     RegisterSmsDialog();
     RegisterCustomerForm();
+    if (edition == 2)
+        RegisterCustomerForm2();
     RegisterCustomerLists();
 
     // The long-lived windows, in their order; the modules not built yet
@@ -98,6 +101,7 @@ int RunProgram(const char *argv0)
     // listings, fixed items) join this list as they arrive.
     TFormMain main(edition);
     FormGWMain();
+    FormGWMain2();
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
@@ -105,6 +109,7 @@ int RunProgram(const char *argv0)
     splash.reset();
     main.show();
     const int code = QApplication::exec();
+    delete FormGWMain2();
     delete FormGWMain();
     return code;
 }

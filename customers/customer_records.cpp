@@ -133,6 +133,17 @@ QString movePicture(const QString &oldCode, const QString &newCode)
 
 } // namespace
 
+QString CustomerDeleteQuestion(const gwdb::Cursor &c)
+{
+    auto text = [&](const char *f) { return cp949::decode(c.paddedText(f)); };
+    return QStringLiteral("관리번호 : ") + text("GWM05").trimmed() + QStringLiteral("\r")
+           + QStringLiteral("성      명 : ") + text("GWM01") + QStringLiteral("\r")
+           + QStringLiteral("휴 대 폰  : ") + text("GWM12") + QStringLiteral("\r")
+           + QStringLiteral("E - mail : ") + text("GWM18") + QStringLiteral("\r")
+           + QStringLiteral("회원번호 : ") + text("GWM19").trimmed() + QStringLiteral("\r\r")
+           + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
+}
+
 void DeleteCustomer(DataTable &gwm, quint32 recno, DataTable &eventLog)
 {
     gwdb::Table &t = gwm.table();

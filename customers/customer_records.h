@@ -5,9 +5,17 @@
 
 #include <QString>
 
+namespace gwdb {
+class Cursor;
+}
+
 namespace gw {
 
 class DataTable;
+
+// The question every customer form and list asks before deleting the
+// cursor's current customer.
+QString CustomerDeleteQuestion(const gwdb::Cursor &customer);
 
 // Deletes the customer at recno of gwm (its cursor is not moved): the code
 // field gets the delete marker and the record is marked deleted under its

@@ -254,14 +254,7 @@ bool TFormGWMain::deleteRecord()
     if (!m_gwm.isOpen() || c.recno() == 0 || c.eof())
         return false;
     m_currentCode = decode(c.paddedText("GWM05"));
-    const QString question =
-        QStringLiteral("관리번호 : ") + m_currentCode.trimmed() + QStringLiteral("\r")
-        + QStringLiteral("성      명 : ") + decode(c.paddedText("GWM01")) + QStringLiteral("\r")
-        + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
-        + QStringLiteral("E - mail : ") + decode(c.paddedText("GWM18")) + QStringLiteral("\r")
-        + QStringLiteral("회원번호 : ") + decode(c.text("GWM19")).trimmed() + QStringLiteral("\r\r")
-        + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
-    if (!AskYesNo(question))
+    if (!AskYesNo(CustomerDeleteQuestion(c)))
         return false;
     const quint32 recno = c.recno();
     DeleteCustomer(m_gwm, recno, m_event);

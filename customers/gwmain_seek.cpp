@@ -74,14 +74,14 @@ bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
     return tryRecords(recnos);
 }
 
-bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
+QList<quint32> PhoneKeyRecords(DataTable &table, bool tails, const QString &value)
 {
     static const char *const keys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
     static const char *const tailKeys[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
     const QByteArray v = cp949::encode(value);
     // The phone keys have tags holding only the filled keys: a seek per tag
     // finds what the condition "any key = value" finds, without a scan.
-    gwdb::Cursor c(m_table.table(), m_table.index());
+    gwdb::Cursor c(table.table(), table.index());
     QSet<quint32> found;
     for (const char *tag : tails ? tailKeys : keys) {
         c.setOrder(QByteArray(tag));
@@ -94,7 +94,12 @@ bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
     }
     QList<quint32> recnos(found.begin(), found.end());
     std::sort(recnos.begin(), recnos.end());
-    return tryRecords(recnos);
+    return recnos;
+}
+
+bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
+{
+    return tryRecords(PhoneKeyRecords(m_table, tails, value));
 }
 
 bool TFormGWMainSeek::tryRecords(const QList<quint32> &recnos)

@@ -9,6 +9,10 @@
 
 namespace gw {
 
+// The records (in record order) any of whose seven phone keys, or with
+// tails their four-digit tails, begins with value; by seeks on the key tags.
+QList<quint32> PhoneKeyRecords(DataTable &table, bool tails, const QString &value);
+
 class TFormGWMainSeek : public SearchDialog {
     Q_OBJECT
 public:
