@@ -5,7 +5,6 @@
 #include "core/cp949.h"
 #include "core/ini_file.h"
 #include "core/paths.h"
-#include "core/server_folder.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
 #include "customers/gwmain_keys2.h"
@@ -16,7 +15,6 @@
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -88,13 +86,6 @@ void TFormGWMain2::openTables()
 {
     if (m_gwm.isOpen())
         return;
-    // The archive's index is built once, before the first query needs it.
-    if (!QFile::exists(FindPath(GetServerFolder(), QStringLiteral("CIDLOG1.NSX")))
-        && QFile::exists(FindPath(GetServerFolder(), QStringLiteral("CIDLOG1.DBF")))) {
-        DataTable archive;
-        OpenCallArchiveTable(archive);
-    }
-    m_calls.setFolder(GetServerFolder());
     OpenCustomerTable(m_gwm);
     m_gwm.cursor().setOrder(m_sortItem >= 0 ? m_sortItem + 1 : 0);
     m_gwm.cursor().last();
@@ -102,6 +93,8 @@ void TFormGWMain2::openTables()
     OpenCallLogTable(m_cidlog);
     m_cidlog.cursor().setOrder(0);
     OpenEventLog(m_event);
+    // The archive's opener builds its index when it is missing.
+    OpenCallArchiveTable(m_calls);
     ShowRecord();
 }
 
@@ -240,12 +233,12 @@ void TFormGWMain2::showCalls()
     if (c.recno() == 0 || c.eof())
         return;
     const QStringList keys = {decode(c.text("CID34")), decode(c.text("CID34B")), decode(c.text("CID12"))};
-    const int rows = QueryCustomerCalls(m_calls, keys);
+    const QList<ArchivedCall> found = CustomerCalls(m_calls, keys);
+    const int rows = int(found.size());
     m_callGrid->setRowCount(rows);
-    int row = 0;
-    for (bool ok = m_calls.first(); ok; ok = m_calls.next(), ++row) {
-        m_callGrid->setItem(row, 0, new QTableWidgetItem(m_calls.text("DATE")));
-        m_callGrid->setItem(row, 1, new QTableWidgetItem(m_calls.text("TIME")));
+    for (int row = 0; row < rows; ++row) {
+        m_callGrid->setItem(row, 0, new QTableWidgetItem(found[row].date));
+        m_callGrid->setItem(row, 1, new QTableWidgetItem(found[row].time));
     }
     if (rows > 0) {
         // The newest archived call is the last row.

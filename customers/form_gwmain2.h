@@ -9,7 +9,6 @@
 // the caller entry points: gwmain2_save.cpp; the command row:
 // gwmain2_commands.cpp.
 
-#include "data/query_routines.h"
 #include "data/table_framework.h"
 #include "foundation/customer_services.h"
 #include "foundation/record_form.h"
@@ -110,7 +109,7 @@ private:
     DataTable m_scope;
     DataTable m_cidlog;
     DataTable m_event;
-    SqlQuery m_calls;
+    DataTable m_calls;   // the call-log archive CIDLOG1.DBF
     bool m_reopenAfterMaintenance = false;
     TableHolderRegistration m_tableHolder{
         [this] {

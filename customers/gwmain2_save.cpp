@@ -15,6 +15,7 @@
 #include "customers/gwmain_seek2.h"
 #include "customers/gwmain_seek_conditions.h"
 #include "data/event_log.h"
+#include "data/query_routines.h"
 #include "foundation/txedit.h"
 
 #include <QApplication>

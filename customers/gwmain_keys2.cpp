@@ -2,7 +2,13 @@
 
 #include "core/cp949.h"
 #include "core/text_routines.h"
-#include "data/query_routines.h"
+#include "data/table_framework.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <tuple>
+#include <vector>
 
 namespace gw {
 
@@ -24,19 +30,39 @@ QString AddressSearchKey2(const QString &m33, const QString &m23, const QString 
     return all;
 }
 
-int QueryCustomerCalls(SqlQuery &query, const QStringList &keys)
+QList<ArchivedCall> CustomerCalls(DataTable &archive, const QStringList &keys)
 {
-    // A blank key binds NULL, which equals nothing: a customer without a
-    // number never lists the withheld calls.
-    QVariantList params;
-    for (int i = 0; i < 3; ++i) {
-        const QString key = keys.value(i).trimmed();
-        params << (key.isEmpty() ? QVariant() : QVariant(cp949::encode(key)));
+    struct Found {
+        QByteArray date, time;
+        quint32 recno;
+    };
+    std::vector<Found> found;
+    gwdb::Cursor &c = archive.cursor();
+    c.setOrder(QByteArray("TEL"));
+    QSet<QByteArray> seen;
+    for (const QString &typed : keys) {
+        const QByteArray key = cp949::encode(typed.trimmed());
+        if (key.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        // The tag's "=" is a prefix match: a longer number beginning with
+        // the key is passed over.
+        c.seek(key);
+        while (!c.eof() && c.recno() && c.paddedText("TEL").startsWith(key)) {
+            if (c.text("TEL") == key)
+                found.push_back({c.paddedText("DATE"), c.paddedText("TIME"), c.recno()});
+            if (!c.next())
+                break;
+        }
     }
-    return RunQuery(query,
-                    QStringLiteral("select [DATE],[TIME] from CIDLOG1 where TEL in (?, ?, ?) "
-                                   "order by [DATE], [TIME], rowid"),
-                    params);
+    std::sort(found.begin(), found.end(), [](const Found &a, const Found &b) {
+        return std::tie(a.date, a.time, a.recno) < std::tie(b.date, b.time, b.recno);
+    });
+    QList<ArchivedCall> calls;
+    calls.reserve(qsizetype(found.size()));
+    for (const Found &f : found)
+        calls.append({cp949::decode(f.date), cp949::decode(f.time)});
+    return calls;
 }
 
 } // namespace gw

@@ -12,16 +12,22 @@
 
 namespace gw {
 
-class SqlQuery;
+class DataTable;
+
+struct ArchivedCall {
+    QString date;
+    QString time;
+};
 
 PhoneKey MakePhoneKey2(const QString &typed);
 
 // GWM66: building and unit, office address 2, address, office address 1.
 QString AddressSearchKey2(const QString &m33, const QString &m23, const QString &m32, const QString &m22);
 
-// DATE and TIME of the CIDLOG1.DBF rows whose TEL is one of the keys (whole
-// numbers; a blank key matches nothing), oldest first, through the TEL tag.
-// Returns the row count; the query stays on its first row.
-int QueryCustomerCalls(SqlQuery &query, const QStringList &keys);
+// The calls of the open call-log archive (CIDLOG1.DBF) whose TEL is one of
+// the keys, whole numbers only (a blank key matches nothing), oldest first
+// (date, time, record number); found by seeks on the TEL tag, the keys
+// only ever as data. The archive's order and position are not kept.
+QList<ArchivedCall> CustomerCalls(DataTable &archive, const QStringList &keys);
 
 } // namespace gw
