@@ -89,7 +89,6 @@ private:
     bool codeTaken(const QString &code);
     QString nextCode();
     void writeFields(gwdb::Table &t);
-    void markCallRow(const QString &code);
     void checkNamesake();
     void checkPhone(TxEdit *phone);
     void codeFieldLeft();

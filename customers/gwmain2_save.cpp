@@ -52,15 +52,12 @@ QString TFormGWMain2::nextCode()
 {
     if (!m_scope.isOpen())
         throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
-    QString code;
-    GetNextCode(m_scope, QStringLiteral("GWM05"), 10, code);
-    return code;
+    return NextCustomerCode(m_scope);
 }
 
 bool TFormGWMain2::codeTaken(const QString &code)
 {
-    return !code.trimmed().isEmpty()
-           && SeekKey(m_scope, QStringLiteral("GWM05"), PadLeftWith(code.trimmed(), 10, QLatin1Char(' ')), false) != 0;
+    return CustomerCodeTaken(m_scope, code);
 }
 
 bool TFormGWMain2::saveRecord(bool continuing)
@@ -170,29 +167,7 @@ void TFormGWMain2::SaveRecord()
     QString code = PadLeftWith(typedCode.trimmed(), 10, QLatin1Char(' '));
     quint32 recno = 0;
     if (adding) {
-        // The key check and the append are one step under the append lock:
-        // no other workstation stores the same code in between.
-        t.lockHeader();
-        try {
-            if (code.trimmed().isEmpty() || codeTaken(code))
-                code = nextCode();
-            recno = t.appendBlank();
-            try {
-                t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(code));
-                writeFields(t);
-                t.post();
-            } catch (...) {
-                t.cancel();
-                t.markDeleted();
-                t.unlock(recno);
-                throw;
-            }
-            t.unlock(recno);
-        } catch (...) {
-            t.unlockHeader();
-            throw;
-        }
-        t.unlockHeader();
+        recno = AppendCustomer(m_gwm, code, [this](gwdb::Table &t) { writeFields(t); });
     } else {
         recno = m_gwm.cursor().recno();
         if (recno == 0)
@@ -204,36 +179,11 @@ void TFormGWMain2::SaveRecord()
     AppendEventLog(QStringLiteral("GWM"), job, typedCode, QString(), m_event);
     m_gwm.cursor().go(recno);
     if (m_fromCall)
-        markCallRow(code);
+        MarkCustomerCallRow(m_cidlog, m_callTel, m_callDate, code);
     m_fromCall = false;
     m_callTel.clear();
     m_callDate.clear();
     QApplication::beep();
-}
-
-void TFormGWMain2::markCallRow(const QString &code)
-{
-    // The row of that date whose whole number is the caller's: a prefix
-    // match would let a withheld call (no number) mark any call that day.
-    const QByteArray tel = cp949::encode(m_callTel.trimmed());
-    const QByteArray date = cp949::encode(m_callDate.trimmed());
-    gwdb::Cursor &log = m_cidlog.cursor();
-    log.setOrder(0);
-    log.setFilter(gwdb::Condition::compare("DATE", gwdb::CompareOp::Equal, date)
-                  && gwdb::Condition::compare("TEL", gwdb::CompareOp::Equal, tel));
-    quint32 row = 0;
-    for (bool ok = log.last(); ok && !row; ok = log.prev())
-        if (log.text("TEL") == tel && log.text("DATE") == date)
-            row = log.recno();
-    log.clearFilter();
-    if (!row)
-        return;
-    gwdb::Table &t = m_cidlog.table();
-    t.editRecord(row, [&] {
-        t.setText(t.fieldIndexOrThrow(u"STAT"), cp949::encode(QStringLiteral("√")));
-        t.setText(t.fieldIndexOrThrow(u"DBNAME"), QByteArray("GWM"));
-        t.setText(t.fieldIndexOrThrow(u"CODE"), cp949::encode(code));
-    });
 }
 
 bool TFormGWMain2::deleteRecord()
@@ -353,14 +303,7 @@ void TFormGWMain2::ShowCustomer(const QString &code, const QString & /*callerNum
             if (!isBrowsing())
                 return;
         }
-        gwdb::Cursor &c = m_gwm.cursor();
-        const int order = c.order();
-        const quint32 previous = c.recno();
-        c.setOrder(QByteArray("GWM05"));
-        const bool found = c.seek(cp949::encode(code)) && c.found();
-        if (!found && previous)
-            c.go(previous);
-        c.setOrder(order);
+        GoToCustomerCode(m_gwm.cursor(), code);
         ShowRecord();
     });
 }

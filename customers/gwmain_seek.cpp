@@ -62,16 +62,21 @@ void TFormGWMainSeek::prepare()
     runSearch();
 }
 
-bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
+QList<quint32> MatchingRecords(DataTable &table, const gwdb::Condition &condition)
 {
-    gwdb::Cursor &c = m_table.cursor();
+    gwdb::Cursor &c = table.cursor();
     c.setOrder(0);
     c.setFilter(condition);
     QList<quint32> recnos;
     for (bool ok = c.first(); ok; ok = c.next())
         recnos << c.recno();
     c.clearFilter();
-    return tryRecords(recnos);
+    return recnos;
+}
+
+bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
+{
+    return tryRecords(MatchingRecords(m_table, condition));
 }
 
 QList<quint32> PhoneKeyRecords(DataTable &table, bool tails, const QString &value)

@@ -59,14 +59,7 @@ void TFormGWMainSeek2::prepare()
 
 bool TFormGWMainSeek2::tryCondition(const gwdb::Condition &condition)
 {
-    gwdb::Cursor &c = m_table.cursor();
-    c.setOrder(0);
-    c.setFilter(condition);
-    QList<quint32> recnos;
-    for (bool ok = c.first(); ok; ok = c.next())
-        recnos << c.recno();
-    c.clearFilter();
-    return tryRecords(recnos);
+    return tryRecords(MatchingRecords(m_table, condition));
 }
 
 bool TFormGWMainSeek2::tryRecords(const QList<quint32> &recnos)

@@ -191,6 +191,10 @@ TEST_F(GwMainSms2, StartAndChosenRecordAndDeleteWithTheCashBook)
     const QJsonArray book = records(QStringLiteral("GWLST2.DBF"));
     ASSERT_EQ(book.size(), 1);
     EXPECT_EQ(book.at(0).toObject().value(QStringLiteral("GWLST01")).toString(), QStringLiteral("         3"));
+    const QJsonArray events = records(QStringLiteral("QNEVENT.DBF"));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.at(0).toObject().value(QStringLiteral("QNEVENT04")).toString(), QStringLiteral("삭제"));
+    EXPECT_EQ(events.at(0).toObject().value(QStringLiteral("QNEVENT05")).toString(), QStringLiteral("         2"));
     const quint32 at = list.currentRecNo();
     key(list.grid(), Qt::Key_Escape);
     EXPECT_EQ(list.ChosenRecNo, at);
