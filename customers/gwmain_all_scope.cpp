@@ -160,14 +160,14 @@ TFormGWMainAllScope::TFormGWMainAllScope(bool edition2, QWidget *parent)
     if (edition2)
         showEdition2Fields(grid);
     body()->addWidget(group);
-    const QStringList hints =
-        edition2 ? QStringList{QStringLiteral("체크항목에 퍼센트(%)표시가 있는 항목은 검색 문자열의 일부분만 입력하여도 검색이 가능합니다."),
-                               QStringLiteral("별(*)표가 있는 검색항목은 공백상태에서 엔터(Enter)를 치거나, 선택버튼을 클릭하면 테이블이 나타납니다."),
-                               QStringLiteral("기념일에서 년도를 제외한 날짜(월일)만 적용하려면 {년도무시}를 체크하시면 됩니다.")}
-                 : QStringList{QStringLiteral("체크항목에 퍼센트(%)표시가 있는 항목은 검색 문자열의 일부분만 입력하여도 검색이 가능합니다."),
-                               QStringLiteral("별(*)표가 있는 검색항목은 공백상태에서 엔터(Enter)를 치거나, 선택버튼을 클릭하면 테이블이 나타납니다."),
-                               QStringLiteral("디엠주소는 우편물수령지(D.M)가 해당 주소(시/구/동)인 경우에만 선택되도록 합니다."),
-                               QStringLiteral("기념일에서 {년도제외}를 체크하시면 양력/음력 날짜(월일)에 해당하는 자료가 선택됩니다.")};
+    QStringList hints = {
+        QStringLiteral("체크항목에 퍼센트(%)표시가 있는 항목은 검색 문자열의 일부분만 입력하여도 검색이 가능합니다."),
+        QStringLiteral("별(*)표가 있는 검색항목은 공백상태에서 엔터(Enter)를 치거나, 선택버튼을 클릭하면 테이블이 나타납니다.")};
+    if (edition2)
+        hints << QStringLiteral("기념일에서 년도를 제외한 날짜(월일)만 적용하려면 {년도무시}를 체크하시면 됩니다.");
+    else
+        hints << QStringLiteral("디엠주소는 우편물수령지(D.M)가 해당 주소(시/구/동)인 경우에만 선택되도록 합니다.")
+              << QStringLiteral("기념일에서 {년도제외}를 체크하시면 양력/음력 날짜(월일)에 해당하는 자료가 선택됩니다.");
     for (const QString &hint : hints)
         body()->addWidget(new QLabel(hint, this));
     RestoreFormPosition(this, objectName(), 150, 0, false);
