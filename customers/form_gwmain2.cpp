@@ -322,6 +322,11 @@ bool TFormGWMain2::previewKeyPress(QKeyEvent *key)
         return false;
     QWidget *focused = keyTarget();
     const QString name = focused ? focused->objectName() : QString();
+    // Enter goes on from the SMS-exclusion box as from the fields.
+    if (qobject_cast<QCheckBox *>(focused)) {
+        focusNextChild();
+        return true;
+    }
     auto *phone = qobject_cast<TxEdit *>(focused);
     if (isAdding() && name == QLatin1String("xEdit01"))
         RunAction([this] { checkNamesake(); });

@@ -356,3 +356,20 @@ TEST_F(GwMain2Form, RecordOrderComesFromGwMain2Ini)
     form->close();
     EXPECT_EQ(IniFile(ini).readInteger(QStringLiteral("SET"), QStringLiteral("SORTORD"), 99), -1);
 }
+
+TEST_F(GwMain2Form, EnterWalksTheFieldsInTheirOrder)
+{
+    press(Qt::Key_F2);
+    ASSERT_EQ(QApplication::focusWidget(), edit("xEdit07"));
+    QStringList walked{QStringLiteral("xEdit07")};
+    for (int i = 0; i < 14; ++i) {
+        press(Qt::Key_Return);
+        QApplication::processEvents();
+        walked << QApplication::focusWidget()->objectName();
+    }
+    EXPECT_EQ(walked, (QStringList{"xEdit07", "xEdit01", "xEdit34", "xEdit34B", "xEdit12", "xEdit33", "xEdit70",
+                                   "xEdit56", "xEdit51", "xEdit32", "CheckBox80", "xEdit10", "xEdit15", "xEdit41",
+                                   "xEdit43"}));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+}
