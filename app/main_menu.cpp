@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_customers2.h"
 #include "app/menu_import.h"
 #include "app/menu_quotations.h"
 #include "app/menu_reservations.h"
@@ -182,7 +183,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
 void MainMenu::showCustomerRecord()
 {
     if (session().edition == 2) {
-        ShowInfoMessage(NotAvailableMessage(u("&1. 개인정보 자료관리")));
+        ShowCustomerRecord2();
         return;
     }
     if (TFormGWMain *form = FormGWMain()) {
@@ -202,7 +203,7 @@ void MainMenu::showCustomerLedger()
 void MainMenu::showCustomerSmsList()
 {
     if (session().edition == 2) {
-        ShowInfoMessage(NotAvailableMessage(u("&3. 전체고객 문자메세지")));
+        ShowCustomerSmsList2();
         return;
     }
     TFormGWmainSMS list;

@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "customers/form_gwmain.h"
+#include "customers/form_gwmain2.h"
 #include "customers/gwm_prt1.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all.h"
@@ -102,6 +103,8 @@ int RunProgram(const char *argv0)
 
     RegisterSmsDialog();
     RegisterCustomerForm();
+    if (edition == 2)
+        RegisterCustomerForm2();
     RegisterCustomerLists();
     RegisterWaybillForm();
     RegisterPictureWindow();
@@ -112,6 +115,7 @@ int RunProgram(const char *argv0)
     // listings, fixed items) join this list as they arrive.
     TFormMain main(edition);
     FormGWMain();
+    FormGWMain2();
     FormGWRMain();
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
@@ -120,6 +124,7 @@ int RunProgram(const char *argv0)
     splash.reset();
     main.show();
     const int code = QApplication::exec();
+    delete FormGWMain2();
     delete FormGWMain();
     RegisterReservationEntryService(nullptr);
     delete FormGWRMain();

@@ -4,6 +4,7 @@
 #include "core/gw_error.h"
 #include "customers/picture_service_registration.h"
 #include "data/event_log.h"
+#include "data/query_routines.h"
 #include "data/table_framework.h"
 #include "data/tables_accounts.h"
 #include "data/tables_call_log.h"
@@ -106,6 +107,98 @@ QString movePicture(const QString &oldCode, const QString &newCode)
 }
 
 } // namespace
+
+QString NextCustomerCode(DataTable &gwm)
+{
+    QString code;
+    GetNextCode(gwm, QStringLiteral("GWM05"), 10, code);
+    return code;
+}
+
+bool CustomerCodeTaken(DataTable &gwm, const QString &code)
+{
+    return !code.trimmed().isEmpty() && SeekKey(gwm, QStringLiteral("GWM05"), padded(code), false) != 0;
+}
+
+quint32 AppendCustomer(DataTable &gwm, QString &code, const std::function<void(gwdb::Table &)> &fill)
+{
+    gwdb::Table &t = gwm.table();
+    t.lockHeader();
+    quint32 recno = 0;
+    try {
+        if (code.trimmed().isEmpty() || CustomerCodeTaken(gwm, code))
+            code = NextCustomerCode(gwm);
+        code = padded(code);
+        recno = t.appendBlank();
+        try {
+            t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(code));
+            fill(t);
+            t.post();
+        } catch (...) {
+            // The blank record stays (as any half-done append would), but
+            // it carries no code and is invisible to the key tag's users.
+            t.cancel();
+            t.markDeleted();
+            t.unlock(recno);
+            throw;
+        }
+        t.unlock(recno);
+    } catch (...) {
+        t.unlockHeader();
+        throw;
+    }
+    t.unlockHeader();
+    return recno;
+}
+
+bool GoToCustomerCode(gwdb::Cursor &c, const QString &code)
+{
+    const int order = c.order();
+    const quint32 previous = c.recno();
+    c.setOrder(QByteArray("GWM05"));
+    const bool found = c.seek(cp949::encode(code)) && c.found();
+    if (!found && previous)
+        c.go(previous);
+    c.setOrder(order);
+    return found;
+}
+
+bool MarkCustomerCallRow(DataTable &callLog, const QString &tel, const QString &date, const QString &code)
+{
+    // The filter narrows by prefix; the whole number and date decide, so a
+    // withheld call (no number) never marks a numbered one.
+    const QByteArray number = cp949::encode(tel.trimmed());
+    const QByteArray day = cp949::encode(date.trimmed());
+    gwdb::Cursor &log = callLog.cursor();
+    log.setOrder(0);
+    log.setFilter(gwdb::Condition::compare("DATE", gwdb::CompareOp::Equal, day)
+                  && gwdb::Condition::compare("TEL", gwdb::CompareOp::Equal, number));
+    quint32 row = 0;
+    for (bool ok = log.last(); ok && !row; ok = log.prev())
+        if (log.text("TEL") == number && log.text("DATE") == day)
+            row = log.recno();
+    log.clearFilter();
+    if (!row)
+        return false;
+    gwdb::Table &t = callLog.table();
+    t.editRecord(row, [&] {
+        t.setText(t.fieldIndexOrThrow(u"STAT"), cp949::encode(QStringLiteral("√")));
+        t.setText(t.fieldIndexOrThrow(u"DBNAME"), QByteArray("GWM"));
+        t.setText(t.fieldIndexOrThrow(u"CODE"), cp949::encode(code));
+    });
+    return true;
+}
+
+QString CustomerDeleteQuestion(const gwdb::Cursor &c)
+{
+    auto text = [&](const char *f) { return cp949::decode(c.paddedText(f)); };
+    return QStringLiteral("관리번호 : ") + text("GWM05").trimmed() + QStringLiteral("\r")
+           + QStringLiteral("성      명 : ") + text("GWM01") + QStringLiteral("\r")
+           + QStringLiteral("휴 대 폰  : ") + text("GWM12") + QStringLiteral("\r")
+           + QStringLiteral("E - mail : ") + text("GWM18") + QStringLiteral("\r")
+           + QStringLiteral("회원번호 : ") + text("GWM19").trimmed() + QStringLiteral("\r\r")
+           + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
+}
 
 void DeleteCustomer(DataTable &gwm, quint32 recno, DataTable &eventLog)
 {

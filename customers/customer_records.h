@@ -5,9 +5,39 @@
 
 #include <QString>
 
+#include <functional>
+
+namespace gwdb {
+class Cursor;
+class Table;
+}
+
 namespace gw {
 
 class DataTable;
+
+// The question every customer form and list asks before deleting the
+// cursor's current customer.
+QString CustomerDeleteQuestion(const gwdb::Cursor &customer);
+
+// The next free customer code (right-aligned in 10) of an open GWM.DBF.
+QString NextCustomerCode(DataTable &gwm);
+// Whether a customer holds the code (trimmed, right-aligned in 10); a
+// blank code is never taken.
+bool CustomerCodeTaken(DataTable &gwm, const QString &code);
+// Appends a customer in one step under the append lock, so that no other
+// workstation stores the same code in between: a blank or taken code is
+// replaced by the next free one (code tells which was stored), fill writes
+// the fields and the record is posted. A failed write leaves no record
+// under a code. Returns the record number.
+quint32 AppendCustomer(DataTable &gwm, QString &code, const std::function<void(gwdb::Table &)> &fill);
+// Moves the cursor to the customer with this code (as stored) through the
+// key tag; its order is kept, and without such a customer its record too.
+bool GoToCustomerCode(gwdb::Cursor &cursor, const QString &code);
+// Marks the call-log row a new customer was started from: the last row of
+// that date whose number is the whole number given (a withheld call marks
+// a withheld one), with "√", "GWM" and the code. False when none matched.
+bool MarkCustomerCallRow(DataTable &callLog, const QString &tel, const QString &date, const QString &code);
 
 // Deletes the customer at recno of gwm (its cursor is not moved): the code
 // field gets the delete marker and the record is marked deleted under its

@@ -87,7 +87,6 @@ private:
     bool codeTaken(const QString &code);
     QString nextCode();
     void writeFields(gwdb::Table &t);
-    void markCallRow(const QString &code);
     void appendEvent(const QString &job, const QString &before);
     void checkMemberNumber();
     void checkNamesake();

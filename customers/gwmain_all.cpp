@@ -5,10 +5,13 @@
 #include "core/prompts.h"
 #include "core/session.h"
 #include "customers/customer_records.h"
+#include "customers/customer_recipients.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all_scope.h"
 #include "customers/gwmain_all_sort.h"
+#include "customers/gwmain_all_sort2.h"
 #include "customers/gwmain_seek.h"
+#include "customers/gwmain_seek2.h"
 #include "data/query_routines.h"
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
@@ -56,31 +59,6 @@ Column amount(const char *field, const QString &caption, const QString &format)
             }};
 }
 
-// The records of a customer cursor as SMS recipients (name GWM01, phone
-// GWM12); the cursor's filter and order are the caller's.
-class CursorRecipients : public SmsRecipientSource {
-public:
-    explicit CursorRecipients(gwdb::Cursor &cursor) : m_cursor(cursor) {}
-    int matchingCount() const override { return int(m_cursor.count()); }
-    int recordCount() const override { return int(m_cursor.table().recordCount()); }
-    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override
-    {
-        const quint32 at = m_cursor.recno();
-        for (bool ok = m_cursor.first(); ok; ok = m_cursor.next())
-            visit(currentRow());
-        if (at)
-            m_cursor.go(at);
-    }
-    SmsRecipientRow currentRow() const override
-    {
-        return {cp949::decode(m_cursor.paddedText("GWM01")), cp949::decode(m_cursor.paddedText("GWM12")),
-                cp949::decode(m_cursor.paddedText("GWM08"))};
-    }
-
-private:
-    gwdb::Cursor &m_cursor;
-};
-
 // Holds the caller-ID pop-up while a dialog of the list is showing.
 class PopupHold {
 public:
@@ -90,10 +68,14 @@ public:
     PopupHold &operator=(const PopupHold &) = delete;
 };
 
-ListForm::Setup listSetup(bool sms)
+ListForm::Setup listSetup(bool sms, bool edition2)
 {
     ListForm::Setup s;
     s.name = sms ? QStringLiteral("FormGWMainSMS") : QStringLiteral("FormGWMainALL");
+    if (edition2) {
+        s.name += QLatin1Char('2');
+        s.iniName = QStringLiteral("GWMAIN2.INI");
+    }
     s.caption = sms ? QStringLiteral("전체고객 문자메세지(SMS)") : QStringLiteral("전체고객 관리대장");
     s.stampField = "GWM99";
     s.defaultOrder = 3;
@@ -103,8 +85,10 @@ ListForm::Setup listSetup(bool sms)
 
 } // namespace
 
-CustomerListForm::CustomerListForm(bool smsList, QWidget *parent)
-    : ListForm(listSetup(smsList), parent), m_sms(smsList)
+CustomerListForm::CustomerListForm(bool smsList, QWidget *parent) : CustomerListForm(smsList, false, parent) {}
+
+CustomerListForm::CustomerListForm(bool smsList, bool edition2, QWidget *parent)
+    : ListForm(listSetup(smsList, edition2), parent), m_sms(smsList), m_edition2(edition2)
 {
     auto hint = [this](const QString &text) {
         auto *l = new QLabel(text, this);
@@ -135,15 +119,20 @@ CustomerListForm::CustomerListForm(bool smsList, QWidget *parent)
                   QStringLiteral("선택된 자료로 우편라벨(DM)을 출력합니다"), [this] { labelsCommand(); });
     }
     addButton("SpeedButtonGuest", QStringLiteral("고객자료로이동"), QString(), [this] { goToCustomerCommand(); });
-    addButton("SpeedButtonPrt", QStringLiteral("고객대장보고서"), QString(), [this] { printCommand(); });
-    addButton("SpeedButtonKRInvoicePrt", QStringLiteral("택배송장인쇄"), QString(), [this] { waybillCommand(); });
-    addButton("SpeedButtonMakeXLS", QStringLiteral("엑셀파일저장"), QString(), [this] { xlsCommand(); });
+    addButton("SpeedButtonPrt", m_edition2 ? QStringLiteral("고객현황") : QStringLiteral("고객대장보고서"), QString(),
+              [this] { printCommand(); });
+    if (!m_edition2)
+        addButton("SpeedButtonKRInvoicePrt", QStringLiteral("택배송장인쇄"), QString(), [this] { waybillCommand(); });
+    addButton("SpeedButtonMakeXLS", m_edition2 ? QStringLiteral("엑셀저장") : QStringLiteral("엑셀파일저장"), QString(),
+              [this] { xlsCommand(); });
 }
 
 CustomerListForm::~CustomerListForm() = default;
 
 QList<CursorGridModel::Column> CustomerListForm::gridColumns() const
 {
+    if (m_edition2)
+        return edition2Columns();
     QList<Column> cols;
     cols.append({"GWM99", m_sms ? QStringLiteral("선택") : QStringLiteral("선택코드"),
                  [this](const gwdb::Cursor &c) {
@@ -173,6 +162,8 @@ QList<CursorGridModel::Column> CustomerListForm::gridColumns() const
 
 QList<QByteArray> CustomerListForm::hiddenFields() const
 {
+    if (m_edition2)
+        return {};
     return {"GWM26", "GWM55", "GWM56", "GWM57", "GWM58"};
 }
 
@@ -289,6 +280,12 @@ void CustomerListForm::deleteCommand()
 
 void CustomerListForm::searchCommand()
 {
+    if (m_edition2) {
+        TFormGWMainSeek2 seek(this);
+        if (prompts().execDialog(&seek) == QDialog::Accepted && seek.FoundRecNo)
+            goRecord(seek.FoundRecNo);
+        return;
+    }
     TFormGWMainSeek seek(this);
     seek.UseBaseFilter = false;
     if (prompts().execDialog(&seek) == QDialog::Accepted && seek.FoundRecNo)
@@ -297,6 +294,14 @@ void CustomerListForm::searchCommand()
 
 void CustomerListForm::sortCommand()
 {
+    if (m_edition2) {
+        TFormGWMainAllSort2 sort(this);
+        sort.TargetTable = model();
+        prompts().execDialog(&sort);
+        reloadKeeping();
+        paintOrderColumn();
+        return;
+    }
     TFormGWMainAllSort sort(this);
     sort.TargetTable = model();
     prompts().execDialog(&sort);
@@ -359,7 +364,7 @@ void CustomerListForm::scopeCommand()
 {
     SelectionKey = MakeTimeStampId();
     model()->repaintRows();
-    TFormGWMainAllScope scope(this);
+    TFormGWMainAllScope scope(m_edition2, this);
     scope.TargetTable = &scopeTable();
     scope.SelectionKey = SelectionKey;
     scope.MobileOnly = m_sms;
@@ -382,7 +387,10 @@ void CustomerListForm::scopeCommand()
             if (model()->rowCount() > 0)
                 grid()->setCurrentIndex(model()->index(0, 0));
         }
-        afterOrderChange();
+        if (m_edition2)
+            paintOrderColumn();
+        else
+            afterOrderChange();
     }
     model()->repaintRows();
     grid()->setFocus();
@@ -428,6 +436,10 @@ void CustomerListForm::xlsCommand()
         return;
     orderScopeLikeGrid();
     scopeTable().cursor().first();
+    if (m_edition2) {
+        exportEdition2();
+        return;
+    }
     // The 37 columns of the export, with the installation's captions where
     // the list has no fixed one.
     static const char *const kColumns[][2] = {
@@ -534,7 +546,7 @@ void CustomerListForm::bulkSmsCommand()
     gwdb::Cursor &c = prepareScope(false);
     c.setFilter(selected ? selectionFilter() && mobile : mobile);
     orderScopeLikeGrid();
-    CursorRecipients source(c);
+    CustomerRecipients source(c);
     SmsDialogRequest request;
     request.source = &source;
     request.singleMode = false;

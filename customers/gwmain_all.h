@@ -17,6 +17,10 @@ class CustomerListForm : public ListForm {
     Q_OBJECT
 public:
     CustomerListForm(bool smsList, QWidget *parent);
+    // edition2: the delivery edition's list (TFormGWMainSMS2): its columns,
+    // export, GWMAIN2.INI and its own search, sort and scope dialogs; no
+    // waybill command, and sorting leaves the columns and heading alone.
+    CustomerListForm(bool smsList, bool edition2, QWidget *parent);
     ~CustomerListForm() override;
 
     // The commands (each also behind its button and key).
@@ -46,8 +50,12 @@ private:
     // After the order changed (sort, scope): columns shown, the caption.
     void afterOrderChange();
     QString currentCode();
+    // The delivery edition's columns and export (gwmain_sms2.cpp).
+    QList<CursorGridModel::Column> edition2Columns() const;
+    void exportEdition2();
 
     bool m_sms;
+    bool m_edition2 = false;
     DataTable m_event;
 };
 

@@ -75,6 +75,18 @@ Condition dayRange(const char *field, QChar sign, const QString &from, const QSt
     return between(field, f, sign + QStringLiteral("12.31")) || between(field, sign + QStringLiteral("01.01"), t);
 }
 
+// "MM.DD" of a stored "YYYY.MM.DD" between two days, across the year end
+// when the from-day follows the to-day.
+Condition monthDayRange(const char *field, const QString &from, const QString &to)
+{
+    auto day = [field](CompareOp op, const QString &v) { return Condition::compareSubstr(field, 6, 5, op, enc(v)); };
+    if (from <= to)
+        return day(CompareOp::GreaterEqual, from) && day(CompareOp::LessEqual, to);
+    // A blank date's blanks sort below every day: they never match.
+    return day(CompareOp::GreaterEqual, from)
+           || (day(CompareOp::GreaterEqual, QStringLiteral("01.01")) && day(CompareOp::LessEqual, to));
+}
+
 QDate typedDate(const QString &text)
 {
     return QDate(StrToIntSafe(text.mid(0, 4)), StrToIntSafe(text.mid(5, 2)), StrToIntSafe(text.mid(8, 2)));
@@ -88,8 +100,13 @@ QString lunarDay(const QDate &d)
 
 } // namespace
 
-TFormGWMainAllScope::TFormGWMainAllScope(QWidget *parent)
-    : ScopeDialog(QStringLiteral("FormGWMainAllScope"), QStringLiteral("다중조건 범위"), parent)
+TFormGWMainAllScope::TFormGWMainAllScope(QWidget *parent) : TFormGWMainAllScope(false, parent) {}
+
+TFormGWMainAllScope::TFormGWMainAllScope(bool edition2, QWidget *parent)
+    : ScopeDialog(edition2 ? QStringLiteral("FormGWMainAllScope2") : QStringLiteral("FormGWMainAllScope"),
+                  QStringLiteral("다중조건 범위"), parent,
+                  edition2 ? QStringLiteral("GWTYPE2.INI") : QStringLiteral("GWTYPE.INI")),
+      m_edition2(edition2)
 {
     auto *group = new QGroupBox(QStringLiteral(" 체크한 모든 항목과 일치하는 자료를 선택합니다 "), this);
     auto *grid = new QGridLayout(group);
@@ -116,7 +133,8 @@ TFormGWMainAllScope::TFormGWMainAllScope(QWidget *parent)
         const QByteArray n = QByteArray::number(50 + i);
         addRange(grid, 11 + i, 0, n.constData(), QStringLiteral("기념일-%1").arg(i + 1), 0,
                  QStringLiteral("9999.99.99"), QStringLiteral("9999.99.99"));
-        QCheckBox *x = addCheck(grid, 11 + i, 4, ("CheckBox" + n + "X").constData(), QStringLiteral("년도제외"));
+        QCheckBox *x = addCheck(grid, 11 + i, 4, ("CheckBox" + n + "X").constData(),
+                                edition2 ? QStringLiteral("년도무시") : QStringLiteral("년도제외"));
         rememberCheck(x, QStringLiteral("CHECK") + QLatin1String(n) + QLatin1Char('X'));
     }
 
@@ -139,14 +157,45 @@ TFormGWMainAllScope::TFormGWMainAllScope(QWidget *parent)
                   [this](const QString &v) { m_sex->setCurrentText(v); });
     rememberCheck(check("CheckBox03"), QStringLiteral("CHECK03"));
 
+    if (edition2)
+        showEdition2Fields(grid);
     body()->addWidget(group);
-    for (const QString &hint :
-         {QStringLiteral("체크항목에 퍼센트(%)표시가 있는 항목은 검색 문자열의 일부분만 입력하여도 검색이 가능합니다."),
-          QStringLiteral("별(*)표가 있는 검색항목은 공백상태에서 엔터(Enter)를 치거나, 선택버튼을 클릭하면 테이블이 나타납니다."),
-          QStringLiteral("디엠주소는 우편물수령지(D.M)가 해당 주소(시/구/동)인 경우에만 선택되도록 합니다."),
-          QStringLiteral("기념일에서 {년도제외}를 체크하시면 양력/음력 날짜(월일)에 해당하는 자료가 선택됩니다.")})
+    QStringList hints = {
+        QStringLiteral("체크항목에 퍼센트(%)표시가 있는 항목은 검색 문자열의 일부분만 입력하여도 검색이 가능합니다."),
+        QStringLiteral("별(*)표가 있는 검색항목은 공백상태에서 엔터(Enter)를 치거나, 선택버튼을 클릭하면 테이블이 나타납니다.")};
+    if (edition2)
+        hints << QStringLiteral("기념일에서 년도를 제외한 날짜(월일)만 적용하려면 {년도무시}를 체크하시면 됩니다.");
+    else
+        hints << QStringLiteral("디엠주소는 우편물수령지(D.M)가 해당 주소(시/구/동)인 경우에만 선택되도록 합니다.")
+              << QStringLiteral("기념일에서 {년도제외}를 체크하시면 양력/음력 날짜(월일)에 해당하는 자료가 선택됩니다.");
+    for (const QString &hint : hints)
         body()->addWidget(new QLabel(hint, this));
     RestoreFormPosition(this, objectName(), 150, 0, false);
+}
+
+void TFormGWMainAllScope::showEdition2Fields(QGridLayout *grid)
+{
+    // The conditions this edition does not show stay in the dialog, hidden:
+    // their remembered ticks still take part.
+    static const char *const hidden[] = {"19", "04", "06", "09", "18", "10", "50",
+                                         "52", "24", "25", "26", "DM", "55", "57"};
+    auto hideCells = [grid](int row, int column, int span) {
+        for (int c = column; c < column + span; ++c)
+            if (QLayoutItem *item = grid->itemAtPosition(row, c); item && item->widget())
+                item->widget()->hide();
+    };
+    for (const char *n : hidden) {
+        const QPair<int, int> cell = m_cells.value(QLatin1String(n));
+        hideCells(cell.first, cell.second, 5);
+    }
+    hideCells(6, 0, 2);    // sex
+    hideCells(11, 5, 1);   // receivables: this edition keeps none
+    grid->itemAtPosition(7, 3)->widget()->hide();
+    grid->addWidget(new QLabel(QStringLiteral("(휴대폰포함)"), this), 7, 3, 1, 2);
+    check("CheckBox51")->setText(QStringLiteral("기념일"));
+    check("CheckBox22")->setText(QStringLiteral("주소%"));
+    check("CheckBox32")->setText(QStringLiteral("동호수%"));
+    check("CheckBox65")->setText(QStringLiteral("전화번호%"));
 }
 
 QCheckBox *TFormGWMainAllScope::addCheck(QGridLayout *grid, int row, int column, const char *name,
@@ -177,6 +226,7 @@ void TFormGWMainAllScope::addRange(QGridLayout *grid, int row, int column, const
                                    const QString &toFormat)
 {
     const QString n = QLatin1String(number);
+    m_cells.insert(n, {row, column});
     QCheckBox *box = addCheck(grid, row, column, ("CheckBox" + QByteArray(number)).constData(), caption);
     TxEdit *from = addEdit(("xEditF" + QByteArray(number)).constData(), maxLength, fromFormat);
     TxEdit *to = addEdit(("xEditT" + QByteArray(number)).constData(), maxLength, toFormat);
@@ -198,6 +248,7 @@ void TFormGWMainAllScope::addRange(QGridLayout *grid, int row, int column, const
 void TFormGWMainAllScope::addSingle(QGridLayout *grid, int row, int column, const char *number,
                                     const QString &caption, int maxLength)
 {
+    m_cells.insert(QLatin1String(number), {row, column});
     QCheckBox *box = addCheck(grid, row, column, ("CheckBox" + QByteArray(number)).constData(), caption);
     TxEdit *e = addEdit(("xEdit" + QByteArray(number)).constData(), maxLength);
     const bool picker = caption.endsWith(QLatin1Char('*'));
@@ -312,6 +363,10 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
         const QString to = text(("xEditT" + num).constData());
         if (!check(("CheckBox" + num + "X").constData())->isChecked()) {
             c &= between(("GWM" + num).constData(), from, to);
+            continue;
+        }
+        if (m_edition2) {
+            c &= monthDayRange(("GWM" + num).constData(), from.mid(5, 5), to.mid(5, 5));
             continue;
         }
         const QDate f = typedDate(from);

@@ -26,6 +26,11 @@ class TFormGWMainAllScope : public ScopeDialog {
     Q_OBJECT
 public:
     explicit TFormGWMainAllScope(QWidget *parent = nullptr);
+    // The delivery edition's twin (TFormGWMainAllScope2): GWTYPE2.INI, its
+    // own fields shown (the others kept hidden with their ticks), and
+    // anniversaries compared on the stored date texts ("년도무시": month
+    // and day only, across the year end when the range wraps).
+    TFormGWMainAllScope(bool edition2, QWidget *parent);
 
     DataTable *TargetTable = nullptr;
     QString SelectionKey;
@@ -49,6 +54,7 @@ private:
     void addSingle(QGridLayout *grid, int row, int column, const char *number, const QString &caption,
                    int maxLength);
     void pick(const char *number);
+    void showEdition2Fields(QGridLayout *grid);
     QCheckBox *check(const char *name) const { return m_checks.value(QLatin1String(name)); }
     TxEdit *edit(const char *name) const { return m_edits.value(QLatin1String(name)); }
     QString text(const char *name) const;
@@ -56,6 +62,8 @@ private:
     QHash<QString, QCheckBox *> m_checks;
     QHash<QString, TxEdit *> m_edits;
     QComboBox *m_sex = nullptr;
+    bool m_edition2 = false;
+    QHash<QString, QPair<int, int>> m_cells;   // condition number -> grid row, column
 };
 
 } // namespace gw

@@ -10,6 +10,7 @@
 #include "core/session.h"
 #include "core/text_routines.h"
 #include "customers/customer_entry_aids.h"
+#include "customers/customer_recipients.h"
 #include "customers/gwimage.h"
 #include "customers/gwm_prt1.h"
 #include "customers/gwmain_etc.h"
@@ -24,29 +25,6 @@
 namespace gw {
 
 namespace {
-
-// The current customer record as a one-row SMS recipient source.
-class CurrentCustomerSource : public SmsRecipientSource {
-public:
-    explicit CurrentCustomerSource(gwdb::Cursor &cursor) : m_cursor(cursor) {}
-    int matchingCount() const override { return 1; }
-    int recordCount() const override { return int(m_cursor.table().recordCount()); }
-    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override
-    {
-        visit(currentRow());
-    }
-    SmsRecipientRow currentRow() const override
-    {
-        SmsRecipientRow row;
-        row.name = cp949::decode(m_cursor.text("GWM01"));
-        row.number = cp949::decode(m_cursor.text("GWM12"));
-        row.birthDate = cp949::decode(m_cursor.paddedText("GWM08"));
-        return row;
-    }
-
-private:
-    gwdb::Cursor &m_cursor;
-};
 
 void notAvailable()
 {
@@ -129,7 +107,7 @@ void TFormGWMain::smsClick()
                         + QStringLiteral("핸드폰 번호가 정확하지 않습니다. 확인요망"));
         return;
     }
-    CurrentCustomerSource source(m_gwm.cursor());
+    CustomerRecipients source(m_gwm.cursor(), true);
     SmsDialogRequest request;
     request.source = &source;
     request.singleMode = true;

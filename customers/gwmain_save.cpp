@@ -47,15 +47,12 @@ QString TFormGWMain::nextCode()
 {
     if (!m_scope.isOpen())
         throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
-    QString code;
-    GetNextCode(m_scope, QStringLiteral("GWM05"), 10, code);
-    return code;
+    return NextCustomerCode(m_scope);
 }
 
 bool TFormGWMain::codeTaken(const QString &code)
 {
-    return !code.trimmed().isEmpty()
-           && SeekKey(m_scope, QStringLiteral("GWM05"), PadLeftWith(code.trimmed(), 10, QLatin1Char(' ')), false) != 0;
+    return CustomerCodeTaken(m_scope, code);
 }
 
 void TFormGWMain::appendEvent(const QString &job, const QString &before)
@@ -186,31 +183,7 @@ void TFormGWMain::SaveRecord(bool /*continuing*/)
     QString code = PadLeftWith(typedCode.trimmed(), 10, QLatin1Char(' '));
     quint32 recno = 0;
     if (adding) {
-        // The key check and the append form one step under the append lock,
-        // so no other workstation can store the same code in between.
-        t.lockHeader();
-        try {
-            if (codeTaken(code))
-                code = nextCode();
-            recno = t.appendBlank();
-            try {
-                t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(code));
-                writeFields(t);
-                t.post();
-            } catch (...) {
-                // The blank record stays (as any half-done append would), but
-                // it carries no code and is invisible to the key tag's users.
-                t.cancel();
-                t.markDeleted();
-                t.unlock(recno);
-                throw;
-            }
-            t.unlock(recno);
-        } catch (...) {
-            t.unlockHeader();
-            throw;
-        }
-        t.unlockHeader();
+        recno = AppendCustomer(m_gwm, code, [this](gwdb::Table &t) { writeFields(t); });
     } else {
         recno = m_gwm.cursor().recno();
         if (recno == 0)
@@ -221,31 +194,12 @@ void TFormGWMain::SaveRecord(bool /*continuing*/)
     appendEvent(job, typedCode);
     m_gwm.cursor().go(recno);
     if (m_fromCall) {
-        markCallRow(code);
+        MarkCustomerCallRow(m_cidlog, m_callTel, m_callDate, code);
         m_callTel.clear();
         m_callDate.clear();
     }
     m_fromCall = false;
     QApplication::beep();
-}
-
-void TFormGWMain::markCallRow(const QString &code)
-{
-    gwdb::Cursor &log = m_cidlog.cursor();
-    log.setOrder(0);
-    log.setFilter(gwdb::Condition::compare("DATE", gwdb::CompareOp::Equal, cp949::encode(m_callDate))
-                  && gwdb::Condition::compare("TEL", gwdb::CompareOp::Equal, cp949::encode(m_callTel)));
-    const bool any = log.last();
-    const quint32 row = any ? log.recno() : 0;
-    log.clearFilter();
-    if (!row)
-        return;
-    gwdb::Table &t = m_cidlog.table();
-    t.editRecord(row, [&] {
-        t.setText(t.fieldIndexOrThrow(u"STAT"), cp949::encode(QStringLiteral("√")));
-        t.setText(t.fieldIndexOrThrow(u"DBNAME"), QByteArray("GWM"));
-        t.setText(t.fieldIndexOrThrow(u"CODE"), cp949::encode(code));
-    });
 }
 
 bool TFormGWMain::deleteRecord()
@@ -254,14 +208,7 @@ bool TFormGWMain::deleteRecord()
     if (!m_gwm.isOpen() || c.recno() == 0 || c.eof())
         return false;
     m_currentCode = decode(c.paddedText("GWM05"));
-    const QString question =
-        QStringLiteral("관리번호 : ") + m_currentCode.trimmed() + QStringLiteral("\r")
-        + QStringLiteral("성      명 : ") + decode(c.paddedText("GWM01")) + QStringLiteral("\r")
-        + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
-        + QStringLiteral("E - mail : ") + decode(c.paddedText("GWM18")) + QStringLiteral("\r")
-        + QStringLiteral("회원번호 : ") + decode(c.text("GWM19")).trimmed() + QStringLiteral("\r\r")
-        + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
-    if (!AskYesNo(question))
+    if (!AskYesNo(CustomerDeleteQuestion(c)))
         return false;
     const quint32 recno = c.recno();
     DeleteCustomer(m_gwm, recno, m_event);
@@ -396,14 +343,7 @@ void TFormGWMain::ShowCustomer(const QString &code, const QString & /*callerNumb
             if (!isBrowsing())
                 return;
         }
-        gwdb::Cursor &c = m_gwm.cursor();
-        const int order = c.order();
-        const quint32 previous = c.recno();
-        c.setOrder(QByteArray("GWM05"));
-        const bool found = c.seek(cp949::encode(code)) && c.found();
-        if (!found && previous)
-            c.go(previous);
-        c.setOrder(order);
+        GoToCustomerCode(m_gwm.cursor(), code);
         ShowRecord();
     });
 }

@@ -62,26 +62,31 @@ void TFormGWMainSeek::prepare()
     runSearch();
 }
 
-bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
+QList<quint32> MatchingRecords(DataTable &table, const gwdb::Condition &condition)
 {
-    gwdb::Cursor &c = m_table.cursor();
+    gwdb::Cursor &c = table.cursor();
     c.setOrder(0);
     c.setFilter(condition);
     QList<quint32> recnos;
     for (bool ok = c.first(); ok; ok = c.next())
         recnos << c.recno();
     c.clearFilter();
-    return tryRecords(recnos);
+    return recnos;
 }
 
-bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
+bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
+{
+    return tryRecords(MatchingRecords(m_table, condition));
+}
+
+QList<quint32> PhoneKeyRecords(DataTable &table, bool tails, const QString &value)
 {
     static const char *const keys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
     static const char *const tailKeys[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
     const QByteArray v = cp949::encode(value);
     // The phone keys have tags holding only the filled keys: a seek per tag
     // finds what the condition "any key = value" finds, without a scan.
-    gwdb::Cursor c(m_table.table(), m_table.index());
+    gwdb::Cursor c(table.table(), table.index());
     QSet<quint32> found;
     for (const char *tag : tails ? tailKeys : keys) {
         c.setOrder(QByteArray(tag));
@@ -94,7 +99,12 @@ bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
     }
     QList<quint32> recnos(found.begin(), found.end());
     std::sort(recnos.begin(), recnos.end());
-    return tryRecords(recnos);
+    return recnos;
+}
+
+bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
+{
+    return tryRecords(PhoneKeyRecords(m_table, tails, value));
 }
 
 bool TFormGWMainSeek::tryRecords(const QList<quint32> &recnos)

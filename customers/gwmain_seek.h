@@ -9,6 +9,13 @@
 
 namespace gw {
 
+// The records (in record order) any of whose seven phone keys, or with
+// tails their four-digit tails, begins with value; by seeks on the key tags.
+QList<quint32> PhoneKeyRecords(DataTable &table, bool tails, const QString &value);
+// The records meeting the condition, in record order (the filter is cleared
+// afterwards).
+QList<quint32> MatchingRecords(DataTable &table, const gwdb::Condition &condition);
+
 class TFormGWMainSeek : public SearchDialog {
     Q_OBJECT
 public:

@@ -85,7 +85,7 @@ QPushButton *ListForm::addButton(const char *name, const QString &caption, const
 
 QString ListForm::sortIniPath() const
 {
-    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), QStringLiteral("GWMAIN.INI"));
+    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), m_setup.iniName);
 }
 
 void ListForm::openTables()

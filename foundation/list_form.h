@@ -14,7 +14,7 @@
 //
 // StartRecNo (set before showing; 0 or less: the last record of the order)
 // and ChosenRecNo (set on close when StartRecNo was above 0). The order is
-// remembered per workstation: the program folder's LOG/GWMAIN.INI, section
+// remembered per workstation: the program folder's LOG/GWMAIN.INI (or the Setup's file), section
 // = the form's objectName, key SORTORD.
 //
 // While a report walks the second cursor (holdForReport) the grid keeps
@@ -46,6 +46,7 @@ public:
         QByteArray stampField;        // "GWM99"
         int defaultOrder = 1;         // SORTORD default
         QString sortKey = QStringLiteral("SORTORD"); // the order's key in GWMAIN.INI
+        QString iniName = QStringLiteral("GWMAIN.INI"); // the SORTORD file of the program folder's LOG
         std::function<void(DataTable &)> opener;
     };
 

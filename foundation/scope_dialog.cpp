@@ -18,8 +18,8 @@
 
 namespace gw {
 
-ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *parent)
-    : QDialog(parent), m_body(new QVBoxLayout), m_progress(new QProgressBar(this))
+ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *parent, const QString &iniName)
+    : QDialog(parent), m_body(new QVBoxLayout), m_progress(new QProgressBar(this)), m_iniName(iniName)
 {
     enableKeyPreview(this);
     setObjectName(name);
@@ -50,7 +50,7 @@ ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *p
 
 QString ScopeDialog::iniPath() const
 {
-    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), m_memoryFile);
+    return JoinPath(EnsureFolder(ProgramFolder(), QStringLiteral("LOG")), m_iniName);
 }
 
 void ScopeDialog::rememberCheck(QCheckBox *box, const QString &key)

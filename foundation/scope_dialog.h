@@ -2,7 +2,7 @@
 // ScopeDialog: the skeleton of the multi-condition dialogs. "BitBtnOK"
 // (also F12 on key release) and "BitBtnCancel" (Esc), the progress bar
 // "ProgressBar1", a memory of the ticks and texts in the program folder's
-// LOG/GWTYPE.INI under the dialog's objectName (check boxes as "Y"/"N"),
+// LOG/GWTYPE.INI (or the file named at construction) under the dialog's objectName (check boxes as "Y"/"N"),
 // and the stamping loop: every record of the target meeting a condition
 // gets the key in the stamp field, one record lock each, with the progress
 // bar moving and window messages running between records. A second OK
@@ -30,7 +30,9 @@ class DataTable;
 class ScopeDialog : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
-    ScopeDialog(const QString &name, const QString &caption, QWidget *parent = nullptr);
+    // iniName: the settings file of the program folder's LOG.
+    ScopeDialog(const QString &name, const QString &caption, QWidget *parent = nullptr,
+                const QString &iniName = QStringLiteral("GWTYPE.INI"));
 
     int MatchCount = 0;
 
@@ -54,8 +56,6 @@ protected:
     void rememberValue(const QString &key, const QString &def, std::function<QString()> get,
                        std::function<void(const QString &)> set);
     void loadMemory();
-    // The memory file in the program folder's LOG (default GWTYPE.INI).
-    void setMemoryFile(const QString &file) { m_memoryFile = file; }
     void saveMemory();
 
     // The area the dialog puts its conditions in (above the buttons).
@@ -79,7 +79,7 @@ private:
     QProgressBar *m_progress;
     QPushButton *m_ok;
     bool m_running = false;
-    QString m_memoryFile = QStringLiteral("GWTYPE.INI");
+    QString m_iniName;
 };
 
 } // namespace gw

@@ -62,9 +62,9 @@ const QHash<QString, QString> &pickKeys()
 } // namespace
 
 TFormGWNMainAllScope::TFormGWNMainAllScope(QWidget *parent)
-    : ScopeDialog(QStringLiteral("FormGWNMainAllScope"), QStringLiteral("다중조건 범위"), parent)
+    : ScopeDialog(QStringLiteral("FormGWNMainAllScope"), QStringLiteral("다중조건 범위"), parent,
+                  QStringLiteral("GWNTYPE.INI"))
 {
-    setMemoryFile(QStringLiteral("GWNTYPE.INI"));
     auto *group = new QGroupBox(QStringLiteral(" 체크한 모든 항목과 일치하는 자료를 선택합니다 "), this);
     auto *grid = new QGridLayout(group);
     grid->setVerticalSpacing(3);

@@ -164,11 +164,10 @@ TEST(MainMenu, CustomerListsOpenFromTheMenuAndTheToolbar)
     ASSERT_EQ(f.prompts.shown().size(), 1);
     EXPECT_EQ(f.prompts.shown().first().text, QStringLiteral("FormGWMainSMS"));
 
-    // The delivery edition's own SMS list is not part of this build.
+    // The delivery edition has its own SMS list.
     session().edition = 2;
-    EXPECT_TRUE(f.run(main, QStringLiteral("MenuGWMainSMS")).isEmpty());
-    ASSERT_EQ(f.prompts.messages().size(), 1);
-    EXPECT_TRUE(f.prompts.messages().first().contains("아직 준비되지 않았습니다"));
+    EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainSMS")), QStringList{QStringLiteral("FormGWMainSMS2")});
+    EXPECT_TRUE(f.prompts.messages().isEmpty());
     EXPECT_EQ(f.run(main, QStringLiteral("MenuGWMainALL")), QStringList{QStringLiteral("FormGWMainALL")});
     session().edition = 1;
 }

@@ -16,13 +16,18 @@
 #include "callerid/form_cid_setup.h"
 #include "core/session.h"
 #include "customers/form_gwmain.h"
+#include "customers/form_gwmain2.h"
 #include "customers/gwimage.h"
 #include "customers/gwmain_all.h"
 #include "customers/gwmain_all_scope.h"
+#include "customers/gwmain_all_scope2.h"
 #include "customers/gwmain_all_sort.h"
+#include "customers/gwmain_all_sort2.h"
 #include "customers/gwmain_etc.h"
 #include "customers/gwmain_seek.h"
+#include "customers/gwmain_seek2.h"
 #include "customers/gwmain_set.h"
+#include "customers/gwmain_sms2.h"
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
@@ -189,6 +194,27 @@ const Row kWindows[] = {
      }},
     {"TFormGWMainAllSort", [](Surroundings &s) {
          auto sort = std::make_unique<TFormGWMainAllSort>(&s.customerList());
+         sort->TargetTable = s.customerList().model();
+         return std::unique_ptr<QWidget>(std::move(sort));
+     }},
+    // The delivery edition's customer form and list.
+    {"TFormGWMain2 (browse)", plain<TFormGWMain2>()},
+    {"TFormGWMain2 (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWMain2>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWMainSeek2", plain<TFormGWMainSeek2>()},
+    {"TFormGWMainSMS2", plain<TFormGWMainSMS2>()},
+    {"TFormGWMainAllScope2", [](Surroundings &s) {
+         auto scope = std::make_unique<TFormGWMainAllScope2>(&s.customerList());
+         scope->TargetTable = &s.customerList().scopeTable();
+         scope->SelectionKey = s.customerList().SelectionKey;
+         return std::unique_ptr<QWidget>(std::move(scope));
+     }},
+    {"TFormGWMainAllSort2", [](Surroundings &s) {
+         auto sort = std::make_unique<TFormGWMainAllSort2>(&s.customerList());
          sort->TargetTable = s.customerList().model();
          return std::unique_ptr<QWidget>(std::move(sort));
      }},

@@ -1,0 +1,145 @@
+#pragma once
+// TFormGWMain2 "개인정보 자료관리": the customer record form of the delivery /
+// laundry edition. One customer of GWM.DBF at a time with the receipt and
+// delivery dates, points, building and unit, and beside it the customer's
+// archived calls (DBGrid1). Modes and keys come from RecordForm; the fields
+// the edition does not show are carried with the record and written back
+// as they were loaded.
+// Loading, layout and modes: form_gwmain2*.cpp; saving, checks, delete and
+// the caller entry points: gwmain2_save.cpp; the command row:
+// gwmain2_commands.cpp.
+
+#include "data/table_framework.h"
+#include "foundation/customer_services.h"
+#include "foundation/record_form.h"
+#include "foundation/table_holders.h"
+
+#include <QHash>
+#include <QPointer>
+
+#include <utility>
+
+class QCheckBox;
+class QPlainTextEdit;
+class QTableWidget;
+class TxEdit;
+
+namespace gw {
+
+class TFormGWMain2 : public RecordForm, public CustomerFormService {
+    Q_OBJECT
+public:
+    explicit TFormGWMain2(QWidget *parent = nullptr);
+    ~TFormGWMain2() override;
+
+    void openTables();
+    void closeTables();
+    bool tablesOpen() const { return m_gwm.isOpen(); }
+
+    void ShowRecord();
+    void ClearForNewRecord();
+
+    // Caller entry points (CustomerFormService): both show the form first.
+    void showCustomer(const QString &code, const QString &callerNumber) override;
+    void startEntryForCaller(const QString &tel, const QString &date, const QString &company,
+                             const QString &address1, const QString &address2) override;
+    void ShowCustomer(const QString &code, const QString &callerNumber);
+    void StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
+                             const QString &address1, const QString &address2);
+
+    DataTable &customerTable() { return m_gwm; }
+    QString currentCode() const { return m_currentCode; }
+    // The record order: SORTORD of GWMAIN2.INI (order = item + 1; outside
+    // 0-14 the natural order, remembered as -1).
+    int sortItem() const { return m_sortItem; }
+    void goRecord(quint32 recno);
+
+protected:
+    void applyMode(Mode mode) override;
+    void clearForNewRecord() override { ClearForNewRecord(); }
+    void beginEdit() override;
+    bool saveRecord(bool continuing) override;
+    void showRecord() override { ShowRecord(); }
+    bool deleteRecord() override;
+    void moveRecord(int delta) override;
+    void searchRecord() override;
+    void listRecords() override;
+    void editMemo() override;
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
+
+private:
+    // Layout (form_gwmain2_layout.cpp).
+    void buildLayout();
+    TxEdit *edit(const char *name) const;
+    QCheckBox *check(const char *name) const;
+    QWidget *control(const char *name) const { return m_controls.value(QLatin1String(name)); }
+
+    void readSortOrder();
+    void writeSortOrder();
+    void showCalls();
+    void updateCounter();
+    void afterMove();
+
+    // Saving (gwmain2_save.cpp).
+    void SaveRecord();
+    bool codeTaken(const QString &code);
+    QString nextCode();
+    void writeFields(gwdb::Table &t);
+    void checkNamesake();
+    void checkPhone(TxEdit *phone);
+    void codeFieldLeft();
+
+    // Commands (gwmain2_commands.cpp).
+    bool needCustomer();
+    void smsClick();
+    void printClick();
+    void cashBookClick();
+    void consultationsClick();
+    void pictureClick();
+    void pointsClick(int delta);
+    void pickDate(TxEdit *target);
+    void addressLookup();
+
+    DataTable m_gwm;
+    DataTable m_scope;
+    DataTable m_cidlog;
+    DataTable m_event;
+    DataTable m_calls;   // the call-log archive CIDLOG1.DBF
+    bool m_reopenAfterMaintenance = false;
+    TableHolderRegistration m_tableHolder{
+        [this] {
+            m_reopenAfterMaintenance = tablesOpen();
+            closeTables();
+        },
+        [this] {
+            if (std::exchange(m_reopenAfterMaintenance, false))
+                openTables();
+        }};
+
+    QString m_currentCode;
+    bool m_fromCall = false;
+    QString m_callTel;
+    QString m_callDate;
+    int m_sortItem = 2;
+    int m_dm = 0;
+    // The fields the form carries without showing them, as loaded.
+    QHash<QByteArray, QString> m_carried;
+
+    QHash<QString, QWidget *> m_controls;
+    QPlainTextEdit *m_memo = nullptr;
+    QTableWidget *m_callGrid = nullptr;
+    QList<QWidget *> m_entryControls;
+    QList<QWidget *> m_browseButtons;
+    QList<QWidget *> m_editButtons;
+};
+
+// The one instance of the process (created hidden on first use) and its
+// registration as the CustomerFormService of the delivery edition.
+TFormGWMain2 *FormGWMain2();
+void RegisterCustomerForm2();
+
+} // namespace gw

@@ -1,0 +1,336 @@
+// Saving, the code question, the duplicate warnings, the delete and the
+// caller entry points of the delivery edition's customer form.
+
+#include "customers/form_gwmain2.h"
+
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/settings_files.h"
+#include "core/text_routines.h"
+#include "customers/customer_records.h"
+#include "customers/gwmain_keys2.h"
+#include "customers/gwmain_seek2.h"
+#include "customers/gwmain_seek_conditions.h"
+#include "data/event_log.h"
+#include "data/query_routines.h"
+#include "foundation/txedit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+
+namespace gw {
+
+namespace {
+
+QString decode(const QByteArray &b)
+{
+    return cp949::decode(b);
+}
+
+// A masked phone left empty reads as its separators: stored empty.
+QString typedPhone(const QString &text)
+{
+    return KeepDigits(text).isEmpty() ? QString() : TrimRight(text);
+}
+
+// "-"-ended text of an empty stored phone shows as nothing.
+QString shownPhone(const QString &phone)
+{
+    const QString t = phone.trimmed();
+    return t.endsWith(QLatin1Char('-')) ? QString() : t;
+}
+
+const QString kNotesPlaceholder = QStringLiteral(" 요구사항/사고내용");
+
+} // namespace
+
+QString TFormGWMain2::nextCode()
+{
+    if (!m_scope.isOpen())
+        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
+    return NextCustomerCode(m_scope);
+}
+
+bool TFormGWMain2::codeTaken(const QString &code)
+{
+    return CustomerCodeTaken(m_scope, code);
+}
+
+bool TFormGWMain2::saveRecord(bool continuing)
+{
+    if (isAdding()) {
+        const QString code = edit("xEdit05")->Text().trimmed();
+        if (continuing) {
+            // A blank code is never stored: the next free code is taken.
+            if (code.isEmpty())
+                edit("xEdit05")->SetText(nextCode());
+        } else if (code.isEmpty() || codeTaken(code)) {
+            if (!AskYesNo(QStringLiteral("입력한 관리번호가 이미 존재합니다.\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?")))
+                return false;
+            edit("xEdit05")->SetText(nextCode());
+        }
+    }
+    SaveRecord();
+    return true;
+}
+
+void TFormGWMain2::writeFields(gwdb::Table &t)
+{
+    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
+    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
+    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(v)); };
+    auto shown = [this](const char *n) { return edit(n)->Text(); };
+    auto left = [this](const char *n) { return LeftTrimmed(edit(n)->Text()); };
+    auto carried = [this](const char *f) { return m_carried.value(f); };
+    auto carriedLeft = [this](const char *f) { return LeftTrimmed(m_carried.value(f)); };
+
+    const QString m12 = typedPhone(shown("xEdit12"));
+    const QString m34 = typedPhone(shown("xEdit34"));
+    const QString m34b = typedPhone(shown("xEdit34B"));
+    const QString gwm65 = PhoneSearchText(m12, m34, carried("GWM27"), m34b, carried("GWM27B"), carried("GWM28"),
+                                          carried("GWM35"));
+    const QString gwm66 = AddressSearchKey2(shown("xEdit33"), carried("GWM23"), shown("xEdit32"), carried("GWM22"));
+    QString name, site;
+    SplitEmail(carried("GWM18"), name, site);
+    QString notes = m_memo->toPlainText().trimmed();
+    if (notes == kNotesPlaceholder.trimmed())
+        notes.clear();
+
+    text("GWM07", shown("xEdit07"));
+    text("GWM19", carried("GWM19"));
+    text("GWM04", carriedLeft("GWM04"));
+    text("GWM01", left("xEdit01"));
+    text("GWM02", carriedLeft("GWM02"));
+    text("GWM06", carried("GWM06"));
+    text("GWM03", carried("GWM03"));
+    text("GWM17", DmZip(m_dm, carried("GWM21"), carried("GWM31")));
+    if (const QString mail = JoinEmail(name, site); !mail.isEmpty())
+        text("GWM18", mail);
+    text("GWM12", m12);
+    text("GWM34", m34);
+    text("GWM34B", m34b);
+    text("GWM35", carried("GWM35"));
+    t.setLogical(idx("GWM80"), check("CheckBox80")->isChecked());
+    for (const char *f : {"GWM14", "GWM09", "GWM08", "GWM20"})
+        text(f, carriedLeft(f));
+    text("GWM50", carried("GWM50"));
+    text("GWM51", shown("xEdit51"));
+    text("GWM52", carried("GWM52"));
+    text("GWM32", shown("xEdit32"));
+    text("GWM31", carried("GWM31"));
+    text("GWM33", left("xEdit33"));
+    text("GWM39", QString::number(m_dm));
+    for (const char *f : {"GWM24", "GWM25", "GWM26"})
+        text(f, carriedLeft(f));
+    text("GWM22", carried("GWM22"));
+    text("GWM21", carried("GWM21"));
+    text("GWM23", carriedLeft("GWM23"));
+    for (const char *f : {"GWM27", "GWM27B", "GWM28"})
+        text(f, carried(f));
+    memo("GWM10", left("xEdit10"));
+    memo("GWM15", left("xEdit15"));
+    memo("GWM41", left("xEdit41"));
+    memo("GWM43", left("xEdit43"));
+    text("GWM70", shown("xEdit70"));
+    t.setInteger(idx("GWM55"), StrToIntSafe(KeepDigits(carried("GWM55"))));
+    t.setInteger(idx("GWM56"), StrToIntSafe(KeepDigits(shown("xEdit56"))));
+    t.setInteger(idx("GWM57"), KeepDigits(carried("GWM57")).left(18).toLongLong());
+    memo("GWM88", notes);
+    text("GWM65", gwm65);
+    text("GWM66", gwm66);
+    const std::pair<const char *, QString> phones[] = {{"CID12", m12},
+                                                       {"CID34", m34},
+                                                       {"CID27", carried("GWM27")},
+                                                       {"CID34B", m34b},
+                                                       {"CID27B", carried("GWM27B")}};
+    for (const auto &[field, typed] : phones) {
+        const PhoneKey key = MakePhoneKey2(typed);
+        text(field, key.digits);
+        text((QByteArray(field) + 'N').constData(), key.tail);
+    }
+}
+
+void TFormGWMain2::SaveRecord()
+{
+    if (!m_gwm.isOpen())
+        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
+    const bool adding = isAdding();
+    const QString job = modeCaption(mode()).remove(QStringLiteral("자료"));
+    const QString typedCode = edit("xEdit05")->Text();
+    WriteFoundOption(QStringLiteral("GWM39"), m_dm, false);
+
+    gwdb::Table &t = m_gwm.table();
+    QString code = PadLeftWith(typedCode.trimmed(), 10, QLatin1Char(' '));
+    quint32 recno = 0;
+    if (adding) {
+        recno = AppendCustomer(m_gwm, code, [this](gwdb::Table &t) { writeFields(t); });
+    } else {
+        recno = m_gwm.cursor().recno();
+        if (recno == 0)
+            throw UserError(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
+        code = decode(m_gwm.cursor().paddedText("GWM05"));
+        t.editRecord(recno, [&] { writeFields(t); });
+    }
+    // Written: now the log rows.
+    AppendEventLog(QStringLiteral("GWM"), job, typedCode, QString(), m_event);
+    m_gwm.cursor().go(recno);
+    if (m_fromCall)
+        MarkCustomerCallRow(m_cidlog, m_callTel, m_callDate, code);
+    m_fromCall = false;
+    m_callTel.clear();
+    m_callDate.clear();
+    QApplication::beep();
+}
+
+bool TFormGWMain2::deleteRecord()
+{
+    gwdb::Cursor &c = m_gwm.cursor();
+    if (!m_gwm.isOpen() || c.recno() == 0 || c.eof())
+        return false;
+    if (!AskYesNo(CustomerDeleteQuestion(c)))
+        return false;
+    DeleteCustomer(m_gwm, c.recno(), m_event);
+    if (!c.next())
+        c.last();
+    return true;
+}
+
+// --- duplicate warnings --------------------------------------------------
+
+void TFormGWMain2::checkNamesake()
+{
+    const QString name = edit("xEdit01")->Text().trimmed();
+    if (name.isEmpty())
+        return;
+    const qint64 count = CountMatches(m_scope, NamesakeCondition(name));
+    gwdb::Cursor &c = m_scope.cursor();
+    if (count == 1 && c.first()) {
+        const bool office = decode(c.text("GWM39")) == QLatin1String("1");
+        const QString message =
+            QStringLiteral("동명 이인이 있습니다. 확인요망\r\r관리번호 : ") + LeftTrimmed(decode(c.paddedText("GWM05")))
+            + QStringLiteral("\r회원번호 : ") + LeftTrimmed(decode(c.paddedText("GWM19")))
+            + QStringLiteral("\r고객주소 : ") + decode(c.text(office ? "GWM22" : "GWM32")).trimmed()
+            + QStringLiteral(" ") + decode(c.text(office ? "GWM23" : "GWM33")).trimmed()
+            + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12"))
+            + QStringLiteral("\r고객전화 : ") + decode(c.text(office ? "GWM27" : "GWM34")).trimmed();
+        c.clearFilter();
+        ShowInfoMessage(message);
+        return;
+    }
+    c.clearFilter();
+    if (count > 1) {
+        TFormGWMainSeek2 seek(this);
+        seek.NameToList = name;
+        seek.setWindowTitle(QStringLiteral("고객성명 중복자료 조회"));
+        prompts().execDialog(&seek);
+    }
+}
+
+void TFormGWMain2::checkPhone(TxEdit *phone)
+{
+    const QString digits = KeepDigits(phone->Text());
+    if (digits.size() <= 6)
+        return;
+    gwdb::Cursor &c = m_scope.cursor();
+    const int order = c.order();
+    c.setOrder(0);
+    c.setFilter(DuplicatePhoneCondition(digits));
+    const bool found = c.first();
+    QString message;
+    if (found) {
+        const bool office = decode(c.text("GWM39")) == QLatin1String("1");
+        auto trimmed = [&](const char *f) { return decode(c.text(f)).trimmed(); };
+        message = QStringLiteral("이미 존재하는 전화번호입니다. 확인요망\r\r관리번호 : ")
+                  + LeftTrimmed(decode(c.paddedText("GWM05"))) + QStringLiteral("\r회원번호 : ")
+                  + LeftTrimmed(decode(c.paddedText("GWM19"))) + QStringLiteral("\r고객성명 : ")
+                  + decode(c.paddedText("GWM01")) + QStringLiteral("\r고객주소 : ")
+                  + trimmed(office ? "GWM22" : "GWM32") + QStringLiteral(" ") + trimmed(office ? "GWM23" : "GWM33")
+                  + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r전화번호 : ")
+                  + trimmed(office ? "GWM27" : "GWM34") + QStringLiteral("\r") + QString(15, QLatin1Char(' '))
+                  + shownPhone(trimmed(office ? "GWM27B" : "GWM34B"));
+    }
+    c.clearFilter();
+    c.setOrder(order);
+    if (found)
+        ShowInfoMessage(message);
+}
+
+void TFormGWMain2::codeFieldLeft()
+{
+    if (!isAdding())
+        return;
+    const QString code = PadLeftWith(edit("xEdit05")->Text().trimmed(), 10, QLatin1Char(' '));
+    edit("xEdit05")->SetText(code);
+    const quint32 recno = codeTaken(code) ? SeekKey(m_scope, QStringLiteral("GWM05"), code, false) : 0;
+    if (!recno)
+        return;
+    m_gwm.cursor().go(recno);
+    setMode(Mode::Browse);
+    ShowRecord();
+}
+
+// --- caller entry points --------------------------------------------------
+
+void TFormGWMain2::showCustomer(const QString &code, const QString &callerNumber)
+{
+    show();
+    raise();
+    ShowCustomer(code, callerNumber);
+}
+
+void TFormGWMain2::startEntryForCaller(const QString &tel, const QString &date, const QString &company,
+                                       const QString &address1, const QString &address2)
+{
+    show();
+    raise();
+    StartEntryForCaller(tel, date, company, address1, address2);
+}
+
+void TFormGWMain2::ShowCustomer(const QString &code, const QString & /*callerNumber*/)
+{
+    RunAction([&] {
+        openTables();
+        m_fromCall = false;
+        m_callTel.clear();
+        m_callDate.clear();
+        if (!isBrowsing()) {
+            saveCommand();
+            // A declined save keeps the entry as typed.
+            if (!isBrowsing())
+                return;
+        }
+        GoToCustomerCode(m_gwm.cursor(), code);
+        ShowRecord();
+    });
+}
+
+void TFormGWMain2::StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
+                                       const QString &address1, const QString &address2)
+{
+    RunAction([&] {
+        openTables();
+        // The caller-ID windows start an entry as the add command does.
+        if (!checkRight(addRight()))
+            return;
+        m_fromCall = true;
+        m_callTel = tel;
+        m_callDate = date;
+        setMode(Mode::Add);
+        ClearForNewRecord();
+        if (tel.trimmed().isEmpty())
+            return;
+        const QString number = FormatPhoneNumber(KeepDigits(tel));
+        edit(tel.trimmed().left(2) == QLatin1String("01") ? "xEdit12" : "xEdit34")->SetText(number);
+        if (!company.isEmpty()) {
+            m_carried.insert("GWM24", company);
+            m_carried.insert("GWM22", address1 + QStringLiteral(" ") + address2);
+            edit("xEdit32")->SetText(address1 + QStringLiteral(" ") + address2);
+        }
+    });
+}
+
+} // namespace gw

@@ -1,0 +1,27 @@
+#pragma once
+// TFormGWMainAllSort2 "정렬순서": the order of the delivery edition's
+// customer list, five items chosen by tag name. The last choice is kept in
+// GWMAIN2.INI (section FormGWMainAllSort2, SORTORD; -1 when none is
+// chosen) and applied again when the dialog opens.
+
+#include "foundation/sort_dialog.h"
+
+namespace gw {
+
+class CursorGridModel;
+
+class TFormGWMainAllSort2 : public SortDialog {
+    Q_OBJECT
+public:
+    explicit TFormGWMainAllSort2(QWidget *parent = nullptr);
+
+    CursorGridModel *TargetTable = nullptr;
+
+protected:
+    void applyItem(int item) override;
+    int itemOfCurrentOrder() const override;
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+};
+
+} // namespace gw
