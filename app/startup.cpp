@@ -12,6 +12,8 @@
 #include "customers/gwm_prt1.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all.h"
+#include "customers/gwu_main.h"
+#include "customers/gwu_main_all.h"
 #include "customers/sms_dialog.h"
 #include "data/data_folder_setup.h"
 #include "engine/engine_settings.h"
@@ -92,6 +94,7 @@ int RunProgram(const char *argv0)
     RegisterSmsDialog();
     RegisterCustomerForm();
     RegisterCustomerLists();
+    RegisterListingForm();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,
@@ -101,11 +104,15 @@ int RunProgram(const char *argv0)
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
+    FormGWUMain();
+    FormGWUMainALL();
 
     splash.reset();
     main.show();
     const int code = QApplication::exec();
     delete FormGWMain();
+    delete FormGWUMainALL();
+    delete FormGWUMain();
     return code;
 }
 
