@@ -136,13 +136,7 @@ void TFormGWUMainALL::buildLayout()
     m_view = new GridTableView(GridViewKind::BandedTable);
     m_view->setObjectName(QStringLiteral("cxGridGWUTV"));
     m_grid->addView(m_view);
-    m_rows = new QStandardItemModel(0, ColumnCount, this);
-    m_rows->setHorizontalHeaderLabels({QStringLiteral("선택"), QStringLiteral("GWU01"), QStringLiteral("등록일자"),
-                                       QStringLiteral("부동산표시"), QStringLiteral("물건구분"), QStringLiteral("구분"),
-                                       QStringLiteral("동/호수\r\n면적/평형"), QStringLiteral("금액"),
-                                       QStringLiteral("핸드폰"), QStringLiteral("전화번호"), QStringLiteral("전화번호2"),
-                                       QStringLiteral("거래처"), QStringLiteral("계약상태"), QStringLiteral("입주일자"),
-                                       QStringLiteral("퇴거일자")});
+    m_rows = newRowsModel();
     m_view->setDataModel(m_rows);
     SetGridLook(*m_grid, true, false);
     m_view->setColumnKind(ColCheck, ColumnKind::CheckBox);
@@ -177,6 +171,18 @@ void TFormGWUMainALL::buildLayout()
     connect(m_view->filterModel(), &QAbstractItemModel::rowsInserted, this, changed);
     connect(m_view->filterModel(), &QAbstractItemModel::modelReset, this, changed);
     main->addWidget(m_grid, 1);
+}
+
+QStandardItemModel *TFormGWUMainALL::newRowsModel()
+{
+    auto *model = new QStandardItemModel(0, ColumnCount, this);
+    model->setHorizontalHeaderLabels({QStringLiteral("선택"), QStringLiteral("GWU01"), QStringLiteral("등록일자"),
+                                      QStringLiteral("부동산표시"), QStringLiteral("물건구분"), QStringLiteral("구분"),
+                                      QStringLiteral("동/호수\r\n면적/평형"), QStringLiteral("금액"),
+                                      QStringLiteral("핸드폰"), QStringLiteral("전화번호"), QStringLiteral("전화번호2"),
+                                      QStringLiteral("거래처"), QStringLiteral("계약상태"), QStringLiteral("입주일자"),
+                                      QStringLiteral("퇴거일자")});
+    return model;
 }
 
 QString TFormGWUMainALL::iniPath() const
@@ -278,15 +284,19 @@ void TFormGWUMainALL::search()
                 return da < db;
             return cp949::encode(a[ColDeal]) < cp949::encode(b[ColDeal]);
         });
+        // Filled apart and then handed to the view in one step: the grid
+        // groups and counts once, not after every cell.
         m_filling = true;
         m_view->filterModel()->clearFilters();
-        m_rows->removeRows(0, m_rows->rowCount());
-        m_rows->setRowCount(int(rows.size()));
+        auto *model = newRowsModel();
+        model->setRowCount(int(rows.size()));
         for (int i = 0; i < rows.size(); ++i) {
-            m_rows->setData(m_rows->index(i, ColCheck), false, Qt::EditRole);
+            model->setData(model->index(i, ColCheck), false, Qt::EditRole);
             for (int col = ColKey; col < ColumnCount; ++col)
-                m_rows->setData(m_rows->index(i, col), rows[i][col], Qt::EditRole);
+                model->setData(model->index(i, col), rows[i][col], Qt::EditRole);
         }
+        m_view->setDataModel(model);
+        delete std::exchange(m_rows, model);
         m_filling = false;
         m_searched = true;
         if (rows.size() < 16)

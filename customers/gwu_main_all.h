@@ -63,6 +63,7 @@ protected:
 private:
     void buildLayout();
     void filterChanged();
+    QStandardItemModel *newRowsModel();
     QString iniPath() const;
 
     DataTable m_gwu;
