@@ -16,7 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
-#include <QStandardItemModel>
+#include <QAbstractItemModel>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>

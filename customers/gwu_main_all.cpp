@@ -25,7 +25,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -57,6 +56,63 @@ BulkTexts bulkTexts(const QString &status)
 }
 
 } // namespace
+
+// The rows of one search: texts per column, the check column as a Boolean.
+// Light enough that tens of thousands of rows fill and go in a moment.
+class ListingRowsModel : public QAbstractTableModel {
+public:
+    ListingRowsModel(QList<QStringList> rows, QObject *parent)
+        : QAbstractTableModel(parent), m_rows(std::move(rows)), m_checked(m_rows.size(), false)
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : TFormGWUMainALL::ColumnCount;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        if (index.column() == TFormGWUMainALL::ColCheck)
+            return bool(m_checked.at(index.row()));
+        return m_rows.at(index.row()).at(index.column());
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        if (index.column() == TFormGWUMainALL::ColCheck)
+            m_checked[index.row()] = value.toBool();
+        else
+            m_rows[index.row()][index.column()] = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() == TFormGWUMainALL::ColCheck)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList captions = {
+            QStringLiteral("선택"),     QStringLiteral("GWU01"),    QStringLiteral("등록일자"),
+            QStringLiteral("부동산표시"), QStringLiteral("물건구분"), QStringLiteral("구분"),
+            QStringLiteral("동/호수\r\n면적/평형"), QStringLiteral("금액"), QStringLiteral("핸드폰"),
+            QStringLiteral("전화번호"), QStringLiteral("전화번호2"), QStringLiteral("거래처"),
+            QStringLiteral("계약상태"), QStringLiteral("입주일자"), QStringLiteral("퇴거일자")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return captions.value(section);
+        return {};
+    }
+
+private:
+    QList<QStringList> m_rows;
+    QList<bool> m_checked;
+};
 
 TFormGWUMainALL::TFormGWUMainALL(QWidget *parent) : QWidget(parent)
 {
@@ -136,7 +192,7 @@ void TFormGWUMainALL::buildLayout()
     m_view = new GridTableView(GridViewKind::BandedTable);
     m_view->setObjectName(QStringLiteral("cxGridGWUTV"));
     m_grid->addView(m_view);
-    m_rows = newRowsModel();
+    m_rows = new ListingRowsModel({}, this);
     m_view->setDataModel(m_rows);
     SetGridLook(*m_grid, true, false);
     m_view->setColumnKind(ColCheck, ColumnKind::CheckBox);
@@ -171,18 +227,6 @@ void TFormGWUMainALL::buildLayout()
     connect(m_view->filterModel(), &QAbstractItemModel::rowsInserted, this, changed);
     connect(m_view->filterModel(), &QAbstractItemModel::modelReset, this, changed);
     main->addWidget(m_grid, 1);
-}
-
-QStandardItemModel *TFormGWUMainALL::newRowsModel()
-{
-    auto *model = new QStandardItemModel(0, ColumnCount, this);
-    model->setHorizontalHeaderLabels({QStringLiteral("선택"), QStringLiteral("GWU01"), QStringLiteral("등록일자"),
-                                      QStringLiteral("부동산표시"), QStringLiteral("물건구분"), QStringLiteral("구분"),
-                                      QStringLiteral("동/호수\r\n면적/평형"), QStringLiteral("금액"),
-                                      QStringLiteral("핸드폰"), QStringLiteral("전화번호"), QStringLiteral("전화번호2"),
-                                      QStringLiteral("거래처"), QStringLiteral("계약상태"), QStringLiteral("입주일자"),
-                                      QStringLiteral("퇴거일자")});
-    return model;
 }
 
 QString TFormGWUMainALL::iniPath() const
@@ -275,26 +319,25 @@ void TFormGWUMainALL::search()
             r[ColMoveOut] = t("GWU41");
             rows << r;
         }
-        std::stable_sort(rows.begin(), rows.end(), [](const QStringList &a, const QStringList &b) {
-            const QByteArray ka = cp949::encode(a[ColKind]), kb = cp949::encode(b[ColKind]);
-            if (ka != kb)
-                return ka < kb;
-            const QByteArray da = cp949::encode(a[ColDesignation]), db = cp949::encode(b[ColDesignation]);
-            if (da != db)
-                return da < db;
-            return cp949::encode(a[ColDeal]) < cp949::encode(b[ColDeal]);
-        });
+        // Sorted by kind, designation and deal in CP949 byte order, each key
+        // encoded once.
+        QList<std::pair<QByteArray, int>> order;
+        order.reserve(rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            order.append({cp949::encode(rows[i][ColKind]) + '\0' + cp949::encode(rows[i][ColDesignation]) + '\0'
+                              + cp949::encode(rows[i][ColDeal]),
+                          i});
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
         // Filled apart and then handed to the view in one step: the grid
         // groups and counts once, not after every cell.
         m_filling = true;
         m_view->filterModel()->clearFilters();
-        auto *model = newRowsModel();
-        model->setRowCount(int(rows.size()));
-        for (int i = 0; i < rows.size(); ++i) {
-            model->setData(model->index(i, ColCheck), false, Qt::EditRole);
-            for (int col = ColKey; col < ColumnCount; ++col)
-                model->setData(model->index(i, col), rows[i][col], Qt::EditRole);
-        }
+        QList<QStringList> sorted;
+        sorted.reserve(order.size());
+        for (const auto &o : std::as_const(order))
+            sorted.append(std::move(rows[o.second]));
+        auto *model = new ListingRowsModel(std::move(sorted), this);
         m_view->setDataModel(model);
         delete std::exchange(m_rows, model);
         m_filling = false;

@@ -13,7 +13,7 @@
 
 class QButtonGroup;
 class QLineEdit;
-class QStandardItemModel;
+class QAbstractItemModel;
 
 namespace gw {
 
@@ -48,7 +48,7 @@ public:
     void showInListingForm();
 
     GridTableView *view() const { return m_view; }
-    QStandardItemModel *rows() const { return m_rows; }
+    QAbstractItemModel *rows() const { return m_rows; }
     // Whether every group is expanded (after the 15-row rule).
     bool groupsExpanded() const { return m_expanded; }
     void expandGroups();
@@ -63,7 +63,6 @@ protected:
 private:
     void buildLayout();
     void filterChanged();
-    QStandardItemModel *newRowsModel();
     QString iniPath() const;
 
     DataTable m_gwu;
@@ -84,7 +83,7 @@ private:
     QButtonGroup *m_status = nullptr;
     GridControl *m_grid = nullptr;
     GridTableView *m_view = nullptr;
-    QStandardItemModel *m_rows = nullptr;
+    QAbstractItemModel *m_rows = nullptr;
     bool m_searched = false;
     bool m_filling = false;
     bool m_expanded = true;

@@ -15,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStandardItemModel>
+#include <QAbstractItemModel>
 #include <QTest>
 
 using namespace gw;
@@ -60,7 +60,7 @@ protected:
         ListingFixture::TearDown();
     }
     QLineEdit *line(const char *name) { return form->findChild<QLineEdit *>(QLatin1String(name)); }
-    QStandardItemModel *rows() { return form->rows(); }
+    QAbstractItemModel *rows() { return form->rows(); }
     QString cell(int row, int col) { return rows()->index(row, col).data().toString(); }
     int rowOfKey(const QString &key)
     {
