@@ -47,11 +47,6 @@ QString gwuIniPath()
     return RequireFolder(GetServerFolder(), QStringLiteral("LOG")) + QStringLiteral("GWUMAIN.INI");
 }
 
-gwdb::Condition keyIs(const QString &key)
-{
-    return gwdb::Condition::compare("GWU01", gwdb::CompareOp::Equal, cp949::encode(key.trimmed()));
-}
-
 } // namespace
 
 TFormGWUMain::TFormGWUMain(QWidget *parent) : RecordForm(QStringLiteral("FormGWUMain"), parent)
