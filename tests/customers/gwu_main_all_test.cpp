@@ -105,6 +105,15 @@ TEST_F(GwuOverview, GroupsCountsAndTheFifteenRowRule)
     QTest::keyClick(FocusedIn(form.get()), Qt::Key_F8);
     EXPECT_FALSE(form->groupsExpanded());
 
+    // A column filter that leaves 15 rows or fewer expands the groups.
+    GridFilterModel::ValueFilter villas;
+    villas.mode = GridFilterModel::ValueFilter::Value;
+    villas.operand = QStringLiteral("빌라");
+    view->filterModel()->setValueFilter(Col::ColKind, villas);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->filteredRowCount(), 8);
+    EXPECT_TRUE(form->groupsExpanded());
+
     // A unit text leaves one row: expanded.
     typeAndSearch("cxTextEdit_GWU12", QStringLiteral("상가"));
     EXPECT_EQ(rows()->rowCount(), 0);   // listing 4 is contracted, the choice is "대기"
