@@ -5,6 +5,7 @@
 #include "app/maintenance_wrapper.h"
 #include "app/menu_customers2.h"
 #include "app/menu_import.h"
+#include "app/menu_listings.h"
 #include "app/menu_quotations.h"
 #include "app/menu_reservations.h"
 #include "app/menu_staff.h"
@@ -83,8 +84,8 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QAction *listingList = nullptr;
     if (edition == 3) {
         QMenu *m = bar->addMenu(u("중개매물관리(&B)   "));
-        listingEntry = notYet(m, "MenuGWUMain", u("&1. 매물 등록"));
-        listingList = notYet(m, "MenuGWUMainALL", u("&2. 매물 현황"));
+        listingEntry = add(m, "MenuGWUMain", u("&1. 매물 등록"), [] { ShowListingForm(); });
+        listingList = add(m, "MenuGWUMainALL", u("&2. 매물 현황"), [] { ShowListingOverview(); });
     }
 
     QMenu *customers = bar->addMenu(u("고객관리(&L)   "));

@@ -16,6 +16,8 @@
 #include "customers/gwm_prt1.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all.h"
+#include "customers/gwu_main.h"
+#include "customers/gwu_main_all.h"
 #include "customers/picture_service_registration.h"
 #include "customers/sms_dialog.h"
 #include "data/data_folder_setup.h"
@@ -109,6 +111,7 @@ int RunProgram(const char *argv0)
     RegisterWaybillForm();
     RegisterPictureWindow();
     RegisterReservationDesk();
+    RegisterListingForm();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,
@@ -120,6 +123,8 @@ int RunProgram(const char *argv0)
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
+    FormGWUMain();
+    FormGWUMainALL();
 
     splash.reset();
     main.show();
@@ -128,6 +133,8 @@ int RunProgram(const char *argv0)
     delete FormGWMain();
     RegisterReservationEntryService(nullptr);
     delete FormGWRMain();
+    delete FormGWUMainALL();
+    delete FormGWUMain();
     return code;
 }
 

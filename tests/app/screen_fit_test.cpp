@@ -28,6 +28,9 @@
 #include "customers/gwmain_seek2.h"
 #include "customers/gwmain_set.h"
 #include "customers/gwmain_sms2.h"
+#include "customers/gwu_main.h"
+#include "customers/gwu_main_all.h"
+#include "customers/gwu_seek.h"
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
@@ -177,6 +180,24 @@ const Row kWindows[] = {
      }},
     {"TFormGWMainSet", plain<TFormGWMainSet>()},
     {"TFormGWMainSeek", plain<TFormGWMainSeek>()},
+    // Property listings.
+    {"TFormGWUMain (browse)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWUMain>();
+         form->show();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWUMain (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWUMain>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWUMainALL", plain<TFormGWUMainALL>()},
+    {"TFormGWUMainSeek (list shown)", [](Surroundings &) {
+         auto seek = std::make_unique<TFormGWUMainSeek>();
+         seek->resize(seek->width(), TFormGWUMainSeek::kSeekListHeight);
+         return std::unique_ptr<QWidget>(std::move(seek));
+     }},
     {"TFormGWMainSubForm", [](Surroundings &s) {
          auto sub = std::make_unique<TFormGWMainSubForm>(&s.customerForm());
          sub->CustomerTable = &s.customerForm().customerTable();

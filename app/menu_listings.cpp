@@ -1,0 +1,29 @@
+#include "app/menu_listings.h"
+
+#include "customers/gwu_main.h"
+#include "customers/gwu_main_all.h"
+
+namespace gw {
+
+namespace {
+
+void bringUp(QWidget *window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
+void ShowListingForm()
+{
+    bringUp(FormGWUMain());
+}
+
+void ShowListingOverview()
+{
+    bringUp(FormGWUMainALL());
+}
+
+} // namespace gw
