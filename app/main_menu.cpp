@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_ledger.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -104,7 +105,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     notYet(staff, "MenuGWNMon", u("&3. 직원 근태관리"), QStringLiteral("SYS"));
 
     QMenu *other = bar->addMenu(u("기타관리(&X)  "));
-    QAction *cashBook = notYet(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"));
+    QAction *cashBook = add(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"), [] { ShowLedgerCashBook(); });
     notYet(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), QStringLiteral("PRT"));
     other->addSeparator();
     notYet(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"));

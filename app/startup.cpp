@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "accounts/gwl_service.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/single_instance.h"
@@ -92,6 +93,7 @@ int RunProgram(const char *argv0)
     RegisterSmsDialog();
     RegisterCustomerForm();
     RegisterCustomerLists();
+    RegisterLedgerService();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,

@@ -137,7 +137,7 @@ TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
     TFormMain main(1);
     for (const char *name :
          {"MenuGWRMain", "MenuGWTelMain", "MenuGWTelALL",
-          "MenuGWTRep2", "MenuGWNmain", "MenuGWNMainALL", "MenuGWNMon", "MenuGWLST2Main",
+          "MenuGWTRep2", "MenuGWNmain", "MenuGWNMainALL", "MenuGWNMon",
           "MenuGWLRep8", "MenuDocMain", "MenuGWGMain", "MenuCIDRep1", "MenuCIDRep2",
           "MenuImport"}) {
         SCOPED_TRACE(name);

@@ -4,6 +4,9 @@
 // inside the 1024 x 768 screen below the main window's strip. A module that
 // adds a window adds its row here. The strip itself, frame included, keeps
 // to its 100 pixels at the top.
+#include "accounts/gwlst2_main.h"
+#include "accounts/gwlst_main.h"
+#include "accounts/gwscope01.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -209,6 +212,20 @@ const Row kWindows[] = {
          return std::unique_ptr<QWidget>(
              new printing::TFormDMFont(QStringLiteral("주소"), QStringLiteral("굴림체"), QStringLiteral("10")));
      }},
+    // Cash ledger.
+    {"TFormGWLST2Main", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWLST2Main>();
+         form->start();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWLSTMain", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWLSTMain>();
+         form->LedgerKey = QStringLiteral("         1M");
+         form->start();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWScope01", plain<TFormGWScope01>()},
+    {"TFormGWLRep5", plain<TFormGWLRep5>()},
 };
 
 } // namespace

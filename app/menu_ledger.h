@@ -1,0 +1,10 @@
+#pragma once
+// The cash-ledger commands of the main menu and toolbar.
+
+namespace gw {
+
+// "&1. 현금출납 관리(매입/매출)" and the toolbar's "현금출납": the general
+// cash book.
+void ShowLedgerCashBook();
+
+} // namespace gw

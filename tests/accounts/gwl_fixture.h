@@ -1,0 +1,50 @@
+#pragma once
+// The ledger tests' data folder (every table created by the data layer), a
+// fixed clock on 2024.05.20 and readers of the ledger tables through
+// python3-dbfread.
+
+#include "core/clock.h"
+#include "tests/customers/gwmain_fixture.h"
+
+#include <QDateTime>
+
+namespace gw::test {
+
+class LedgerFixture : public CustomerFixture {
+protected:
+    void SetUp() override
+    {
+        CustomerFixture::SetUp();
+        setClock([] { return QDateTime(QDate(2024, 5, 20), QTime(9, 0)); });
+    }
+    void TearDown() override
+    {
+        setClock({});
+        CustomerFixture::TearDown();
+    }
+    // The text of a field of records()[row] as python3-dbfread reads it.
+    static QString text(const QJsonArray &rows, int row, const char *field)
+    {
+        return rows.at(row).toObject().value(QLatin1String(field)).toString();
+    }
+    // Numbers come back as their raw text in raw mode.
+    static qint64 number(const QJsonArray &rows, int row, const char *field)
+    {
+        return text(rows, row, field).trimmed().toLongLong();
+    }
+    // Rows sorted by a key field (dbfread gives natural order).
+    static QJsonArray sortedBy(QJsonArray rows, const char *field)
+    {
+        QList<QJsonValue> list(rows.begin(), rows.end());
+        std::stable_sort(list.begin(), list.end(), [field](const QJsonValue &a, const QJsonValue &b) {
+            return a.toObject().value(QLatin1String(field)).toString()
+                   < b.toObject().value(QLatin1String(field)).toString();
+        });
+        QJsonArray out;
+        for (const auto &v : list)
+            out.append(v);
+        return out;
+    }
+};
+
+} // namespace gw::test
