@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "foundation/cursor_grid_model.h"
+#include "foundation/pick_list.h"
 #include "foundation/txedit.h"
 
 #include <QCloseEvent>
@@ -250,7 +251,7 @@ QPushButton *LedgerForm::addBrowseButton(QHBoxLayout *row, const char *name, con
     return b;
 }
 
-QHBoxLayout *LedgerForm::commandRow(const std::function<void(QHBoxLayout *)> &extra)
+QHBoxLayout *LedgerForm::commandRow(const std::function<void(QHBoxLayout *)> &extra, bool withPrint)
 {
     auto *row = new QHBoxLayout;
     addBrowseButton(row, "SpeedButtonAdd", QStringLiteral("입력[F2]"), QStringLiteral("거래내용을 입력합니다"),
@@ -264,8 +265,9 @@ QHBoxLayout *LedgerForm::commandRow(const std::function<void(QHBoxLayout *)> &ex
                     [this] { deleteCommand(); });
     if (extra)
         extra(row);
-    addBrowseButton(row, "SpeedButtonPrint", QStringLiteral("인쇄[F9]"),
-                    QStringLiteral("거래내역을 보고서로 인쇄합니다."), [this] { printCommand(); });
+    if (withPrint)
+        addBrowseButton(row, "SpeedButtonPrint", QStringLiteral("인쇄[F9]"),
+                        QStringLiteral("거래내역을 보고서로 인쇄합니다."), [this] { printCommand(); });
     auto editButton = [&](const char *name, const QString &caption, const QString &hint,
                           std::function<void()> f) {
         QPushButton *b = addButton(name, caption, hint, std::move(f));
@@ -283,6 +285,28 @@ QHBoxLayout *LedgerForm::commandRow(const std::function<void(QHBoxLayout *)> &ex
 TxEdit *LedgerForm::field(const char *name) const
 {
     return findChild<TxEdit *>(QLatin1String(name));
+}
+
+void LedgerForm::pickTradeText(TxEdit *target, TxEdit *next)
+{
+    TxTable list;
+    if (list.Execute(QStringLiteral("QNLST03")) && !list.Value1.trimmed().isEmpty()) {
+        target->SetText(list.Value1.trimmed());
+        if (next)
+            next->setFocus();
+    }
+}
+
+bool LedgerForm::pickOnEmptyEnter(QKeyEvent *event, TxEdit *target, TxEdit *next)
+{
+    const int key = event->key();
+    if (!isEditing() || (key != Qt::Key_Return && key != Qt::Key_Enter) || keyTarget() != target)
+        return false;
+    const QString text = target->Text().trimmed();
+    if (!text.isEmpty() && text != QLatin1String(".  ."))
+        return false;
+    RunAction([=, this] { pickTradeText(target, next); });
+    return true;
 }
 
 void LedgerForm::setFieldText(TxEdit *edit, const QString &text)

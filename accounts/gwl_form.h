@@ -66,13 +66,19 @@ protected:
                            const std::function<void()> &command);
     // The command row: add, edit, delete, the form's own browse commands
     // (`extra` adds them), print, save, cancel, exit.
-    QHBoxLayout *commandRow(const std::function<void(QHBoxLayout *)> &extra = {});
+    QHBoxLayout *commandRow(const std::function<void(QHBoxLayout *)> &extra = {}, bool withPrint = true);
     // A browse command in the row (enabled while browsing).
     QPushButton *addBrowseButton(QHBoxLayout *row, const char *name, const QString &caption,
                                  const QString &hint, const std::function<void()> &command);
     // Whether the grid stands on an entry (its `kindField` not blank).
     virtual bool hasCurrentEntry() { return currentRecNo() != 0; }
     TxEdit *field(const char *name) const;
+    // The pick list of trade texts (QNLST03): a picked value fills target
+    // and the focus goes to next (when given).
+    void pickTradeText(TxEdit *target, TxEdit *next);
+    // Enter while editing in `target` when it is empty (blank or ".  ."):
+    // opens the pick list; true when it did.
+    bool pickOnEmptyEnter(QKeyEvent *event, TxEdit *target, TxEdit *next);
 
     // Fields enabled while editing, light blue while browsing.
     QList<QWidget *> m_entryFields;

@@ -1,6 +1,7 @@
 #include "accounts/gwlst2_main.h"
 
 #include "accounts/gwl_amounts.h"
+#include "accounts/gwlst3_main.h"
 #include "accounts/gwscope01.h"
 #include "core/action.h"
 #include "core/clock.h"
@@ -10,7 +11,6 @@
 #include "data/tables_accounts.h"
 #include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
-#include "foundation/pick_list.h"
 #include "foundation/txedit.h"
 
 #include <QApplication>
@@ -154,7 +154,7 @@ void TFormGWLST2Main::buildLayout()
     addField(left, 2, "xEdit04", QStringLiteral(" 계산서여부"), {}, 1);
     left->addWidget(new QLabel(QStringLiteral("(No/Yes)"), this), 2, 2);
     addField(left, 3, "xEdit05", QStringLiteral("*적    요"), {}, 30);
-    QPushButton *pick = addButton("SpeedButtonPick", QStringLiteral("선택"), {}, [this] { pickSummary(); });
+    QPushButton *pick = addButton("SpeedButtonPick", QStringLiteral("선택"), {}, [this] { pickTradeText(field("xEdit05"), field("xEdit06")); });
     left->addWidget(pick, 3, 2);
     m_editControls << pick;
     addField(left, 4, "xEdit06", QStringLiteral(" 상세내역"), {}, 30);
@@ -457,7 +457,11 @@ void TFormGWLST2Main::printCommand()
 
 void TFormGWLST2Main::fixedItems()
 {
-    ShowInfoMessage(FunctionNotAvailableMessage());
+    TFormGWLST3Main items;
+    items.BookKey = BookKey;
+    if (items.start())
+        items.exec(this);
+    grid()->setFocus();
 }
 
 void TFormGWLST2Main::monthSummary()
@@ -465,28 +469,13 @@ void TFormGWLST2Main::monthSummary()
     ShowInfoMessage(FunctionNotAvailableMessage());
 }
 
-void TFormGWLST2Main::pickSummary()
-{
-    TxTable list;
-    if (list.Execute(QStringLiteral("QNLST03")) && !list.Value1.trimmed().isEmpty()) {
-        field("xEdit05")->SetText(list.Value1.trimmed());
-        field("xEdit06")->setFocus();
-    }
-}
-
 bool TFormGWLST2Main::previewKeyPress(QKeyEvent *event)
 {
     const int key = event->key();
+    if (pickOnEmptyEnter(event, field("xEdit05"), field("xEdit06")))
+        return true;
     if (isEditing() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-        QWidget *target = keyTarget();
-        if (target == field("xEdit05")) {
-            const QString text = field("xEdit05")->Text().trimmed();
-            if (text.isEmpty() || text == QLatin1String(".  .")) {
-                RunAction([this] { pickSummary(); });
-                return true;
-            }
-        }
-        if (target == field("xEdit07") && field("xEdit04")->Text().trimmed() == QLatin1String("N")) {
+        if (keyTarget() == field("xEdit07") && field("xEdit04")->Text().trimmed() == QLatin1String("N")) {
             field("xEdit26")->setFocus();
             field("xEdit26")->selectAll();
             return true;

@@ -64,7 +64,6 @@ protected:
 private:
     void buildLayout();
     void dropModel();
-    void pickSummary();
     void fixedItems();
     void monthSummary();
     void refreshGrid(quint32 recno);

@@ -10,7 +10,6 @@
 #include "data/tables_accounts.h"
 #include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
-#include "foundation/pick_list.h"
 #include "foundation/txedit.h"
 
 #include <QApplication>
@@ -81,7 +80,7 @@ void TFormGWLSTMain::buildLayout()
     panelLayout->addLayout(columns);
     addField(left, 0, "xEdit02", QStringLiteral(" 처리일자"), QStringLiteral("9999.99.99"), 0);
     addField(left, 1, "xEdit03", QStringLiteral("*거래내용"), {}, 30);
-    QPushButton *pick = addButton("SpeedButtonPick", QStringLiteral("선택"), {}, [this] { pickContent(); });
+    QPushButton *pick = addButton("SpeedButtonPick", QStringLiteral("선택"), {}, [this] { pickTradeText(field("xEdit03"), nullptr); });
     left->addWidget(pick, 1, 2);
     m_editControls << pick;
     addField(left, 2, "xEdit09", QStringLiteral(" 거래단가"), QStringLiteral("99,999,999"), 0);
@@ -264,24 +263,9 @@ void TFormGWLSTMain::printCommand()
     ShowInfoMessage(FunctionNotAvailableMessage());
 }
 
-void TFormGWLSTMain::pickContent()
-{
-    TxTable list;
-    if (list.Execute(QStringLiteral("QNLST03")) && !list.Value1.trimmed().isEmpty())
-        field("xEdit03")->SetText(list.Value1.trimmed());
-}
-
 bool TFormGWLSTMain::previewKeyPress(QKeyEvent *event)
 {
-    const int key = event->key();
-    if (isEditing() && (key == Qt::Key_Return || key == Qt::Key_Enter) && keyTarget() == field("xEdit03")) {
-        const QString text = field("xEdit03")->Text().trimmed();
-        if (text.isEmpty() || text == QLatin1String(".  .")) {
-            RunAction([this] { pickContent(); });
-            return true;
-        }
-    }
-    return LedgerForm::previewKeyPress(event);
+    return pickOnEmptyEnter(event, field("xEdit03"), nullptr) || LedgerForm::previewKeyPress(event);
 }
 
 void TFormGWLSTMain::leaving()

@@ -50,7 +50,6 @@ protected:
 private:
     void buildLayout();
     void dropModel();
-    void pickContent();
     void afterRecalc(quint32 recno);
 
     DataTable m_table;

@@ -5,8 +5,12 @@
 
 #include "core/clock.h"
 #include "tests/customers/gwmain_fixture.h"
+#include "tests/support/focused.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QInputMethodEvent>
+#include <QTest>
 
 namespace gw::test {
 
@@ -22,6 +26,29 @@ protected:
         setClock({});
         CustomerFixture::TearDown();
     }
+    // Keys into the focused control of `window` (set by the test).
+    QWidget *focus() { return FocusedIn(window); }
+    void press(int key) { QTest::keyClick(focus(), Qt::Key(key)); }
+    // Types the text into the focused field and leaves it with Enter
+    // (Korean text goes in as the input method hands it over, whole).
+    void type(const QString &text)
+    {
+        QWidget *target = focus();
+        bool ascii = true;
+        for (QChar c : text)
+            ascii = ascii && c.unicode() < 0x80;
+        if (ascii) {
+            QTest::keyClicks(target, text);
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(target, &commit);
+        }
+        press(Qt::Key_Return);
+    }
+
+    QWidget *window = nullptr;
+
     // The text of a field of records()[row] as python3-dbfread reads it.
     static QString text(const QJsonArray &rows, int row, const char *field)
     {

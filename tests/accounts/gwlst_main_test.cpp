@@ -8,8 +8,6 @@
 #include "tests/accounts/gwl_fixture.h"
 #include "tests/support/focused.h"
 
-#include <QApplication>
-#include <QInputMethodEvent>
 #include <QLabel>
 #include <QTableView>
 #include <QTest>
@@ -34,25 +32,7 @@ protected:
         form->LedgerKey = kKey;
         ASSERT_TRUE(form->start());
         form->show();
-    }
-    QWidget *focus() { return FocusedIn(form.get()); }
-    void press(int key) { QTest::keyClick(focus(), Qt::Key(key)); }
-    // Types the text into the focused field and leaves it with Enter
-    // (Korean text goes in as the input method hands it over, whole).
-    void type(const QString &text)
-    {
-        QWidget *target = focus();
-        bool ascii = true;
-        for (QChar c : text)
-            ascii = ascii && c.unicode() < 0x80;
-        if (ascii) {
-            QTest::keyClicks(target, text);
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(target, &commit);
-        }
-        press(Qt::Key_Return);
+        window = form.get();
     }
     TxEdit *edit(const char *name) { return form->findChild<TxEdit *>(QLatin1String(name)); }
     QJsonArray ledger() { return sortedBy(records(QStringLiteral("GWLST.DBF")), "GWLST02"); }

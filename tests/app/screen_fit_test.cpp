@@ -5,6 +5,7 @@
 // adds a window adds its row here. The strip itself, frame included, keeps
 // to its 100 pixels at the top.
 #include "accounts/gwlst2_main.h"
+#include "accounts/gwlst3_main.h"
 #include "accounts/gwlst_main.h"
 #include "accounts/gwscope01.h"
 #include "app/about_box.h"
@@ -221,6 +222,12 @@ const Row kWindows[] = {
     {"TFormGWLSTMain", [](Surroundings &) {
          auto form = std::make_unique<TFormGWLSTMain>();
          form->LedgerKey = QStringLiteral("         1M");
+         form->start();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWLST3Main", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWLST3Main>();
+         form->BookKey = QStringLiteral("XXXXXXXXXX");
          form->start();
          return std::unique_ptr<QWidget>(std::move(form));
      }},
