@@ -1,6 +1,7 @@
 #include "accounts/gwlst2_main.h"
 
 #include "accounts/gwl_amounts.h"
+#include "accounts/gwlst2_calc.h"
 #include "accounts/gwlst3_main.h"
 #include "accounts/gwscope01.h"
 #include "core/action.h"
@@ -466,7 +467,16 @@ void TFormGWLST2Main::fixedItems()
 
 void TFormGWLST2Main::monthSummary()
 {
-    ShowInfoMessage(FunctionNotAvailableMessage());
+    m_yearMonth->setText(QStringLiteral("%1년 %2월").arg(m_book->year()).arg(m_book->month()));
+    gwdb::Cursor &month = m_second.cursor();
+    m_book->scopeMonth(month);
+    {
+        TFormGWLST2Calc calc(month, this);
+        calc.setWindowTitle(calc.windowTitle()
+                            + QString::asprintf(" - %d년 %.2d월", m_book->year(), m_book->month()));
+        prompts().execDialog(&calc);
+    }
+    month.clearScope();
 }
 
 bool TFormGWLST2Main::previewKeyPress(QKeyEvent *event)

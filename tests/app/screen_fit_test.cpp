@@ -4,6 +4,7 @@
 // inside the 1024 x 768 screen below the main window's strip. A module that
 // adds a window adds its row here. The strip itself, frame included, keeps
 // to its 100 pixels at the top.
+#include "accounts/gwlst2_calc.h"
 #include "accounts/gwlst2_main.h"
 #include "accounts/gwlst3_main.h"
 #include "accounts/gwlst_main.h"
@@ -23,6 +24,7 @@
 #include "customers/gwmain_set.h"
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
+#include "data/tables_accounts.h"
 #include "foundation/calendar_dialog.h"
 #include "foundation/form_change_no.h"
 #include "foundation/form_dbf_to_xls.h"
@@ -230,6 +232,11 @@ const Row kWindows[] = {
          form->BookKey = QStringLiteral("XXXXXXXXXX");
          form->start();
          return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWLST2Calc", [](Surroundings &) {
+         DataTable book;
+         OpenCashBookTable(book);
+         return std::unique_ptr<QWidget>(new TFormGWLST2Calc(book.cursor()));
      }},
     {"TFormGWScope01", plain<TFormGWScope01>()},
     {"TFormGWLRep5", plain<TFormGWLRep5>()},
