@@ -1,6 +1,7 @@
 #include "accounts/gwlst2_main.h"
 
 #include "accounts/gwl_amounts.h"
+#include "accounts/gwl_prints.h"
 #include "accounts/gwlst2_calc.h"
 #include "accounts/gwlst3_main.h"
 #include "accounts/gwscope01.h"
@@ -10,7 +11,6 @@
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/tables_accounts.h"
-#include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/txedit.h"
 
@@ -453,7 +453,9 @@ void TFormGWLST2Main::printCommand()
 {
     if (!checkRight(QStringLiteral("PRT")))
         return;
-    ShowInfoMessage(FunctionNotAvailableMessage());
+    TFormGWLRep5 period(this);
+    if (prompts().execDialog(&period) == QDialog::Accepted)
+        PrintCashBookPeriod(m_second, BookKey, period);
 }
 
 void TFormGWLST2Main::fixedItems()

@@ -1,6 +1,7 @@
 #include "accounts/gwlst_main.h"
 
 #include "accounts/gwl_amounts.h"
+#include "accounts/gwl_prints.h"
 #include "accounts/gwscope01.h"
 #include "core/action.h"
 #include "core/clock.h"
@@ -8,7 +9,6 @@
 #include "core/date_text.h"
 #include "core/prompts.h"
 #include "data/tables_accounts.h"
-#include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/txedit.h"
 
@@ -260,7 +260,17 @@ void TFormGWLSTMain::printCommand()
 {
     if (!checkRight(QStringLiteral("PRT")))
         return;
-    ShowInfoMessage(FunctionNotAvailableMessage());
+    TFormGWScope01 period(this);
+    if (prompts().execDialog(&period) != QDialog::Accepted)
+        return;
+    // A cursor of its own walks the period; the grid stays where it is.
+    DataTable entries;
+    OpenReceivableTable(entries);
+    m_ledger->scopePeriod(entries.cursor(), TFormGWScope01::boundBytes(period.DateFrom),
+                          TFormGWScope01::boundBytes(period.DateTo));
+    TGWLPrt1 print;
+    print.Table = &entries.cursor();
+    print.Print(QStringLiteral("거래 내역 현황 ( ") + period.ScopeCaption + QStringLiteral(" )"));
 }
 
 bool TFormGWLSTMain::previewKeyPress(QKeyEvent *event)

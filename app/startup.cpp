@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "accounts/gwl_prints.h"
 #include "accounts/gwl_service.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
@@ -81,6 +82,7 @@ int RunProgram(const char *argv0)
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
+    RegisterLedgerPrintTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {

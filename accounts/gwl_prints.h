@@ -1,0 +1,86 @@
+#pragma once
+// The ledger's list prints, each filling a text template of the data
+// folder's sys through the record-loop driver (which asks for the target):
+//  - TGWLPrt5 ("GWLPrt#5", 16 lines): one cash book over a period, by date,
+//    with the closing summary (totals, tax-invoiced sales and purchases,
+//    one row per summary text);
+//  - TGWLPrt1 ("GWLPrt#1", 12 lines): one customer's receipts over a
+//    period, by date, the totals so far in every page foot.
+// New data folders get default templates of both (RegisterLedgerPrintTemplates).
+
+#include "data/query_routines.h"
+#include "printing/print_template.h"
+
+#include <QList>
+
+namespace gwdb {
+class Cursor;
+}
+
+namespace printing {
+class TxDBReport;
+}
+
+namespace gw {
+
+class DataTable;
+
+// Sums and page state shared by the ledger prints.
+class LedgerPrint {
+protected:
+    bool load(const QString &reportName, int lastIndex);
+    void putHead(const QString &title);
+    void put(int line, const printing::TemplateFields &pairs = {});
+    static QString amount(qint64 value, const char *width = "9,999,999,999");
+
+    QList<QByteArray> m_lines;
+    printing::TxDBReport *m_report = nullptr;
+    int m_page = 1;
+    int m_sequence = 0;
+};
+
+class TGWLPrt5 : public LedgerPrint {
+public:
+    gwdb::Cursor *Table = nullptr;       // scoped to the book and period
+    SqlQuery *SummaryQuery = nullptr;    // GWLST05, CNT, SUM26, SUM27, SUM2627
+    void Print(const QString &title);
+
+private:
+    void start();
+    void body();
+    void foot();
+    void closingSummary();
+
+    qint64 m_sum26 = 0, m_sum27 = 0;
+    int m_salesCount = 0, m_purchaseCount = 0;
+    qint64 m_sales22 = 0, m_sales23 = 0, m_purchase22 = 0, m_purchase23 = 0;
+    bool m_summaryDone = false;
+};
+
+class TGWLPrt1 : public LedgerPrint {
+public:
+    gwdb::Cursor *Table = nullptr;       // scoped to the ledger and period
+    void Print(const QString &title);
+
+private:
+    void body();
+    void foot();
+
+    qint64 m_sum05 = 0, m_sum06 = 0, m_sum07 = 0;
+    bool m_firstOnPage = true;
+};
+
+// The summary text of a cash-book entry in the prints: summary, " - " and
+// the details when there are any, blanks squeezed, cut to 30 bytes.
+QString LedgerSummaryText(const QString &summary, const QString &details);
+
+// The cash book's print over the period chosen in TFormGWLRep5: scopes
+// `second` (open on GWLST2.DBF), runs the summary query and TGWLPrt5.
+class TFormGWScope01;
+void PrintCashBookPeriod(DataTable &second, const QString &bookKey, const TFormGWScope01 &period);
+
+QByteArray DefaultCashBookPrintTemplate();
+QByteArray DefaultReceiptsPrintTemplate();
+void RegisterLedgerPrintTemplates();
+
+} // namespace gw
