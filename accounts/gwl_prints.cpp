@@ -93,6 +93,42 @@ QString LedgerPrint::amount(qint64 value, const char *width)
     return FormatAmount(QLatin1String(width), value);
 }
 
+void LedgerPrint::resetCashSums()
+{
+    m_sum26 = m_sum27 = 0;
+    m_salesCount = m_purchaseCount = 0;
+    m_sales22 = m_sales23 = m_purchase22 = m_purchase23 = 0;
+}
+
+void LedgerPrint::addCashSums(const gwdb::Cursor &c)
+{
+    m_sum26 += c.integer("GWLST26");
+    m_sum27 += c.integer("GWLST27");
+    if (decoded(c.text("GWLST04")) != QLatin1String("Y"))
+        return;
+    const QByteArray kind = c.text("GWLST03");
+    if (kind == "2") {
+        ++m_salesCount;
+        m_sales22 += c.integer("GWLST22");
+        m_sales23 += c.integer("GWLST23");
+    } else if (kind == "1") {
+        ++m_purchaseCount;
+        m_purchase22 += c.integer("GWLST22");
+        m_purchase23 += c.integer("GWLST23");
+    }
+}
+
+void LedgerPrint::putCashTotals()
+{
+    put(9, fields({{".SUM26", amount(m_sum26)}, {".SUM27", amount(m_sum27)}}));
+    put(10, fields({{".CNT22", QStringLiteral("(%1 건)").arg(m_salesCount)},
+                    {".SUM22", amount(m_sales22)},
+                    {".SUM23", amount(m_sales23, "999,999,999")}}));
+    put(11, fields({{".CNT24", QStringLiteral("(%1 건)").arg(m_purchaseCount)},
+                    {".SUM24", amount(m_purchase22)},
+                    {".SUM25", amount(m_purchase23, "999,999,999")}}));
+}
+
 // --- cash book -----------------------------------------------------------------
 
 void TGWLPrt5::Print(const QString &title)
@@ -125,9 +161,7 @@ void TGWLPrt5::start()
 {
     m_page = 1;
     m_sequence = 0;
-    m_sum26 = m_sum27 = 0;
-    m_salesCount = m_purchaseCount = 0;
-    m_sales22 = m_sales23 = m_purchase22 = m_purchase23 = 0;
+    resetCashSums();
     m_summaryDone = false;
 }
 
@@ -144,32 +178,13 @@ void TGWLPrt5::body()
                    {".LST30", amount(c.integer("GWLST30"))},
                    {".LST26", amount(c.integer("GWLST26"))},
                    {".LST27", amount(c.integer("GWLST27"))}}));
-    m_sum26 += c.integer("GWLST26");
-    m_sum27 += c.integer("GWLST27");
-    if (taxed) {
-        const QByteArray kind = c.text("GWLST03");
-        if (kind == "2") {
-            ++m_salesCount;
-            m_sales22 += c.integer("GWLST22");
-            m_sales23 += c.integer("GWLST23");
-        } else if (kind == "1") {
-            ++m_purchaseCount;
-            m_purchase22 += c.integer("GWLST22");
-            m_purchase23 += c.integer("GWLST23");
-        }
-    }
+    addCashSums(c);
 }
 
 void TGWLPrt5::closingSummary()
 {
     put(8);
-    put(9, fields({{".SUM26", amount(m_sum26)}, {".SUM27", amount(m_sum27)}}));
-    put(10, fields({{".CNT22", QStringLiteral("(%1 건)").arg(m_salesCount)},
-                    {".SUM22", amount(m_sales22)},
-                    {".SUM23", amount(m_sales23, "999,999,999")}}));
-    put(11, fields({{".CNT24", QStringLiteral("(%1 건)").arg(m_purchaseCount)},
-                    {".SUM24", amount(m_purchase22)},
-                    {".SUM25", amount(m_purchase23, "999,999,999")}}));
+    putCashTotals();
     m_report->CheckPageBreak();
     if (!SummaryQuery)
         return;
@@ -244,6 +259,69 @@ void TGWLPrt1::foot()
     put(9, fields({{".SUM05", amount(m_sum05)}, {".SUM06", amount(m_sum06)}, {".SUM07", amount(m_sum07)}}));
     put(10);
     put(11);
+}
+
+// --- customer books ---------------------------------------------------------------
+
+void TGWLPrt8::Print(const QString &title)
+{
+    if (!load(QStringLiteral("GWLPrt#8"), 13))
+        return;
+    printing::CursorSource source(*Table);
+    printing::TxDBReport report;
+    report.Title = title;
+    report.ReportName = QStringLiteral("GWLPrt#8");
+    report.FootLines = 12;
+    report.Table = &source;
+    report.OnStart = [this] {
+        m_page = 1;
+        m_sequence = 0;
+        resetCashSums();
+    };
+    report.OnHead = [this, title] { putHead(title); };
+    report.OnBody = [this] { body(); };
+    report.OnFoot = [this] { foot(); };
+    m_report = &report;
+    report.Run();
+    m_report = nullptr;
+}
+
+void TGWLPrt8::body()
+{
+    const gwdb::Cursor &c = *Table;
+    ++m_sequence;
+    QString name, phone, kind;
+    gwdb::Cursor &customers = *CustomerTable;
+    if (customers.seek(c.paddedText("GWLST01")) && customers.found()) {
+        name = decoded(customers.text("GWM01"));
+        kind = decoded(customers.text("GWM04"));
+        if (!decoded(customers.text("CID12")).isEmpty())
+            phone = decoded(customers.text("GWM12"));
+        else if (!decoded(customers.text("CID27")).isEmpty())
+            phone = decoded(customers.text("GWM27"));
+        else if (!decoded(customers.text("CID34")).isEmpty())
+            phone = decoded(customers.text("GWM34"));
+    }
+    const bool taxed = decoded(c.text("GWLST04")) == QLatin1String("Y");
+    put(7, fields({{".SEQ", QString::asprintf("%4d", m_sequence)},
+                   {".LST02", decoded(c.text("GWLST02"))},
+                   {".LST05", LedgerSummaryText(decoded(c.text("GWLST05")), decoded(c.memo("GWLST06")))},
+                   {".LST01", cp949::decode(c.paddedText("GWLST01"))},
+                   {".LST04", taxed ? QStringLiteral("   Y") : QString()},
+                   {".LST26", amount(c.integer("GWLST26"))},
+                   {".LST27", amount(c.integer("GWLST27"))},
+                   {".GWM01", name},
+                   {".GWM12", phone},
+                   {".GWM04", kind}}));
+    addCashSums(c);
+}
+
+void TGWLPrt8::foot()
+{
+    put(8);
+    putCashTotals();
+    put(12);
+    put(13);
 }
 
 // --- the cash book's period print ---------------------------------------------------
@@ -325,11 +403,33 @@ QByteArray DefaultReceiptsPrintTemplate()
     });
 }
 
+QByteArray DefaultCustomerBooksPrintTemplate()
+{
+    const QString rule(150, u'=');
+    return joinLines({
+        QStringLiteral(".HEAD"),
+        QString(),
+        QStringLiteral(" 출력일자 : .DATE                                                                                                                  페이지 : .PG"),
+        QStringLiteral(" ") + rule,
+        QStringLiteral(" 순번 거래일자   적요/상세내역                  고객번호   Tax     지출/매입     수입/매출 고객명     전화번호       분류"),
+        QStringLiteral(" ") + rule,
+        QString(),
+        QStringLiteral(" .SEQ .LST02     .LST05                         .LST01     .LST04 .LST26        .LST27        .GWM01     .GWM12         .GWM04"),
+        QStringLiteral(" ") + QString(150, u'-'),
+        QStringLiteral("                                              합        계 :        .SUM26        .SUM27"),
+        QStringLiteral(" 세금계산서 매출 .CNT22      공급가액 .SUM22          부가세 .SUM23"),
+        QStringLiteral(" 세금계산서 매입 .CNT24      공급가액 .SUM24          부가세 .SUM25"),
+        QStringLiteral(" ") + rule,
+        QString(),
+    });
+}
+
 void RegisterLedgerPrintTemplates()
 {
     DataFolderInitializer::add(QStringLiteral("GWLPRT"), [](const QString &dataFolder) {
         writeTemplate(dataFolder, QStringLiteral("GWLPrt#1.txt"), DefaultReceiptsPrintTemplate());
         writeTemplate(dataFolder, QStringLiteral("GWLPrt#5.txt"), DefaultCashBookPrintTemplate());
+        writeTemplate(dataFolder, QStringLiteral("GWLPrt#8.txt"), DefaultCustomerBooksPrintTemplate());
     });
 }
 

@@ -5,7 +5,10 @@
 //    with the closing summary (totals, tax-invoiced sales and purchases,
 //    one row per summary text);
 //  - TGWLPrt1 ("GWLPrt#1", 12 lines): one customer's receipts over a
-//    period, by date, the totals so far in every page foot.
+//    period, by date, the totals so far in every page foot;
+//  - TGWLPrt8 ("GWLPrt#8", 14 lines): the entries of every customer's cash
+//    book in a period, by date, each with its customer's name, phone and
+//    class, the totals so far in every page foot.
 // New data folders get default templates of both (RegisterLedgerPrintTemplates).
 
 #include "data/query_routines.h"
@@ -33,6 +36,15 @@ protected:
     void put(int line, const printing::TemplateFields &pairs = {});
     static QString amount(qint64 value, const char *width = "9,999,999,999");
 
+    // The cash-book sums: expense, income, and the tax-invoiced sales and
+    // purchases (count, amount, VAT); lines 9 to 11 of the templates.
+    void resetCashSums();
+    void addCashSums(const gwdb::Cursor &entry);
+    void putCashTotals();
+    qint64 m_sum26 = 0, m_sum27 = 0;
+    int m_salesCount = 0, m_purchaseCount = 0;
+    qint64 m_sales22 = 0, m_sales23 = 0, m_purchase22 = 0, m_purchase23 = 0;
+
     QList<QByteArray> m_lines;
     printing::TxDBReport *m_report = nullptr;
     int m_page = 1;
@@ -51,9 +63,6 @@ private:
     void foot();
     void closingSummary();
 
-    qint64 m_sum26 = 0, m_sum27 = 0;
-    int m_salesCount = 0, m_purchaseCount = 0;
-    qint64 m_sales22 = 0, m_sales23 = 0, m_purchase22 = 0, m_purchase23 = 0;
     bool m_summaryDone = false;
 };
 
@@ -70,6 +79,17 @@ private:
     bool m_firstOnPage = true;
 };
 
+class TGWLPrt8 : public LedgerPrint {
+public:
+    gwdb::Cursor *Table = nullptr;          // the selected entries, by date
+    gwdb::Cursor *CustomerTable = nullptr;  // GWM.DBF on tag GWM05
+    void Print(const QString &title);
+
+private:
+    void body();
+    void foot();
+};
+
 // The summary text of a cash-book entry in the prints: summary, " - " and
 // the details when there are any, blanks squeezed, cut to 30 bytes.
 QString LedgerSummaryText(const QString &summary, const QString &details);
@@ -81,6 +101,7 @@ void PrintCashBookPeriod(DataTable &second, const QString &bookKey, const TFormG
 
 QByteArray DefaultCashBookPrintTemplate();
 QByteArray DefaultReceiptsPrintTemplate();
+QByteArray DefaultCustomerBooksPrintTemplate();
 void RegisterLedgerPrintTemplates();
 
 } // namespace gw

@@ -161,6 +161,12 @@ bool TFormGWScope01::previewKeyPress(QKeyEvent *event)
 
 void TFormGWScope01::accept()
 {
+    readChoice();
+    QDialog::accept();
+}
+
+void TFormGWScope01::readChoice()
+{
     if (m_day->isChecked()) {
         ScopeMode = 1;
         DateFrom = DateTo = m_dayEdit->Text();
@@ -180,7 +186,6 @@ void TFormGWScope01::accept()
         DateTo = allTo();
         ScopeCaption = QStringLiteral("전체");
     }
-    QDialog::accept();
 }
 
 void TFormGWScope01::done(int result)

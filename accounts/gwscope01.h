@@ -43,9 +43,12 @@ protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
+    // Sets the four results from the selected choice.
+    void readChoice();
+    void accept() override;
+
 private:
     void showChoice();
-    void accept() override;
 
     QRadioButton *m_day, *m_month, *m_range, *m_all = nullptr;
     TxEdit *m_dayEdit, *m_monthEdit, *m_fromEdit, *m_toEdit;

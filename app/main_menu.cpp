@@ -106,7 +106,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
 
     QMenu *other = bar->addMenu(u("기타관리(&X)  "));
     QAction *cashBook = add(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"), [] { ShowLedgerCashBook(); });
-    notYet(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), QStringLiteral("PRT"));
+    add(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), [] { ShowLedgerPeriodReport(); });
     other->addSeparator();
     notYet(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"));
     other->addSeparator();

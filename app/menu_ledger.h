@@ -7,4 +7,7 @@ namespace gw {
 // cash book.
 void ShowLedgerCashBook();
 
+// "&2. 기간별 고객 입출금 현황" (right "PRT"): the customer books' period print.
+void ShowLedgerPeriodReport();
+
 } // namespace gw

@@ -4,8 +4,10 @@
 #include "accounts/gwl_prints.h"
 #include "accounts/gwlst2_main.h"
 #include "accounts/gwlst_main.h"
+#include "accounts/gwlrep8.h"
 
 #include "core/data_folder_initializer.h"
+#include "data/tables_customer.h"
 #include "tests/accounts/gwl_fixture.h"
 #include "tests/support/golden.h"
 
@@ -117,4 +119,52 @@ TEST_F(LedgerPrints, ReceiptsSeparatorNeverOpensAPage)
     }
     EXPECT_GE(pages, 2);
     EXPECT_TRUE(cp949::decode(printed).contains(QStringLiteral("  40 2024.05.20")));
+}
+
+TEST_F(LedgerPrints, CustomerBooksOfAMonthByDateWithTheirCustomers)
+{
+    appendRows(OpenCustomerTable,
+               {{{"GWM05", "         1"}, {"GWM01", "홍길동"}, {"GWM04", "VIP"}, {"GWM12", "010-1234-5678"},
+                 {"CID12", "01012345678"}, {"GWM34", " 02-555-0000"}, {"CID34", "025550000"}},
+                {{"GWM05", "         2"}, {"GWM01", "김영희"}, {"GWM34", " 02-555-1234"}, {"CID34", "025551234"}}});
+    using Row = QList<QPair<QString, QString>>;
+    auto entry = [](const char *key, const char *date, const char *kind, const char *flag, const char *summary,
+                    const char *details, qint64 total) {
+        return Row{{"GWLST01", key}, {"GWLST02", date}, {"GWLST03", kind}, {"GWLST04", flag},
+                   {"GWLST05", QString::fromUtf8(summary) + QString::fromUtf8(details)},
+                   {"GWLST22", QString::number(total / 11 * 10)}, {"GWLST23", QString::number(total / 11)},
+                   {QString::fromLatin1(QByteArray(kind) == "2" ? "GWLST27" : "GWLST26"), QString::number(total)}};
+    };
+    appendRows(OpenCashBookTable, {entry("         1", "2024.05.10", "2", "Y", "회비", "", 22000),
+                                   entry("         2", "2024.05.03", "1", "N", "환불", "", 5000),
+                                   entry("         9", "2024.05.07", "2", "N", "회비", "", 7000),
+                                   entry("XXXXXXXXXX", "2024.05.05", "2", "N", "일반장부", "", 1000),
+                                   entry("         1", "2024.06.01", "2", "N", "회비", "", 3000)});
+    TFormGWLRep8 dialog;
+    dialog.show();
+    window = &dialog;
+    dialog.findChild<QRadioButton *>(QStringLiteral("RadioButtonMonth"))->click();
+    const QString out = folders.programFolder() + QStringLiteral("customers.txt");
+    prompts.answerDialog([](QDialog *d) {
+        d->findChild<QPushButton *>(QStringLiteral("BitBtnDoc"))->click();
+        return d->result();
+    });
+    prompts.answerFile(out);
+    press(Qt::Key_F12);
+    EXPECT_TRUE(dialog.isVisible());   // open for another print
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
+    const QByteArray printed = readAll(out);
+    ExpectGolden(printed, QStringLiteral(GW_TEST_SOURCE_DIR "/golden/gwlprt8_month.txt"));
+    const QString text = cp949::decode(printed);
+    EXPECT_TRUE(text.contains(QStringLiteral("거래 내역 현황 ( 월별: 2024.05 )")));
+    const qsizetype first = text.indexOf(QStringLiteral("2024.05.03 환불"));
+    const qsizetype second = text.indexOf(QStringLiteral("2024.05.07 회비"));
+    const qsizetype third = text.indexOf(QStringLiteral("2024.05.10 회비"));
+    EXPECT_TRUE(first > 0 && first < second && second < third) << first << " " << second << " " << third;
+    EXPECT_FALSE(text.contains(QStringLiteral("일반장부")));
+    EXPECT_FALSE(text.contains(QStringLiteral("2024.06.01")));
+    EXPECT_TRUE(text.contains(QStringLiteral("김영희     02-555-1234")));
+    EXPECT_TRUE(text.contains(QStringLiteral("홍길동     010-1234-5678  VIP")));
+    press(Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
 }

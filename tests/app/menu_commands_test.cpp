@@ -138,7 +138,7 @@ TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
     for (const char *name :
          {"MenuGWRMain", "MenuGWTelMain", "MenuGWTelALL",
           "MenuGWTRep2", "MenuGWNmain", "MenuGWNMainALL", "MenuGWNMon",
-          "MenuGWLRep8", "MenuDocMain", "MenuGWGMain", "MenuCIDRep1", "MenuCIDRep2",
+          "MenuDocMain", "MenuGWGMain", "MenuCIDRep1", "MenuCIDRep2",
           "MenuImport"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(f.run(main, QString::fromLatin1(name)).isEmpty());

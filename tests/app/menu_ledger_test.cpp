@@ -73,6 +73,24 @@ TEST_F(LedgerMenu, MenuAndToolbarOpenTheGeneralCashBook)
     EXPECT_TRUE(prompts.unanswered().isEmpty());
 }
 
+TEST_F(LedgerMenu, ThePeriodReportOfCustomerBooksNeedsThePrintRight)
+{
+    TFormMain main(1);
+    prompts.answerDialog([](QDialog *d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("기간별 고객 입출금 현황"));
+        return int(QDialog::Rejected);
+    });
+    main.findChild<QAction *>(QStringLiteral("MenuGWLRep8"))->trigger();
+    EXPECT_EQ(prompts.shown().size(), 1);
+
+    session().setUser(QStringLiteral("tester"), {QStringLiteral("ADD")}, false);
+    prompts.clear();
+    main.findChild<QAction *>(QStringLiteral("MenuGWLRep8"))->trigger();
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_EQ(prompts.shown().size(), 1);   // the refusal only
+    session().setLoginsOff();
+}
+
 TEST_F(LedgerMenu, CustomerFormsReachTheirBooksThroughTheService)
 {
     QString key;

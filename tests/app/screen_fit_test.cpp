@@ -6,6 +6,7 @@
 // to its 100 pixels at the top.
 #include "accounts/gwlst2_calc.h"
 #include "accounts/gwlst2_main.h"
+#include "accounts/gwlrep8.h"
 #include "accounts/gwlst3_main.h"
 #include "accounts/gwlst_main.h"
 #include "accounts/gwscope01.h"
@@ -240,6 +241,7 @@ const Row kWindows[] = {
      }},
     {"TFormGWScope01", plain<TFormGWScope01>()},
     {"TFormGWLRep5", plain<TFormGWLRep5>()},
+    {"TFormGWLRep8", plain<TFormGWLRep8>()},
 };
 
 } // namespace
