@@ -11,6 +11,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -191,8 +192,32 @@ void LedgerForm::applyMode(Mode mode)
         m_grid->setFocus();
 }
 
+void LedgerForm::dropGridModel()
+{
+    if (m_model) {
+        m_grid->setModel(nullptr);
+        delete std::exchange(m_model, nullptr);
+    }
+}
+
+QWidget *LedgerForm::makePanel(QGridLayout *&left, QGridLayout *&right, QVBoxLayout *&panelLayout)
+{
+    auto *panel = new QGroupBox(this);
+    panel->setObjectName(QStringLiteral("PanelEntry"));
+    panelLayout = new QVBoxLayout(panel);
+    panelLayout->addWidget(modeLabel());
+    auto *columns = new QHBoxLayout;
+    left = new QGridLayout;
+    right = new QGridLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    panelLayout->addLayout(columns);
+    return panel;
+}
+
 void LedgerForm::setGridModel(CursorGridModel *model)
 {
+    m_model = model;
     m_grid->setModel(model);
     model->setParent(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {

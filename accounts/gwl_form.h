@@ -13,6 +13,7 @@
 class QDialog;
 class QGridLayout;
 class QHBoxLayout;
+class QVBoxLayout;
 class QPushButton;
 class QTableView;
 class TxEdit;
@@ -56,9 +57,14 @@ protected:
     void applyMode(Mode mode) override;
 
     // Builds the grid; its model is set once the tables are open (owned
-    // by the grid afterwards).
+    // by the form). The model reads the table: a form drops it before its
+    // tables close (and in its destructor).
     QTableView *makeGrid();
     void setGridModel(CursorGridModel *model);
+    void dropGridModel();
+    // The entry panel: the mode caption above two columns of fields.
+    QWidget *makePanel(QGridLayout *&left, QGridLayout *&right, QVBoxLayout *&panelLayout);
+    CursorGridModel *m_model = nullptr;
     // A caption and a TxEdit in the entry panel's row.
     TxEdit *addField(QGridLayout *layout, int row, const char *name, const QString &caption,
                      const QString &format, int maxBytes);

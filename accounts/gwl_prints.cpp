@@ -64,10 +64,38 @@ QString LedgerSummaryText(const QString &summary, const QString &details)
 
 // --- shared --------------------------------------------------------------------
 
-bool LedgerPrint::load(const QString &reportName, int lastIndex)
+void LedgerPrint::run(const QString &reportName, int lastIndex, const QString &title, gwdb::Cursor &table,
+                      const std::function<void()> &start, const std::function<void()> &body,
+                      const std::function<void()> &foot)
 {
-    return printing::LoadPrintTemplate(printing::templatePath(reportName + QStringLiteral(".txt")), m_lines,
-                                       lastIndex);
+    if (!printing::LoadPrintTemplate(printing::templatePath(reportName + QStringLiteral(".txt")), m_lines,
+                                     lastIndex))
+        return;
+    printing::CursorSource source(table);
+    printing::TxDBReport report;
+    report.Title = title;
+    report.ReportName = reportName;
+    report.FootLines = 12;
+    report.Table = &source;
+    report.OnStart = [this, start] {
+        m_page = 1;
+        m_sequence = 0;
+        resetCashSums();
+        start();
+    };
+    report.OnHead = [this, title] { putHead(title); };
+    report.OnBody = body;
+    report.OnFoot = foot;
+    m_report = &report;
+    m_source = &source;
+    report.Run();
+    m_report = nullptr;
+    m_source = nullptr;
+}
+
+bool LedgerPrint::atEnd() const
+{
+    return m_source && m_source->eof();
 }
 
 void LedgerPrint::putHead(const QString &title)
@@ -133,36 +161,14 @@ void LedgerPrint::putCashTotals()
 
 void TGWLPrt5::Print(const QString &title)
 {
-    if (!load(QStringLiteral("GWLPrt#5"), 15))
-        return;
-    printing::CursorSource source(*Table);
-    printing::TxDBReport report;
-    report.Title = title;
-    report.ReportName = QStringLiteral("GWLPrt#5");
-    report.FootLines = 12;
-    report.Table = &source;
-    report.OnStart = [this] { start(); };
-    report.OnHead = [this, title] { putHead(title); };
-    report.OnBody = [this] { body(); };
-    report.OnFoot = [this, &source] {
-        // The last page's foot comes after the closing summary.
-        if (source.eof() && !m_summaryDone) {
-            m_summaryDone = true;
-            closingSummary();
-        }
-        foot();
-    };
-    m_report = &report;
-    report.Run();
-    m_report = nullptr;
-}
-
-void TGWLPrt5::start()
-{
-    m_page = 1;
-    m_sequence = 0;
-    resetCashSums();
-    m_summaryDone = false;
+    run(QStringLiteral("GWLPrt#5"), 15, title, *Table, [this] { m_summaryDone = false; }, [this] { body(); },
+        [this] {
+            // The last page's foot comes after the closing summary.
+            if (atEnd() && !std::exchange(m_summaryDone, true))
+                closingSummary();
+            put(14);
+            put(15);
+        });
 }
 
 void TGWLPrt5::body()
@@ -198,47 +204,21 @@ void TGWLPrt5::closingSummary()
     }
 }
 
-void TGWLPrt5::foot()
-{
-    put(14);
-    put(15);
-}
-
 // --- receipts -------------------------------------------------------------------
 
 void TGWLPrt1::Print(const QString &title)
 {
-    if (!load(QStringLiteral("GWLPrt#1"), 11))
-        return;
-    printing::CursorSource source(*Table);
-    printing::TxDBReport report;
-    report.Title = title;
-    report.ReportName = QStringLiteral("GWLPrt#1");
-    report.FootLines = 12;
-    report.Table = &source;
-    report.OnStart = [this] {
-        m_page = 1;
-        m_sequence = 0;
-        m_sum05 = m_sum06 = m_sum07 = 0;
-    };
-    report.OnHead = [this, title] {
-        putHead(title);
-        m_firstOnPage = true;
-    };
-    report.OnBody = [this] { body(); };
-    report.OnFoot = [this] { foot(); };
-    m_report = &report;
-    report.Run();
-    m_report = nullptr;
+    run(QStringLiteral("GWLPrt#1"), 11, title, *Table, [this] { m_sum05 = m_sum06 = m_sum07 = 0; },
+        [this] { body(); }, [this] { foot(); });
 }
 
 void TGWLPrt1::body()
 {
     const gwdb::Cursor &c = *Table;
     ++m_sequence;
-    if (!m_firstOnPage)
+    // The separator goes between entries, never at the top of a page.
+    if (m_report->Prt->CurrentRow > 6)
         put(6);
-    m_firstOnPage = false;
     put(7, fields({{".SEQ", QString::asprintf("%4d", m_sequence)},
                    {".GWLST02", decoded(c.text("GWLST02"))},
                    {".GWLST03", cp949::cutText(SqueezeChar(decoded(c.memo("GWLST03")), u' '), 30)},
@@ -265,25 +245,7 @@ void TGWLPrt1::foot()
 
 void TGWLPrt8::Print(const QString &title)
 {
-    if (!load(QStringLiteral("GWLPrt#8"), 13))
-        return;
-    printing::CursorSource source(*Table);
-    printing::TxDBReport report;
-    report.Title = title;
-    report.ReportName = QStringLiteral("GWLPrt#8");
-    report.FootLines = 12;
-    report.Table = &source;
-    report.OnStart = [this] {
-        m_page = 1;
-        m_sequence = 0;
-        resetCashSums();
-    };
-    report.OnHead = [this, title] { putHead(title); };
-    report.OnBody = [this] { body(); };
-    report.OnFoot = [this] { foot(); };
-    m_report = &report;
-    report.Run();
-    m_report = nullptr;
+    run(QStringLiteral("GWLPrt#8"), 13, title, *Table, [] {}, [this] { body(); }, [this] { foot(); });
 }
 
 void TGWLPrt8::body()

@@ -16,11 +16,14 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace gwdb {
 class Cursor;
 }
 
 namespace printing {
+class RecordSource;
 class TxDBReport;
 }
 
@@ -31,7 +34,14 @@ class DataTable;
 // Sums and page state shared by the ledger prints.
 class LedgerPrint {
 protected:
-    bool load(const QString &reportName, int lastIndex);
+    // Loads the template (lines 0..lastIndex) and runs the driver over
+    // `table` with 12 foot lines: the page head from lines 0-5, then the
+    // print's own start (after the shared counters are reset), body and
+    // foot. Nothing is printed when the template is missing.
+    void run(const QString &reportName, int lastIndex, const QString &title, gwdb::Cursor &table,
+             const std::function<void()> &start, const std::function<void()> &body,
+             const std::function<void()> &foot);
+    bool atEnd() const;
     void putHead(const QString &title);
     void put(int line, const printing::TemplateFields &pairs = {});
     static QString amount(qint64 value, const char *width = "9,999,999,999");
@@ -47,6 +57,7 @@ protected:
 
     QList<QByteArray> m_lines;
     printing::TxDBReport *m_report = nullptr;
+    printing::RecordSource *m_source = nullptr;
     int m_page = 1;
     int m_sequence = 0;
 };
@@ -58,9 +69,7 @@ public:
     void Print(const QString &title);
 
 private:
-    void start();
     void body();
-    void foot();
     void closingSummary();
 
     bool m_summaryDone = false;
@@ -76,7 +85,6 @@ private:
     void foot();
 
     qint64 m_sum05 = 0, m_sum06 = 0, m_sum07 = 0;
-    bool m_firstOnPage = true;
 };
 
 class TGWLPrt8 : public LedgerPrint {

@@ -92,16 +92,7 @@ TFormGWLST2Main::TFormGWLST2Main(QWidget *parent)
 
 TFormGWLST2Main::~TFormGWLST2Main()
 {
-    dropModel();
-}
-
-void TFormGWLST2Main::dropModel()
-{
-    // The grid's model reads the table: it goes before the table closes.
-    if (m_model) {
-        grid()->setModel(nullptr);
-        delete std::exchange(m_model, nullptr);
-    }
+    dropGridModel();
 }
 
 void TFormGWLST2Main::buildLayout()
@@ -139,16 +130,10 @@ void TFormGWLST2Main::buildLayout()
     view->addAction(recalc);
 
     // Entry panel.
-    auto *panel = new QGroupBox(this);
-    panel->setObjectName(QStringLiteral("PanelEntry"));
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(modeLabel());
-    auto *columns = new QHBoxLayout;
-    auto *left = new QGridLayout;
-    auto *right = new QGridLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
-    panelLayout->addLayout(columns);
+    QGridLayout *left = nullptr;
+    QGridLayout *right = nullptr;
+    QVBoxLayout *panelLayout = nullptr;
+    QWidget *panel = makePanel(left, right, panelLayout);
     addField(left, 0, "xEdit02", QStringLiteral(" 처리일자"), {}, 2);
     addField(left, 1, "xEdit03", QStringLiteral(" 거래구분"), {}, 1);
     left->addWidget(new QLabel(QStringLiteral("(1:지출/매입, 2:수입/매출)"), this), 1, 2);
@@ -581,7 +566,7 @@ void TFormGWLST2Main::leaving()
 {
     if (m_table.isOpen())
         WriteFoundOption(QStringLiteral("GWLST2CHK03"), m_defaultKind->isChecked() ? 2 : 1, true);
-    dropModel();
+    dropGridModel();
     m_table.close();
     m_second.close();
 }

@@ -63,7 +63,6 @@ protected:
 
 private:
     void buildLayout();
-    void dropModel();
     void fixedItems();
     void monthSummary();
     void refreshGrid(quint32 recno);
@@ -72,7 +71,6 @@ private:
     DataTable m_table;
     DataTable m_second;
     std::unique_ptr<CashBook> m_book;
-    CursorGridModel *m_model = nullptr;
     QLabel *m_yearMonth = nullptr;
     QLabel *m_expense = nullptr;
     QLabel *m_income = nullptr;

@@ -41,15 +41,7 @@ TFormGWLST3Main::TFormGWLST3Main(QWidget *parent)
 
 TFormGWLST3Main::~TFormGWLST3Main()
 {
-    dropModel();
-}
-
-void TFormGWLST3Main::dropModel()
-{
-    if (m_model) {
-        grid()->setModel(nullptr);
-        delete std::exchange(m_model, nullptr);
-    }
+    dropGridModel();
 }
 
 void TFormGWLST3Main::buildLayout()
@@ -62,16 +54,10 @@ void TFormGWLST3Main::buildLayout()
     head->addWidget(m_position);
     QTableView *view = makeGrid();
 
-    auto *panel = new QGroupBox(this);
-    panel->setObjectName(QStringLiteral("PanelEntry"));
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(modeLabel());
-    auto *columns = new QHBoxLayout;
-    auto *left = new QGridLayout;
-    auto *right = new QGridLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
-    panelLayout->addLayout(columns);
+    QGridLayout *left = nullptr;
+    QGridLayout *right = nullptr;
+    QVBoxLayout *panelLayout = nullptr;
+    QWidget *panel = makePanel(left, right, panelLayout);
     addField(left, 0, "xEdit02", QStringLiteral(" 거래일자"), {}, 2);
     addField(left, 1, "xEdit03", QStringLiteral(" 거래구분"), {}, 1);
     left->addWidget(new QLabel(QStringLiteral("(1:지출/매입, 2:수입/매출)"), this), 1, 2);
@@ -267,7 +253,7 @@ bool TFormGWLST3Main::previewKeyPress(QKeyEvent *event)
 
 void TFormGWLST3Main::leaving()
 {
-    dropModel();
+    dropGridModel();
     m_table.close();
 }
 

@@ -42,10 +42,8 @@ protected:
 
 private:
     void buildLayout();
-    void dropModel();
 
     DataTable m_table;
-    CursorGridModel *m_model = nullptr;
     QLabel *m_position = nullptr;
 };
 

@@ -48,15 +48,7 @@ TFormGWLSTMain::TFormGWLSTMain(QWidget *parent)
 
 TFormGWLSTMain::~TFormGWLSTMain()
 {
-    dropModel();
-}
-
-void TFormGWLSTMain::dropModel()
-{
-    if (m_model) {
-        grid()->setModel(nullptr);
-        delete std::exchange(m_model, nullptr);
-    }
+    dropGridModel();
 }
 
 void TFormGWLSTMain::buildLayout()
@@ -68,16 +60,10 @@ void TFormGWLSTMain::buildLayout()
     head->addStretch();
     QTableView *view = makeGrid();
 
-    auto *panel = new QGroupBox(this);
-    panel->setObjectName(QStringLiteral("PanelEntry"));
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->addWidget(modeLabel());
-    auto *columns = new QHBoxLayout;
-    auto *left = new QGridLayout;
-    auto *right = new QGridLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
-    panelLayout->addLayout(columns);
+    QGridLayout *left = nullptr;
+    QGridLayout *right = nullptr;
+    QVBoxLayout *panelLayout = nullptr;
+    QWidget *panel = makePanel(left, right, panelLayout);
     addField(left, 0, "xEdit02", QStringLiteral(" 처리일자"), QStringLiteral("9999.99.99"), 0);
     addField(left, 1, "xEdit03", QStringLiteral("*거래내용"), {}, 30);
     QPushButton *pick = addButton("SpeedButtonPick", QStringLiteral("선택"), {}, [this] { pickTradeText(field("xEdit03"), nullptr); });
@@ -280,7 +266,7 @@ bool TFormGWLSTMain::previewKeyPress(QKeyEvent *event)
 
 void TFormGWLSTMain::leaving()
 {
-    dropModel();
+    dropGridModel();
     m_table.close();
 }
 

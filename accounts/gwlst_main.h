@@ -49,12 +49,10 @@ protected:
 
 private:
     void buildLayout();
-    void dropModel();
     void afterRecalc(quint32 recno);
 
     DataTable m_table;
     std::unique_ptr<ReceivableLedger> m_ledger;
-    CursorGridModel *m_model = nullptr;
     QLabel *m_count = nullptr;
 };
 
