@@ -200,6 +200,13 @@ void LedgerForm::dropGridModel()
     }
 }
 
+void LedgerForm::reloadKeepingRow(int row)
+{
+    m_model->reload();
+    const int rows = m_model->rowCount();
+    goRecord(rows == 0 ? 0 : m_model->recnoAt(qMin(row, rows - 1)));
+}
+
 QWidget *LedgerForm::makePanel(QGridLayout *&left, QGridLayout *&right, QVBoxLayout *&panelLayout)
 {
     auto *panel = new QGroupBox(this);

@@ -62,6 +62,9 @@ protected:
     QTableView *makeGrid();
     void setGridModel(CursorGridModel *model);
     void dropGridModel();
+    // After a delete: reads the rows again and stands on the row the
+    // deleted one had (or the new last row).
+    void reloadKeepingRow(int row);
     // The entry panel: the mode caption above two columns of fields.
     QWidget *makePanel(QGridLayout *&left, QGridLayout *&right, QVBoxLayout *&panelLayout);
     CursorGridModel *m_model = nullptr;

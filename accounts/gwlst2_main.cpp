@@ -417,9 +417,7 @@ bool TFormGWLST2Main::deleteRecord()
         return false;
     const int row = grid()->currentIndex().row();
     m_book->remove(recno);
-    m_model->reload();
-    const int rows = m_model->rowCount();
-    goRecord(rows == 0 ? 0 : m_model->recnoAt(qMin(row, rows - 1)));
+    reloadKeepingRow(row);
     showMonthTotals();
     return true;
 }

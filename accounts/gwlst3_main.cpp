@@ -240,9 +240,7 @@ bool TFormGWLST3Main::deleteRecord()
     });
     MarkAndDeleteRecord(t, recno, t.fieldIndexOrThrow(QStringLiteral("GWLST02")));
     const int row = grid()->currentIndex().row();
-    m_model->reload();
-    const int rows = m_model->rowCount();
-    goRecord(rows == 0 ? 0 : m_model->recnoAt(qMin(row, rows - 1)));
+    reloadKeepingRow(row);
     return true;
 }
 

@@ -236,9 +236,8 @@ bool TFormGWLSTMain::deleteRecord()
         return false;
     const int row = grid()->currentIndex().row();
     m_ledger->remove(recno);
-    m_model->reload();
-    const int rows = m_model->rowCount();
-    afterRecalc(rows == 0 ? 0 : m_model->recnoAt(qMin(row, rows - 1)));
+    reloadKeepingRow(row);
+    afterRecalc(currentRecNo());
     return true;
 }
 
