@@ -5,6 +5,7 @@
 #include "app/maintenance_wrapper.h"
 #include "app/menu_customers2.h"
 #include "app/menu_import.h"
+#include "app/menu_ledger.h"
 #include "app/menu_listings.h"
 #include "app/menu_quotations.h"
 #include "app/menu_reservations.h"
@@ -113,8 +114,8 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     });
 
     QMenu *other = bar->addMenu(u("기타관리(&X)  "));
-    QAction *cashBook = notYet(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"));
-    notYet(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), QStringLiteral("PRT"));
+    QAction *cashBook = add(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"), [] { ShowLedgerCashBook(); });
+    add(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), [] { ShowLedgerPeriodReport(); });
     other->addSeparator();
     notYet(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"));
     other->addSeparator();

@@ -1,6 +1,8 @@
 #include "app/startup.h"
 
 #include "accounts/gwg_prt1.h"
+#include "accounts/gwl_prints.h"
+#include "accounts/gwl_service.h"
 #include "accounts/krd_invoice.h"
 #include "accounts/krd_templates.h"
 #include "app/about_box.h"
@@ -94,6 +96,7 @@ int RunProgram(const char *argv0)
     RegisterQuoteTemplates();
     RegisterStaffTemplates();
     RegisterReservationTemplates();
+    RegisterLedgerPrintTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -112,6 +115,7 @@ int RunProgram(const char *argv0)
     RegisterPictureWindow();
     RegisterReservationDesk();
     RegisterListingForm();
+    RegisterLedgerService();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,

@@ -8,6 +8,12 @@
 #include "accounts/gwg_main_form.h"
 #include "accounts/gwg_main_seek.h"
 #include "accounts/gwg_main_set.h"
+#include "accounts/gwlrep8.h"
+#include "accounts/gwlst2_calc.h"
+#include "accounts/gwlst2_main.h"
+#include "accounts/gwlst3_main.h"
+#include "accounts/gwlst_main.h"
+#include "accounts/gwscope01.h"
 #include "accounts/krd_invoice.h"
 #include "accounts/krd_main_set.h"
 #include "app/about_box.h"
@@ -33,6 +39,7 @@
 #include "customers/gwu_seek.h"
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
+#include "data/tables_accounts.h"
 #include "data/tables_customer.h"
 #include "foundation/calendar_dialog.h"
 #include "foundation/cursor_grid_model.h"
@@ -366,6 +373,32 @@ const Row kWindows[] = {
          return std::unique_ptr<QWidget>(
              new printing::TFormDMFont(QStringLiteral("주소"), QStringLiteral("굴림체"), QStringLiteral("10")));
      }},
+    // Cash ledger.
+    {"TFormGWLST2Main", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWLST2Main>();
+         form->start();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWLSTMain", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWLSTMain>();
+         form->LedgerKey = QStringLiteral("         1M");
+         form->start();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWLST3Main", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWLST3Main>();
+         form->BookKey = QStringLiteral("XXXXXXXXXX");
+         form->start();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWLST2Calc", [](Surroundings &) {
+         DataTable book;
+         OpenCashBookTable(book);
+         return std::unique_ptr<QWidget>(new TFormGWLST2Calc(book.cursor()));
+     }},
+    {"TFormGWScope01", plain<TFormGWScope01>()},
+    {"TFormGWLRep5", plain<TFormGWLRep5>()},
+    {"TFormGWLRep8", plain<TFormGWLRep8>()},
 };
 
 } // namespace

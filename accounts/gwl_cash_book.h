@@ -1,0 +1,95 @@
+#pragma once
+// The cash book of one book key (GWLST2.DBF): one month at a time, its
+// running balance, saving, deleting and checking entries, the copy of the
+// book's fixed items (GWLST3.DBF) into an empty month and the month totals.
+// The window TFormGWLST2Main drives it; the rules live here so that every
+// path that writes an entry keeps the balances right.
+//
+// All work uses the table's main cursor on tag GWLST01 (GWLST01+GWLST02),
+// scoped to the book key followed by "YYYY.MM"; every write is one
+// lock-edit-post-unlock of one record.
+
+#include "data/table_framework.h"
+
+#include <QString>
+
+#include <utility>
+
+namespace gw {
+
+inline const QString kGeneralBookKey = QStringLiteral("XXXXXXXXXX");
+
+// What the entry panel holds when it is saved.
+struct CashEntry {
+    QString day;                // typed day, "1" .. "31"
+    QString kind;               // "1" expense / purchase, "2" income / sale
+    QString flag;               // tax invoice "Y" / "N"
+    QString summary, details, party, remark;
+    qint64 price = 0, quantity = 0, amount = 0, vat = 0, total = 0;
+};
+
+class CashBook {
+public:
+    // `table` is open on GWLST2.DBF (OpenCashBookTable); not owned.
+    CashBook(DataTable &table, const QString &bookKey);
+
+    QString bookKey() const { return m_key; }
+    int year() const { return m_year; }
+    int month() const { return m_month; }
+    void setMonth(int year, int month);
+    // "YYYY.MM" of the shown month; the scope key (book key + it) in CP949.
+    QString monthText() const;
+    QByteArray monthKey() const;
+    // Puts a cursor of GWLST2 on tag GWLST01 scoped to the shown month.
+    void scopeMonth(gwdb::Cursor &cursor) const;
+
+    // Number of entries in the shown month.
+    qint64 entryCount() const;
+    // Record numbers of the month's first and last entry (0: none).
+    quint32 firstEntry() const;
+    quint32 lastEntry() const;
+
+    // Recomputes the running balance from the entry recno to the month's
+    // end; the start is the previous entry's balance (0 for the first).
+    void recalcFrom(quint32 recno);
+    void recalcMonth() { recalcFrom(firstEntry()); }
+
+    // Refuses (UserError) a day outside 1..31 or a figure wider than its
+    // field; otherwise writes the entry (editRecno 0: a new one, marked
+    // done) and recomputes. Returns the record number of the entry.
+    // A balance too wide for its field stops the recompute at that entry;
+    // the message is kept for takeWarning().
+    quint32 save(const CashEntry &entry, quint32 editRecno);
+    QString takeWarning() { return std::exchange(m_warning, {}); }
+    // Marks the entry "<삭제자료>", zeroes its amounts, deletes it and
+    // recomputes the entries after it.
+    void remove(quint32 recno);
+    // F8: a marked entry is cleared and stays current; a waiting one is
+    // marked and the next entry becomes current. Returns the record to
+    // stand on.
+    quint32 toggleCheck(quint32 recno);
+
+    // When the shown month has no entry, copies the book's fixed items into
+    // it under the whole-table write lock, checking again under the lock
+    // that the month is still empty; returns the number of entries copied.
+    int copyFixedItems();
+
+    struct Totals {
+        qint64 expense = 0;   // sum of GWLST26 over kind "1"
+        qint64 income = 0;    // sum of GWLST27 over kind "2"
+    };
+    // Two SQL sums over the shown month with bound parameters.
+    Totals monthTotals() const;
+
+private:
+    DataTable &m_table;
+    QString m_key;
+    int m_year = 2000;
+    int m_month = 1;
+    QString m_warning;
+};
+
+// The date of an entry: year, month and day "%2d.%.2d.%.2d".
+QString CashEntryDate(int year, int month, int day);
+
+} // namespace gw

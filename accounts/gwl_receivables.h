@@ -1,0 +1,57 @@
+#pragma once
+// One customer's receipts ledger (GWLST.DBF): entries of a ledger key (the
+// customer code + "M") in date order, each carrying the receivable before
+// it (GWLST04) and after it (GWLST08). The window TFormGWLSTMain drives it.
+//
+// Balance rule: a sale (amount + on credit not 0) adds what went on credit,
+// a payment subtracts what was paid.
+
+#include "data/table_framework.h"
+
+#include <QString>
+
+namespace gw {
+
+struct ReceiptEntry {
+    QString date;               // "YYYY.MM.DD" as typed
+    QString content, remark;
+    qint64 price = 0, quantity = 0, amount = 0, paid = 0, credit = 0;
+};
+
+class ReceivableLedger {
+public:
+    // `table` is open on GWLST.DBF (OpenReceivableTable); not owned.
+    ReceivableLedger(DataTable &table, const QString &ledgerKey);
+
+    QString ledgerKey() const { return m_key; }
+    // Puts a cursor of GWLST on tag GWLST01 scoped to the ledger key, or
+    // to the key followed by the bounds of a period.
+    void scopeLedger(gwdb::Cursor &cursor) const;
+    void scopePeriod(gwdb::Cursor &cursor, const QByteArray &from, const QByteArray &to) const;
+    qint64 entryCount() const;
+    quint32 lastEntry() const;
+
+    // Recomputes from recno to the ledger's end. The start is the entry's
+    // carried balance when not 0, else the previous entry's balance (0
+    // for the first); afterwards the closing balance is known.
+    void recalcFrom(quint32 recno);
+    // Refuses (UserError) a figure wider than its field; writes the entry
+    // (editRecno 0: a new one) and recomputes from it. Returns its recno.
+    quint32 save(const ReceiptEntry &entry, quint32 editRecno);
+    // Deletes the entry and recomputes from its place (the start is the
+    // balance of the entry before it).
+    void remove(quint32 recno);
+
+    bool balanceChanged() const { return m_changed; }
+    qint64 closingBalance() const { return m_closing; }
+
+private:
+    void recalc(quint32 recno, bool useCarried);
+
+    DataTable &m_table;
+    QString m_key;
+    bool m_changed = false;
+    qint64 m_closing = 0;
+};
+
+} // namespace gw

@@ -1,0 +1,23 @@
+#include "app/menu_ledger.h"
+
+#include "accounts/gwl_service.h"
+#include "accounts/gwlrep8.h"
+#include "core/prompts.h"
+#include "core/user_rights.h"
+
+namespace gw {
+
+void ShowLedgerCashBook()
+{
+    ShowGeneralCashBook();
+}
+
+void ShowLedgerPeriodReport()
+{
+    if (!CheckUserRight(QStringLiteral("PRT"), true))
+        return;
+    TFormGWLRep8 dialog;
+    prompts().execDialog(&dialog);
+}
+
+} // namespace gw
