@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_consultations.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/action.h"
@@ -92,8 +93,8 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     notYet(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"));
 
     QMenu *consult = bar->addMenu(u("상담/주문관리(&M)  "));
-    QAction *consultMain = notYet(consult, "MenuGWTelMain", u("&1. 상담주문 관리"));
-    notYet(consult, "MenuGWTelALL", u("&2. 상담주문 마감자료"));
+    QAction *consultMain = add(consult, "MenuGWTelMain", u("&1. 상담주문 관리"), [] { ShowConsultationDesk(); });
+    add(consult, "MenuGWTelALL", u("&2. 상담주문 마감자료"), [] { ShowClosedConsultations(); });
     consult->addSeparator();
     notYet(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"));
 

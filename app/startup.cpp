@@ -16,6 +16,8 @@
 #include "data/data_folder_setup.h"
 #include "engine/engine_settings.h"
 #include "foundation/users.h"
+#include "service/gwtel_all.h"
+#include "service/gwtel_main.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -92,12 +94,15 @@ int RunProgram(const char *argv0)
     RegisterSmsDialog();
     RegisterCustomerForm();
     RegisterCustomerLists();
+    RegisterConsultationDesk();
+    RegisterConsultationHistory();
 
     // The long-lived windows, in their order; the modules not built yet
     // (customer form of the delivery edition, consultations, reservations,
     // listings, fixed items) join this list as they arrive.
     TFormMain main(edition);
     FormGWMain();
+    FormGWTelMain();
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
@@ -105,6 +110,7 @@ int RunProgram(const char *argv0)
     splash.reset();
     main.show();
     const int code = QApplication::exec();
+    delete FormGWTelMain();
     delete FormGWMain();
     return code;
 }

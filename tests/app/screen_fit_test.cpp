@@ -4,6 +4,10 @@
 // inside the 1024 x 768 screen below the main window's strip. A module that
 // adds a window adds its row here. The strip itself, frame included, keeps
 // to its 100 pixels at the top.
+#include "data/tables_service.h"
+#include "service/gwmscan2.h"
+#include "service/gwtel_all.h"
+#include "service/gwtel_main.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -169,6 +173,25 @@ const Row kWindows[] = {
          dm->SourceTable = &s.customerList().scopeTable();
          dm->UseTarget = true;
          return std::unique_ptr<QWidget>(std::move(dm));
+     }},
+    // Consultations.
+    {"TFormGWTelMain (browse)", plain<TFormGWTelMain>()},
+    {"TFormGWTelMain (add, past records shown)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWTelMain>();
+         form->show();
+         form->startEntryForCaller(QStringLiteral("         1"), QStringLiteral("0212345678"));
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWTelSet", plain<TFormGWTelSet>()},
+    {"TFormGWMScan2", [](Surroundings &s) {
+         return std::unique_ptr<QWidget>(new TFormGWMScan2(s.customerForm().customerTable()));
+     }},
+    {"TFormGWTelALL", plain<TFormGWTelALL>()},
+    {"TFormGWTelAllScope", [](Surroundings &) {
+         static DataTable closed;
+         closed.close();
+         OpenConsultArchiveTable(closed);
+         return std::unique_ptr<QWidget>(new TFormGWTelAllScope(closed, QStringLiteral("X")));
      }},
     // Caller ID.
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},

@@ -8,7 +8,7 @@
 #include "foundation/customer_services.h"
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/service/gwtel_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/screen_fit.h"
 
@@ -22,17 +22,11 @@ using namespace gw::test;
 
 namespace {
 
-QString field(const QJsonArray &records, int row, const char *name)
-{
-    return records.at(row).toObject().value(QLatin1String(name)).toString();
-}
-
-class GwTelAll : public CustomerFixture {
+class GwTelAll : public ConsultFixture {
 protected:
     void SetUp() override
     {
-        CustomerFixture::SetUp();
-        setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(9, 0)); });
+        ConsultFixture::SetUp();
         appendRows(&OpenConsultArchiveTable,
                    {{{"GWT05", "         1"}, {"GWT07", "2026.01.05"}, {"GWT01", "가"}, {"GWT12", "010-1111-5678"},
                      {"CID12", "01011115678"}, {"CID12N", "5678"}, {"GWT41", "처리완료"}, {"GWT04", "VIP"}},
@@ -40,11 +34,6 @@ protected:
                      {"CID34N", "1234"}},
                     {{"GWT05", "         1"}, {"GWT07", "2026.01.07"}, {"GWT01", "다"}, {"GWT98", "Y"}},
                     {{"GWT05", "         3"}, {"GWT07", "2026.01.08"}, {"GWT01", "라"}, {"CID12", "01099990000"}}});
-    }
-    void TearDown() override
-    {
-        setClock({});
-        CustomerFixture::TearDown();
     }
     int rows(TFormGWTelALL &form) { return form.grid()->model()->rowCount(); }
 };

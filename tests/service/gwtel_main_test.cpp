@@ -9,7 +9,7 @@
 #include "data/tables_service.h"
 #include "foundation/txedit.h"
 #include "service/gwmscan2.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/service/gwtel_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/screen_fit.h"
 
@@ -27,25 +27,16 @@ using namespace gw::test;
 
 namespace {
 
-QString field(const QJsonArray &records, int row, const char *name)
-{
-    return records.at(row).toObject().value(QLatin1String(name)).toString();
-}
-
-class GwTelMain : public CustomerFixture {
+class GwTelMain : public ConsultFixture {
 protected:
     void SetUp() override
     {
-        CustomerFixture::SetUp();
-        setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(14, 25, 31)); });
-        RecordForm::setRightChecker({});
+        ConsultFixture::SetUp();
     }
     void TearDown() override
     {
         form.reset();
-        RecordForm::setRightChecker({});
-        setClock({});
-        CustomerFixture::TearDown();
+        ConsultFixture::TearDown();
     }
     void open()
     {
