@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/cp949.h"
+#include "core/date_text.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/tables_customer.h"
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -50,15 +52,41 @@ const EditDef kEdits[] = {
 
 const QString kSection = QStringLiteral("FormGWTelMain");
 
-QList<CursorGridModel::Column> listColumns()
+QList<CursorGridModel::Column> pastColumns()
 {
     auto c = [](const char *field, const char *caption) {
         return CursorGridModel::Column{QByteArray(field), QString::fromUtf8(caption)};
     };
     return {c("GWT07", "상담일자"), c("GWT50", "시간"),     c("GWT51", "상담자"),   c("GWT52", "처리요청"),
-            c("GWT53", "접수구분"), c("GWT04", "고객분류"), c("GWT01", "고객성명"), c("GWT12", "휴대폰"),
-            c("GWT34", "전화번호"), c("GWT41", "처리상태"), c("GWT60", "처리일자"), c("GWT62", "처리담당"),
-            c("GWT32", "고객주소")};
+            c("GWT53", "접수구분"), c("GWT01", "고객성명"), c("GWT12", "휴대폰"),   c("GWT34", "전화번호"),
+            c("GWT41", "처리상태"), c("GWT60", "처리일자"), c("GWT61", "시간"),     c("GWT32", "고객주소")};
+}
+
+QList<CursorGridModel::Column> listColumns()
+{
+    using Column = CursorGridModel::Column;
+    using Show = std::function<QString(const gwdb::Cursor &)>;
+    auto text = [](const gwdb::Cursor &c, const char *f) { return cp949::decode(c.text(f)); };
+    auto c = [](const char *field, const char *caption, Show show = {}) {
+        return Column{QByteArray(field), QString::fromUtf8(caption), std::move(show)};
+    };
+    QList<Column> columns;
+    columns << c("GWT07", " 상담일자",
+                 [text](const gwdb::Cursor &r) { return text(r, "GWT07") + QLatin1Char(' ') + text(r, "GWT50"); })
+            << c("GWT53", "접수구분") << c("GWT52", "처리요청")
+            << c("VWEEK", "요",
+                 [text](const gwdb::Cursor &r) {
+                     const QString d = text(r, "GWT52");
+                     return d.trimmed().isEmpty() ? QString()
+                                                  : datetext::GetWeekdayName(datetext::DateTextToDate(d).date());
+                 })
+            << c("GWT01", "고객성명") << c("GWT12", "휴대폰/전화")
+            << c("GWT10", "상담내용", [](const gwdb::Cursor &r) { return cp949::decode(r.memo("GWT10")); })
+            << c("GWT04", "고객분류") << c("GWT41", "처리상태")
+            << c("GWT60", " 처리일자",
+                 [text](const gwdb::Cursor &r) { return text(r, "GWT60") + QLatin1Char(' ') + text(r, "GWT61"); })
+            << c("GWT32", "고객주소");
+    return columns;
 }
 
 QTableView *makeGrid(QWidget *parent, const char *name)
@@ -129,6 +157,15 @@ void TFormGWTelMain::buildLayout()
     tools->addWidget(all);
     tools->addWidget(makeButton("SpeedButtonSet", QStringLiteral("환경설정"), [this] { settingsClick(); }));
     tools->addStretch();
+    auto *more = new QHBoxLayout;
+    more->addWidget(makeButton("SpeedButtonSMS", QStringLiteral("문자전송[F7] "), [this] { smsCommand(); }));
+    more->addWidget(makeButton("SpeedButtonMemo", QStringLiteral("메모장[F8]   "), [this] { notesCommand(); }));
+    more->addWidget(makeButton("SpeedButtonCheck", QStringLiteral("처리변경[F9]"), [this] { statusCommand(); }));
+    more->addWidget(makeButton("SpeedButtonMakeXLS", QStringLiteral("엑셀파일저장"), [this] { xlsCommand(); }));
+    more->addWidget(makeButton("SpeedButtonGroupCommit", QStringLiteral(" 일괄자료마감"), [this] { groupCommitCommand(); }));
+    more->addWidget(makeButton("SpeedButtonGuest", QStringLiteral("고객자료로이동"), [this] { customerCommand(); }));
+    more->addWidget(makeButton("SpeedButtonList", QStringLiteral("마감자료현황"), [this] { closedCommand(); }));
+    more->addStretch();
     m_viewLabel = new QLabel(this);
     m_viewLabel->setObjectName(QStringLiteral("StaticTextDataType"));
     tools->addWidget(m_viewLabel);
@@ -137,6 +174,7 @@ void TFormGWTelMain::buildLayout()
     tools->addWidget(m_counter);
     tools->addWidget(makeButton("BitBtnExit", QStringLiteral("닫기"), [this] { close(); }));
     root->addLayout(tools);
+    root->addLayout(more);
 
     m_main = new QGroupBox(modeCaption(Mode::Browse), this);
     m_main->setObjectName(QStringLiteral("GroupBoxMain"));
@@ -231,7 +269,14 @@ void TFormGWTelMain::buildLayout()
     m_sub->hide();
     root->addWidget(m_sub);
 
-    m_grid = makeGrid(this, "DBGrid");
+    m_grid = makeGrid(this, "DBGridGWT");
+    m_grid->setToolTip(QStringLiteral("선택된 자료에서 마우스 우측 버튼을 누르면 작업메뉴를 선택하실수 있습니다"));
+    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_popup = new QMenu(this);
+    m_popup->setObjectName(QStringLiteral("PopupMenu1"));
+    connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        RunAction([this, at] { showContextMenu(at); });
+    });
     root->addWidget(m_grid, 1);
     resize(1000, 640);
 }
@@ -241,6 +286,7 @@ void TFormGWTelMain::openTables()
     if (m_gwt.isOpen())
         return;
     OpenConsultTable(m_gwt);
+    OpenConsultTable(m_search);
     OpenCustomerTable(m_gwm);
     OpenConsultArchiveTable(m_gwtlst);
     m_model = new CursorGridModel(m_gwt.table(), m_gwt.index(), listColumns(), this);
@@ -251,7 +297,7 @@ void TFormGWTelMain::openTables()
                 if (isBrowsing())
                     showRecord();
             }));
-    m_pastModel = new CursorGridModel(m_gwtlst.table(), m_gwtlst.index(), listColumns(), this);
+    m_pastModel = new CursorGridModel(m_gwtlst.table(), m_gwtlst.index(), pastColumns(), this);
     m_pastModel->setOrder(0);
     m_pastGrid->setModel(m_pastModel);
     setView(m_view);
@@ -268,6 +314,7 @@ void TFormGWTelMain::closeTables()
     delete m_pastModel;
     m_pastModel = nullptr;
     m_gwt.close();
+    m_search.close();
     m_gwm.close();
     m_gwtlst.close();
 }
@@ -299,7 +346,15 @@ void TFormGWTelMain::showEvent(QShowEvent *event)
         readSettings();
         rememberNames(false);
         m_view = View::Waiting;
+        const bool opened = tablesOpen();
         openTables();
+        if (opened)
+            setView(View::Waiting);
+        if (m_settings.showWaiting) {
+            const QString waiting = reminderText();
+            if (!waiting.isEmpty())
+                ShowInfoMessage(waiting);
+        }
     });
 }
 
@@ -329,14 +384,18 @@ void TFormGWTelMain::setView(View view)
     m_viewLabel->setText(word);
     if (!m_model)
         return;
-    using gwdb::CompareOp;
-    using gwdb::Condition;
-    const Condition state = view == View::All
-                                ? Condition::compare("GWT40", CompareOp::LessEqual, 1)
-                                : Condition::compare("GWT40", CompareOp::Equal, int(view));
-    m_model->setFilter(state && Condition::notDeleted());
+    m_model->setFilter(viewCondition(view));
     m_grid->selectRow(m_model->rowCount() - 1);
     showRecord();
+}
+
+gwdb::Condition TFormGWTelMain::viewCondition(View view)
+{
+    using gwdb::CompareOp;
+    using gwdb::Condition;
+    const Condition state = view == View::All ? Condition::compare("GWT40", CompareOp::LessEqual, 1)
+                                              : Condition::compare("GWT40", CompareOp::Equal, int(view));
+    return state && Condition::notDeleted();
 }
 
 quint32 TFormGWTelMain::currentRecNo() const
@@ -359,7 +418,8 @@ void TFormGWTelMain::showRecord()
     for (const char *f : {"10", "11", "63"})
         edit(("xEdit" + QByteArray(f)).constData())->SetText(memo(("GWT" + QByteArray(f)).constData()));
     m_state->setCurrentIndex(c ? int(qBound(qint64(0), c->integer("GWT40"), qint64(2))) : 0);
-    m_notes->setPlainText(memo("GWT88"));
+    const QString notes = memo("GWT88");
+    m_notes->setPlainText(notes.trimmed().isEmpty() ? QStringLiteral("참고사항란") : notes);
     m_currentCode = text("GWT05");
     const int rows = m_model ? m_model->rowCount() : 0;
     const int at = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : 0;

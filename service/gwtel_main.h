@@ -7,6 +7,7 @@
 // in gwtel_save.cpp.
 
 #include "data/table_framework.h"
+#include "engine/condition.h"
 #include "foundation/consultation_entry_service.h"
 #include "foundation/record_form.h"
 #include "foundation/table_holders.h"
@@ -44,6 +45,18 @@ public:
     bool startEntryForCaller(const QString &code, const QString &phone) override;
 
     void setView(View view);
+    static gwdb::Condition viewCondition(View view);
+    // The browsing commands (gwtel_commands.cpp).
+    void statusCommand();
+    void quickState(int state);
+    void smsCommand();
+    void notesCommand();
+    void xlsCommand();
+    void customerCommand();
+    void closedCommand();
+    void groupCommitCommand();
+    // Today's waiting receptions; empty when none.
+    QString reminderText();
     View view() const { return m_view; }
     QString currentCode() const { return m_currentCode; }
     quint32 currentRecNo() const;
@@ -57,6 +70,9 @@ protected:
     void showRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;
+    void listRecords() override { smsCommand(); }
+    void editMemo() override { notesCommand(); }
+    bool previewKeyRelease(QKeyEvent *event) override;
 
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
@@ -87,9 +103,13 @@ private:
     void updateCustomer();
     void SaveRecord();
     bool runLookup();
+    void showContextMenu(const QPoint &at);
+    void writeState(int state, const QString &date, const QString &time, const QString *handler,
+                    const QString *text);
     bool needRecord();
 
     DataTable m_gwt;
+    DataTable m_search;   // the second cursor: export, reminder, bulk close
     DataTable m_gwm;
     DataTable m_gwtlst;
     bool m_reopenAfterMaintenance = false;
@@ -118,6 +138,7 @@ private:
     QLabel *m_viewLabel = nullptr;
     QLabel *m_counter = nullptr;
     QComboBox *m_state = nullptr;
+    class QMenu *m_popup = nullptr;
     QPlainTextEdit *m_notes = nullptr;
     QTableView *m_grid = nullptr;
     QTableView *m_pastGrid = nullptr;

@@ -260,7 +260,8 @@ void TFormGWTelMain::writeConsultation(gwdb::Table &t)
     text("GWT61", shown("xEdit61"));
     text("GWT62", LeftTrimmed(shown("xEdit62")));
     memo("GWT63", LeftTrimmed(shown("xEdit63")));
-    memo("GWT88", m_notes->toPlainText().trimmed());
+    const QString notes = m_notes->toPlainText().trimmed();
+    memo("GWT88", notes == QLatin1String("참고사항란") ? QString() : notes);
     text("CID12", k12.digits);
     text("CID12N", k12.tail);
     text("CID34", k34.digits);
