@@ -96,7 +96,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QAction *consultMain = add(consult, "MenuGWTelMain", u("&1. 상담주문 관리"), [] { ShowConsultationDesk(); });
     add(consult, "MenuGWTelALL", u("&2. 상담주문 마감자료"), [] { ShowClosedConsultations(); });
     consult->addSeparator();
-    notYet(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"));
+    add(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"), [] { ShowConsultationReport(); });
 
     QMenu *staff = bar->addMenu(u("직원관리(&N)  "));
     notYet(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"));

@@ -3,6 +3,7 @@
 #include "core/prompts.h"
 #include "service/gwtel_all.h"
 #include "service/gwtel_main.h"
+#include "service/gwtrep2.h"
 
 #include <QPlainTextEdit>
 
@@ -21,6 +22,12 @@ void ShowClosedConsultations()
     TFormGWTelALL form;
     form.NotesMemo = FormGWTelMain()->findChild<QPlainTextEdit *>(QStringLiteral("Memo88"));
     prompts().execDialog(&form);
+}
+
+void ShowConsultationReport()
+{
+    TFormGWTRep2 dialog;
+    prompts().execDialog(&dialog);
 }
 
 } // namespace gw

@@ -7,5 +7,7 @@ namespace gw {
 void ShowConsultationDesk();
 // "&2. 상담주문 마감자료": the closed consultations, modally.
 void ShowClosedConsultations();
+// "&3. 상담주문 전체보고서": the period report, modally.
+void ShowConsultationReport();
 
 } // namespace gw

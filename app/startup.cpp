@@ -18,6 +18,7 @@
 #include "foundation/users.h"
 #include "service/gwtel_all.h"
 #include "service/gwtel_main.h"
+#include "service/gwtel_prt.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -82,6 +83,7 @@ int RunProgram(const char *argv0)
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
+    RegisterConsultTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {

@@ -13,6 +13,7 @@
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
 #include "service/gwtel_move.h"
+#include "service/gwtel_prt.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -56,6 +57,8 @@ TFormGWTelALL::TFormGWTelALL(QWidget *parent) : ListForm(allSetup(), parent)
               QStringLiteral("현재 위치의 마감자료를 진행중 자료로 되돌립니다."), [this] { undoCommand(); });
     addButton("SpeedButtonMemo", QStringLiteral("참고사항"), QStringLiteral("현재 자료의 참고사항을 기입합니다"),
               [this] { notesCommand(); });
+    addButton("SpeedButtonPrt", QStringLiteral("인쇄"), QStringLiteral("현재 모든 자료를 출력합니다"),
+              [this] { printCommand(); });
     addButton("SpeedButtonMakeXLS", QStringLiteral("엑셀저장"),
               QStringLiteral("현재 모든 자료를 엑셀(XLS)파일로 생성합니다"), [this] { xlsCommand(); });
     addButton("SpeedButtonScope", QStringLiteral("조건선택"),
@@ -179,11 +182,7 @@ void TFormGWTelALL::xlsCommand()
 {
     if (!RecordForm::checkRight(QStringLiteral("PRT")))
         return;
-    // The export walks the second cursor in the list's order and filter.
-    gwdb::Cursor &c = scopeTable().cursor();
-    c.setOrder(model()->orderName());
-    c.setFilter(m_shown);
-    c.first();
+    gwdb::Cursor &c = listCursor();
     TFormDBFtoXLS xls(this);
     xls.Table = &scopeTable();
     xls.IniName = objectName();
@@ -204,6 +203,31 @@ void TFormGWTelALL::xlsCommand()
         throw;
     }
     c.clearFilter();
+}
+
+gwdb::Cursor &TFormGWTelALL::listCursor()
+{
+    // Exports and prints walk the second cursor in the list's order and filter.
+    gwdb::Cursor &c = scopeTable().cursor();
+    c.setOrder(model()->orderName());
+    c.setFilter(m_shown);
+    c.first();
+    return c;
+}
+
+void TFormGWTelALL::printCommand()
+{
+    if (!RecordForm::checkRight(QStringLiteral("PRT")))
+        return;
+    TGWTPrt1 print;
+    print.SourceTable = &listCursor();
+    try {
+        print.Run(QStringLiteral("상담관리 마감(보관)자료"));
+    } catch (...) {
+        scopeTable().cursor().clearFilter();
+        throw;
+    }
+    scopeTable().cursor().clearFilter();
 }
 
 void TFormGWTelALL::showFiltered(const gwdb::Condition &condition)

@@ -25,6 +25,7 @@ public:
     void undoCommand();
     void notesCommand();
     void xlsCommand();
+    void printCommand();
     void scopeCommand();
     void showAllCommand();
 
@@ -40,6 +41,7 @@ protected:
 private:
     void purgeMarked();
     void showFiltered(const gwdb::Condition &condition);
+    gwdb::Cursor &listCursor();
     DataTable m_open;
     gwdb::Condition m_shown;
 };

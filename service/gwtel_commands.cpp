@@ -18,6 +18,7 @@
 #include "foundation/sms_dialog_service.h"
 #include "service/gwtel_all.h"
 #include "service/gwtel_group_commit.h"
+#include "service/gwtel_prt.h"
 #include "service/gwtel_status.h"
 
 #include <QComboBox>
@@ -179,11 +180,7 @@ void TFormGWTelMain::xlsCommand()
     if (!isBrowsing() || !checkRight(QStringLiteral("PRT")))
         return;
     ShowInfoMessage(QStringLiteral("현재 ") + m_viewLabel->text() + QStringLiteral(" 전체를 엑셀파일로 저장합니다"));
-    // The export walks the second cursor in the list's order and view.
-    gwdb::Cursor &c = m_search.cursor();
-    c.setOrder(m_model->orderName());
-    c.setFilter(viewCondition(m_view));
-    c.first();
+    gwdb::Cursor &c = listCursor();
     TFormDBFtoXLS xls(this);
     xls.Table = &m_search;
     xls.IniName = objectName();
@@ -204,6 +201,32 @@ void TFormGWTelMain::xlsCommand()
         throw;
     }
     c.clearFilter();
+}
+
+gwdb::Cursor &TFormGWTelMain::listCursor()
+{
+    gwdb::Cursor &c = m_search.cursor();
+    c.clearScope();
+    c.setOrder(m_model->orderName());
+    c.setFilter(viewCondition(m_view));
+    c.first();
+    return c;
+}
+
+void TFormGWTelMain::printCommand()
+{
+    if (!isBrowsing() || !checkRight(QStringLiteral("PRT")))
+        return;
+    ShowInfoMessage(QStringLiteral("현재 ") + m_viewLabel->text() + QStringLiteral(" 전체를 보고서로 작성합니다"));
+    TGWTPrt1 print;
+    print.SourceTable = &listCursor();
+    try {
+        print.Run(QStringLiteral("상담/주문 접수 현황"));
+    } catch (...) {
+        m_search.cursor().clearFilter();
+        throw;
+    }
+    m_search.cursor().clearFilter();
 }
 
 void TFormGWTelMain::customerCommand()
@@ -263,6 +286,9 @@ bool TFormGWTelMain::previewKeyRelease(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_F9:
             RunAction([this] { statusCommand(); });
+            return true;
+        case Qt::Key_F10:
+            RunAction([this] { printCommand(); });
             return true;
         default:
             break;

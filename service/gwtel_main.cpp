@@ -161,6 +161,7 @@ void TFormGWTelMain::buildLayout()
     more->addWidget(makeButton("SpeedButtonSMS", QStringLiteral("문자전송[F7] "), [this] { smsCommand(); }));
     more->addWidget(makeButton("SpeedButtonMemo", QStringLiteral("메모장[F8]   "), [this] { notesCommand(); }));
     more->addWidget(makeButton("SpeedButtonCheck", QStringLiteral("처리변경[F9]"), [this] { statusCommand(); }));
+    more->addWidget(makeButton("SpeedButtonPrt", QStringLiteral("보고서[F10] "), [this] { printCommand(); }));
     more->addWidget(makeButton("SpeedButtonMakeXLS", QStringLiteral("엑셀파일저장"), [this] { xlsCommand(); }));
     more->addWidget(makeButton("SpeedButtonGroupCommit", QStringLiteral(" 일괄자료마감"), [this] { groupCommitCommand(); }));
     more->addWidget(makeButton("SpeedButtonGuest", QStringLiteral("고객자료로이동"), [this] { customerCommand(); }));

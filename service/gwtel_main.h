@@ -52,6 +52,7 @@ public:
     void smsCommand();
     void notesCommand();
     void xlsCommand();
+    void printCommand();
     void customerCommand();
     void closedCommand();
     void groupCommitCommand();
@@ -104,6 +105,8 @@ private:
     void SaveRecord();
     bool runLookup();
     void showContextMenu(const QPoint &at);
+    // The second cursor in the list's order and view, on its first record.
+    gwdb::Cursor &listCursor();
     void writeState(int state, const QString &date, const QString &time, const QString *handler,
                     const QString *text);
     bool needRecord();

@@ -136,7 +136,7 @@ TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
     MenuFixture f(true);
     TFormMain main(1);
     for (const char *name :
-         {"MenuGWRMain", "MenuGWTRep2", "MenuGWNmain", "MenuGWNMainALL", "MenuGWNMon", "MenuGWLST2Main",
+         {"MenuGWRMain", "MenuGWNmain", "MenuGWNMainALL", "MenuGWNMon", "MenuGWLST2Main",
           "MenuGWLRep8", "MenuDocMain", "MenuGWGMain", "MenuCIDRep1", "MenuCIDRep2",
           "MenuImport"}) {
         SCOPED_TRACE(name);

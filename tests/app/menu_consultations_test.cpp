@@ -38,6 +38,12 @@ TEST(MenuConsultations, DeskAndClosedRecordsOpenFromTheMenuAndTheToolbar)
     });
     main.findChild<QAction *>(QStringLiteral("MenuGWTelALL"))->trigger();
     EXPECT_EQ(shown, QStringLiteral("FormGWTelALL"));
+    prompts.answerDialog([&](QDialog *d) {
+        shown = d->objectName();
+        return int(QDialog::Rejected);
+    });
+    main.findChild<QAction *>(QStringLiteral("MenuGWTRep2"))->trigger();
+    EXPECT_EQ(shown, QStringLiteral("FormGWTRep2"));
     EXPECT_TRUE(prompts.messages().isEmpty());
     delete FormGWTelMain();
 }
