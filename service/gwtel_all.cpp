@@ -14,6 +14,7 @@
 #include "foundation/txedit.h"
 #include "service/gwtel_move.h"
 #include "service/gwtel_prt.h"
+#include "service/gwtel_seek.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,6 +56,10 @@ TFormGWTelALL::TFormGWTelALL(QWidget *parent) : ListForm(allSetup(), parent)
     hintRow()->addWidget(new QLabel(QStringLiteral("* 상담내용은 해당자료에서 마우스 우측버튼 클릭"), this));
     addButton("SpeedButtonUndo", QStringLiteral("되돌리기[F4]"),
               QStringLiteral("현재 위치의 마감자료를 진행중 자료로 되돌립니다."), [this] { undoCommand(); });
+    addButton("SpeedButtonSeek", QStringLiteral("검색[F5]"), QStringLiteral("자료를 검색합니다"),
+              [this] { searchCommand(); });
+    addButton("SpeedButtonSort", QStringLiteral("정렬[F6]"), QStringLiteral("자료를 선택항목으로 정렬합니다"),
+              [this] { sortCommand(); });
     addButton("SpeedButtonMemo", QStringLiteral("참고사항"), QStringLiteral("현재 자료의 참고사항을 기입합니다"),
               [this] { notesCommand(); });
     addButton("SpeedButtonPrt", QStringLiteral("인쇄"), QStringLiteral("현재 모든 자료를 출력합니다"),
@@ -127,7 +132,7 @@ void TFormGWTelALL::afterOpen()
     purgeMarked();
     OpenConsultTable(m_open);
     const bool all = CustomerCode.isEmpty();
-    for (const char *name : {"SpeedButtonUndo", "SpeedButtonScope", "SpeedButtonAll"})
+    for (const char *name : {"SpeedButtonUndo", "SpeedButtonSeek", "SpeedButtonScope", "SpeedButtonAll"})
         findChild<QPushButton *>(QLatin1String(name))->setEnabled(all);
     showFiltered(baseFilter());
     if (model()->rowCount() > 0)
@@ -143,6 +148,14 @@ bool TFormGWTelALL::commandKey(int key)
 {
     if (key == Qt::Key_F4 && CustomerCode.isEmpty()) {
         undoCommand();
+        return true;
+    }
+    if (key == Qt::Key_F5 && CustomerCode.isEmpty()) {
+        searchCommand();
+        return true;
+    }
+    if (key == Qt::Key_F6) {
+        sortCommand();
         return true;
     }
     return false;
@@ -254,6 +267,28 @@ void TFormGWTelALL::scopeCommand()
         showFiltered(baseFilter());
         goRecord(at);
     }
+}
+
+void TFormGWTelALL::searchCommand()
+{
+    if (!CustomerCode.isEmpty())
+        return;
+    TFormGWTelSeek seek(scopeTable(), true, this);
+    if (prompts().execDialog(&seek) != QDialog::Accepted || !seek.FoundRecNo)
+        return;
+    scopeTable().cursor().clearFilter();
+    // A search drops any selection: the list shows every closed record.
+    showFiltered(baseFilter());
+    goRecord(seek.FoundRecNo);
+}
+
+void TFormGWTelALL::sortCommand()
+{
+    const quint32 at = currentRecNo();
+    TFormGWTelSort sort(*model(), this);
+    prompts().execDialog(&sort);
+    goRecord(at);
+    paintOrderColumn();
 }
 
 void TFormGWTelALL::showAllCommand()

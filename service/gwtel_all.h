@@ -26,6 +26,8 @@ public:
     void notesCommand();
     void xlsCommand();
     void printCommand();
+    void searchCommand();
+    void sortCommand();
     void scopeCommand();
     void showAllCommand();
 

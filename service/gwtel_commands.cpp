@@ -19,6 +19,7 @@
 #include "service/gwtel_all.h"
 #include "service/gwtel_group_commit.h"
 #include "service/gwtel_prt.h"
+#include "service/gwtel_seek.h"
 #include "service/gwtel_status.h"
 
 #include <QComboBox>
@@ -203,6 +204,34 @@ void TFormGWTelMain::xlsCommand()
     c.clearFilter();
 }
 
+void TFormGWTelMain::searchRecord()
+{
+    TFormGWTelSeek seek(m_search, false, this);
+    if (prompts().execDialog(&seek) != QDialog::Accepted || !seek.FoundRecNo)
+        return;
+    m_search.cursor().clearFilter();
+    if (!m_gwt.cursor().go(seek.FoundRecNo))
+        return;
+    const qint64 state = m_gwt.cursor().integer("GWT40");
+    setView(state == 0 ? View::Waiting : state == 1 ? View::Done : state == 2 ? View::Cancelled : View::All);
+    const int row = m_model->rowOf(seek.FoundRecNo);
+    if (row >= 0)
+        m_grid->selectRow(row);
+    showRecord();
+}
+
+void TFormGWTelMain::sortCommand()
+{
+    if (!isBrowsing() || !m_model)
+        return;
+    const quint32 at = currentRecNo();
+    TFormGWTelSort sort(*m_model, this);
+    prompts().execDialog(&sort);
+    const int row = m_model->rowOf(at);
+    m_grid->selectRow(row >= 0 ? row : m_model->rowCount() - 1);
+    showRecord();
+}
+
 gwdb::Cursor &TFormGWTelMain::listCursor()
 {
     gwdb::Cursor &c = m_search.cursor();
@@ -286,6 +315,9 @@ bool TFormGWTelMain::previewKeyRelease(QKeyEvent *event)
         switch (event->key()) {
         case Qt::Key_F9:
             RunAction([this] { statusCommand(); });
+            return true;
+        case Qt::Key_F6:
+            RunAction([this] { sortCommand(); });
             return true;
         case Qt::Key_F10:
             RunAction([this] { printCommand(); });

@@ -149,6 +149,8 @@ void TFormGWTelMain::buildLayout()
     tools->addWidget(makeButton("SpeedButtonAdd", QStringLiteral("접수입력[F2]"), [this] { addCommand(); }));
     tools->addWidget(makeButton("SpeedButtonRep", QStringLiteral("수정[F3]"), [this] { editCommand(); }));
     tools->addWidget(makeButton("SpeedButtonDel", QStringLiteral("삭제[F4]"), [this] { deleteCommand(); }));
+    tools->addWidget(makeButton("SpeedButtonSeek", QStringLiteral("검색[F5]"), [this] { searchCommand(); }));
+    tools->addWidget(makeButton("SpeedButtonSort", QStringLiteral("정렬[F6]"), [this] { sortCommand(); }));
     tools->addWidget(makeButton("SpeedButtonWait", QStringLiteral("대기자료"), [this] { setView(View::Waiting); }));
     tools->addWidget(makeButton("SpeedButtonOrder", QStringLiteral("완료자료"), [this] { setView(View::Done); }));
     tools->addWidget(makeButton("SpeedButtonCancel", QStringLiteral("취소자료"), [this] { setView(View::Cancelled); }));

@@ -53,6 +53,7 @@ public:
     void notesCommand();
     void xlsCommand();
     void printCommand();
+    void sortCommand();
     void customerCommand();
     void closedCommand();
     void groupCommitCommand();
@@ -72,6 +73,7 @@ protected:
     bool deleteRecord() override;
     void moveRecord(int delta) override;
     void listRecords() override { smsCommand(); }
+    void searchRecord() override;
     void editMemo() override { notesCommand(); }
     bool previewKeyRelease(QKeyEvent *event) override;
 
