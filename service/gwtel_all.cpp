@@ -8,10 +8,10 @@
 #include "core/text_routines.h"
 #include "data/tables_service.h"
 #include "foundation/customer_services.h"
-#include "foundation/form_dbf_to_xls.h"
 #include "foundation/form_memo.h"
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
+#include "service/gwtel_export.h"
 #include "service/gwtel_move.h"
 #include "service/gwtel_prt.h"
 #include "service/gwtel_seek.h"
@@ -75,18 +75,8 @@ TFormGWTelALL::TFormGWTelALL(QWidget *parent) : ListForm(allSetup(), parent)
         const quint32 recno = currentRecNo();
         if (!recno || !table().cursor().go(recno))
             return;
-        const gwdb::Cursor &c = table().cursor();
-        auto t = [&c](const char *f) { return cp949::decode(c.text(f)); };
-        auto m = [&c](const char *f) { return cp949::decode(c.memo(f)); };
         QMenu menu(this);
-        menu.addAction(QStringLiteral("상담일시 : ") + t("GWT07") + QLatin1Char(' ') + t("GWT50"));
-        menu.addAction(QStringLiteral("고객성명 : ") + t("GWT01"));
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("상담내용 : ") + m("GWT10"));
-        menu.addAction(QString(15, QLatin1Char(' ')) + m("GWT11"));
-        menu.addAction(QStringLiteral("처리일시 : ") + t("GWT60") + QLatin1Char(' ') + t("GWT61"));
-        menu.addAction(QStringLiteral("처리내용 : ") + m("GWT63"));
-        menu.addAction(QStringLiteral("처리내용2"));
+        AddClosedRecordItems(menu, table().cursor(), true);
         menu.exec(grid()->viewport()->mapToGlobal(at));
     });
 }
@@ -195,27 +185,8 @@ void TFormGWTelALL::xlsCommand()
 {
     if (!RecordForm::checkRight(QStringLiteral("PRT")))
         return;
-    gwdb::Cursor &c = listCursor();
-    TFormDBFtoXLS xls(this);
-    xls.Table = &scopeTable();
-    xls.IniName = objectName();
-    static const char *const kColumns[][2] = {
-        {"GWT07", "상담일자"}, {"GWT50", "상담시간"}, {"GWT51", "상 담 자"}, {"GWT52", "처리요청일"},
-        {"GWT53", "접수구분"}, {"GWT04", "고객분류"}, {"GWT32", "고객주소"}, {"GWT33", "상세주소"},
-        {"GWT01", "고객성명"}, {"GWT12", "휴 대 폰"}, {"GWT34", "전화번호"}, {"GWT10", "상담내용1"},
-        {"GWT11", "상담내용2"}, {"GWT41", "처리상태"}, {"GWT60", "처리일자"}, {"GWT61", "처리시간"},
-        {"GWT62", "처리담당"}, {"GWT63", "처리내용"}, {"GWT88", "참고사항"}};
-    for (const auto &col : kColumns) {
-        xls.FieldNames.append(QString::fromLatin1(col[0]));
-        xls.Captions.append(QString::fromUtf8(col[1]));
-    }
-    try {
-        prompts().execDialog(&xls);
-    } catch (...) {
-        c.clearFilter();
-        throw;
-    }
-    c.clearFilter();
+    listCursor();
+    ExportConsultations(scopeTable(), objectName(), false, this);
 }
 
 gwdb::Cursor &TFormGWTelALL::listCursor()
@@ -390,6 +361,22 @@ bool TFormGWTelAllScope::accepted()
 {
     stampMatches(m_target, condition(), QByteArrayLiteral("GWT99"), m_stamp);
     return true;
+}
+
+void AddClosedRecordItems(QMenu &menu, const gwdb::Cursor &c, bool processing)
+{
+    auto t = [&c](const char *f) { return cp949::decode(c.text(f)); };
+    auto m = [&c](const char *f) { return cp949::decode(c.memo(f)); };
+    menu.addAction(QStringLiteral("상담일시 : ") + t("GWT07") + QLatin1Char(' ') + t("GWT50"));
+    menu.addAction(QStringLiteral("고객성명 : ") + t("GWT01"));
+    menu.addSeparator();
+    menu.addAction(QStringLiteral("상담내용 : ") + m("GWT10"));
+    menu.addAction(QString(15, QLatin1Char(' ')) + m("GWT11"));
+    if (!processing)
+        return;
+    menu.addAction(QStringLiteral("처리일시 : ") + t("GWT60") + QLatin1Char(' ') + t("GWT61"));
+    menu.addAction(QStringLiteral("처리내용 : ") + m("GWT63"));
+    menu.addAction(QStringLiteral("처리내용2"));
 }
 
 // --- the customer forms' consultation history ------------------------------

@@ -8,6 +8,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QMenu;
 class TxEdit;
 
 namespace gw {
@@ -66,6 +67,11 @@ private:
     TxEdit *m_from, *m_to, *m_name, *m_phone, *m_address;
     QComboBox *m_state;
 };
+
+// The display-only items of a closed record's context menu: date and time,
+// name, a separator, both consultation lines, and with processing the
+// processing date, text and the fixed item "처리내용2".
+void AddClosedRecordItems(QMenu &menu, const gwdb::Cursor &record, bool processing);
 
 // Registers the closed browser as the customer forms' consultation history.
 void RegisterConsultationHistory();

@@ -13,10 +13,10 @@
 #include "core/text_routines.h"
 #include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
-#include "foundation/form_dbf_to_xls.h"
 #include "foundation/form_memo.h"
 #include "foundation/sms_dialog_service.h"
 #include "service/gwtel_all.h"
+#include "service/gwtel_export.h"
 #include "service/gwtel_group_commit.h"
 #include "service/gwtel_prt.h"
 #include "service/gwtel_seek.h"
@@ -181,27 +181,8 @@ void TFormGWTelMain::xlsCommand()
     if (!isBrowsing() || !checkRight(QStringLiteral("PRT")))
         return;
     ShowInfoMessage(QStringLiteral("현재 ") + m_viewLabel->text() + QStringLiteral(" 전체를 엑셀파일로 저장합니다"));
-    gwdb::Cursor &c = listCursor();
-    TFormDBFtoXLS xls(this);
-    xls.Table = &m_search;
-    xls.IniName = objectName();
-    static const char *const kColumns[][2] = {
-        {"GWT07", "상담일자"}, {"GWT50", "상담시간"}, {"GWT51", "상 담 자"}, {"GWT52", "처리요청일"},
-        {"GWT53", "접수구분"}, {"GWT04", "고객분류"}, {"GWT32", "고객주소"}, {"GWT33", "상세주소"},
-        {"GWT01", "고객성명"}, {"GWT12", "휴 대 폰"}, {"GWT34", "전화번호"}, {"GWT10", "상담내용1"},
-        {"GWT11", "상담내용2"}, {"GWT62", "처리담당"}, {"GWT41", "처리상태"}, {"GWT60", "처리일자"},
-        {"GWT61", "처리시간"}, {"GWT63", "처리내용"}, {"GWT88", "참고사항"}};
-    for (const auto &col : kColumns) {
-        xls.FieldNames.append(QString::fromLatin1(col[0]));
-        xls.Captions.append(QString::fromUtf8(col[1]));
-    }
-    try {
-        prompts().execDialog(&xls);
-    } catch (...) {
-        c.clearFilter();
-        throw;
-    }
-    c.clearFilter();
+    listCursor();
+    ExportConsultations(m_search, objectName(), true, this);
 }
 
 void TFormGWTelMain::searchRecord()

@@ -11,6 +11,7 @@
 #include "foundation/pick_list.h"
 #include "foundation/txcalendar.h"
 #include "foundation/txedit.h"
+#include "service/gwtel_all.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -268,6 +269,18 @@ void TFormGWTelMain::buildLayout()
     subLayout->setContentsMargins(2, 2, 2, 2);
     m_pastGrid = makeGrid(m_sub, "DBGrid1");
     m_pastGrid->setFixedHeight(110);
+    m_pastGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pastGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        RunAction([this, at] {
+            const QModelIndex current = m_pastGrid->currentIndex();
+            if (!m_pastModel || !current.isValid() || !m_gwtlst.cursor().go(m_pastModel->recnoAt(current.row())))
+                return;
+            auto *menu = new QMenu(this);
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            AddClosedRecordItems(*menu, m_gwtlst.cursor(), false);
+            menu->popup(m_pastGrid->viewport()->mapToGlobal(at));
+        });
+    });
     subLayout->addWidget(m_pastGrid);
     m_sub->hide();
     root->addWidget(m_sub);

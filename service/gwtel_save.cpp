@@ -149,8 +149,11 @@ bool TFormGWTelMain::startEntryForCaller(const QString &code, const QString &pho
 {
     bool started = false;
     RunAction([&] {
-        if (!m_gwt.isOpen())
+        if (!m_gwt.isOpen()) {
+            readSettings();
+            rememberNames(false);
             openTables();
+        }
         if (!checkRight(addRight()))
             return;
         if (isEditing()
