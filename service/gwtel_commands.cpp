@@ -208,6 +208,7 @@ void TFormGWTelMain::sortCommand()
     const quint32 at = currentRecNo();
     TFormGWTelSort sort(*m_model, this);
     prompts().execDialog(&sort);
+    paintOrderColumn();
     const int row = m_model->rowOf(at);
     m_grid->selectRow(row >= 0 ? row : m_model->rowCount() - 1);
     showRecord();

@@ -313,6 +313,7 @@ void TFormGWTelMain::openTables()
                 if (isBrowsing())
                     showRecord();
             }));
+    paintOrderColumn();
     m_pastModel = new CursorGridModel(m_gwtlst.table(), m_gwtlst.index(), pastColumns(), this);
     m_pastModel->setOrder(0);
     m_pastGrid->setModel(m_pastModel);
@@ -403,6 +404,20 @@ void TFormGWTelMain::setView(View view)
     m_model->setFilter(viewCondition(view));
     m_grid->selectRow(m_model->rowCount() - 1);
     showRecord();
+}
+
+void TFormGWTelMain::paintOrderColumn()
+{
+    QByteArray field = m_model->orderName();
+    if (field == "CID12")
+        field = "GWT12";
+    else if (field == "CID34")
+        field = "GWT34";
+    int column = -1;
+    for (int i = 0; i < m_model->columns().size(); ++i)
+        if (m_model->columns().at(i).field == field)
+            column = i;
+    m_model->setHighlightColumn(column);
 }
 
 gwdb::Condition TFormGWTelMain::viewCondition(View view)

@@ -107,6 +107,9 @@ private:
     void SaveRecord();
     bool runLookup();
     void showContextMenu(const QPoint &at);
+    // Paints the column of the current order's field (mobile and telephone
+    // for their key tags).
+    void paintOrderColumn();
     // The second cursor in the list's order and view, on its first record.
     gwdb::Cursor &listCursor();
     void writeState(int state, const QString &date, const QString &time, const QString *handler,
