@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_consultations.h"
 #include "app/menu_customers2.h"
 #include "app/menu_import.h"
 #include "app/menu_ledger.h"
@@ -99,10 +100,10 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     add(customers, "MenuGWRMain", u("&4. 고객예약 접수관리"), [] { ShowReservationDesk(); });
 
     QMenu *consult = bar->addMenu(u("상담/주문관리(&M)  "));
-    QAction *consultMain = notYet(consult, "MenuGWTelMain", u("&1. 상담주문 관리"));
-    notYet(consult, "MenuGWTelALL", u("&2. 상담주문 마감자료"));
+    QAction *consultMain = add(consult, "MenuGWTelMain", u("&1. 상담주문 관리"), [] { ShowConsultationDesk(); });
+    add(consult, "MenuGWTelALL", u("&2. 상담주문 마감자료"), [] { ShowClosedConsultations(); });
     consult->addSeparator();
-    notYet(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"));
+    add(consult, "MenuGWTRep2", u("&3. 상담주문 전체보고서"), [] { ShowConsultationReport(); });
 
     QMenu *staff = bar->addMenu(u("직원관리(&N)  "));
     add(staff, "MenuGWNmain", u("&1. 직원정보 자료관리"), [] { ShowStaffForm(); });

@@ -28,6 +28,9 @@
 #include "service/gwn_prt1.h"
 #include "service/gwr_main.h"
 #include "service/gwr_prt.h"
+#include "service/gwtel_all.h"
+#include "service/gwtel_main.h"
+#include "service/gwtel_prt.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -97,6 +100,7 @@ int RunProgram(const char *argv0)
     RegisterStaffTemplates();
     RegisterReservationTemplates();
     RegisterLedgerPrintTemplates();
+    RegisterConsultTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {
@@ -116,13 +120,15 @@ int RunProgram(const char *argv0)
     RegisterReservationDesk();
     RegisterListingForm();
     RegisterLedgerService();
+    RegisterConsultationDesk();
+    RegisterConsultationHistory();
 
-    // The long-lived windows, in their order; the modules not built yet
-    // (customer form of the delivery edition, consultations, reservations,
-    // listings, fixed items) join this list as they arrive.
+    // The long-lived windows, in their order (the fixed items are made per
+    // use, with the cash book they belong to); removed in reverse order.
     TFormMain main(edition);
     FormGWMain();
     FormGWMain2();
+    FormGWTelMain();
     FormGWRMain();
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
@@ -133,12 +139,13 @@ int RunProgram(const char *argv0)
     splash.reset();
     main.show();
     const int code = QApplication::exec();
-    delete FormGWMain2();
-    delete FormGWMain();
-    RegisterReservationEntryService(nullptr);
-    delete FormGWRMain();
     delete FormGWUMainALL();
     delete FormGWUMain();
+    RegisterReservationEntryService(nullptr);
+    delete FormGWRMain();
+    delete FormGWTelMain();
+    delete FormGWMain2();
+    delete FormGWMain();
     return code;
 }
 

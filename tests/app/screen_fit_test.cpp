@@ -16,6 +16,15 @@
 #include "accounts/gwscope01.h"
 #include "accounts/krd_invoice.h"
 #include "accounts/krd_main_set.h"
+#include "data/tables_service.h"
+#include "foundation/cursor_grid_model.h"
+#include "service/gwmscan2.h"
+#include "service/gwtel_all.h"
+#include "service/gwtel_group_commit.h"
+#include "service/gwtel_main.h"
+#include "service/gwtel_seek.h"
+#include "service/gwtel_status.h"
+#include "service/gwtrep2.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -289,6 +298,57 @@ const Row kWindows[] = {
     {"TFormGWNMainAllSort", plain<TFormGWNMainAllSort>()},
     {"TFormGWNMon", plain<TFormGWNMon>()},
     {"TFormStat", plain<TFormStat>()},
+    // Consultations.
+    {"TFormGWTelMain (browse)", plain<TFormGWTelMain>()},
+    {"TFormGWTelMain (add, past records shown)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWTelMain>();
+         form->show();
+         form->startEntryForCaller(QStringLiteral("         1"), QStringLiteral("0212345678"));
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWTelSet", plain<TFormGWTelSet>()},
+    {"TFormGWMScan2", [](Surroundings &s) {
+         return std::unique_ptr<QWidget>(new TFormGWMScan2(s.customerForm().customerTable()));
+     }},
+    {"TFormGWTelALL", plain<TFormGWTelALL>()},
+    {"TFormGWTelStatus", [](Surroundings &) {
+         static DataTable open;
+         open.close();
+         OpenConsultTable(open);
+         return std::unique_ptr<QWidget>(new TFormGWTelStatus(open.cursor()));
+     }},
+    {"TFormGWTelGroupCommit", [](Surroundings &) {
+         static DataTable open, closed;
+         open.close();
+         closed.close();
+         OpenConsultTable(open);
+         OpenConsultArchiveTable(closed);
+         return std::unique_ptr<QWidget>(new TFormGWTelGroupCommit(open, closed));
+     }},
+    {"TFormGWTelSeek (several matches)", [](Surroundings &) {
+         static DataTable open;
+         open.close();
+         OpenConsultTable(open);
+         auto seek = std::make_unique<TFormGWTelSeek>(open, false);
+         seek->show();
+         return std::unique_ptr<QWidget>(std::move(seek));
+     }},
+    {"TFormGWTelSort", [](Surroundings &) {
+         static DataTable open;
+         static std::unique_ptr<CursorGridModel> model;
+         model.reset();
+         open.close();
+         OpenConsultTable(open);
+         model = std::make_unique<CursorGridModel>(open.table(), open.index(), QList<CursorGridModel::Column>{});
+         return std::unique_ptr<QWidget>(new TFormGWTelSort(*model));
+     }},
+    {"TFormGWTRep2", plain<TFormGWTRep2>()},
+    {"TFormGWTelAllScope", [](Surroundings &) {
+         static DataTable closed;
+         closed.close();
+         OpenConsultArchiveTable(closed);
+         return std::unique_ptr<QWidget>(new TFormGWTelAllScope(closed, QStringLiteral("X")));
+     }},
     // Caller ID.
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
     {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},

@@ -1,0 +1,19 @@
+#pragma once
+// Moving a consultation between the open table GWT.DBF and the closed table
+// GWTLST.DBF (bulk close, undo): never in both, never in neither.
+
+#include <QtGlobal>
+
+namespace gwdb {
+class Table;
+}
+
+namespace gw {
+
+// Locks record recno of `from` (the engine's lock error when it cannot),
+// appends its copy to `to`, then marks the source "<삭제자료>" and deletes
+// it. When a step after the append fails the copy is deleted again and the
+// source left as it was; the error goes on. Returns the copy's record number.
+quint32 MoveConsultation(gwdb::Table &from, quint32 recno, gwdb::Table &to);
+
+} // namespace gw
