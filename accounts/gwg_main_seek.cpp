@@ -29,6 +29,8 @@ TFormGWGMainSeek::TFormGWGMainSeek(QWidget *parent)
                    parent)
 {
     setWindowFlags(windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
+    // An empty text lists the whole period.
+    setBlankSearchAllowed(true);
     findChild<QWidget *>(QStringLiteral("RadioGroupScope"))
         ->setToolTip(QStringLiteral("(#) 부분문자, (%) 중간문자 검색이 가능합니다."));
     auto *period = new QHBoxLayout;
@@ -64,7 +66,7 @@ void TFormGWGMainSeek::search(int item, const QString &text)
 {
     using gwdb::CompareOp;
     using gwdb::Condition;
-    if (item == 1) {
+    if (item == 1 && !text.isEmpty()) {
         const quint32 recno = SeekKey(m_table, QStringLiteral("GWG01"), PadLeftWith(text, 10, QLatin1Char(' ')), false);
         if (recno)
             choose(recno);
@@ -73,10 +75,12 @@ void TFormGWGMainSeek::search(int item, const QString &text)
         return;
     }
     const QByteArray t = cp949::encode(text);
-    const Condition condition =
+    Condition condition =
         Condition::compare("GWG02", CompareOp::GreaterEqual, cp949::encode(m_from->Text()))
-        && Condition::compare("GWG02", CompareOp::LessEqual, cp949::encode(m_to->Text()))
-        && (Condition::compare("GWG04", CompareOp::Equal, t) || Condition::contains(t, "GWG04"));
+        && Condition::compare("GWG02", CompareOp::LessEqual, cp949::encode(m_to->Text()));
+    if (!text.isEmpty())
+        condition = condition
+                    && (Condition::compare("GWG04", CompareOp::Equal, t) || Condition::contains(t, "GWG04"));
     gwdb::Cursor &c = m_table.cursor();
     c.setOrder(0);
     c.setFilter(condition);

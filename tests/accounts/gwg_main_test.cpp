@@ -10,6 +10,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/screen_fit.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
@@ -102,6 +103,21 @@ TEST_F(QuoteList, QuickSearchByNumberAndByNameWithAQuote)
     list->goRecord(1);
     search(0, QStringLiteral("\"Brien'"));
     EXPECT_EQ(list->currentRecNo(), 7u);
+
+    // An empty text lists every quotation of the period.
+    QString said;
+    prompts.answerDialog([&said](QDialog *d) {
+        auto *seek = static_cast<TFormGWGMainSeek *>(d);
+        d->show();
+        QApplication::setActiveWindow(d);
+        seek->setSearchItem(0);
+        seek->searchEdit()->setFocus();
+        QTest::keyClick(FocusedIn(d), Qt::Key_Return);
+        said = seek->messageLabel()->text();
+        return int(QDialog::Rejected);
+    });
+    key(list.get(), Qt::Key_F5);
+    EXPECT_TRUE(said.contains(QStringLiteral("12"))) << said.toStdString();
 }
 
 TEST_F(QuoteList, PrintOfMarkedLinesEqualsItsGoldenFile)
