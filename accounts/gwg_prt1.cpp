@@ -2,14 +2,13 @@
 
 #include "accounts/krd_templates.h"
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/ini_file.h"
 #include "core/number_routines.h"
 #include "core/user_rights.h"
-#include "data/required_folder.h"
 #include "data/table_framework.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
 #include <QStringList>
@@ -176,11 +175,9 @@ QByteArray DefaultQuoteTemplate(int form)
 
 void RegisterQuoteTemplates()
 {
-    DataFolderInitializer::add(u"GWGPRT"_s, [](const QString &dataFolder) {
-        const QString sys = RequireFolder(dataFolder, u"sys"_s);
-        for (int form = 0; form < 2; ++form)
-            WriteTemplateIfMissing(sys, QStringLiteral("GWGPRT#%1.txt").arg(form + 1), DefaultQuoteTemplate(form));
-    });
+    for (int form = 0; form < 2; ++form)
+        RegisterDefaultTemplate(QStringLiteral("GWGPRT#%1.txt").arg(form + 1),
+                                [form] { return DefaultQuoteTemplate(form); });
 }
 
 } // namespace gw

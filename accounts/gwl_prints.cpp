@@ -3,7 +3,6 @@
 #include "accounts/gwscope01.h"
 #include "core/clock.h"
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/number_routines.h"
 #include "core/paths.h"
 #include "core/text_routines.h"
@@ -11,11 +10,10 @@
 #include "engine/cursor.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
 #include <QApplication>
-#include <QFile>
-#include <QSaveFile>
 
 namespace gw {
 
@@ -37,19 +35,6 @@ printing::TemplateFields fields(std::initializer_list<std::pair<const char *, QS
 QByteArray joinLines(const QStringList &lines)
 {
     return cp949::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
-
-void writeTemplate(const QString &dataFolder, const QString &name, const QByteArray &text)
-{
-    const QString sys = EnsureFolder(dataFolder, QStringLiteral("sys"));
-    const QString existing = FindPath(sys, name);
-    if (!existing.isEmpty() && QFile::exists(existing))
-        return;
-    QSaveFile out(JoinPath(sys, name));
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(text);
-        out.commit();
-    }
 }
 
 } // namespace
@@ -388,11 +373,9 @@ QByteArray DefaultCustomerBooksPrintTemplate()
 
 void RegisterLedgerPrintTemplates()
 {
-    DataFolderInitializer::add(QStringLiteral("GWLPRT"), [](const QString &dataFolder) {
-        writeTemplate(dataFolder, QStringLiteral("GWLPrt#1.txt"), DefaultReceiptsPrintTemplate());
-        writeTemplate(dataFolder, QStringLiteral("GWLPrt#5.txt"), DefaultCashBookPrintTemplate());
-        writeTemplate(dataFolder, QStringLiteral("GWLPrt#8.txt"), DefaultCustomerBooksPrintTemplate());
-    });
+    RegisterDefaultTemplate(QStringLiteral("GWLPrt#1.txt"), DefaultReceiptsPrintTemplate);
+    RegisterDefaultTemplate(QStringLiteral("GWLPrt#5.txt"), DefaultCashBookPrintTemplate);
+    RegisterDefaultTemplate(QStringLiteral("GWLPrt#8.txt"), DefaultCustomerBooksPrintTemplate);
 }
 
 } // namespace gw

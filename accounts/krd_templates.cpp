@@ -1,12 +1,9 @@
 #include "accounts/krd_templates.h"
 
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/paths.h"
-#include "data/required_folder.h"
+#include "printing/default_templates.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace gw {
@@ -91,26 +88,12 @@ QByteArray DefaultWaybillTemplate(const QString &reportName)
     return {};
 }
 
-void WriteTemplateIfMissing(const QString &sys, const QString &file, const QByteArray &text)
-{
-    const QString existing = FindPath(sys, file);
-    if (!existing.isEmpty() && QFile::exists(existing))
-        return;
-    QSaveFile out(JoinPath(sys, file));
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(text);
-        out.commit();
-    }
-}
-
 void RegisterWaybillTemplates()
 {
-    DataFolderInitializer::add(QStringLiteral("KRPRT"), [](const QString &dataFolder) {
-        const QString sys = RequireFolder(dataFolder, QStringLiteral("sys"));
-        for (const Form &f : kForms)
-            WriteTemplateIfMissing(sys, QLatin1String(f.name) + QStringLiteral(".txt"),
-                                   DefaultWaybillTemplate(QLatin1String(f.name)));
-    });
+    for (const Form &f : kForms) {
+        const QString name = QLatin1String(f.name);
+        RegisterDefaultTemplate(name + QStringLiteral(".txt"), [name] { return DefaultWaybillTemplate(name); });
+    }
 }
 
 } // namespace gw

@@ -10,9 +10,6 @@ namespace gw {
 // The shipped template of a waybill report name ("KRPRT#90"); empty for an
 // unknown name.
 QByteArray DefaultWaybillTemplate(const QString &reportName);
-// Writes a shipped template under the folder sys unless a file of that name
-// (in any case) is there already.
-void WriteTemplateIfMissing(const QString &sys, const QString &file, const QByteArray &text);
 void RegisterWaybillTemplates();
 
 } // namespace gw

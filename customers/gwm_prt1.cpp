@@ -1,19 +1,16 @@
 #include "customers/gwm_prt1.h"
 
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/number_routines.h"
 #include "core/paths.h"
 #include "core/text_routines.h"
 #include "data/table_framework.h"
-#include "data/required_folder.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report2.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
 #include <QDir>
-#include <QFile>
-#include <QSaveFile>
 
 namespace gw {
 
@@ -107,17 +104,7 @@ void TGWMprt1::PrintCardRecord()
 
 void RegisterCardTemplate()
 {
-    DataFolderInitializer::add(QStringLiteral("GWMPRT#1"), [](const QString &dataFolder) {
-        const QString sys = RequireFolder(dataFolder, QStringLiteral("sys"));
-        const QString existing = FindPath(sys, QStringLiteral("GWMPRT#1.txt"));
-        if (!existing.isEmpty() && QFile::exists(existing))
-            return;
-        QSaveFile out(JoinPath(sys, QStringLiteral("GWMPRT#1.txt")));
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(DefaultCardTemplate());
-            out.commit();
-        }
-    });
+    RegisterDefaultTemplate(QStringLiteral("GWMPRT#1.txt"), DefaultCardTemplate);
 }
 
 } // namespace gw

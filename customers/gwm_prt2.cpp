@@ -2,16 +2,15 @@
 
 #include "core/clock.h"
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/paths.h"
 #include "core/server_folder.h"
 #include "core/text_routines.h"
 #include "engine/cursor.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
-#include <QFile>
 #include <QSaveFile>
 
 namespace gw {
@@ -160,17 +159,7 @@ QByteArray DefaultLedgerTemplate()
 
 void RegisterLedgerTemplate()
 {
-    DataFolderInitializer::add(QStringLiteral("GWMPRT#2"), [](const QString &dataFolder) {
-        const QString sys = EnsureFolder(dataFolder, QStringLiteral("sys"));
-        const QString existing = FindPath(sys, kTemplate);
-        if (!existing.isEmpty() && QFile::exists(existing))
-            return;
-        QSaveFile out(JoinPath(sys, kTemplate));
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(DefaultLedgerTemplate());
-            out.commit();
-        }
-    });
+    RegisterDefaultTemplate(kTemplate, DefaultLedgerTemplate);
 }
 
 } // namespace gw

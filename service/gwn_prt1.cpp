@@ -1,18 +1,15 @@
 #include "service/gwn_prt1.h"
 
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/paths.h"
 #include "core/text_routines.h"
-#include "data/required_folder.h"
 #include "data/table_framework.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report2.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 #include "service/gwn_prt3.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace gw {
 
@@ -27,21 +24,6 @@ QString dmWords(const QString &target)
     if (target == QLatin1String("3"))
         return QStringLiteral("지 사 + 자 택");
     return QStringLiteral("제 외");
-}
-
-void registerTemplate(const QString &file, QByteArray (*text)())
-{
-    DataFolderInitializer::add(file, [file, text](const QString &dataFolder) {
-        const QString sys = RequireFolder(dataFolder, QStringLiteral("sys"));
-        const QString existing = FindPath(sys, file);
-        if (!existing.isEmpty() && QFile::exists(existing))
-            return;
-        QSaveFile out(JoinPath(sys, file));
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(text());
-            out.commit();
-        }
-    });
 }
 
 } // namespace
@@ -112,9 +94,9 @@ void TGWNprt1::printRecord()
 
 void RegisterStaffTemplates()
 {
-    registerTemplate(QStringLiteral("GWNprt#1.txt"), DefaultStaffCardTemplate);
-    registerTemplate(QStringLiteral("GWNprt#2.txt"), DefaultStaffListTemplate);
-    registerTemplate(QStringLiteral("GWNPRT#3.txt"), DefaultAttendanceTemplate);
+    RegisterDefaultTemplate(QStringLiteral("GWNprt#1.txt"), DefaultStaffCardTemplate);
+    RegisterDefaultTemplate(QStringLiteral("GWNprt#2.txt"), DefaultStaffListTemplate);
+    RegisterDefaultTemplate(QStringLiteral("GWNPRT#3.txt"), DefaultAttendanceTemplate);
 }
 
 } // namespace gw

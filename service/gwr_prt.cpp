@@ -2,16 +2,14 @@
 
 #include "core/clock.h"
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/paths.h"
 #include "core/text_routines.h"
 #include "engine/cursor.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace gw {
 
@@ -196,17 +194,7 @@ void RegisterReservationTemplates()
 {
     for (const char *name : {"GWRPRT#1.txt", "GWRPRT#2.txt", "GWRPRT#A.txt", "GWRPRT#B.txt"}) {
         const QString file = QString::fromLatin1(name);
-        DataFolderInitializer::add(file.left(8), [file](const QString &dataFolder) {
-            const QString sys = EnsureFolder(dataFolder, QStringLiteral("sys"));
-            const QString existing = FindPath(sys, file);
-            if (!existing.isEmpty() && QFile::exists(existing))
-                return;
-            QSaveFile out(JoinPath(sys, file));
-            if (out.open(QIODevice::WriteOnly)) {
-                out.write(DefaultReservationTemplate(file));
-                out.commit();
-            }
-        });
+        RegisterDefaultTemplate(file, [file] { return DefaultReservationTemplate(file); });
     }
 }
 

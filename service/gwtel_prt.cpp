@@ -2,7 +2,6 @@
 
 #include "core/clock.h"
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/paths.h"
 #include "core/text_routines.h"
 #include "data/tables_service.h"
@@ -10,10 +9,9 @@
 #include "engine/sql.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace gw {
 
@@ -189,17 +187,7 @@ QByteArray DefaultConsultListTemplate()
 
 void RegisterConsultTemplates()
 {
-    DataFolderInitializer::add(QStringLiteral("GWTPRT#1"), [](const QString &dataFolder) {
-        const QString sys = EnsureFolder(dataFolder, QStringLiteral("sys"));
-        const QString existing = FindPath(sys, kTemplate);
-        if (!existing.isEmpty() && QFile::exists(existing))
-            return;
-        QSaveFile out(JoinPath(sys, kTemplate));
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(DefaultConsultListTemplate());
-            out.commit();
-        }
-    });
+    RegisterDefaultTemplate(kTemplate, DefaultConsultListTemplate);
 }
 
 } // namespace gw

@@ -29,7 +29,8 @@ protected:
         LedgerFixture::SetUp();
         RegisterLedgerPrintTemplates();
         DataFolderInitializer::run(data);
-        DataFolderInitializer::remove(QStringLiteral("GWLPRT"));
+        for (const char *name : {"GWLPrt#1.txt", "GWLPrt#5.txt", "GWLPrt#8.txt"})
+            DataFolderInitializer::remove(QLatin1String(name));
     }
     // F9 in `form`: the period dialog on `choice` (F12), then the print
     // dialog's text target into `out`.

@@ -228,7 +228,7 @@ TEST_F(CustomerScope, ListPrintEqualsTheGoldenFileAndWritesTheMobileNumbers)
 {
     RegisterLedgerTemplate();
     DataFolderInitializer::run(data);
-    DataFolderInitializer::remove(QStringLiteral("GWMPRT#2"));
+    DataFolderInitializer::remove(QStringLiteral("GWMprt#2.txt"));
     auto list = openList<TFormGWMainALL>();
     for (quint32 r : {1u, 3u}) {
         list->goRecord(r);

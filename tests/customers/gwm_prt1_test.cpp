@@ -118,14 +118,14 @@ TEST_F(CardPrint, TemplateIsWrittenOnlyWhenMissing)
     own.close();
     DataFolderInitializer::run(data);
     EXPECT_EQ(readAll(data + QStringLiteral("sys/GWMPRT#1.txt")), QByteArray("own\r\n"));
-    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1"));
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1.txt"));
 }
 
 TEST_F(CardPrint, CardWithNotesEqualsTheGoldenFile)
 {
     RegisterCardTemplate();
     DataFolderInitializer::run(data);
-    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1"));
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1.txt"));
     addCustomer(QStringLiteral("첫째 줄\r\n") + QString(90, QLatin1Char('x')) + QStringLiteral("\r\n셋째 줄"));
     const QByteArray printed = printCard(folders.programFolder() + QStringLiteral("card.txt"));
     test::ExpectGolden(printed, QStringLiteral(GW_TEST_SOURCE_DIR "/golden/gwm_card.txt"));
@@ -136,7 +136,7 @@ TEST_F(CardPrint, PreviewLinesDoNotOverlapAtAnySize)
 {
     RegisterCardTemplate();
     DataFolderInitializer::run(data);
-    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1"));
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1.txt"));
     addCustomer(QStringLiteral("첫째 줄 갃걜\r\n둘째 줄 뷁"));
     DataTable t;
     OpenCustomerTable(t);

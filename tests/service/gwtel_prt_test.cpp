@@ -33,7 +33,7 @@ protected:
         ConsultFixture::SetUp();
         RegisterConsultTemplates();
         DataFolderInitializer::run(data);
-        DataFolderInitializer::remove(QStringLiteral("GWTPRT#1"));
+        DataFolderInitializer::remove(QStringLiteral("GWTPRT#1.txt"));
     }
     // Answers the print dialog: text file, the page's last line and copies.
     QString answerTextFile(int bottom, int copies)
