@@ -53,12 +53,13 @@ for layer in "${!allowed[@]}"; do
   done < <(find "$layer" -name '*.h' -print0 -o -name '*.cpp' -print0)
 done
 # Tests of a folder reach what that folder may reach, the shared fixtures
-# (which stand on the core) and their own folder's fixtures; the app's tests
-# and the benchmarks reach all.
+# (which stand on the core, and on the tables for the data-folder fixture
+# used by the record modules' tests) and their own folder's fixtures; the
+# app's tests and the benchmarks reach all.
 for dir in tests/*/; do
   layer=$(basename "$dir")
   case $layer in
-    support) may="core tests"; own=support ;;
+    support) may="core data engine tests"; own=support ;;
     app) may="$all tests"; own="$all" ;;
     *) may="$layer ${allowed[$layer]:-} core tests"; own=$layer ;;
   esac

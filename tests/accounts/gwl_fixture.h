@@ -3,16 +3,13 @@
 // fixed clock on 2024.05.20, keys into a window's focused control, and
 // readers of the tables through python3-dbfread.
 
+#include "tests/support/data_folder_fixture.h"
 #include "core/clock.h"
 #include "core/cp949.h"
 #include "core/session.h"
-#include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_accounts.h"
-#include "tests/support/dbfread.h"
 #include "tests/support/focused.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_folders.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -25,42 +22,16 @@
 
 namespace gw::test {
 
-class LedgerFixture : public ::testing::Test {
+class LedgerFixture : public DataFolderFixture {
 protected:
     void SetUp() override
     {
-        folders.useDataFolder();
-        data = folders.dataFolder();
-        CreateMissingTables(data);
-        session().clearCidPopupHolds();
+        DataFolderFixture::SetUp();
         setClock([] { return QDateTime(QDate(2024, 5, 20), QTime(9, 0)); });
     }
     void TearDown() override { setClock({}); }
 
-    // Appends rows of (field, text) pairs to a table of the data folder.
-    void appendRows(void (*open)(DataTable &), const QList<QList<QPair<QString, QString>>> &rows)
-    {
-        DataTable t;
-        open(t);
-        for (const auto &row : rows) {
-            const quint32 recno = t.table().appendBlank();
-            for (const auto &[field, value] : row)
-                t.table().setText(t.table().fieldIndexOrThrow(field), cp949::encode(value));
-            t.table().unlock(recno);
-        }
-        t.close();
-    }
-    // The records (or the deleted ones) as python3-dbfread reads them.
-    QJsonArray records(const QString &file, bool deleted = false)
-    {
-        const QJsonObject o = testsupport::readDbf(data + file, true);
-        EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << o.value(QStringLiteral("error")).toString().toStdString();
-        return o.value(deleted ? QStringLiteral("deleted") : QStringLiteral("records")).toArray();
-    }
 
-    TestFolders folders;
-    ScriptedPrompts prompts;
-    QString data;
     // Keys into the focused control of `window` (set by the test).
     QWidget *focus() { return FocusedIn(window); }
     void press(int key) { QTest::keyClick(focus(), Qt::Key(key)); }

@@ -13,14 +13,11 @@
 #include "engine/condition.h"
 #include "core/cp949.h"
 #include "core/session.h"
-#include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
 #include "engine/table.h"
 #include "printing/print_host.h"
-#include "tests/support/dbfread.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_folders.h"
+#include "tests/support/data_folder_fixture.h"
 
 #include <QDialog>
 #include <QFile>
@@ -35,27 +32,7 @@ namespace gw::test {
 using Fields = QList<QPair<QString, QString>>;
 
 // A data folder with every table of the system and scripted prompts.
-class AccountsFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folders.useDataFolder();
-        data = folders.dataFolder();
-        CreateMissingTables(data);
-        session().clearCidPopupHolds();
-    }
-
-    QJsonArray records(const QString &file)
-    {
-        const QJsonObject o = testsupport::readDbf(data + file, true);
-        EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << o.value(QStringLiteral("error")).toString().toStdString();
-        return o.value(QStringLiteral("records")).toArray();
-    }
-
-    TestFolders folders;
-    ScriptedPrompts prompts;
-    QString data;
-};
+using AccountsFixture = DataFolderFixture;
 
 // One printer writing a PDF file.
 class PdfPrinters : public printing::PrinterDirectory {

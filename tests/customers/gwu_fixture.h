@@ -66,10 +66,6 @@ protected:
         t.close();
     }
 
-    static QString field(const QJsonArray &records, int row, const char *name)
-    {
-        return records.at(row).toObject().value(QLatin1String(name)).toString();
-    }
 
     QDateTime now{QDate(2026, 3, 14), QTime(10, 20, 30)};
     QSet<QString> refused;

@@ -3,16 +3,13 @@
 // appended field by field, a set clock, scripted prompts, and GWN.DBF read
 // back with python3-dbfread.
 
+#include "tests/support/data_folder_fixture.h"
 #include "core/clock.h"
 #include "core/cp949.h"
 #include "core/session.h"
-#include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
-#include "tests/support/dbfread.h"
 #include "tests/support/focused.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_folders.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -27,14 +24,11 @@ namespace gw::test {
 
 using Fields = QList<QPair<QString, QString>>;
 
-class StaffFixture : public ::testing::Test {
+class StaffFixture : public DataFolderFixture {
 protected:
     void SetUp() override
     {
-        folders.useDataFolder();
-        data = folders.dataFolder();
-        CreateMissingTables(data);
-        session().clearCidPopupHolds();
+        DataFolderFixture::SetUp();
         setClock([this] { return now; });
     }
     void TearDown() override { setClock({}); }
@@ -61,16 +55,6 @@ protected:
         t.close();
     }
 
-    QJsonArray records(const QString &file, bool deleted = false)
-    {
-        const QJsonObject o = testsupport::readDbf(data + file, true);
-        EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << o.value(QStringLiteral("error")).toString().toStdString();
-        return o.value(deleted ? QStringLiteral("deleted") : QStringLiteral("records")).toArray();
-    }
-    static QString field(const QJsonArray &rows, int row, const char *name)
-    {
-        return rows.at(row).toObject().value(QLatin1String(name)).toString();
-    }
     // Key (trimmed) -> field value of every staff record not deleted.
     QMap<QString, QString> column(const QString &name)
     {
@@ -130,9 +114,6 @@ protected:
         return w->findChild<QLabel *>(QLatin1String(name))->text();
     }
 
-    TestFolders folders;
-    ScriptedPrompts prompts;
-    QString data;
     QDateTime now = QDateTime(QDate(2026, 3, 17), QTime(8, 57, 30));
 };
 

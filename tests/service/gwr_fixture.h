@@ -3,6 +3,7 @@
 // clock and scripted prompts; rows are appended to GWR.DBF / GWM.DBF by the
 // data layer and read back with python3-dbfread.
 
+#include "tests/support/data_folder_fixture.h"
 #include "core/clock.h"
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
@@ -11,12 +12,8 @@
 #include "service/gwr_settings.h"
 #include "core/cp949.h"
 #include "core/session.h"
-#include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
-#include "tests/support/dbfread.h"
-#include "tests/support/scripted_prompts.h"
-#include "tests/support/test_folders.h"
 #include "tests/support/focused.h"
 
 #include <QDateEdit>
@@ -33,14 +30,11 @@
 
 namespace gw::test {
 
-class ReservationFixture : public ::testing::Test {
+class ReservationFixture : public DataFolderFixture {
 protected:
     void SetUp() override
     {
-        folders.useDataFolder();
-        data = folders.dataFolder();
-        CreateMissingTables(data);
-        session().clearCidPopupHolds();
+        DataFolderFixture::SetUp();
         session().setLoginsOff();
         setNow(QStringLiteral("2024.05.01 10:30"));
     }
@@ -51,26 +45,7 @@ protected:
         setClock({});
     }
 
-    // Appends rows of (field, text) pairs to a table of the data folder.
-    void appendRows(void (*open)(DataTable &), const QList<QList<QPair<QString, QString>>> &rows)
-    {
-        DataTable t;
-        open(t);
-        for (const auto &row : rows) {
-            const quint32 recno = t.table().appendRecord([&] {
-                for (const auto &[field, value] : row)
-                    t.table().setText(t.table().fieldIndexOrThrow(field), cp949::encode(value));
-            });
-            t.table().unlock(recno);
-        }
-    }
 
-    QJsonArray records(const QString &file, bool deleted = false)
-    {
-        const QJsonObject o = testsupport::readDbf(data + file, true);
-        EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << o.value(QStringLiteral("error")).toString().toStdString();
-        return o.value(deleted ? QStringLiteral("deleted") : QStringLiteral("records")).toArray();
-    }
 
     void setNow(const QString &text)
     {
@@ -111,9 +86,6 @@ protected:
         });
     }
 
-    TestFolders folders;
-    ScriptedPrompts prompts;
-    QString data;
     std::unique_ptr<TFormGWRMain> form;
 };
 
