@@ -103,16 +103,11 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
     gwdb::Table &h = quotes.table();
     quint32 recno = 0;
     if (newKey) {
-        h.lockHeader();
-        try {
+        h.underAppendLock([&] {
             GetNextCode(quotes, QStringLiteral("GWG01"), 10, quote.key);
             recno = h.appendRecord([&] { put(h, "GWG01", quote.key); });
             h.unlock(recno);
-        } catch (...) {
-            h.unlockHeader();
-            throw;
-        }
-        h.unlockHeader();
+        });
     } else {
         recno = SeekKey(quotes, QStringLiteral("GWG01"), quote.key, true);
         if (recno == 0)

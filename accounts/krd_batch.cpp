@@ -104,22 +104,16 @@ QString CopyWaybillBatch(DataTable &waybills, gwdb::Cursor &source, const Waybil
             afterRow();
         source.next();
     };
-    t.lockHeader();
-    try {
+    t.underAppendLock([&] {
         QDateTime at = currentDateTime();
         key = MakeTimeStampId(at);
         while (w.seek(cp949::encode(key)) && w.found()) {
             at = at.addSecs(1);
             key = MakeTimeStampId(at);
         }
-        if (!source.eof()) {
+        if (!source.eof())
             append();
-        }
-    } catch (...) {
-        t.unlockHeader();
-        throw;
-    }
-    t.unlockHeader();
+    });
     while (!source.eof())
         append();
     return key;

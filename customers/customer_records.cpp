@@ -123,9 +123,8 @@ bool CustomerCodeTaken(DataTable &gwm, const QString &code)
 quint32 AppendCustomer(DataTable &gwm, QString &code, const std::function<void(gwdb::Table &)> &fill)
 {
     gwdb::Table &t = gwm.table();
-    t.lockHeader();
     quint32 recno = 0;
-    try {
+    t.underAppendLock([&] {
         if (code.trimmed().isEmpty() || CustomerCodeTaken(gwm, code))
             code = NextCustomerCode(gwm);
         code = padded(code);
@@ -143,11 +142,7 @@ quint32 AppendCustomer(DataTable &gwm, QString &code, const std::function<void(g
             throw;
         }
         t.unlock(recno);
-    } catch (...) {
-        t.unlockHeader();
-        throw;
-    }
-    t.unlockHeader();
+    });
     return recno;
 }
 

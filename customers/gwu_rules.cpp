@@ -127,9 +127,8 @@ quint32 AppendListing(DataTable &table, const QDateTime &at, const std::function
                       QString *keyOut)
 {
     gwdb::Table &t = table.table();
-    t.lockHeader();
     quint32 recno = 0;
-    try {
+    t.underAppendLock([&] {
         QString key = MakeTimeStampId(at);
         for (int s = 1; FindListing(table, key) != 0; ++s)
             key = MakeTimeStampId(at.addSecs(s));
@@ -141,11 +140,7 @@ quint32 AppendListing(DataTable &table, const QDateTime &at, const std::function
         t.unlock(recno);
         if (keyOut)
             *keyOut = key;
-    } catch (...) {
-        t.unlockHeader();
-        throw;
-    }
-    t.unlockHeader();
+    });
     return recno;
 }
 

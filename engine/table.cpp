@@ -977,6 +977,18 @@ quint32 Table::appendBlank()
     return d->append(*this, d->blank);
 }
 
+void Table::underAppendLock(const std::function<void()> &work)
+{
+    lockHeader();
+    try {
+        work();
+    } catch (...) {
+        unlockHeader();
+        throw;
+    }
+    unlockHeader();
+}
+
 quint32 Table::appendRecord(const std::function<void()> &fill)
 {
     d->requireWritable();

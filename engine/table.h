@@ -185,6 +185,10 @@ public:
     // until released; nestable by the same object).
     void lockHeader();
     void unlockHeader();
+    // Runs work holding the header/append lock, released when work returns
+    // or throws: a free key checked and a record appended inside it are one
+    // step for every other holder of the table.
+    void underAppendLock(const std::function<void()> &work);
     void lockTable();      // excludes every record lock of every other holder
     void unlockTable();
 

@@ -115,8 +115,7 @@ void TFormGWNmain::writeRecord()
     if (adding) {
         // The key check and the append are one step under the append lock:
         // a blank key or one stored meanwhile takes the next free key.
-        t.lockHeader();
-        try {
+        t.underAppendLock([&] {
             if (key.trimmed().isEmpty() || keyTaken(key))
                 key = nextKey();
             recno = t.appendBlank();
@@ -131,11 +130,7 @@ void TFormGWNmain::writeRecord()
                 throw;
             }
             t.unlock(recno);
-        } catch (...) {
-            t.unlockHeader();
-            throw;
-        }
-        t.unlockHeader();
+        });
         edit("xEdit05")->SetText(key);
     } else {
         recno = m_gwn.cursor().recno();

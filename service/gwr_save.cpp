@@ -225,10 +225,9 @@ QString TFormGWRMain::appendCustomer()
 {
     gwdb::Table &t = m_gwm.table();
     QString code;
-    t.lockHeader();
-    try {
-        // Taken and appended under the one append lock, so two workstations
-        // never give out the same code.
+    // Taken and appended under the one append lock, so two workstations
+    // never give out the same code.
+    t.underAppendLock([&] {
         if (m_gwm.cursor().count() == 0)
             code = PadLeftWith(QStringLiteral("1"), 10, QLatin1Char(' '));
         else
@@ -243,11 +242,7 @@ QString TFormGWRMain::appendCustomer()
             set("GWM39", QStringLiteral("1"));
         });
         t.unlock(recno);
-    } catch (...) {
-        t.unlockHeader();
-        throw;
-    }
-    t.unlockHeader();
+    });
     return code;
 }
 

@@ -212,9 +212,8 @@ QString TFormGWTelMain::appendCustomer()
     // The next code and the append form one step under the append lock, so
     // no other workstation takes the same code in between.
     gwdb::Table &t = m_gwm.table();
-    t.lockHeader();
     QString code;
-    try {
+    t.underAppendLock([&] {
         GetNextCode(m_gwm, QStringLiteral("GWM05"), 10, code);
         code = PadLeftWith(code.trimmed(), 10, QLatin1Char(' '));
         const quint32 recno = t.appendRecord([&] {
@@ -226,11 +225,7 @@ QString TFormGWTelMain::appendCustomer()
             t.setMemo(t.fieldIndexOrThrow(u"GWM10"), cp949::encode(QStringLiteral("상담접수")));
         });
         t.unlock(recno);
-    } catch (...) {
-        t.unlockHeader();
-        throw;
-    }
-    t.unlockHeader();
+    });
     return code;
 }
 
