@@ -9,9 +9,6 @@
 #include "accounts/krd_invoice.h"
 #include "accounts/krd_templates.h"
 #include "core/data_folder_initializer.h"
-#include "customers/form_gwmain.h"
-#include "customers/form_gwmain2.h"
-#include "customers/gwmain_all.h"
 #include "customers/gwmain_sms2.h"
 #include "data/tables_customer.h"
 #include "data/tables_service.h"
@@ -20,6 +17,7 @@
 #include "foundation/txedit.h"
 #include "service/gwtel_all.h"
 #include "tests/accounts/gwl_fixture.h"
+#include "tests/customers/customer_list_fixture.h"
 
 #include <QProcess>
 #include <QPushButton>
@@ -118,15 +116,6 @@ protected:
         });
     }
 
-    template <typename List>
-    std::unique_ptr<List> openList()
-    {
-        auto list = std::make_unique<List>();
-        list->show();
-        list->grid()->setFocus();
-        return list;
-    }
-
     QDateTime now{QDate(2024, 5, 20), QTime(9, 0)};
 };
 
@@ -190,24 +179,15 @@ TEST_F(CustomerCommandsE2E, CashBookFromEveryFormAndListKeepsTheStoredCode)
                                     {"GWLST27", QStringLiteral("120000")}, {"GWLST30", QStringLiteral("120000")}}});
     const QJsonObject general = records(QStringLiteral("GWLST2.DBF")).at(0).toObject();
 
-    {
-        TFormGWMain form;
-        form.show();
-        form.ShowCustomer(kCode, QString());
-        enterCashBookEntry(QStringLiteral("02"));
-        click(&form, "SpeedButtonLST2");
+    for (int edition : {1, 2}) {
+        session().edition = edition;
+        const std::unique_ptr<RecordForm> form = showCustomerForm(edition, kCode);
+        enterCashBookEntry(edition == 1 ? QStringLiteral("02") : QStringLiteral("03"));
+        click(form.get(), edition == 1 ? "SpeedButtonLST2" : "SpeedButtonLST");
     }
-    {
-        session().edition = 2;
-        TFormGWMain2 form;
-        form.show();
-        form.ShowCustomer(kCode, QString());
-        enterCashBookEntry(QStringLiteral("03"));
-        click(&form, "SpeedButtonLST");
-    }
-    auto all = openList<TFormGWMainALL>();
-    auto sms = openList<TFormGWmainSMS>();
-    auto sms2 = openList<TFormGWMainSMS2>();
+    auto all = showList<TFormGWMainALL>();
+    auto sms = showList<TFormGWmainSMS>();
+    auto sms2 = showList<TFormGWMainSMS2>();
     QString day = QStringLiteral("04");
     for (ListForm *list : {static_cast<ListForm *>(all.get()), static_cast<ListForm *>(sms.get()),
                            static_cast<ListForm *>(sms2.get())}) {
@@ -264,18 +244,7 @@ TEST_F(CustomerCommandsE2E, ConsultationHistoryShowsOnlyThisCustomersClosedConsu
             EXPECT_FALSE(history->isVisible());
             return history->result();
         });
-        std::unique_ptr<RecordForm> form;
-        if (c.edition == 1) {
-            auto f = std::make_unique<TFormGWMain>();
-            f->show();
-            f->ShowCustomer(kCode, QString());
-            form = std::move(f);
-        } else {
-            auto f = std::make_unique<TFormGWMain2>();
-            f->show();
-            f->ShowCustomer(kCode, QString());
-            form = std::move(f);
-        }
+        const std::unique_ptr<RecordForm> form = showCustomerForm(c.edition, kCode);
         click(form.get(), "SpeedButtonBPTEL");
         EXPECT_EQ(caption, c.caption);
         EXPECT_EQ(names, (QStringList{QStringLiteral("홍길동"), QStringLiteral("홍길동")}));
@@ -286,7 +255,7 @@ TEST_F(CustomerCommandsE2E, ConsultationHistoryShowsOnlyThisCustomersClosedConsu
 
 TEST_F(CustomerCommandsE2E, WaybillsOfTwoSelectedCustomersWriteAndRemoveTheirBatch)
 {
-    auto list = openList<TFormGWMainALL>();
+    auto list = showList<TFormGWMainALL>();
     for (quint32 recno : {1u, 2u}) {
         list->goRecord(recno);
         QTest::keyClick(list->grid(), Qt::Key_Space);

@@ -3,8 +3,6 @@
 // services: what each command hands over, what the receivables command
 // writes back into GWM.DBF (read by python3-dbfread), and what a blank code,
 // a missing right or a refused record lock open.
-#include "customers/form_gwmain.h"
-#include "customers/form_gwmain2.h"
 #include "customers/gwmain_sms2.h"
 #include "engine/engine_settings.h"
 #include "engine/table.h"
@@ -123,18 +121,7 @@ TEST_F(CustomerCommands, RecordFormHandsOverTheStoredCodeInEachEdition)
                           Case{2, "SpeedButtonLST", QStringLiteral("고객 전화상담 현황")}}) {
         SCOPED_TRACE(c.edition);
         session().edition = c.edition;
-        std::unique_ptr<RecordForm> form;
-        if (c.edition == 1) {
-            auto f = std::make_unique<TFormGWMain>();
-            f->show();
-            f->ShowCustomer(code, QString());
-            form = std::move(f);
-        } else {
-            auto f = std::make_unique<TFormGWMain2>();
-            f->show();
-            f->ShowCustomer(code, QString());
-            form = std::move(f);
-        }
+        const std::unique_ptr<RecordForm> form = showCustomerForm(c.edition, code);
         services.calls.clear();
         click(form.get(), c.cashBook);
         click(form.get(), "SpeedButtonBPTEL");
