@@ -36,7 +36,7 @@ void notAvailable()
 bool TFormGWMain::needCustomer()
 {
     gwdb::Cursor &c = m_gwm.cursor();
-    m_currentCode = m_gwm.isOpen() && c.recno() ? cp949::decode(c.paddedText("GWM05")) : QString();
+    m_currentCode = m_gwm.isOpen() && c.recno() && !c.eof() ? cp949::decode(c.paddedText("GWM05")) : QString();
     if (m_currentCode.trimmed().isEmpty()) {
         ShowInfoMessage(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
         return false;
@@ -135,6 +135,7 @@ void TFormGWMain::receivablesClick()
 {
     if (!needCustomer())
         return;
+    const quint32 recno = m_gwm.cursor().recno();
     ReceivablesRequest request;
     request.ledgerKey = m_currentCode + QStringLiteral("M");
     if (!OpenCustomerReceivables(request)) {
@@ -143,11 +144,11 @@ void TFormGWMain::receivablesClick()
     }
     if (!request.balanceChanged)
         return;
+    // Only the balance is written, posted under the customer's record lock
+    // before the lock goes. A refused lock ends the command with the
+    // engine's message: the ledger keeps its entries, GWM58 its old value.
     gwdb::Table &t = m_gwm.table();
-    const quint32 recno = m_gwm.cursor().recno();
-    t.lockRecord(recno);
-    t.setInteger(t.fieldIndexOrThrow(u"GWM58"), request.closingBalance);
-    t.unlock(recno);
+    t.editRecord(recno, [&] { t.setInteger(t.fieldIndexOrThrow(u"GWM58"), request.closingBalance); });
     m_gwm.cursor().refresh();
     edit("xEdit58")->SetText(QString::number(request.closingBalance));
 }

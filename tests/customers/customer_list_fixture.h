@@ -4,6 +4,8 @@
 // selection stamps read back with python3-dbfread.
 
 #include "core/clock.h"
+#include "customers/form_gwmain.h"
+#include "customers/form_gwmain2.h"
 #include "customers/gwmain_all.h"
 #include "tests/customers/gwmain_fixture.h"
 #include "tests/support/focused.h"
@@ -17,6 +19,32 @@
 namespace gw::test {
 
 using Fields = QList<QPair<QString, QString>>;
+
+// A customer list shown with the focus in its grid.
+template <typename List>
+std::unique_ptr<List> showList()
+{
+    auto list = std::make_unique<List>();
+    list->show();
+    list->grid()->setFocus();
+    return list;
+}
+
+// The customer record form of the edition (2: the delivery edition's),
+// shown on the customer with this code (as stored).
+inline std::unique_ptr<RecordForm> showCustomerForm(int edition, const QString &code)
+{
+    if (edition == 2) {
+        auto form = std::make_unique<TFormGWMain2>();
+        form->show();
+        form->ShowCustomer(code, QString());
+        return form;
+    }
+    auto form = std::make_unique<TFormGWMain>();
+    form->show();
+    form->ShowCustomer(code, QString());
+    return form;
+}
 
 class CustomerListFixture : public CustomerFixture {
 protected:
@@ -92,10 +120,7 @@ protected:
     template <typename List>
     std::unique_ptr<List> openList()
     {
-        auto list = std::make_unique<List>();
-        list->show();
-        list->grid()->setFocus();
-        return list;
+        return showList<List>();
     }
 
     static void click(QWidget *w, const char *name)
