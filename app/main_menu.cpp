@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_documents.h"
 #include "app/menu_import.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
@@ -108,7 +109,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QAction *cashBook = notYet(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"));
     notYet(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), QStringLiteral("PRT"));
     other->addSeparator();
-    notYet(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"));
+    add(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"), [] { ShowDocumentParties(); });
     other->addSeparator();
     notYet(other, "MenuGWGMain", u("&4. 견적서(見積書) 관리"));
     other->addSeparator();

@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "accounts/doc_templates.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/single_instance.h"
@@ -80,6 +81,7 @@ int RunProgram(const char *argv0)
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
+    RegisterDocumentTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {

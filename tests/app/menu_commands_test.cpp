@@ -138,7 +138,7 @@ TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
     for (const char *name :
          {"MenuGWRMain", "MenuGWTelMain", "MenuGWTelALL",
           "MenuGWTRep2", "MenuGWNmain", "MenuGWNMainALL", "MenuGWNMon", "MenuGWLST2Main",
-          "MenuGWLRep8", "MenuDocMain", "MenuGWGMain", "MenuCIDRep1", "MenuCIDRep2"}) {
+          "MenuGWLRep8", "MenuGWGMain", "MenuCIDRep1", "MenuCIDRep2"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(f.run(main, QString::fromLatin1(name)).isEmpty());
         ASSERT_EQ(f.prompts.messages().size(), 1);

@@ -1,0 +1,110 @@
+#include "accounts/doc_print_job.h"
+
+#include "accounts/doc_sheet.h"
+#include "core/cp949.h"
+#include "core/paths.h"
+#include "core/server_folder.h"
+#include "data/table_framework.h"
+#include "printing/cursor_source.h"
+#include "printing/db_report2.h"
+#include "printing/print_template.h"
+
+#include <QFile>
+
+namespace gw {
+
+void DocPrintJob::Print(const QString &title)
+{
+    if (!In.PartyTable || !In.LineTable || !LoadTemplate())
+        return;
+    const Presets p = presets();
+    printing::CursorSource source(In.PartyTable->cursor());
+    printing::TxDBReport2 report;
+    report.Title = title;
+    report.ReportName = p.reportName;
+    report.Table = &source;
+    report.FreeTarget = In.FreeTarget;
+    report.AllRecords = false;
+    report.FontSize = p.fontSize;
+    report.LPI = p.lpi;
+    report.CPI = p.cpi;
+    report.OnBeforePrint = [this] {
+        SupplyTotal = 0;
+        VatTotal = 0;
+    };
+    report.OnPrintRecord = [this, &report] {
+        PrtOnSheet sheet(*report.Prt);
+        printRecord(sheet);
+    };
+    report.Run();
+}
+
+void DocPrintJob::readLines(int max)
+{
+    Slots.clear();
+    SupplyTotal = 0;
+    VatTotal = 0;
+    gwdb::Cursor &c = In.LineTable->cursor();
+    for (bool ok = c.first(); ok && Slots.size() < max; ok = c.next()) {
+        DocLineSlot s;
+        s.month = cp949::decode(c.paddedText("LST11"));
+        s.day = In.MonthOnly ? QString() : cp949::decode(c.paddedText("LST12"));
+        s.item = cp949::decode(c.paddedText("LST13"));
+        s.spec = cp949::decode(c.paddedText("LST14"));
+        s.price = c.integer("LST15");
+        s.quantity = c.integer("LST16");
+        s.supply = c.integer("LST17");
+        s.vat = c.integer("LST19");
+        SupplyTotal += s.supply;
+        VatTotal += s.vat;
+        Slots.append(s);
+    }
+}
+
+QString DocPrintJob::buyer(const char *field) const
+{
+    if (!In.PartyTable)
+        return {};
+    return cp949::decode(In.PartyTable->cursor().text(field));
+}
+
+QString DocPrintJob::writtenDate() const
+{
+    return In.MonthOnly ? In.WrittenDate.left(7) : In.WrittenDate;
+}
+
+QString DocPrintJob::datePart(int from, int count) const
+{
+    return writtenDate().mid(from - 1, count);
+}
+
+QString DocPrintJob::Spread(const QString &text)
+{
+    QString out;
+    for (int i = 0; i < 12; ++i) {
+        if (i < text.size())
+            out += text.at(i);
+        out += QLatin1Char(' ');
+    }
+    return out;
+}
+
+bool DocPrintJob::SealWanted(const DocSheet &sheet)
+{
+    if (sheet.mode() != QLatin1String("PRT"))
+        return false;
+    const QString path = FindPath(GetServerFolder(), QStringLiteral("IMAGE/SYSTEM01.JPG"));
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+int DocPrintJob::DisplayWidth(const QString &text)
+{
+    return int(cp949::encode(text).size());
+}
+
+bool DocPrintJob::loadTemplateLines(const QString &name, int count)
+{
+    return printing::LoadPrintTemplate(printing::templatePath(name), Lines, count - 1);
+}
+
+} // namespace gw
