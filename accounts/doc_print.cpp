@@ -17,6 +17,13 @@ void SetSupplierBlock(DocPrintInputs &in, const DocSettings &s)
     in.SupplierItem2 = s.item2;
 }
 
+QString DocumentFootText(bool taxInvoice, const DocSettings &s, const QString &reissueMark, const QString &partyNotes)
+{
+    if (taxInvoice)
+        return reissueMark + s.taxFootText();
+    return reissueMark + (s.partyNotesFoot ? partyNotes : s.statementFootText());
+}
+
 bool PrintDocumentByLayout(bool taxInvoice, const QString &layout, const DocPrintInputs &inputs)
 {
     const bool preprinted = layout == QLatin1String("0");

@@ -32,6 +32,12 @@ struct DocPrintInputs {
 // The supplier block of the settings copied into the inputs.
 void SetSupplierBlock(DocPrintInputs &inputs, const DocSettings &settings);
 
+// The foot text handed to the print class: the reissue mark followed by the
+// tax invoice's or the statement's foot text, or (statements with
+// TRABOT88YN) by the trading party's notes.
+QString DocumentFootText(bool taxInvoice, const DocSettings &settings, const QString &reissueMark,
+                         const QString &partyNotes);
+
 // Prints the tax invoice (taxInvoice) or the statement with the class the
 // layout setting names ("0" pre-printed sheet, "1" plain A4); any other
 // layout prints nothing and returns false.

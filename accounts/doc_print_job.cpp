@@ -35,6 +35,8 @@ void DocPrintJob::Print(const QString &title)
     report.OnPrintRecord = [this, &report] {
         PrtOnSheet sheet(*report.Prt);
         printRecord(sheet);
+        if (AfterPrintRecord)
+            AfterPrintRecord(*report.Prt);
     };
     report.Run();
 }

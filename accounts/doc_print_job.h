@@ -9,6 +9,12 @@
 #include <QByteArray>
 #include <QList>
 
+#include <functional>
+
+namespace printing {
+class TxPrtOn;
+}
+
 namespace gw {
 
 class DocSheet;
@@ -30,6 +36,9 @@ public:
     virtual bool LoadTemplate() { return true; }
     // One document onto the sheet (the driver's OnPrintRecord).
     virtual void printRecord(DocSheet &sheet) = 0;
+    // Called with the run's print engine after each printed document
+    // (tests read its geometry).
+    std::function<void(printing::TxPrtOn &)> AfterPrintRecord;
 
 protected:
     struct Presets {

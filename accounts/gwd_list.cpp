@@ -461,13 +461,8 @@ void TFormGWDocList::printDocument(bool taxInvoice)
         in.BlankZero = m_settings.zeroSpace;
         in.SpecInUnitColumn = m_settings.specInUnit;
         in.LineDates = m_settings.lineDates;
-        if (taxInvoice) {
-            in.FootText = scope.ReissueMark + m_settings.taxFootText();
-        } else if (m_settings.partyNotesFoot && PartyTable) {
-            in.FootText = scope.ReissueMark + cp949::decode(PartyTable->cursor().memo("GWD88"));
-        } else {
-            in.FootText = scope.ReissueMark + m_settings.statementFootText();
-        }
+        const QString notes = PartyTable ? cp949::decode(PartyTable->cursor().memo("GWD88")) : QString();
+        in.FootText = DocumentFootText(taxInvoice, m_settings, scope.ReissueMark, notes);
         PrintDocumentByLayout(taxInvoice, taxInvoice ? m_settings.taxForm : m_settings.statementForm, in);
     });
 }
