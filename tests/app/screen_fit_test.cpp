@@ -4,6 +4,11 @@
 // inside the 1024 x 768 screen below the main window's strip. A module that
 // adds a window adds its row here. The strip itself, frame included, keeps
 // to its 100 pixels at the top.
+#include "accounts/gwd_list.h"
+#include "accounts/gwd_list_set.h"
+#include "accounts/gwd_main.h"
+#include "accounts/gwd_main_seek.h"
+#include "accounts/gwscope02.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -19,6 +24,7 @@
 #include "customers/gwmain_set.h"
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
+#include "data/tables_accounts.h"
 #include "foundation/calendar_dialog.h"
 #include "foundation/form_change_no.h"
 #include "foundation/form_dbf_to_xls.h"
@@ -223,6 +229,28 @@ const Row kWindows[] = {
          return std::unique_ptr<QWidget>(
              new printing::TFormDMFont(QStringLiteral("주소"), QStringLiteral("굴림체"), QStringLiteral("10")));
      }},
+    // Tax invoices and statements.
+    {"TFormDocMain (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormDocMain>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWDocMainSeek", [](Surroundings &) {
+         auto *table = new DataTable;
+         OpenDocumentTable(*table);
+         auto seek = std::make_unique<TFormGWDocMainSeek>(*table);
+         QObject::connect(seek.get(), &QObject::destroyed, [table] { delete table; });
+         return std::unique_ptr<QWidget>(std::move(seek));
+     }},
+    {"TFormGWDocList (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWDocList>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWScope02", plain<TFormGWScope02>()},
+    {"TFormGWDocListSet", plain<TFormGWDocListSet>()},
 };
 
 } // namespace
