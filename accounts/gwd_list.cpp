@@ -13,10 +13,12 @@
 #include "core/text_routines.h"
 #include "data/query_routines.h"
 #include "data/tables_accounts.h"
+#include "foundation/form_dbf_to_xls.h"
 #include "foundation/char_case.h"
 #include "foundation/txedit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -154,6 +156,7 @@ void TFormGWDocList::buildLayout()
     button("SpeedButtonTax", "세금계산서 출력[F9]", nullptr, [this] { printDocument(true); });
     button("SpeedButtonTra", "거래명세표 출력[F10]", nullptr, [this] { printDocument(false); });
     button("SpeedButtonSet", "환경설정[F11]", nullptr, [this] { openSettings(); });
+    button("SpeedButtonXls", "엑셀파일저장", nullptr, [this] { exportLines(); });
     button("BitBtnSaveOK", "저장[F12]", "접수 자료를 저장합니다", [this] { saveCommand(); });
     button("BitBtnContinue", "연속[F2]", "동일한 거래(계산서/최대4건)를 연속으로 입력합니다",
            [this] { saveAndContinueCommand(); });
@@ -465,6 +468,48 @@ void TFormGWDocList::printDocument(bool taxInvoice)
         in.FootText = DocumentFootText(taxInvoice, m_settings, scope.ReissueMark, notes);
         PrintDocumentByLayout(taxInvoice, taxInvoice ? m_settings.taxForm : m_settings.statementForm, in);
     });
+}
+
+QString TFormGWDocList::exportFileName() const
+{
+    DataTable &main = const_cast<DataTable &>(m_main);
+    const gwdb::Cursor &c = main.cursor();
+    auto text = [](const gwdb::Cursor &cursor, const char *f) { return cp949::decode(cursor.text(f)).trimmed(); };
+    QString name = cp949::decode(c.paddedText("LST10") + c.paddedText("LST11") + c.paddedText("LST12")) +
+                   QStringLiteral("-") + text(c, "LST02");
+    if (PartyTable)
+        name += QStringLiteral(" ") + text(PartyTable->cursor(), "GWD03") + QStringLiteral("(") +
+                text(PartyTable->cursor(), "GWD12") + QStringLiteral(")");
+    // Record data must not choose another folder or carry control bytes.
+    for (QChar &ch : name) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\') || ch.unicode() < 0x20 || ch.unicode() == 0x7F)
+            ch = QLatin1Char('_');
+    }
+    return name;
+}
+
+void TFormGWDocList::exportLines()
+{
+    if (!isBrowsing() || !m_opened || !checkRight(QStringLiteral("PRT")))
+        return;
+    const quint32 kept = m_main.cursor().recno();
+    TFormDBFtoXLS xls(this);
+    xls.Table = &m_main;
+    xls.IniName = QStringLiteral("FormGWDocList");
+    xls.FieldNames = {QStringLiteral("LST02"), QStringLiteral("LST10"), QStringLiteral("LST11"), QStringLiteral("LST12"),
+                      QStringLiteral("LST13"), QStringLiteral("LST14"), QStringLiteral("LST15"), QStringLiteral("LST16"),
+                      QStringLiteral("LST17"), QStringLiteral("LST19")};
+    xls.Captions = {QStringLiteral("문서번호"), QStringLiteral("년"),   QStringLiteral("월"),
+                    QStringLiteral("일"),       QStringLiteral("품목"), QStringLiteral("규격"),
+                    QStringLiteral("단가"),     QStringLiteral("수량"), QStringLiteral("공급가액"),
+                    QStringLiteral("부가세액")};
+    xls.ExportFileName = exportFileName();
+    if (auto *cellType = xls.findChild<QCheckBox *>(QStringLiteral("CheckBoxCellType")))
+        cellType->setChecked(true);
+    prompts().execDialog(&xls);
+    if (kept)
+        m_main.cursor().go(kept);
+    showRecord();
 }
 
 void TFormGWDocList::openSettings()

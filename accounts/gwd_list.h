@@ -34,6 +34,11 @@ public:
     const DocSettings &settings() const { return m_settings; }
     // F9 / F10: prints one document.
     void printDocument(bool taxInvoice);
+    // The party's lines into a workbook.
+    void exportLines();
+    // The suggested file name of the export, from the current line and the
+    // party, with path separators and control characters replaced.
+    QString exportFileName() const;
 
 protected:
     void applyMode(Mode mode) override;

@@ -157,6 +157,8 @@ void TFormDocMain::buildLayout()
     button("SpeedButtonDel", "삭제[F4]", nullptr, [this] { deleteCommand(); });
     button("SpeedButtonSeek", "검색[F5]", nullptr, [this] { searchCommand(); });
     button("SpeedButtonDoc", "세금계산서/거래명세표", nullptr, [this] { openLinesWindow(); });
+    button("SpeedButtonHistory", "기간/업체별 발행내역", nullptr, [this] { printIssueHistory(); });
+    button("SpeedButtonExport", "기간별 엑셀파일저장", nullptr, [this] { exportPeriod(); });
     button("BitBtnSaveOK", "저장[F12]", nullptr, [this] { saveCommand(); });
     button("BitBtnSaveCancel", "취소[Esc]", nullptr, [this] { cancelCommand(); });
     button("BitBtnExit", "닫기", nullptr, [this] { closeForm(); });

@@ -28,6 +28,10 @@ public:
     DataTable &partyTable() { return m_gwd; }
     // The sort order item (0 management number, 1 business name).
     void setSortOrder(int item);
+    // "기간/업체별 발행내역": the issue history of a period.
+    void printIssueHistory();
+    // "기간별 엑셀파일저장": the lines of a period into a workbook.
+    void exportPeriod();
 
 protected:
     void applyMode(Mode mode) override;

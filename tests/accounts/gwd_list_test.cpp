@@ -5,6 +5,7 @@
 
 #include "accounts/gwscope02.h"
 #include "tests/accounts/doc_fixture.h"
+#include "tests/support/focused.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -181,14 +182,11 @@ TEST_F(DocListWindow, PrintingChecksTheNumberAgainstThisPartysLines)
         bool summaryEnabled = true;
         prompts.answerDialog([&](QDialog *dialog) {
             auto *scope = qobject_cast<TFormGWScope02 *>(dialog);
-            scope->show();
-            scope->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(scope));
             auto *number = scope->findChild<TxEdit *>(QStringLiteral("xEditNo"));
+            QWidget *focused = FocusedIn(scope);
             date = scope->findChild<TxEdit *>(QStringLiteral("xEditDate"))->Text();
             summaryEnabled = scope->findChild<QCheckBox *>(QStringLiteral("CheckSummary"))->isEnabled();
-            EXPECT_EQ(QApplication::focusWidget(), number)
-                << qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+            EXPECT_EQ(focused, number);
             number->selectAll();
             QTest::keyClick(number, Qt::Key_Delete);
             QTest::keyClicks(number, c.typed);
