@@ -139,7 +139,8 @@ void TFormGWDocList::buildLayout()
     leave("xEdit18", [this] { vatInputsLeft(); });
     root->addWidget(m_panel);
 
-    auto *buttons = new QHBoxLayout;
+    // Two rows of commands: browsing above, the entry's below.
+    auto *buttons = new QGridLayout;
     auto button = [&](const char *name, const char *caption, const char *hint, std::function<void()> f) {
         auto *b = new QPushButton(QString::fromUtf8(caption));
         b->setObjectName(QLatin1String(name));
@@ -147,7 +148,8 @@ void TFormGWDocList::buildLayout()
             b->setToolTip(QString::fromUtf8(hint));
         b->setFocusPolicy(Qt::NoFocus);
         connect(b, &QPushButton::clicked, this, guarded(std::move(f)));
-        buttons->addWidget(b);
+        const int index = int(m_buttons.size());
+        buttons->addWidget(b, index / 7, index % 7);
         m_buttons.insert(QLatin1String(name), b);
     };
     button("SpeedButtonAdd", "입력[F2]", "거래내역을 입력합니다", [this] { addCommand(); });
@@ -156,7 +158,7 @@ void TFormGWDocList::buildLayout()
     button("SpeedButtonTax", "세금계산서 출력[F9]", nullptr, [this] { printDocument(true); });
     button("SpeedButtonTra", "거래명세표 출력[F10]", nullptr, [this] { printDocument(false); });
     button("SpeedButtonSet", "환경설정[F11]", nullptr, [this] { openSettings(); });
-    button("SpeedButtonXls", "엑셀파일저장", nullptr, [this] { exportLines(); });
+    button("SpeedButtonXls", "엑셀파일저장[F12]", nullptr, [this] { exportLines(); });
     button("BitBtnSaveOK", "저장[F12]", "접수 자료를 저장합니다", [this] { saveCommand(); });
     button("BitBtnContinue", "연속[F2]", "동일한 거래(계산서/최대4건)를 연속으로 입력합니다",
            [this] { saveAndContinueCommand(); });

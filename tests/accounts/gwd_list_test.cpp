@@ -4,7 +4,9 @@
 #include "accounts/gwd_list.h"
 
 #include "accounts/gwscope02.h"
+#include "foundation/form_dbf_to_xls.h"
 #include "tests/accounts/doc_fixture.h"
+#include "tests/support/screen_fit.h"
 #include "tests/support/focused.h"
 
 #include <QCheckBox>
@@ -32,6 +34,7 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_EQ(ScreenFitProblems(form.get()), QStringList());
     }
     void TearDown() override
     {
@@ -200,4 +203,27 @@ TEST_F(DocListWindow, PrintingChecksTheNumberAgainstThisPartysLines)
         ASSERT_EQ(prompts.messages().size(), 1);
         EXPECT_EQ(prompts.messages().first(), c.message);
     }
+}
+
+TEST_F(DocListWindow, ExportSuggestsANameWithoutPathSeparatorsAndTicksTextCells)
+{
+    appendRows(OpenDocumentTable, {{{"GWD01", kParty}, {"GWD03", QStringLiteral("가/나\\다")},
+                                    {"GWD12", QStringLiteral("1\t2")}}});
+    addLine(kParty, QStringLiteral("         7"), QStringLiteral("볼펜"), 1000, 1);
+    open();
+    QString suggested;
+    bool textCells = false;
+    prompts.answerDialog([&](QDialog *dialog) {
+        auto *xls = qobject_cast<DbfToXlsForm *>(dialog);
+        suggested = xls ? xls->ExportFileName : QString();
+        textCells = dialog->findChild<QCheckBox *>(QStringLiteral("CheckBoxCellType"))->isChecked();
+        return int(QDialog::Rejected);
+    });
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonXls"))->click();
+    EXPECT_EQ(suggested, QStringLiteral("20261217-7 가_나_다(1_2)"));
+    EXPECT_TRUE(textCells);
+    // The export checks the print right.
+    RecordForm::setRightChecker([](const QString &code) { return code != QLatin1String("PRT"); });
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonXls"))->click();
+    EXPECT_EQ(prompts.shown().size(), 1);
 }

@@ -6,6 +6,7 @@
 #include "accounts/gwd_list.h"
 #include "accounts/gwd_main_seek.h"
 #include "tests/accounts/doc_fixture.h"
+#include "tests/support/screen_fit.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -25,6 +26,7 @@ protected:
         form->show();
         form->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_EQ(ScreenFitProblems(form.get()), QStringList());
     }
     void TearDown() override
     {

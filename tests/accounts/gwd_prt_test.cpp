@@ -5,15 +5,18 @@
 
 #include "accounts/doc_lines.h"
 #include "accounts/doc_templates.h"
+#include "printing/print_host.h"
 #include "printing/prt_on.h"
 #include "tests/accounts/doc_fixture.h"
 #include "tests/accounts/recording_sheet.h"
-#include "tests/printing/print_fixture.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/golden.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrinter>
+#include <QPushButton>
 
 using namespace gw;
 using namespace gw::test;
@@ -22,6 +25,27 @@ namespace {
 
 const QString kBuyer = QStringLiteral("         1");
 const QString kNumber = QStringLiteral("         3");
+
+// One printer writing a PDF at 600 dots per inch on A4 without margins.
+class PdfPrinter : public printing::PrinterDirectory {
+public:
+    explicit PdfPrinter(QString path) : m_path(std::move(path)) {}
+    QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
+    std::unique_ptr<QPrinter> createPrinter(const QString &) const override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_path);
+        printer->setResolution(600);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+        return printer;
+    }
+
+private:
+    QString m_path;
+};
 
 class DocPrints : public DocFixture {
 protected:
@@ -258,7 +282,7 @@ TEST_F(DocPrints, AMissingTemplateStopsThePlainPrint)
 TEST_F(DocPrints, PreprintedInvoicePdfPutsDigitsInTheirBoxes)
 {
     const QString pdf = data + QStringLiteral("invoice.pdf");
-    printing::setPrinterDirectory(std::make_shared<printing::test::PdfPrinterDirectory>(pdf));
+    printing::setPrinterDirectory(std::make_shared<PdfPrinter>(pdf));
     struct Restore {
         ~Restore() { printing::setPrinterDirectory(nullptr); }
     } restore;
@@ -287,7 +311,7 @@ TEST_F(DocPrints, PreprintedInvoicePdfPutsDigitsInTheirBoxes)
     });
     prt.Print(QStringLiteral("세금계산서 인쇄"));
     ASSERT_TRUE(place);
-    const QList<printing::test::PdfWord> words = printing::test::pdfWords(pdf);
+    const QList<testsupport::PdfWord> words = testsupport::pdfWords(pdf);
     ASSERT_FALSE(words.isEmpty());
     auto wordAt = [&](const QPointF &at) {
         for (const auto &w : words) {

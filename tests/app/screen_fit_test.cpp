@@ -9,6 +9,7 @@
 #include "accounts/gwd_main.h"
 #include "accounts/gwd_main_seek.h"
 #include "accounts/gwscope02.h"
+#include "accounts/gwscope03.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -251,6 +252,7 @@ const Row kWindows[] = {
      }},
     {"TFormGWScope02", plain<TFormGWScope02>()},
     {"TFormGWDocListSet", plain<TFormGWDocListSet>()},
+    {"TFormGWScope03", plain<TFormGWScope03>()},
 };
 
 } // namespace
