@@ -104,6 +104,25 @@ int DocPrintJob::DisplayWidth(const QString &text)
     return int(cp949::encode(text).size());
 }
 
+void DocPrintJob::addPartyFields(QList<QPair<QByteArray, QByteArray>> &f) const
+{
+    auto add = [&f](const QString &key, const QString &value) { f.append(printing::templateField(key, value)); };
+    // Longer keys first, so ".D12" is never taken for ".D1" followed by "2".
+    add(QStringLiteral(".L02"), In.DocumentNo.trimmed());
+    add(QStringLiteral(".X12"), Spread(In.SupplierRegNo));
+    add(QStringLiteral(".D12"), Spread(buyer("GWD12")));
+    const QString supplier[] = {In.SupplierName,      In.SupplierCeo,       In.SupplierAddress1, In.SupplierAddress2,
+                                In.SupplierBusiness1, In.SupplierBusiness2, In.SupplierItem1,    In.SupplierItem2};
+    for (int i = 0; i < 8; ++i) {
+        const QString number = QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0'));
+        add(QStringLiteral(".X") + number, supplier[i]);
+        add(QStringLiteral(".D") + number, buyer(QStringLiteral("GWD%1").arg(number).toLatin1().constData()));
+    }
+    add(QStringLiteral(".YY"), datePart(1, 4));
+    add(QStringLiteral(".MM"), datePart(6, 2));
+    add(QStringLiteral(".DD"), datePart(9, 2));
+}
+
 bool DocPrintJob::loadTemplateLines(const QString &name, int count)
 {
     return printing::LoadPrintTemplate(printing::templatePath(name), Lines, count - 1);

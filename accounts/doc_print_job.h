@@ -65,6 +65,9 @@ protected:
     static bool SealWanted(const DocSheet &sheet);
     // Display columns of a text (CP949 bytes).
     static int DisplayWidth(const QString &text);
+    // The template keys both plain A4 documents share: the document number,
+    // the supplier and buyer blocks and the written date.
+    void addPartyFields(QList<QPair<QByteArray, QByteArray>> &fields) const;
     // Loads <data folder>/sys/<name> as count lines.
     bool loadTemplateLines(const QString &name, int count);
 

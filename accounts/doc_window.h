@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <functional>
+
 class QGridLayout;
+class QPushButton;
 class QTableView;
 class QWidget;
 class TxEdit;
@@ -32,6 +35,24 @@ QTableView *MakeRecordGrid(QWidget *parent, const char *name, CursorGridModel *m
 // Selects the row of recno in the grid (no signal loop: the grid's own
 // current-row handler runs once).
 void SelectGridRecord(QTableView *grid, CursorGridModel *model, quint32 recno);
+
+// A command button: no focus (keys stay in the fields), the hint as its
+// tool tip, the command run inside the action handler.
+QPushButton *MakeCommandButton(QWidget *owner, const char *name, const char *caption, const char *hint,
+                               std::function<void()> command);
+
+// The text with its leading blanks removed (how the forms store texts).
+QString DropLeadingBlanks(const QString &text);
+
+// A column of a text field as stored.
+CursorGridModel::Column TextColumn(const char *field, const char *caption);
+// The columns of document lines: number, date, item, specification, the
+// four amounts, rate and the total (LST17 + LST19), the total second when
+// totalSecond (the lines window) or last (the party window's lower grid).
+QList<CursorGridModel::Column> DocumentLineColumns(bool totalSecond);
+
+// Moves the grid's current row by delta within its rows.
+void MoveGridRow(QTableView *grid, CursorGridModel *model, int delta);
 
 // A column of a whole-number field shown with a FormatAmount template.
 CursorGridModel::Column AmountColumn(const char *field, const QString &caption, const QString &format);

@@ -60,18 +60,7 @@ bool isNumberField(const char *field)
     return qstrcmp(field, "LST15") >= 0;
 }
 
-QString dropLeadingBlanks(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    return text.mid(i);
-}
 
-CursorGridModel::Column textColumn(const char *field, const char *caption)
-{
-    return {QByteArray(field), QString::fromUtf8(caption)};
-}
 
 } // namespace
 
@@ -87,6 +76,10 @@ TFormGWDocList::TFormGWDocList(QWidget *parent) : RecordForm(QStringLiteral("For
 
 TFormGWDocList::~TFormGWDocList()
 {
+    // Closing the window moves the focus out of an edit: its leave handler
+    // must not run on a half-destroyed form.
+    for (TxEdit *e : std::as_const(m_edits))
+        e->disconnect(this);
     closeTables();
 }
 
@@ -142,12 +135,7 @@ void TFormGWDocList::buildLayout()
     // Two rows of commands: browsing above, the entry's below.
     auto *buttons = new QGridLayout;
     auto button = [&](const char *name, const char *caption, const char *hint, std::function<void()> f) {
-        auto *b = new QPushButton(QString::fromUtf8(caption));
-        b->setObjectName(QLatin1String(name));
-        if (hint)
-            b->setToolTip(QString::fromUtf8(hint));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, guarded(std::move(f)));
+        QPushButton *b = MakeCommandButton(this, name, caption, hint, std::move(f));
         const int index = int(m_buttons.size());
         buttons->addWidget(b, index / 7, index % 7);
         m_buttons.insert(QLatin1String(name), b);
@@ -178,25 +166,7 @@ void TFormGWDocList::openTables()
         t->cursor().setScope(key, key);
     }
     m_opened = true;
-    const QString won = QStringLiteral("##,###,###,###0");
-    QList<CursorGridModel::Column> columns = {
-        textColumn("LST02", "문서번호"),
-        textColumn("LST10", "년도"),
-        textColumn("LST11", "월"),
-        textColumn("LST12", "일"),
-        {QByteArrayLiteral("LST99"), QStringLiteral("합계금액"),
-         [won](const gwdb::Cursor &c) {
-             return FormatAmount(won, c.integer("LST17") + c.integer("LST19")).trimmed();
-         }},
-        textColumn("LST13", "품목"),
-        textColumn("LST14", "규격"),
-        AmountColumn("LST15", QStringLiteral("단가"), QStringLiteral("##,###,###0")),
-        AmountColumn("LST16", QStringLiteral("수량"), QStringLiteral("#,###,###0")),
-        AmountColumn("LST17", QStringLiteral("공급가액"), won),
-        AmountColumn("LST19", QStringLiteral("부가세액"), QStringLiteral("#,###,###,###0")),
-        textColumn("LST18", "세율(%)"),
-    };
-    m_model = new CursorGridModel(m_main.table(), m_main.index(), columns, this);
+    m_model = new CursorGridModel(m_main.table(), m_main.index(), DocumentLineColumns(true), this);
     m_model->setOrder(QByteArrayLiteral("LST01"));
     m_model->setFilter(PartyLines(PartyKey));
     QTableView *grid = MakeRecordGrid(this, "DBGrid1", m_model);
@@ -217,6 +187,10 @@ void TFormGWDocList::closeTables()
     if (!m_opened)
         return;
     m_opened = false;
+    // The grid's model reads the table: it goes first.
+    m_grid->setModel(nullptr);
+    delete m_model;
+    m_model = nullptr;
     m_main.close();
     m_second.close();
 }
@@ -372,7 +346,7 @@ bool TFormGWDocList::saveRecord(bool continuing)
         put("LST02", number);
         for (const char *name : {"LST10", "LST11", "LST12", "LST13", "LST14"}) {
             const QByteArray editName = QByteArray("xEdit") + QByteArray(name).mid(3);
-            put(name, dropLeadingBlanks(edit(editName.constData())->Text()));
+            put(name, DropLeadingBlanks(edit(editName.constData())->Text()));
         }
         number64("LST15", amounts.price);
         number64("LST16", amounts.quantity);
@@ -411,11 +385,7 @@ bool TFormGWDocList::deleteRecord()
 
 void TFormGWDocList::moveRecord(int delta)
 {
-    const int rows = m_model->rowCount();
-    if (rows == 0)
-        return;
-    const int row = qBound(0, m_grid->currentIndex().row() + delta, rows - 1);
-    m_grid->setCurrentIndex(m_model->index(row, 0));
+    MoveGridRow(m_grid, m_model, delta);
 }
 
 void TFormGWDocList::printDocument(bool taxInvoice)

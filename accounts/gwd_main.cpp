@@ -58,18 +58,7 @@ QString fieldText(const gwdb::Cursor &c, const char *field)
     return cp949::decode(c.paddedText(field));
 }
 
-CursorGridModel::Column textColumn(const char *field, const char *caption)
-{
-    return {QByteArray(field), QString::fromUtf8(caption)};
-}
 
-QString dropLeadingBlanks(const QString &text)
-{
-    int i = 0;
-    while (i < text.size() && text.at(i) == QLatin1Char(' '))
-        ++i;
-    return text.mid(i);
-}
 
 } // namespace
 
@@ -85,6 +74,10 @@ TFormDocMain::TFormDocMain(QWidget *parent) : RecordForm(QStringLiteral("FormDoc
 
 TFormDocMain::~TFormDocMain()
 {
+    // Closing the window moves the focus out of an edit: its leave handler
+    // must not run on a half-destroyed form.
+    for (TxEdit *e : std::as_const(m_edits))
+        e->disconnect(this);
     closeTables();
 }
 
@@ -143,12 +136,7 @@ void TFormDocMain::buildLayout()
 
     auto *buttons = new QHBoxLayout;
     auto button = [&](const char *name, const char *caption, const char *hint, std::function<void()> f) {
-        auto *b = new QPushButton(QString::fromUtf8(caption));
-        b->setObjectName(QLatin1String(name));
-        if (hint)
-            b->setToolTip(QString::fromUtf8(hint));
-        b->setFocusPolicy(Qt::NoFocus);
-        connect(b, &QPushButton::clicked, this, guarded(std::move(f)));
+        QPushButton *b = MakeCommandButton(this, name, caption, hint, std::move(f));
         buttons->addWidget(b);
         m_buttons.insert(QLatin1String(name), b);
     };
@@ -187,12 +175,11 @@ void TFormDocMain::openTables()
     m_opened = true;
 
     QList<CursorGridModel::Column> partyColumns = {
-        textColumn("GWD01", "관리번호"), textColumn("GWD03", "상호"),     textColumn("GWD04", "대표자"),
-        textColumn("GWD12", "등록번호"), textColumn("GWD05", "사업장주소(1)"), textColumn("GWD07", "업태(1)"),
-        textColumn("GWD09", "종목(1)"),
+        TextColumn("GWD01", "관리번호"), TextColumn("GWD03", "상호"),     TextColumn("GWD04", "대표자"),
+        TextColumn("GWD12", "등록번호"), TextColumn("GWD05", "사업장주소(1)"), TextColumn("GWD07", "업태(1)"),
+        TextColumn("GWD09", "종목(1)"),
     };
     m_partyModel = new CursorGridModel(m_gwd.table(), m_gwd.index(), partyColumns, this);
-    delete m_partyGrid->model();
     QTableView *partyGrid = MakeRecordGrid(this, "DBGrid1", m_partyModel);
     layout()->replaceWidget(m_partyGrid, partyGrid);
     delete m_partyGrid;
@@ -200,25 +187,7 @@ void TFormDocMain::openTables()
     connect(m_partyGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { RunAction([this] { partyRowChanged(); }); });
 
-    const QString won = QStringLiteral("##,###,###,###0");
-    QList<CursorGridModel::Column> lineColumns = {
-        textColumn("LST02", "문서번호"),
-        textColumn("LST10", "년도"),
-        textColumn("LST11", "월"),
-        textColumn("LST12", "일"),
-        textColumn("LST13", "품목"),
-        textColumn("LST14", "규격"),
-        AmountColumn("LST15", QStringLiteral("단가"), QStringLiteral("##,###,###0")),
-        AmountColumn("LST16", QStringLiteral("수량"), QStringLiteral("#,###,###0")),
-        AmountColumn("LST17", QStringLiteral("공급가액"), won),
-        AmountColumn("LST19", QStringLiteral("부가세액"), QStringLiteral("#,###,###,###0")),
-        textColumn("LST18", "세율(%)"),
-        {QByteArrayLiteral("LST99"), QStringLiteral("합계금액"),
-         [won](const gwdb::Cursor &c) {
-             return FormatAmount(won, c.integer("LST17") + c.integer("LST19")).trimmed();
-         }},
-    };
-    m_lineModel = new CursorGridModel(m_gwdl.table(), m_gwdl.index(), lineColumns, this);
+    m_lineModel = new CursorGridModel(m_gwdl.table(), m_gwdl.index(), DocumentLineColumns(false), this);
     m_lineModel->setOrder(QByteArrayLiteral("LST01"));
     QTableView *lineGrid = MakeRecordGrid(this, "DBGrid2", m_lineModel);
     lineGrid->setFocusPolicy(Qt::NoFocus);
@@ -237,6 +206,12 @@ void TFormDocMain::closeTables()
     if (!m_opened)
         return;
     m_opened = false;
+    // The grids' models read the tables: they go first.
+    m_partyGrid->setModel(nullptr);
+    m_lineGrid->setModel(nullptr);
+    delete m_partyModel;
+    delete m_lineModel;
+    m_partyModel = m_lineModel = nullptr;
     m_gwd.close();
     m_gwdl.close();
 }
@@ -374,7 +349,7 @@ bool TFormDocMain::saveRecord(bool)
         put("GWD01", key);
         for (const PartyField &f : kPartyFields) {
             if (qstrcmp(f.field, "GWD01") != 0)
-                put(f.field, dropLeadingBlanks(edit(f.edit)->Text()));
+                put(f.field, DropLeadingBlanks(edit(f.edit)->Text()));
         }
         t.setMemo(t.fieldIndexOrThrow(u"GWD88"), cp949::encode(m_memo->toPlainText()));
     };
@@ -403,7 +378,7 @@ bool TFormDocMain::deleteRecord()
         return false;
     }
     const gwdb::Cursor &c = m_gwd.cursor();
-    const QString question = QStringLiteral("관리번호 : ") + dropLeadingBlanks(key) + QStringLiteral("\r") +
+    const QString question = QStringLiteral("관리번호 : ") + DropLeadingBlanks(key) + QStringLiteral("\r") +
                              QStringLiteral("등록번호 : ") + cp949::decode(c.text("GWD12")) + QStringLiteral("\r") +
                              QStringLiteral("상    호 : ") + cp949::decode(c.text("GWD03")) + QStringLiteral("\r\r") +
                              QStringLiteral("현재 자료를 정말로 삭제하겠습니까 ?");
@@ -419,11 +394,7 @@ bool TFormDocMain::deleteRecord()
 
 void TFormDocMain::moveRecord(int delta)
 {
-    const int rows = m_partyModel->rowCount();
-    if (rows == 0)
-        return;
-    const int row = qBound(0, m_partyGrid->currentIndex().row() + delta, rows - 1);
-    m_partyGrid->setCurrentIndex(m_partyModel->index(row, 0));
+    MoveGridRow(m_partyGrid, m_partyModel, delta);
 }
 
 void TFormDocMain::searchRecord()

@@ -27,20 +27,7 @@ void TGWDPrt04::printRecord(DocSheet &sheet)
     readLines(4);
     printing::TemplateFields f;
     auto add = [&f](const QString &key, const QString &value) { f.append(printing::templateField(key, value)); };
-    // Longer keys first, so ".D12" is never taken for ".D1" followed by "2".
-    add(QStringLiteral(".L02"), In.DocumentNo.trimmed());
-    add(QStringLiteral(".X12"), Spread(In.SupplierRegNo));
-    add(QStringLiteral(".D12"), Spread(buyer("GWD12")));
-    const QString supplier[] = {In.SupplierName,      In.SupplierCeo,       In.SupplierAddress1, In.SupplierAddress2,
-                                In.SupplierBusiness1, In.SupplierBusiness2, In.SupplierItem1,    In.SupplierItem2};
-    for (int i = 0; i < 8; ++i) {
-        const QString number = QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0'));
-        add(QStringLiteral(".X") + number, supplier[i]);
-        add(QStringLiteral(".D") + number, buyer(QStringLiteral("GWD%1").arg(number).toLatin1().constData()));
-    }
-    add(QStringLiteral(".YY"), datePart(1, 4));
-    add(QStringLiteral(".MM"), datePart(6, 2));
-    add(QStringLiteral(".DD"), datePart(9, 2));
+    addPartyFields(f);
     const QString supply = PaddedDigits(SupplyTotal, 10);
     int blanks = 0;
     while (blanks < supply.size() && supply.at(blanks) == QLatin1Char(' '))

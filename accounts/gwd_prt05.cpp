@@ -28,19 +28,7 @@ void TGWDPrt05::printRecord(DocSheet &sheet)
     readLines(kSlots);
     printing::TemplateFields f;
     auto add = [&f](const QString &key, const QString &value) { f.append(printing::templateField(key, value)); };
-    add(QStringLiteral(".L02"), In.DocumentNo.trimmed());
-    add(QStringLiteral(".X12"), Spread(In.SupplierRegNo));
-    add(QStringLiteral(".D12"), Spread(buyer("GWD12")));
-    const QString supplier[] = {In.SupplierName,      In.SupplierCeo,       In.SupplierAddress1, In.SupplierAddress2,
-                                In.SupplierBusiness1, In.SupplierBusiness2, In.SupplierItem1,    In.SupplierItem2};
-    for (int i = 0; i < 8; ++i) {
-        const QString number = QStringLiteral("%1").arg(i + 3, 2, 10, QLatin1Char('0'));
-        add(QStringLiteral(".X") + number, supplier[i]);
-        add(QStringLiteral(".D") + number, buyer(QStringLiteral("GWD%1").arg(number).toLatin1().constData()));
-    }
-    add(QStringLiteral(".YY"), datePart(1, 4));
-    add(QStringLiteral(".MM"), datePart(6, 2));
-    add(QStringLiteral(".DD"), datePart(9, 2));
+    addPartyFields(f);
     const QString won = QStringLiteral("99,999,999,999");
     add(QStringLiteral(".PRI"), FormatAmount(won, SupplyTotal));
     add(QStringLiteral(".TAX"), FormatAmount(won, VatTotal));
