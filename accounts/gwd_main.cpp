@@ -111,7 +111,6 @@ void TFormDocMain::buildLayout()
     top->addStretch();
     root->addLayout(top);
 
-    m_gwd.setFolder({});
     m_partyGrid = new QTableView(this);
     root->addWidget(m_partyGrid, 3);
 

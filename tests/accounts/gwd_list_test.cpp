@@ -4,6 +4,7 @@
 #include "accounts/gwd_list.h"
 
 #include "accounts/gwscope02.h"
+#include "core/ini_file.h"
 #include "foundation/form_dbf_to_xls.h"
 #include "tests/accounts/doc_fixture.h"
 #include "tests/support/screen_fit.h"
@@ -226,4 +227,21 @@ TEST_F(DocListWindow, ExportSuggestsANameWithoutPathSeparatorsAndTicksTextCells)
     RecordForm::setRightChecker([](const QString &code) { return code != QLatin1String("PRT"); });
     form->findChild<QPushButton *>(QStringLiteral("SpeedButtonXls"))->click();
     EXPECT_EQ(prompts.shown().size(), 1);
+}
+
+TEST_F(DocListWindow, ALayoutOtherThanTheTwoPrintsNothing)
+{
+    IniFile(DocSettingsPath()).writeString(QStringLiteral("GWD"), QStringLiteral("TAXFORM"), QStringLiteral("7"));
+    addParty(kParty, QStringLiteral("가나상사"));
+    addLine(kParty, QStringLiteral("         1"), QStringLiteral("볼펜"), 1000, 1);
+    open();
+    prompts.answerDialog([](QDialog *dialog) {
+        QTest::keyClick(FocusedIn(dialog), Qt::Key_F12);
+        return dialog->result();
+    });
+    press(form.get(), Qt::Key_F9);
+    // The options dialog and nothing after it: no print dialog, no message.
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().text, QStringLiteral("FormGWScope02"));
+    EXPECT_TRUE(prompts.unanswered().isEmpty());
 }
