@@ -20,7 +20,7 @@ namespace gw {
 class DocSheet;
 
 struct DocLineSlot {
-    QString month, day, item, spec;   // item and spec as stored (padded)
+    QString month, day, item, spec;   // item and standard (규격) as stored (padded)
     qint64 price = 0, quantity = 0, supply = 0, vat = 0;
 };
 

@@ -46,7 +46,7 @@ QString DropLeadingBlanks(const QString &text);
 
 // A column of a text field as stored.
 CursorGridModel::Column TextColumn(const char *field, const char *caption);
-// The columns of document lines: number, date, item, specification, the
+// The columns of document lines: number, date, item, standard (규격), the
 // four amounts, rate and the total (LST17 + LST19), the total second when
 // totalSecond (the lines window) or last (the party window's lower grid).
 QList<CursorGridModel::Column> DocumentLineColumns(bool totalSecond);

@@ -5,6 +5,7 @@
 
 #include "accounts/doc_lines.h"
 #include "accounts/doc_templates.h"
+#include "core/data_folder_initializer.h"
 #include "printing/print_host.h"
 #include "printing/prt_on.h"
 #include "tests/accounts/doc_fixture.h"
@@ -339,4 +340,26 @@ TEST_F(DocPrints, PreprintedInvoicePdfPutsDigitsInTheirBoxes)
             EXPECT_EQ(wordAt(place(copy.totalsRow, 51 + 2 * i, copy.rowOffset, copy.colShift)), vat.mid(i, 1));
         EXPECT_EQ(wordAt(place(copy.grandRow, 9, copy.rowOffset - 0.1, copy.colShift)), QStringLiteral("*****1,358,016"));
     }
+}
+
+TEST_F(DocPrints, NewDataFoldersGetTheThreeTemplatesAndKeepTheirOwn)
+{
+    writeTemplate(QStringLiteral("GWDPRT#4.txt"), "own\r\n");
+    RegisterDocumentTemplates();
+    DataFolderInitializer::run(data);
+    DataFolderInitializer::remove(QStringLiteral("GWDPRT"));
+    auto read = [&](const char *name) {
+        QFile f(data + QStringLiteral("sys/") + QLatin1String(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    EXPECT_EQ(read("GWDPRT#1.txt").count("\r\n"), 13);
+    EXPECT_EQ(read("GWDPRT#5.txt").count("\r\n"), 109);
+    EXPECT_EQ(read("GWDPRT#4.txt"), QByteArray("own\r\n"));
+    EXPECT_EQ(DefaultTaxInvoiceTemplate().count("\r\n"), 102);
+    // Every key the plain A4 tax invoice fills stands in its template.
+    const QByteArray tax = DefaultTaxInvoiceTemplate();
+    for (const char *key : {".L02", ".X12", ".D12", ".X03", ".X10", ".D03", ".D10", ".YY", ".MM", ".DD", ".SPC",
+                            ".AA", ".A1", ".B9", ".B1", ".M4", ".D4", ".L13D", ".L14D", ".L16D", ".L15D", ".L17D",
+                            ".L19D", ".TOT", ".RES", ".BOT"})
+        EXPECT_TRUE(tax.contains(key)) << key;
 }
