@@ -5,6 +5,7 @@
 #include "app/maintenance_wrapper.h"
 #include "app/menu_consultations.h"
 #include "app/menu_customers2.h"
+#include "app/menu_documents.h"
 #include "app/menu_import.h"
 #include "app/menu_ledger.h"
 #include "app/menu_listings.h"
@@ -118,7 +119,7 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QAction *cashBook = add(other, "MenuGWLST2Main", u("&1. 현금출납 관리(매입/매출)"), [] { ShowLedgerCashBook(); });
     add(other, "MenuGWLRep8", u("&2. 기간별 고객 입출금 현황"), [] { ShowLedgerPeriodReport(); });
     other->addSeparator();
-    notYet(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"));
+    add(other, "MenuDocMain", u("&3. 세금계산서 / 거래명세표"), [] { ShowDocumentParties(); });
     other->addSeparator();
     add(other, "MenuGWGMain", u("&4. 견적서(見積書) 관리"), [] { ShowQuotations(); });
     other->addSeparator();

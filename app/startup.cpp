@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "accounts/doc_templates.h"
 #include "accounts/gwg_prt1.h"
 #include "accounts/gwl_prints.h"
 #include "accounts/gwl_service.h"
@@ -101,6 +102,7 @@ int RunProgram(const char *argv0)
     RegisterReservationTemplates();
     RegisterLedgerPrintTemplates();
     RegisterConsultTemplates();
+    RegisterDocumentTemplates();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {

@@ -4,6 +4,10 @@
 // inside the 1024 x 768 screen below the main window's strip. A module that
 // adds a window adds its row here. The strip itself, frame included, keeps
 // to its 100 pixels at the top.
+#include "accounts/gwd_list.h"
+#include "accounts/gwd_list_set.h"
+#include "accounts/gwd_main.h"
+#include "accounts/gwd_main_seek.h"
 #include "accounts/gwg_main.h"
 #include "accounts/gwg_main_form.h"
 #include "accounts/gwg_main_seek.h"
@@ -14,6 +18,8 @@
 #include "accounts/gwlst3_main.h"
 #include "accounts/gwlst_main.h"
 #include "accounts/gwscope01.h"
+#include "accounts/gwscope02.h"
+#include "accounts/gwscope03.h"
 #include "accounts/krd_invoice.h"
 #include "accounts/krd_main_set.h"
 #include "data/tables_service.h"
@@ -459,6 +465,29 @@ const Row kWindows[] = {
     {"TFormGWScope01", plain<TFormGWScope01>()},
     {"TFormGWLRep5", plain<TFormGWLRep5>()},
     {"TFormGWLRep8", plain<TFormGWLRep8>()},
+    // Tax invoices and statements.
+    {"TFormDocMain (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormDocMain>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWDocMainSeek", [](Surroundings &) {
+         auto *table = new DataTable;
+         OpenDocumentTable(*table);
+         auto seek = std::make_unique<TFormGWDocMainSeek>(*table);
+         QObject::connect(seek.get(), &QObject::destroyed, [table] { delete table; });
+         return std::unique_ptr<QWidget>(std::move(seek));
+     }},
+    {"TFormGWDocList (add)", [](Surroundings &) {
+         auto form = std::make_unique<TFormGWDocList>();
+         form->show();
+         form->findChild<QPushButton *>(QStringLiteral("SpeedButtonAdd"))->click();
+         return std::unique_ptr<QWidget>(std::move(form));
+     }},
+    {"TFormGWScope02", plain<TFormGWScope02>()},
+    {"TFormGWDocListSet", plain<TFormGWDocListSet>()},
+    {"TFormGWScope03", plain<TFormGWScope03>()},
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "printing/print_host.h"
 #include "printing/print_template.h"
 #include "printing/prt_on.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
@@ -91,30 +92,8 @@ public:
     }
 };
 
-struct PdfWord {
-    double xMin, yMin, xMax, yMax;
-    QString text;
-};
-
-// Words of one page of a PDF, through pdftotext -bbox-layout.
-inline QList<PdfWord> pdfWords(const QString &pdf, int page = 1)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                                          QString::number(page), QStringLiteral("-bbox-layout"), pdf,
-                                          QStringLiteral("-")});
-    p.waitForFinished(30000);
-    const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression re(QStringLiteral(
-        R"RE(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)RE"));
-    QList<PdfWord> words;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        words.append({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).toDouble(), m.captured(5)});
-    }
-    return words;
-}
+using testsupport::PdfWord;
+using testsupport::pdfWords;
 
 // The words whose top lies within tolerance of top (points), left to right.
 inline QList<PdfWord> wordsAt(const QList<PdfWord> &words, double top, double tolerance = 3.0)
