@@ -1,12 +1,8 @@
 #include "accounts/doc_templates.h"
 
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
-#include "core/paths.h"
-#include "data/required_folder.h"
+#include "printing/default_templates.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace gw {
@@ -108,18 +104,6 @@ QStringList statementCopy(const QString &copyName)
     return l;
 }
 
-void writeMissing(const QString &sys, const QString &name, const QByteArray &content)
-{
-    const QString existing = FindPath(sys, name);
-    if (!existing.isEmpty() && QFile::exists(existing))
-        return;
-    QSaveFile out(JoinPath(sys, name));
-    if (out.open(QIODevice::WriteOnly)) {
-        out.write(content);
-        out.commit();
-    }
-}
-
 } // namespace
 
 QByteArray DefaultIssueHistoryTemplate()
@@ -154,12 +138,9 @@ QByteArray DefaultStatementTemplate()
 
 void RegisterDocumentTemplates()
 {
-    DataFolderInitializer::add(QStringLiteral("GWDPRT"), [](const QString &dataFolder) {
-        const QString sys = RequireFolder(dataFolder, QStringLiteral("sys"));
-        writeMissing(sys, QStringLiteral("GWDPRT#1.txt"), DefaultIssueHistoryTemplate());
-        writeMissing(sys, QStringLiteral("GWDPRT#4.txt"), DefaultTaxInvoiceTemplate());
-        writeMissing(sys, QStringLiteral("GWDPRT#5.txt"), DefaultStatementTemplate());
-    });
+    RegisterDefaultTemplate(QStringLiteral("GWDPRT#1.txt"), DefaultIssueHistoryTemplate);
+    RegisterDefaultTemplate(QStringLiteral("GWDPRT#4.txt"), DefaultTaxInvoiceTemplate);
+    RegisterDefaultTemplate(QStringLiteral("GWDPRT#5.txt"), DefaultStatementTemplate);
 }
 
 } // namespace gw

@@ -347,7 +347,8 @@ TEST_F(DocPrints, NewDataFoldersGetTheThreeTemplatesAndKeepTheirOwn)
     writeTemplate(QStringLiteral("GWDPRT#4.txt"), "own\r\n");
     RegisterDocumentTemplates();
     DataFolderInitializer::run(data);
-    DataFolderInitializer::remove(QStringLiteral("GWDPRT"));
+    for (const char *name : {"GWDPRT#1.txt", "GWDPRT#4.txt", "GWDPRT#5.txt"})
+        DataFolderInitializer::remove(QLatin1String(name));
     auto read = [&](const char *name) {
         QFile f(data + QStringLiteral("sys/") + QLatin1String(name));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
