@@ -8,6 +8,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/single_instance.h"
+#include "callerid/cid_rep1_print.h"
 #include "callerid/cid_window.h"
 #include "core/data_folder_initializer.h"
 #include "core/gw_error.h"
@@ -101,6 +102,7 @@ int RunProgram(const char *argv0)
     RegisterReservationTemplates();
     RegisterLedgerPrintTemplates();
     RegisterConsultTemplates();
+    RegisterCallCountTemplate();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {

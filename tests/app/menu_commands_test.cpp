@@ -136,7 +136,7 @@ TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
     MenuFixture f(true);
     TFormMain main(1);
     for (const char *name :
-         {"MenuDocMain", "MenuCIDRep1", "MenuCIDRep2"}) {
+         {"MenuDocMain"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(f.run(main, QString::fromLatin1(name)).isEmpty());
         ASSERT_EQ(f.prompts.messages().size(), 1);
