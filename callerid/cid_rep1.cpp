@@ -103,7 +103,7 @@ void TFormCIDRep1::showChart(const QStringList &labels, const QList<qint64> &val
     chart.LabelAxisCaption = labelAxis;
     chart.ValueAxisCaption = u("콜수");
     chart.SortByValue = sortByValue;
-    chart.ChartTitle = m_title + u("   전체 콜수 : ") + FormatAmount(QStringLiteral("#,###,###,###0"), total);
+    chart.ChartTitle = m_title + u("   전체 콜수 : ") + FormatAmount(QStringLiteral("#,###,###,###0"), total).trimmed();
     prompts().execDialog(&chart);
     // The report window closes after its chart.
     reject();

@@ -93,7 +93,7 @@ void TFormCIDRep2::runQuery()
         auto *ext = new QTableWidgetItem(cp949::decode(m_query.result().value(r, "EXT").toByteArray()).rightJustified(5));
         ext->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         auto *count = new QTableWidgetItem(
-            FormatAmount(QStringLiteral("#,###0"), m_query.result().value(r, "CNT").toLongLong()));
+            FormatAmount(QStringLiteral("#,###0"), m_query.result().value(r, "CNT").toLongLong()).trimmed());
         count->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         m_grid->setItem(r, 0, ext);
         m_grid->setItem(r, 1, count);
@@ -120,7 +120,7 @@ void TFormCIDRep2::showChart()
     chart.LabelAxisCaption = u("키폰번호(담당자)");
     chart.ValueAxisCaption = u("처리건수");
     chart.SortByValue = true;
-    chart.ChartTitle = m_title + u("   전체 건수 : ") + FormatAmount(QStringLiteral("#,###,###,###0"), total);
+    chart.ChartTitle = m_title + u("   전체 건수 : ") + FormatAmount(QStringLiteral("#,###,###,###0"), total).trimmed();
     prompts().execDialog(&chart);
 }
 
