@@ -64,7 +64,8 @@ TFormCIDRep1::TFormCIDRep1(QWidget *parent) : QDialog(parent)
     connect(m_xls, &QPushButton::clicked, this, guarded([this] { exportCalls(); }));
     connect(m_print, &QPushButton::clicked, this, guarded([this] { printCounts(); }));
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    RestoreFormPosition(this, objectName(), 90, 200, false);
+    // Below the main window's strip, which takes the top 100 pixels.
+    RestoreFormPosition(this, objectName(), 100, 200, false);
 }
 
 TFormCIDRep1::~TFormCIDRep1() = default;
