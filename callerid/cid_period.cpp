@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 
 namespace gw {
@@ -93,6 +94,15 @@ CidPeriodBox::Period CidPeriodBox::period(bool excludeToday) const
         p.params << currentDateTime().date().toString(QStringLiteral("yyyy.MM.dd"));
     }
     return p;
+}
+
+QPushButton *ReportButton(QWidget *parent, const char *name, const char *caption, const char *hint)
+{
+    auto *b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(QLatin1String(name));
+    b->setToolTip(QString::fromUtf8(hint));
+    b->setAutoDefault(false);
+    return b;
 }
 
 } // namespace gw

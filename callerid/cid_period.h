@@ -1,10 +1,11 @@
 #pragma once
-// The date scope of the two call reports: "일  별", "월  별" or "기간별" with
+// The parts the two call reports share: the date scope: "일  별", "월  별" or "기간별" with
 // their masked date edits (only those of the chosen kind visible), and the
 // bound date condition and title the reports build from it.
 #include <QGroupBox>
 #include <QVariantList>
 
+class QPushButton;
 class QRadioButton;
 class TxEdit;
 
@@ -36,5 +37,8 @@ private:
     TxEdit *m_from;
     TxEdit *m_to;
 };
+
+// A command button of a report window (UTF-8 caption and hint).
+QPushButton *ReportButton(QWidget *parent, const char *name, const char *caption, const char *hint);
 
 } // namespace gw

@@ -26,15 +26,6 @@ namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-QPushButton *button(QWidget *parent, const char *name, const char *caption, const char *hint)
-{
-    auto *b = new QPushButton(u(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(u(hint));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFormCIDRep1::TFormCIDRep1(QWidget *parent) : QDialog(parent)
@@ -47,12 +38,12 @@ TFormCIDRep1::TFormCIDRep1(QWidget *parent) : QDialog(parent)
     m_period = new CidPeriodBox(u("범위 지정 (월별/기간별 선택시 금일자료 제외)"), false, this);
     root->addWidget(m_period);
     auto *buttons = new QGridLayout;
-    m_chart1 = button(this, "BitBtnChart1", "기간별 콜수현황[F9]  ", "기간별 자료를 그래프로 볼수 있습니다.");
-    m_chart2 = button(this, "BitBtnChart2", "요일별 콜수현황[F10] ", "요일별 자료를 그래프로 볼수 있습니다.");
-    m_xls = button(this, "BitBtnXls", "기간별 엑셀저장[F11]", "기간별 발신내역을 엑셀(XLS)파일로 생성합니다");
-    m_print = button(this, "BitBtnPrint", "", "");
+    m_chart1 = ReportButton(this, "BitBtnChart1", "기간별 콜수현황[F9]  ", "기간별 자료를 그래프로 볼수 있습니다.");
+    m_chart2 = ReportButton(this, "BitBtnChart2", "요일별 콜수현황[F10] ", "요일별 자료를 그래프로 볼수 있습니다.");
+    m_xls = ReportButton(this, "BitBtnXls", "기간별 엑셀저장[F11]", "기간별 발신내역을 엑셀(XLS)파일로 생성합니다");
+    m_print = ReportButton(this, "BitBtnPrint", "", "");
     m_print->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    auto *close = button(this, "BitBtnClose", "닫기[Esc]", "");
+    auto *close = ReportButton(this, "BitBtnClose", "닫기[Esc]", "");
     buttons->addWidget(m_chart1, 0, 0);
     buttons->addWidget(m_chart2, 0, 1);
     buttons->addWidget(m_xls, 1, 0);

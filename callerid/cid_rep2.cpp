@@ -24,15 +24,6 @@ namespace {
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-QPushButton *button(QWidget *parent, const char *name, const char *caption, const char *hint)
-{
-    auto *b = new QPushButton(u(caption), parent);
-    b->setObjectName(QLatin1String(name));
-    b->setToolTip(u(hint));
-    b->setAutoDefault(false);
-    return b;
-}
-
 } // namespace
 
 TFormCIDRep2::TFormCIDRep2(QWidget *parent) : QDialog(parent)
@@ -45,10 +36,10 @@ TFormCIDRep2::TFormCIDRep2(QWidget *parent) : QDialog(parent)
     m_period = new CidPeriodBox(u("처리일자 범위지정"), true, this);
     root->addWidget(m_period);
     auto *buttons = new QHBoxLayout;
-    m_run = button(this, "BitBtnQuery", "기간별 자료 조회[F5]", "");
-    m_chart = button(this, "BitBtnChart", "키폰별/처리건수 현황[F11]", "자료를 그래프로 볼수 있습니다.");
-    m_xls = button(this, "BitBtnXls", "엑셀파일저장[F12]", "엑셀(XLS)파일로 생성합니다");
-    auto *close = button(this, "BitBtnClose", "닫기[Esc]", "");
+    m_run = ReportButton(this, "BitBtnQuery", "기간별 자료 조회[F5]", "");
+    m_chart = ReportButton(this, "BitBtnChart", "키폰별/처리건수 현황[F11]", "자료를 그래프로 볼수 있습니다.");
+    m_xls = ReportButton(this, "BitBtnXls", "엑셀파일저장[F12]", "엑셀(XLS)파일로 생성합니다");
+    auto *close = ReportButton(this, "BitBtnClose", "닫기[Esc]", "");
     for (QPushButton *b : {m_run, m_chart, m_xls, close})
         buttons->addWidget(b);
     m_chart->setEnabled(false);
