@@ -6,6 +6,7 @@
 #include "core/number_routines.h"
 #include "core/prompts.h"
 #include "core/session.h"
+#include "core/settings_files.h"
 #include "core/text_routines.h"
 #include "data/customer_keys.h"
 #include "data/tables_customer.h"
@@ -113,6 +114,7 @@ TFormGWMainSeekCID::TFormGWMainSeekCID(const QString &name, const QStringList &i
         if (row >= 0)
             showSlots(grid()->item(row, 0)->data(Qt::UserRole).toUInt());
     });
+    RestoreFormPosition(this, objectName(), 300, 40, false);
 }
 
 TFormGWMainSeekCID::~TFormGWMainSeekCID() = default;
@@ -266,6 +268,7 @@ void TFormGWMainSeekCID::done(int result)
     if (result == QDialog::Accepted && !storeNumber(FoundRecNo))
         return;
     m_table.close();
+    SaveFormPosition(this, objectName());
     SearchDialog::done(result);
 }
 
