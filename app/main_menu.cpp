@@ -3,6 +3,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/maintenance_wrapper.h"
+#include "app/menu_callers.h"
 #include "app/menu_consultations.h"
 #include "app/menu_customers2.h"
 #include "app/menu_documents.h"
@@ -62,16 +63,6 @@ QAction *MainMenu::add(QMenu *menu, const char *name, const QString &caption,
     return a;
 }
 
-QAction *MainMenu::notYet(QMenu *menu, const char *name, const QString &caption,
-                          const QString &right)
-{
-    return add(menu, name, caption, [caption, right] {
-        if (!right.isEmpty() && !CheckUserRight(right, true))
-            return;
-        ShowInfoMessage(NotAvailableMessage(caption));
-    });
-}
-
 QAction *MainMenu::action(const QString &objectName) const
 {
     return m_main.findChild<QAction *>(objectName);
@@ -129,8 +120,8 @@ MainMenu::MainMenu(TFormMain &main) : QObject(&main), m_main(main)
     QMenu *callers = bar->addMenu(u("발신자관리(&Y)  "));
     QAction *cidLog = add(callers, "MenuCIDLOG", u("&1. 발신자 번호 현황"),
                           [this] { showCallerIdWindow(); });
-    notYet(callers, "MenuCIDRep1", u("&2. 발신자 콜수 현황"));
-    notYet(callers, "MenuCIDRep2", u("&3. 키폰별 처리 현황(인바운드)"));
+    add(callers, "MenuCIDRep1", u("&2. 발신자 콜수 현황"), [] { ShowCallerCountReport(); });
+    add(callers, "MenuCIDRep2", u("&3. 키폰별 처리 현황(인바운드)"), [] { ShowKeyphoneReport(); });
 
     QMenu *env = bar->addMenu(u("환경정보(&Z)   "));
     QAction *about = add(env, "MenuAbout", u("1. 제작자 정보    (&About)"), [this] { showAbout(); });

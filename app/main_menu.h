@@ -42,8 +42,6 @@ public:
 private:
     QAction *add(QMenu *menu, const char *name, const QString &caption,
                  const std::function<void()> &command);
-    QAction *notYet(QMenu *menu, const char *name, const QString &caption,
-                    const QString &right = {});
     void closeCallerIdWindow();
 
     TFormMain &m_main;

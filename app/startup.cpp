@@ -9,6 +9,7 @@
 #include "app/about_box.h"
 #include "app/form_main.h"
 #include "app/single_instance.h"
+#include "callerid/cid_rep1_print.h"
 #include "callerid/cid_window.h"
 #include "core/data_folder_initializer.h"
 #include "core/gw_error.h"
@@ -103,6 +104,7 @@ int RunProgram(const char *argv0)
     RegisterLedgerPrintTemplates();
     RegisterConsultTemplates();
     RegisterDocumentTemplates();
+    RegisterCallCountTemplate();
     try {
         PrepareDataFolder();
     } catch (const std::exception &e) {

@@ -33,7 +33,6 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTextEdit>
@@ -183,9 +182,11 @@ void TFormGWCIDLOG::buildLayout()
         buttons->addWidget(b);
     connect(m_customer, &QPushButton::clicked, this, &TFormGWCIDLOG::openCustomer);
     connect(m_new, &QPushButton::clicked, this, &TFormGWCIDLOG::newCustomer);
-    // Commands whose modules are not built yet: their buttons (and keys)
-    // stay disabled whatever the row, never enabled and silently inert.
-    m_notBuilt = {m_add, m_sms, m_history, m_consult, m_reserve};
+    connect(m_add, &QPushButton::clicked, this, &TFormGWCIDLOG::addNumberToCustomer);
+    connect(m_sms, &QPushButton::clicked, this, &TFormGWCIDLOG::sendSms);
+    connect(m_history, &QPushButton::clicked, this, &TFormGWCIDLOG::openHistory);
+    connect(m_consult, &QPushButton::clicked, this, &TFormGWCIDLOG::consultOrNewListing);
+    connect(m_reserve, &QPushButton::clicked, this, &TFormGWCIDLOG::reserveOrEditListing);
     root->addLayout(buttons);
 
     auto *opRow = new QHBoxLayout;
@@ -352,10 +353,6 @@ void TFormGWCIDLOG::ShowOrRefresh()
 
 void TFormGWCIDLOG::displayRow()
 {
-    const auto offerOnlyBuilt = qScopeGuard([this] {
-        for (QPushButton *b : std::as_const(m_notBuilt))
-            b->setEnabled(false);
-    });
     m_notes->clear();
     if (m_listing)
         m_listing->clear();
@@ -371,6 +368,13 @@ void TFormGWCIDLOG::displayRow()
             b->setEnabled(false);
         m_caller->clear();
         m_led->display(QString());
+        // An empty log: new customer, consultation and reservation (new
+        // listing) still start their entry, without a number.
+        if (m_model && m_model->rowCount() == 0) {
+            m_new->setEnabled(true);
+            m_consult->setEnabled(true);
+            m_reserve->setEnabled(!m_property);
+        }
         return;
     }
     if (row->logical("NULL")) {
@@ -538,68 +542,6 @@ void TFormGWCIDLOG::prepareRowMenu()
         u("발신번호 : ") +
         ToFullWidth(FormatPhoneNumber(cp949::decode(row->text("TEL")).trimmed()).trimmed()));
     actions.at(2)->setText(u("기기번호 : ") + cp949::decode(row->text("EXT")));
-}
-
-void TFormGWCIDLOG::stampRow(const char *word)
-{
-    gwdb::Cursor *row = nullptr;
-    if (!readCurrent(row))
-        return;
-    try {
-        gwdb::Table &t = m_log.table();
-        t.lockRecord(row->recno());
-        t.setText(t.fieldIndex(QStringLiteral("STAT")), cp949::encode(u(word)));
-        t.setText(t.fieldIndex(QStringLiteral("OPNAME")),
-                  cp949::fitBytes(cp949::encode(m_operator->text().trimmed()), 10));
-        t.post();
-        t.unlock();
-    } catch (const gwdb::EngineError &e) {
-        m_log.table().unlock();
-        ShowInfoMessage(e.message());
-        return;
-    }
-    const int at = currentRow();
-    m_model->reload();
-    m_grid->setCurrentIndex(m_model->index(at, 0));
-}
-
-bool TFormGWCIDLOG::customerFormReachable()
-{
-    // The delivery edition's own customer form is not built yet; the
-    // general form must not stand in for it.
-    if (session().edition != 2 && CustomerFormAvailable())
-        return true;
-    ShowInfoMessage(FunctionNotAvailableMessage());
-    return false;
-}
-
-void TFormGWCIDLOG::openCustomer()
-{
-    gwdb::Cursor *row = nullptr;
-    if (!readCurrent(row) || !customerFormReachable())
-        return;
-    const QString code = cp949::decode(row->paddedText("CODE"));
-    const QString tel = cp949::decode(row->text("TEL"));
-    stampRow("자료조회");
-    if (!ShowCustomerByCode(code, tel))
-        ShowInfoMessage(FunctionNotAvailableMessage());
-}
-
-void TFormGWCIDLOG::newCustomer()
-{
-    gwdb::Cursor *row = nullptr;
-    if (!readCurrent(row) || !customerFormReachable())
-        return;
-    const QString tel = cp949::decode(row->paddedText("TEL"));
-    const QString date = cp949::decode(row->paddedText("DATE"));
-    QString name, address, category;
-    FindDirectoryCache(*m_cache, tel.trimmed(), true, name, address, category);
-    // The right first: a refused entry leaves the call row as it was.
-    if (!CheckUserRight(QStringLiteral("ADD"), true))
-        return;
-    stampRow("신규입력");
-    if (!StartCustomerEntryForCaller(tel, date, name, address, category))
-        ShowInfoMessage(FunctionNotAvailableMessage());
 }
 
 } // namespace gw

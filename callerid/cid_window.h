@@ -45,8 +45,15 @@ public:
     bool deleteCurrentRow();        // Del: after a question; needs the "DEL" right
     bool archiveOldCalls();         // row menu "발신번호 전체삭제(보관)"
     void PersistOperatorName();     // "변경"
+
+    // Commands for the caller of the current row.
     void openCustomer();            // F12
     void newCustomer();             // F2
+    void addNumberToCustomer();     // F3
+    void sendSms();                 // F5
+    void openHistory();             // F6
+    void consultOrNewListing();     // F8
+    void reserveOrEditListing();    // F9
 
     // The window's state, for the main window and tests.
     int currentRow() const;
@@ -76,9 +83,28 @@ private:
     void displayRow();
     bool deskActive() const;
     bool readCurrent(gwdb::Cursor *&row);
-    void stampRow(const char *word);
     void prepareRowMenu();
-    bool customerFormReachable();
+
+    // What the commands take from the current row.
+    struct Caller {
+        bool present = false;   // a call row with a date under the cursor
+        quint32 recno = 0;
+        QString code;           // CODE as stored
+        QString tel;            // TEL as stored
+        QString date;           // DATE as stored
+        QByteArray stat;        // STAT trimmed
+        QString code2;          // CODE2 as stored (property edition)
+        QString name;           // NAME (property edition)
+    };
+    Caller currentCaller();
+    bool reconfirm(const Caller &caller, const QString &question);
+    // Writes the action word and the operator into the row under its record
+    // lock, with further text fields and the summary memo when given.
+    bool stampRow(quint32 recno, const char *word,
+                  const QList<std::pair<const char *, QString>> &fields = {},
+                  const QByteArray *summary = nullptr);
+    void reloadKeepingRow();
+    void listingCommand(bool newListing);
 
     bool m_property;
     int m_activeOverride = -1;   // -1: the window system decides
@@ -98,7 +124,6 @@ private:
     QMenu *m_rowMenu = nullptr;
     QPushButton *m_new, *m_add, *m_map, *m_sms, *m_history, *m_consult, *m_reserve,
         *m_customer, *m_close;
-    QList<QPushButton *> m_notBuilt;
 };
 
 class TFormGWCIDLOG3 : public TFormGWCIDLOG {

@@ -131,18 +131,8 @@ TEST(MainMenu, WiredCommandsOpenTheirDialogsOnlyWithTheirRight)
     }
 }
 
-TEST(MainMenu, CommandsOfModulesNotBuiltSaySo)
+TEST(MainMenu, AttendanceNeedsTheSystemRight)
 {
-    MenuFixture f(true);
-    TFormMain main(1);
-    for (const char *name :
-         {"MenuCIDRep1", "MenuCIDRep2"}) {
-        SCOPED_TRACE(name);
-        EXPECT_TRUE(f.run(main, QString::fromLatin1(name)).isEmpty());
-        ASSERT_EQ(f.prompts.messages().size(), 1);
-        EXPECT_TRUE(f.prompts.messages().first().contains("아직 준비되지 않았습니다"));
-    }
-    // Rights come before the message.
     MenuFixture noSys(false);
     TFormMain plain(1);
     noSys.run(plain, QStringLiteral("MenuGWNMon"));

@@ -33,6 +33,10 @@
 #include "service/gwtrep2.h"
 #include "app/about_box.h"
 #include "app/form_main.h"
+#include "callerid/cid_history.h"
+#include "callerid/cid_rep1.h"
+#include "callerid/cid_rep2.h"
+#include "callerid/cid_seek.h"
 #include "callerid/cid_window.h"
 #include "callerid/form_cid_setup.h"
 #include "core/session.h"
@@ -104,6 +108,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -359,6 +364,21 @@ const Row kWindows[] = {
     {"TFormGWCIDLOG", plain<TFormGWCIDLOG>()},
     {"TFormGWCIDLOG3", plain<TFormGWCIDLOG3>()},
     {"TFormCIDsetup", plain<TFormCIDsetup>()},
+    {"TFormGWMainSeekCID (expanded)", [](Surroundings &) {
+         auto seek = std::make_unique<TFormGWMainSeekCID>();
+         seek->show();
+         seek->grid()->show();
+         return std::unique_ptr<QWidget>(std::move(seek));
+     }},
+    {"TFormGWMainSeekCID2 (expanded)", [](Surroundings &) {
+         auto seek = std::make_unique<TFormGWMainSeekCID2>();
+         seek->show();
+         seek->grid()->show();
+         return std::unique_ptr<QWidget>(std::move(seek));
+     }},
+    {"TFormCIDLOGHistory", plain<TFormCIDLOGHistory>()},
+    {"TFormCIDRep1", plain<TFormCIDRep1>()},
+    {"TFormCIDRep2", plain<TFormCIDRep2>()},
     // Foundation dialogs.
     {"TCalendar", plain<TCalendar>()},
     {"TFormChangeNo", plain<TFormChangeNo>()},

@@ -70,9 +70,11 @@ TEST(CallerIdWindow, RowDisplayFollowsTheKindOfCall)
     EXPECT_TRUE(enabled(w, "btnCustomer"));
     EXPECT_FALSE(enabled(w, "btnNew"));
     EXPECT_FALSE(enabled(w, "btnMap"));
-    // Commands not built yet stay disabled whatever the row.
-    for (const char *b : {"btnAddNumber", "btnSms", "btnHistory", "btnConsult", "btnReserve"})
-        EXPECT_FALSE(enabled(w, b)) << b;
+    EXPECT_TRUE(enabled(w, "btnHistory"));
+    EXPECT_FALSE(enabled(w, "btnAddNumber"));
+    EXPECT_FALSE(enabled(w, "btnSms"));   // a landline
+    EXPECT_TRUE(enabled(w, "btnConsult"));
+    EXPECT_TRUE(enabled(w, "btnReserve"));
     EXPECT_TRUE(child<QTextEdit>(w, "callerPanel")->toPlainText().contains("고객성명: 홍길동"));
     EXPECT_EQ(child<QTextEdit>(w, "notesPanel")->toPlainText(), "단골 고객");
 
@@ -80,8 +82,9 @@ TEST(CallerIdWindow, RowDisplayFollowsTheKindOfCall)
     EXPECT_EQ(w.currentRow(), 1);
     EXPECT_TRUE(enabled(w, "btnNew"));
     EXPECT_FALSE(enabled(w, "btnCustomer"));
-    for (const char *b : {"btnAddNumber", "btnSms", "btnHistory", "btnConsult", "btnReserve"})
-        EXPECT_FALSE(enabled(w, b)) << b;
+    EXPECT_FALSE(enabled(w, "btnHistory"));
+    for (const char *b : {"btnAddNumber", "btnSms", "btnConsult", "btnReserve"})
+        EXPECT_TRUE(enabled(w, b)) << b;
     EXPECT_TRUE(child<QTextEdit>(w, "notesPanel")->toPlainText().isEmpty());
 
     f.call("");   // withheld: only closing, the operator name and the row menu remain
@@ -293,10 +296,12 @@ TEST(CallerIdWindow, PropertyEditionShowsTheListingAndItsCommands)
 
     f.call("01077778888");
     EXPECT_TRUE(child<QTextEdit>(w, "listingPanel")->toPlainText().contains("부동산표시: 상가"));
+    // A matched listing is edited (F9), never entered anew (F8).
+    EXPECT_FALSE(enabled(w, "btnConsult"));
+    EXPECT_TRUE(enabled(w, "btnReserve"));
     f.call("01000001111");
     EXPECT_TRUE(child<QTextEdit>(w, "listingPanel")->toPlainText().isEmpty());
-    // The listing commands are not built yet: F8 and F9 stay disabled.
-    EXPECT_FALSE(enabled(w, "btnConsult"));
+    EXPECT_TRUE(enabled(w, "btnConsult"));
     EXPECT_FALSE(enabled(w, "btnReserve"));
     EXPECT_TRUE(enabled(w, "btnNew"));
 }
@@ -318,19 +323,9 @@ TEST(CallerIdWindow, EachWindowKeepsItsPlaceUnderItsOwnName)
     EXPECT_EQ(again.pos(), QPoint(60, 170));
 }
 
-TEST(CallerIdWindow, DeliveryEditionDoesNotOpenTheGeneralCustomerForm)
+TEST(CallerIdWindow, CommandsWithoutTheirFormStampNothing)
 {
     WindowFixture f(2);
-    struct FakeCustomerForm : CustomerFormService {
-        void showCustomer(const QString &, const QString &) override { ++calls; }
-        void startEntryForCaller(const QString &, const QString &, const QString &,
-                                 const QString &, const QString &) override
-        {
-            ++calls;
-        }
-        int calls = 0;
-    } form;
-    RegisterCustomerFormService(&form);
     {
         TFormGWCIDLOG w;
         w.setTreatAsActive(true);
@@ -339,13 +334,13 @@ TEST(CallerIdWindow, DeliveryEditionDoesNotOpenTheGeneralCustomerForm)
         ASSERT_TRUE(enabled(w, "btnCustomer"));
         auto *grid = w.findChild<QTableView *>("grid");
         QTest::keyClick(grid, Qt::Key_F12);
+        QTest::keyClick(grid, Qt::Key_F8);
+        QTest::keyClick(grid, Qt::Key_F9);
         f.call("01099990000");
         QTest::keyClick(grid, Qt::Key_F2);
+        QTest::keyClick(grid, Qt::Key_F5);
     }
-    RegisterCustomerFormService(nullptr);
-    EXPECT_EQ(form.calls, 0);
-    EXPECT_EQ(f.data.prompts.messages(),
-              QStringList({FunctionNotAvailableMessage(), FunctionNotAvailableMessage()}));
+    EXPECT_EQ(f.data.prompts.messages(), QStringList(5, FunctionNotAvailableMessage()));
     const QJsonArray rows = f.data.callLogRows();
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).toObject().value("STAT").toString(), "√");   // not stamped

@@ -1,0 +1,49 @@
+#pragma once
+// TFormCIDRep1 "기간별 발신자 현황": the calls per caller number of a day, a
+// month or a period: printed as a list of numbers with their counts
+// (TCIDPrt1), as a chart per number or per weekday, or saved as a workbook.
+// One query over the log and its archive (dates bound) feeds all four;
+// a month or a period leaves out today's calls.
+#include "data/query_routines.h"
+#include "foundation/key_preview.h"
+
+#include <QDialog>
+
+class QPushButton;
+
+namespace gw {
+
+class CidPeriodBox;
+
+class TFormCIDRep1 : public QDialog, public KeyPreview {
+    Q_OBJECT
+public:
+    explicit TFormCIDRep1(QWidget *parent = nullptr);
+    ~TFormCIDRep1() override;
+
+    // The commands (buttons and F9-F12).
+    void chartPerNumber();    // F9
+    void chartPerWeekday();   // F10
+    void exportCalls();       // F11
+    void printCounts();       // F12
+
+    // The report title of the current scope; runs the query in the order
+    // given and returns the number of calls.
+    int BuildPeriodFilter(const QString &order);
+    QString reportTitle() const { return m_title; }
+
+protected:
+    bool previewKeyPress(QKeyEvent *event) override;
+    void done(int result) override;
+
+private:
+    void showChart(const QStringList &labels, const QList<qint64> &values, qint64 total,
+                   bool showAll, const QString &labelAxis, bool sortByValue);
+
+    CidPeriodBox *m_period;
+    SqlQuery m_query;
+    QString m_title;
+    QPushButton *m_chart1, *m_chart2, *m_xls, *m_print;
+};
+
+} // namespace gw
