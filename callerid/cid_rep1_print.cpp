@@ -2,16 +2,13 @@
 
 #include "core/clock.h"
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/number_routines.h"
-#include "core/paths.h"
 #include "core/text_routines.h"
 #include "printing/cursor_source.h"
 #include "printing/db_report.h"
+#include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
-#include <QFile>
-#include <QSaveFile>
 
 namespace gw {
 
@@ -174,17 +171,7 @@ QByteArray DefaultCallCountTemplate()
 
 void RegisterCallCountTemplate()
 {
-    DataFolderInitializer::add(QStringLiteral("CIDPRT#1"), [](const QString &dataFolder) {
-        const QString sys = EnsureFolder(dataFolder, QStringLiteral("sys"));
-        const QString existing = FindPath(sys, kTemplate);
-        if (!existing.isEmpty() && QFile::exists(existing))
-            return;
-        QSaveFile out(JoinPath(sys, kTemplate));
-        if (out.open(QIODevice::WriteOnly)) {
-            out.write(DefaultCallCountTemplate());
-            out.commit();
-        }
-    });
+    RegisterDefaultTemplate(kTemplate, DefaultCallCountTemplate);
 }
 
 } // namespace gw

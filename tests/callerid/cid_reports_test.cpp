@@ -38,7 +38,7 @@ protected:
         setClock([] { return QDateTime(QDate(2026, 3, 10), QTime(10, 0)); });
         RegisterCallCountTemplate();
         DataFolderInitializer::run(data.folders.dataFolder());
-        DataFolderInitializer::remove(QStringLiteral("CIDPRT#1"));
+        DataFolderInitializer::remove(QStringLiteral("CIDPRT#1.txt"));
     }
     void TearDown() override { setClock({}); }
 
