@@ -142,7 +142,7 @@ TEST_F(DocPrints, PreprintedTaxInvoiceCallTables)
         {"prt02_6lines_summary", 6, false, {}, [](DocPrintInputs &in) { in.SummaryLine = true; }},
         {"prt02_blankzero", 2, true, {}, [](DocPrintInputs &in) { in.BlankZero = true; }},
         {"prt02_monthonly", 2, false, {}, [](DocPrintInputs &in) { in.MonthOnly = true; }},
-        {"prt02_specinunit", 1, false, {}, [](DocPrintInputs &in) { in.SpecInUnitColumn = true; }},
+        {"prt02_item_size_in_unit_column", 1, false, {}, [](DocPrintInputs &in) { in.SpecInUnitColumn = true; }},
         {"prt02_buyer_two_lines", 1, false, {QStringLiteral("101호"), QStringLiteral("서비스")}, {}},
         {"prt02_supplier_two_lines", 1, false, {}, [](DocPrintInputs &in) {
              in.SupplierAddress2 = QStringLiteral("2층");
