@@ -115,29 +115,26 @@ int RunProgram(const char *argv0)
         return 0;
 
     RegisterSmsDialog();
-    RegisterCustomerForm();
-    if (edition == 2)
-        RegisterCustomerForm2();
     RegisterCustomerLists();
     RegisterWaybillForm();
     RegisterPictureWindow();
-    RegisterReservationDesk();
-    RegisterListingForm();
     RegisterLedgerService();
-    RegisterConsultationDesk();
     RegisterConsultationHistory();
 
     // The long-lived windows, in their order (the fixed items are made per
-    // use, with the cash book they belong to); removed in reverse order.
+    // use, with the cash book they belong to), each registered behind its
+    // interface as it is made; removed in reverse order.
     TFormMain main(edition);
-    FormGWMain();
+    RegisterCustomerForm();         // FormGWMain
     FormGWMain2();
-    FormGWTelMain();
-    FormGWRMain();
+    if (edition == 2)
+        RegisterCustomerForm2();    // the delivery edition's customer form
+    RegisterConsultationDesk();     // FormGWTelMain
+    RegisterReservationDesk();      // FormGWRMain
     TFormGWCIDLOG cidGeneral;
     TFormGWCIDLOG3 cidProperty;
     main.setCallerIdWindows(&cidGeneral, &cidProperty);
-    FormGWUMain();
+    RegisterListingForm();          // FormGWUMain
     FormGWUMainALL();
 
     splash.reset();
