@@ -337,18 +337,8 @@ void TFormGWMain::applyMode(Mode mode)
 {
     const bool editing = mode != Mode::Browse;
     m_controls.value(QStringLiteral("PanelMain"))->setEnabled(editing);
-    // Browsing keeps the pale blue with the text in the window-text colour:
-    // the panel is disabled then, and the greyed colour is hard to read.
-    const QString text = palette().color(QPalette::Active, QPalette::WindowText).name();
-    const QString colour = editing ? QStringLiteral("background: white")
-                                   : QStringLiteral("background: rgb(223, 234, 250); color: %1").arg(text);
-    for (QWidget *w : m_entryControls)
-        w->setStyleSheet(colour);
+    showModeLook(mode, m_entryControls, m_browseButtons, m_editButtons);
     m_controls.value(QStringLiteral("LabelWarn"))->setVisible(editing);
-    for (QWidget *w : m_browseButtons)
-        w->setEnabled(!editing);
-    for (QWidget *w : m_editButtons)
-        w->setEnabled(editing);
     m_controls.value(QStringLiteral("BitBtnContinue"))->setEnabled(mode == Mode::Add);
     edit("xEdit05")->setReadOnly(mode != Mode::Add);
 }

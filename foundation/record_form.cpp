@@ -86,6 +86,22 @@ void RecordForm::savePosition()
     SaveFormPosition(this, m_positionName);
 }
 
+void RecordForm::showModeLook(Mode mode, const QList<QWidget *> &entryControls,
+                              const QList<QWidget *> &browseButtons,
+                              const QList<QWidget *> &editButtons)
+{
+    const bool editing = mode != Mode::Browse;
+    const QString text = palette().color(QPalette::Active, QPalette::WindowText).name();
+    const QString colour = editing ? QStringLiteral("background: white")
+                                   : QStringLiteral("background: rgb(223, 234, 250); color: %1").arg(text);
+    for (QWidget *w : entryControls)
+        w->setStyleSheet(colour);
+    for (QWidget *w : browseButtons)
+        w->setEnabled(!editing);
+    for (QWidget *w : editButtons)
+        w->setEnabled(editing);
+}
+
 void RecordForm::setMode(Mode mode)
 {
     m_mode = mode;

@@ -90,6 +90,12 @@ protected:
     void setMode(Mode mode);
     // Hooks. applyMode enables and paints the controls for the mode.
     virtual void applyMode(Mode mode) = 0;
+    // The card forms' look of a mode: the entry controls white while adding
+    // or changing and pale blue while browsing (their text kept in the
+    // window-text colour, which a disabled panel would grey out); the browse
+    // buttons enabled only while browsing, the edit buttons only while not.
+    void showModeLook(Mode mode, const QList<QWidget *> &entryControls,
+                      const QList<QWidget *> &browseButtons, const QList<QWidget *> &editButtons);
     // Fills the controls for a new record (after the mode became Add).
     virtual void clearForNewRecord() = 0;
     // After the mode became Edit: focus the first field.

@@ -230,16 +230,8 @@ void TFormGWNmain::applyMode(Mode mode)
 {
     const bool editing = mode != Mode::Browse;
     control("PanelMain")->setEnabled(editing);
-    const QString text = palette().color(QPalette::Active, QPalette::WindowText).name();
-    const QString colour = editing ? QStringLiteral("background: white")
-                                   : QStringLiteral("background: rgb(223, 234, 250); color: %1").arg(text);
-    for (QWidget *w : m_entryControls)
-        w->setStyleSheet(colour);
+    showModeLook(mode, m_entryControls, m_browseButtons, m_editButtons);
     control("LabelWarn")->setVisible(editing);
-    for (QWidget *w : m_browseButtons)
-        w->setEnabled(!editing);
-    for (QWidget *w : m_editButtons)
-        w->setEnabled(editing);
     control("BitBtnContinue")->setEnabled(mode == Mode::Add);
     edit("xEdit05")->setReadOnly(mode != Mode::Add);
     // Browsing, the keys go to the navigator.
