@@ -17,7 +17,6 @@
 #include "data/tables_support.h"
 #include "foundation/customer_services.h"
 #include "foundation/form_change_no.h"
-#include "foundation/form_dbf_to_xls.h"
 #include "foundation/record_form.h"
 #include "foundation/sms_dialog_service.h"
 #include "printing/form_dm.h"
@@ -455,24 +454,13 @@ void CustomerListForm::xlsCommand()
         {"GWM51", "기념일 2"}, {"GWM52", "기념일 3"}, {"GWM10", nullptr}, {"GWM15", nullptr},
         {"GWM41", nullptr}, {"GWM43", nullptr}, {"GWM88", "참고사항"},
     };
-    TFormDBFtoXLS form(this);
-    form.Table = &scopeTable();
-    form.IniName = objectName();
-    form.LockColumns = false;
+    QStringList fields, captions;
     for (const auto &column : kColumns) {
         const QString field = QString::fromLatin1(column[0]);
-        form.FieldNames.append(field);
-        form.Captions.append(column[1] ? QString::fromUtf8(column[1])
-                                       : session().customerFieldCaption(field.mid(3)));
+        fields.append(field);
+        captions.append(column[1] ? QString::fromUtf8(column[1]) : session().customerFieldCaption(field.mid(3)));
     }
-    try {
-        prompts().execDialog(&form);
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    grid()->setFocus();
-    clearScopeFilter();
+    exportScope(fields, captions);
 }
 
 void CustomerListForm::labelsCommand()

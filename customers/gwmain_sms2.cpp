@@ -4,8 +4,6 @@
 
 #include "core/cp949.h"
 #include "core/number_routines.h"
-#include "core/prompts.h"
-#include "foundation/form_dbf_to_xls.h"
 
 #include <QTableView>
 
@@ -40,22 +38,12 @@ void CustomerListForm::exportEdition2()
         {"GWM12", "휴 대 폰"}, {"GWM33", "동호수"},   {"GWM23", "상세주소"},   {"GWM70", "출고일자"},
         {"GWM56", "누적점수"}, {"GWM51", "기념일"},   {"GWM88", "참고사항"},
     };
-    TFormDBFtoXLS form(this);
-    form.Table = &scopeTable();
-    form.IniName = objectName();
-    form.LockColumns = false;
+    QStringList fields, captions;
     for (const auto &column : kColumns) {
-        form.FieldNames.append(QString::fromLatin1(column[0]));
-        form.Captions.append(QString::fromUtf8(column[1]));
+        fields.append(QString::fromLatin1(column[0]));
+        captions.append(QString::fromUtf8(column[1]));
     }
-    try {
-        prompts().execDialog(&form);
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    grid()->setFocus();
-    clearScopeFilter();
+    exportScope(fields, captions);
 }
 
 } // namespace gw

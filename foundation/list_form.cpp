@@ -5,8 +5,10 @@
 #include "core/ini_file.h"
 #include "core/number_routines.h"
 #include "core/paths.h"
+#include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/query_routines.h"
+#include "foundation/form_dbf_to_xls.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -255,6 +257,24 @@ void ListForm::orderScopeLikeGrid()
     gwdb::Cursor &c = m_scope.cursor();
     c.setOrder(m_model->order());
     c.first();
+}
+
+void ListForm::exportScope(const QStringList &fields, const QStringList &captions)
+{
+    TFormDBFtoXLS form(this);
+    form.Table = &m_scope;
+    form.IniName = objectName();
+    form.LockColumns = false;
+    form.FieldNames = fields;
+    form.Captions = captions;
+    try {
+        prompts().execDialog(&form);
+    } catch (...) {
+        clearScopeFilter();
+        throw;
+    }
+    m_grid->setFocus();
+    clearScopeFilter();
 }
 
 void ListForm::clearScopeFilter()

@@ -81,6 +81,10 @@ public:
     // The second cursor ordered like the grid (by tag name), first record.
     void orderScopeLikeGrid();
     void clearScopeFilter();
+    // The Excel export of the scope cursor as the caller prepared it, with
+    // these fields and captions (columns not locked, the list's name as the
+    // export's memory); the scope filter is cleared afterwards.
+    void exportScope(const QStringList &fields, const QStringList &captions);
     // Paints the grid column whose field names the current tag.
     void paintOrderColumn();
     // Shows a hidden column by field name.

@@ -11,7 +11,6 @@
 #include "data/tables_support.h"
 #include "foundation/customer_services.h"
 #include "foundation/form_change_no.h"
-#include "foundation/form_dbf_to_xls.h"
 #include "foundation/picture_service.h"
 #include "foundation/record_form.h"
 #include "foundation/sms_dialog_service.h"
@@ -324,22 +323,12 @@ void TFormGWNMainALL::xlsCommand()
         {"GWM51", "기념일 2"}, {"GWM52", "기념일 3"}, {"GWM10", "기  타 1"}, {"GWM15", "기  타 2"},
         {"GWM41", "기  타 3"}, {"GWM43", "기  타 4"}, {"GWM88", "참고사항"},
     };
-    TFormDBFtoXLS form(this);
-    form.Table = &scopeTable();
-    form.IniName = objectName();
-    form.LockColumns = false;
+    QStringList fields, captions;
     for (const auto &column : kColumns) {
-        form.FieldNames.append(QString::fromLatin1(column[0]));
-        form.Captions.append(QString::fromUtf8(column[1]));
+        fields.append(QString::fromLatin1(column[0]));
+        captions.append(QString::fromUtf8(column[1]));
     }
-    try {
-        prompts().execDialog(&form);
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    grid()->setFocus();
-    clearScopeFilter();
+    exportScope(fields, captions);
 }
 
 void TFormGWNMainALL::smsCommand()
