@@ -66,7 +66,7 @@ QString decode(const QByteArray &bytes)
 
 } // namespace
 
-TFormGWMain::TFormGWMain(QWidget *parent) : RecordForm(QStringLiteral("FormGWMain"), parent)
+TFormGWMain::TFormGWMain(QWidget *parent) : CustomerCardForm(QStringLiteral("FormGWMain"), parent)
 {
     setObjectName(QStringLiteral("FormGWMain"));
     setWindowTitle(QStringLiteral("개인정보 자료관리"));
@@ -220,18 +220,6 @@ void TFormGWMain::afterMove()
         ShowRecord();
     else
         updateCounter();
-}
-
-void TFormGWMain::updateCounter()
-{
-    auto *label = qobject_cast<QLabel *>(m_controls.value(QStringLiteral("StaticTextRec")));
-    if (!m_gwm.isOpen()) {
-        label->setText(QStringLiteral("0 / 0"));
-        return;
-    }
-    gwdb::Cursor &c = m_gwm.cursor();
-    const qint64 pos = c.recno() ? c.position() : 0;
-    label->setText(QStringLiteral("%1 / %2").arg(pos).arg(m_gwm.table().refreshRecordCount()));
 }
 
 void TFormGWMain::ShowRecord()

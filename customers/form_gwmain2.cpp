@@ -44,7 +44,7 @@ QString gwMain2IniPath()
 
 } // namespace
 
-TFormGWMain2::TFormGWMain2(QWidget *parent) : RecordForm(QStringLiteral("FormGWMain2"), parent)
+TFormGWMain2::TFormGWMain2(QWidget *parent) : CustomerCardForm(QStringLiteral("FormGWMain2"), parent)
 {
     setObjectName(QStringLiteral("FormGWMain2"));
     setWindowTitle(QStringLiteral("개인정보 자료관리"));
@@ -167,18 +167,6 @@ void TFormGWMain2::moveRecord(int delta)
         c.last();
     }
     afterMove();
-}
-
-void TFormGWMain2::updateCounter()
-{
-    auto *label = qobject_cast<QLabel *>(control("StaticTextRec"));
-    if (!m_gwm.isOpen()) {
-        label->setText(QStringLiteral("0 / 0"));
-        return;
-    }
-    gwdb::Cursor &c = m_gwm.cursor();
-    const qint64 pos = c.recno() ? c.position() : 0;
-    label->setText(QStringLiteral("%1 / %2").arg(pos).arg(m_gwm.table().refreshRecordCount()));
 }
 
 void TFormGWMain2::ShowRecord()

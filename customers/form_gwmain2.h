@@ -9,10 +9,7 @@
 // the caller entry points: gwmain2_save.cpp; the command row:
 // gwmain2_commands.cpp.
 
-#include "data/table_framework.h"
-#include "foundation/customer_services.h"
-#include "foundation/record_form.h"
-#include "foundation/table_holders.h"
+#include "customers/customer_card_form.h"
 
 #include <QHash>
 #include <QPointer>
@@ -26,29 +23,22 @@ class TxEdit;
 
 namespace gw {
 
-class TFormGWMain2 : public RecordForm, public CustomerFormService {
+class TFormGWMain2 : public CustomerCardForm {
     Q_OBJECT
 public:
     explicit TFormGWMain2(QWidget *parent = nullptr);
     ~TFormGWMain2() override;
 
-    void openTables();
-    void closeTables();
-    bool tablesOpen() const { return m_gwm.isOpen(); }
+    void openTables() override;
+    void closeTables() override;
 
     void ShowRecord();
     void ClearForNewRecord();
 
-    // Caller entry points (CustomerFormService): both show the form first.
-    void showCustomer(const QString &code, const QString &callerNumber) override;
-    void startEntryForCaller(const QString &tel, const QString &date, const QString &company,
-                             const QString &address1, const QString &address2) override;
-    void ShowCustomer(const QString &code, const QString &callerNumber);
+    void ShowCustomer(const QString &code, const QString &callerNumber) override;
     void StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
-                             const QString &address1, const QString &address2);
+                             const QString &address1, const QString &address2) override;
 
-    DataTable &customerTable() { return m_gwm; }
-    QString currentCode() const { return m_currentCode; }
     // The record order: SORTORD of GWMAIN2.INI (order = item + 1; outside
     // 0-14 the natural order, remembered as -1).
     int sortItem() const { return m_sortItem; }
@@ -74,67 +64,33 @@ protected:
 private:
     // Layout (form_gwmain2_layout.cpp).
     void buildLayout();
-    TxEdit *edit(const char *name) const;
-    QCheckBox *check(const char *name) const;
-    QWidget *control(const char *name) const { return m_controls.value(QLatin1String(name)); }
 
     void readSortOrder();
     void writeSortOrder();
     void showCalls();
-    void updateCounter();
     void afterMove();
 
     // Saving (gwmain2_save.cpp).
     void SaveRecord();
-    bool codeTaken(const QString &code);
-    QString nextCode();
     void writeFields(gwdb::Table &t);
     void checkNamesake();
     void checkPhone(TxEdit *phone);
-    void codeFieldLeft();
 
     // Commands (gwmain2_commands.cpp).
-    bool needCustomer();
     void smsClick();
     void printClick();
-    void cashBookClick();
     void consultationsClick();
-    void pictureClick();
     void pointsClick(int delta);
     void pickDate(TxEdit *target);
     void addressLookup();
 
-    DataTable m_gwm;
-    DataTable m_scope;
-    DataTable m_cidlog;
-    DataTable m_event;
     DataTable m_calls;   // the call-log archive CIDLOG1.DBF
-    bool m_reopenAfterMaintenance = false;
-    TableHolderRegistration m_tableHolder{
-        [this] {
-            m_reopenAfterMaintenance = tablesOpen();
-            closeTables();
-        },
-        [this] {
-            if (std::exchange(m_reopenAfterMaintenance, false))
-                openTables();
-        }};
 
-    QString m_currentCode;
-    bool m_fromCall = false;
-    QString m_callTel;
-    QString m_callDate;
-    int m_sortItem = 2;
     int m_dm = 0;
     // The fields the form carries without showing them, as loaded.
     QHash<QByteArray, QString> m_carried;
 
-    QHash<QString, QWidget *> m_controls;
-    QPlainTextEdit *m_memo = nullptr;
     QTableWidget *m_callGrid = nullptr;
-    QList<QWidget *> m_entryControls;
-    QList<QWidget *> m_browseButtons;
-    QList<QWidget *> m_editButtons;
 };
 
 // The one instance of the process (created hidden on first use) and its

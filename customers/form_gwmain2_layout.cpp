@@ -55,16 +55,6 @@ const EditDef kNotes[] = {
 
 } // namespace
 
-TxEdit *TFormGWMain2::edit(const char *name) const
-{
-    return qobject_cast<TxEdit *>(m_controls.value(QLatin1String(name)));
-}
-
-QCheckBox *TFormGWMain2::check(const char *name) const
-{
-    return qobject_cast<QCheckBox *>(m_controls.value(QLatin1String(name)));
-}
-
 void TFormGWMain2::buildLayout()
 {
     auto keep = [this](QWidget *w) {

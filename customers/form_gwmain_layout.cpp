@@ -90,16 +90,6 @@ bool isRelabelled(const QString &number)
 
 } // namespace
 
-TxEdit *TFormGWMain::edit(const char *name) const
-{
-    return qobject_cast<TxEdit *>(m_controls.value(QLatin1String(name)));
-}
-
-QCheckBox *TFormGWMain::check(const char *name) const
-{
-    return qobject_cast<QCheckBox *>(m_controls.value(QLatin1String(name)));
-}
-
 void TFormGWMain::buildLayout()
 {
     auto *main = new QVBoxLayout(this);

@@ -11,7 +11,6 @@
 #include "core/text_routines.h"
 #include "customers/customer_entry_aids.h"
 #include "customers/customer_recipients.h"
-#include "customers/gwimage.h"
 #include "customers/gwm_prt1.h"
 #include "customers/gwmain_etc.h"
 #include "customers/gwmain_seek.h"
@@ -32,17 +31,6 @@ void notAvailable()
 }
 
 } // namespace
-
-bool TFormGWMain::needCustomer()
-{
-    gwdb::Cursor &c = m_gwm.cursor();
-    m_currentCode = m_gwm.isOpen() && c.recno() && !c.eof() ? cp949::decode(c.paddedText("GWM05")) : QString();
-    if (m_currentCode.trimmed().isEmpty()) {
-        ShowInfoMessage(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
-        return false;
-    }
-    return true;
-}
 
 void TFormGWMain::searchRecord()
 {
@@ -153,36 +141,9 @@ void TFormGWMain::receivablesClick()
     edit("xEdit58")->SetText(QString::number(request.closingBalance));
 }
 
-void TFormGWMain::cashBookClick()
-{
-    if (!needCustomer())
-        return;
-    CashBookRequest request;
-    request.bookKey = m_currentCode;
-    if (!OpenCustomerCashBook(request))
-        notAvailable();
-}
-
 void TFormGWMain::consultationsClick()
 {
-    if (!needCustomer())
-        return;
-    ConsultationHistoryRequest request;
-    request.customerCode = m_currentCode;
-    request.caption = QStringLiteral("고객 전화상담 현황 - 마감(보관)자료");
-    request.notesMemo = m_memo;
-    if (!OpenCustomerConsultationHistory(request))
-        notAvailable();
-}
-
-void TFormGWMain::pictureClick()
-{
-    if (!needCustomer())
-        return;
-    TFormGWImage image(this);
-    image.ImageKey = QStringLiteral("M") + m_currentCode.trimmed();
-    image.ImageTitle = cp949::decode(m_gwm.cursor().paddedText("GWM01"));
-    prompts().execDialog(&image);
+    openConsultations(QStringLiteral("고객 전화상담 현황 - 마감(보관)자료"));
 }
 
 void TFormGWMain::settingsClick()

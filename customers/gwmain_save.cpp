@@ -43,18 +43,6 @@ QString shownPhone(const QString &phone)
 
 } // namespace
 
-QString TFormGWMain::nextCode()
-{
-    if (!m_scope.isOpen())
-        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
-    return NextCustomerCode(m_scope);
-}
-
-bool TFormGWMain::codeTaken(const QString &code)
-{
-    return CustomerCodeTaken(m_scope, code);
-}
-
 void TFormGWMain::appendEvent(const QString &job, const QString &before)
 {
     AppendEventLog(QStringLiteral("GWM"), job, before, QString(), m_event);
@@ -300,36 +288,7 @@ void TFormGWMain::checkPhone(TxEdit *phone)
         ShowInfoMessage(message);
 }
 
-void TFormGWMain::codeFieldLeft()
-{
-    if (!isAdding())
-        return;
-    const QString code = PadLeftWith(edit("xEdit05")->Text().trimmed(), 10, QLatin1Char(' '));
-    edit("xEdit05")->SetText(code);
-    const quint32 recno = codeTaken(code) ? SeekKey(m_scope, QStringLiteral("GWM05"), code, false) : 0;
-    if (!recno)
-        return;
-    m_gwm.cursor().go(recno);
-    setMode(Mode::Browse);
-    ShowRecord();
-}
-
 // --- caller entry points --------------------------------------------------
-
-void TFormGWMain::showCustomer(const QString &code, const QString &callerNumber)
-{
-    show();
-    raise();
-    ShowCustomer(code, callerNumber);
-}
-
-void TFormGWMain::startEntryForCaller(const QString &tel, const QString &date, const QString &company,
-                                      const QString &address1, const QString &address2)
-{
-    show();
-    raise();
-    StartEntryForCaller(tel, date, company, address1, address2);
-}
 
 void TFormGWMain::ShowCustomer(const QString &code, const QString & /*callerNumber*/)
 {
