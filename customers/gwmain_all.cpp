@@ -21,7 +21,6 @@
 #include "foundation/sms_dialog_service.h"
 #include "printing/form_dm.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTableView>
@@ -225,34 +224,11 @@ QString CustomerListForm::currentCode()
 
 void CustomerListForm::keyChangeCommand()
 {
-    if (m_sms || !RecordForm::checkRight(QStringLiteral("REP")))
+    if (m_sms)
         return;
-    const quint32 recno = currentRecNo();
-    if (recno == 0)
-        return;
-    gwdb::Cursor &c = table().cursor();
-    c.setOrder(model()->order());
-    c.go(recno);
-    TFormChangeNo change(this);
-    change.KeyTable = &table();
-    change.KeyFieldName = QStringLiteral("GWM05");
-    change.OldNumber = cp949::decode(c.paddedText("GWM05"));
-    if (prompts().execDialog(&change) != QDialog::Accepted)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString note;
-    try {
-        note = ChangeCustomerCode(table(), change.CurrentRecNo, change.OldNumber, change.NewNumber, m_event);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        reloadKeeping();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    model()->reload();
-    goRecord(change.MoveToNext ? change.NextRecNo : change.CurrentRecNo);
-    if (!note.isEmpty())
-        ShowInfoMessage(note);
+    changeKey(QStringLiteral("GWM05"), [this](const TFormChangeNo &change) {
+        return ChangeCustomerCode(table(), change.CurrentRecNo, change.OldNumber, change.NewNumber, m_event);
+    });
 }
 
 void CustomerListForm::deleteCommand()

@@ -8,7 +8,9 @@
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/query_routines.h"
+#include "foundation/form_change_no.h"
 #include "foundation/form_dbf_to_xls.h"
+#include "foundation/record_form.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -257,6 +259,39 @@ void ListForm::orderScopeLikeGrid()
     gwdb::Cursor &c = m_scope.cursor();
     c.setOrder(m_model->order());
     c.first();
+}
+
+void ListForm::changeKey(const QString &keyField,
+                         const std::function<QString(const TFormChangeNo &)> &change)
+{
+    if (!RecordForm::checkRight(QStringLiteral("REP")))
+        return;
+    const quint32 recno = currentRecNo();
+    if (recno == 0)
+        return;
+    gwdb::Cursor &c = m_table.cursor();
+    c.setOrder(m_model->order());
+    c.go(recno);
+    TFormChangeNo dialog(this);
+    dialog.KeyTable = &m_table;
+    dialog.KeyFieldName = keyField;
+    dialog.OldNumber = cp949::decode(c.paddedText(keyField.toLatin1()));
+    if (prompts().execDialog(&dialog) != QDialog::Accepted)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString note;
+    try {
+        note = change(dialog);
+    } catch (...) {
+        QApplication::restoreOverrideCursor();
+        reloadKeeping();
+        throw;
+    }
+    QApplication::restoreOverrideCursor();
+    m_model->reload();
+    goRecord(dialog.MoveToNext ? dialog.NextRecNo : dialog.CurrentRecNo);
+    if (!note.isEmpty())
+        ShowInfoMessage(note);
 }
 
 void ListForm::exportScope(const QStringList &fields, const QStringList &captions)

@@ -37,6 +37,8 @@ class QTableView;
 
 namespace gw {
 
+class TFormChangeNo;
+
 class ListForm : public QDialog, public KeyPreview {
     Q_OBJECT
 public:
@@ -85,6 +87,11 @@ public:
     // these fields and captions (columns not locked, the list's name as the
     // export's memory); the scope filter is cleared afterwards.
     void exportScope(const QStringList &fields, const QStringList &captions);
+    // The key change of the current record: the "REP" right, TFormChangeNo
+    // over keyField, then change (the record, and whatever follows it) under
+    // a wait cursor; the grid reloaded on the changed record or the next
+    // one, and change's note (if any) shown.
+    void changeKey(const QString &keyField, const std::function<QString(const TFormChangeNo &)> &change);
     // Paints the grid column whose field names the current tag.
     void paintOrderColumn();
     // Shows a hidden column by field name.

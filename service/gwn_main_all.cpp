@@ -20,7 +20,6 @@
 #include "service/gwn_seek.h"
 #include "service/gwn_sort.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTableView>
@@ -166,40 +165,17 @@ bool TFormGWNMainALL::commandKey(int key)
 
 void TFormGWNMainALL::keyChangeCommand()
 {
-    if (!RecordForm::checkRight(QStringLiteral("REP")))
-        return;
-    const quint32 recno = currentRecNo();
-    if (recno == 0)
-        return;
-    gwdb::Cursor &c = table().cursor();
-    c.setOrder(model()->order());
-    c.go(recno);
-    TFormChangeNo change(this);
-    change.KeyTable = &table();
-    change.KeyFieldName = QStringLiteral("GWM05");
-    change.OldNumber = cp949::decode(c.paddedText("GWM05"));
-    if (prompts().execDialog(&change) != QDialog::Accepted)
-        return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QString note;
-    try {
+    changeKey(QStringLiteral("GWM05"), [this](const TFormChangeNo &change) {
         // The record first, then its picture, then the log row.
         gwdb::Table &t = table().table();
         t.editRecord(change.CurrentRecNo,
                      [&] { t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(change.NewNumber)); });
+        QString note;
         RenameRecordPicture(QStringLiteral("N") + change.OldNumber.trimmed(),
                             QStringLiteral("N") + change.NewNumber.trimmed(), note);
         AppendEventLog(kTableCode, QStringLiteral("변경"), change.OldNumber, change.NewNumber, m_event);
-    } catch (...) {
-        QApplication::restoreOverrideCursor();
-        reloadKeeping();
-        throw;
-    }
-    QApplication::restoreOverrideCursor();
-    model()->reload();
-    goRecord(change.MoveToNext ? change.NextRecNo : change.CurrentRecNo);
-    if (!note.isEmpty())
-        ShowInfoMessage(note);
+        return note;
+    });
 }
 
 void TFormGWNMainALL::deleteCommand()
