@@ -1,9 +1,9 @@
 #include "app/menu_consultations.h"
 
 #include "core/prompts.h"
-#include "service/gwtel_all.h"
-#include "service/gwtel_main.h"
-#include "service/gwtrep2.h"
+#include "consultations/gwtel_all.h"
+#include "consultations/gwtel_main.h"
+#include "consultations/gwtrep2.h"
 
 #include <QPlainTextEdit>
 

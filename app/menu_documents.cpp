@@ -1,7 +1,7 @@
 #include "app/menu_documents.h"
 
-#include "accounts/doc_window.h"
-#include "accounts/gwd_main.h"
+#include "documents/doc_window.h"
+#include "documents/gwd_main.h"
 
 namespace gw {
 

@@ -1,7 +1,7 @@
 #include "app/menu_ledger.h"
 
-#include "accounts/gwl_service.h"
-#include "accounts/gwlrep8.h"
+#include "ledger/gwl_service.h"
+#include "ledger/gwlrep8.h"
 #include "core/prompts.h"
 #include "core/user_rights.h"
 

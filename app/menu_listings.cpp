@@ -1,7 +1,7 @@
 #include "app/menu_listings.h"
 
-#include "customers/gwu_main.h"
-#include "customers/gwu_main_all.h"
+#include "listings/gwu_main.h"
+#include "listings/gwu_main_all.h"
 
 namespace gw {
 

@@ -1,6 +1,6 @@
 #include "app/menu_quotations.h"
 
-#include "accounts/gwg_main.h"
+#include "quotations/gwg_main.h"
 #include "core/prompts.h"
 
 namespace gw {

@@ -1,6 +1,6 @@
 #include "app/menu_reservations.h"
 
-#include "service/gwr_main.h"
+#include "reservations/gwr_main.h"
 
 namespace gw {
 

@@ -1,9 +1,9 @@
 #include "app/menu_staff.h"
 
 #include "core/prompts.h"
-#include "service/gwn_main.h"
-#include "service/gwn_main_all.h"
-#include "service/gwn_mon.h"
+#include "staff/gwn_main.h"
+#include "staff/gwn_main_all.h"
+#include "staff/gwn_mon.h"
 
 namespace gw {
 

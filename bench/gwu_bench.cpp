@@ -8,7 +8,7 @@
 
 #include "bench/bench_support.h"
 #include "core/cp949.h"
-#include "customers/gwu_main_all.h"
+#include "listings/gwu_main_all.h"
 #include "data/data_folder_setup.h"
 #include "data/tables_service.h"
 #include "engine/table.h"

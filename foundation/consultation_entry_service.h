@@ -8,7 +8,7 @@
 
 namespace gw {
 
-// Implemented by service/ (the consultation desk).
+// Implemented by consultations/ (the consultation desk).
 class ConsultationEntryService {
 public:
     virtual ~ConsultationEntryService() = default;

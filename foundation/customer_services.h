@@ -62,8 +62,8 @@ struct WaybillRequest {
     DataTable *source = nullptr;
 };
 
-// Implemented by accounts/ (receivables, cash book), service/ (closed
-// consultations) and the waybill module. Each call shows its form modally.
+// Implemented by ledger/ (receivables, cash book), consultations/ (closed
+// consultations) and waybills/. Each call shows its form modally.
 class CustomerLedgerService {
 public:
     virtual ~CustomerLedgerService() = default;

@@ -9,7 +9,7 @@
 
 namespace gw {
 
-// Implemented by customers/ (the listing form).
+// Implemented by listings/ (the listing form).
 class ListingFormService {
 public:
     virtual ~ListingFormService() = default;

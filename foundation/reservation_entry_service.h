@@ -10,7 +10,7 @@
 
 namespace gw {
 
-// Implemented by service/ (the reservation desk).
+// Implemented by reservations/ (the reservation desk).
 class ReservationEntryService {
 public:
     virtual ~ReservationEntryService() = default;

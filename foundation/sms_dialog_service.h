@@ -1,7 +1,7 @@
 #pragma once
-// How any module opens the SMS sending dialog (which lives in customers/)
+// How any module opens the SMS sending dialog (which lives in sms/)
 // without depending on it: the caller fills an SmsDialogRequest and calls
-// OpenSmsDialog(); the customers module registers the implementation at
+// OpenSmsDialog(); the sms module registers the implementation at
 // start-up. The dialog always ends with Cancel; callers read nothing back.
 // Callers that can be interrupted by incoming calls hold the caller-ID pop-up
 // (Session::holdCidPopup) around the call.

@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+modules="customers sms listings callerid consultations reservations staff ledger documents waybills quotations"
+
 # What each folder may include besides itself (transitively, lowest first).
 declare -A allowed=(
   [engine]=""
@@ -14,13 +16,15 @@ declare -A allowed=(
   [foundation]="data engine core"
   [maintenance]="foundation data engine core"
   [printing]="foundation data engine core"
-  [customers]="printing maintenance foundation data engine core"
-  [callerid]="printing maintenance foundation data engine core"
-  [service]="printing maintenance foundation data engine core"
-  [accounts]="printing maintenance foundation data engine core"
-  [app]="customers callerid service accounts printing maintenance foundation data engine core"
+  [app]="$modules printing maintenance foundation data engine core"
 )
-all="app customers callerid service accounts printing maintenance foundation data engine core"
+# The modules stand side by side: each reaches the layers below, never
+# another module (they meet only through the service interfaces of
+# foundation/).
+for m in $modules; do
+  allowed[$m]="printing maintenance foundation data engine core"
+done
+all="app $modules printing maintenance foundation data engine core"
 
 failed=0
 report() { printf '%s\n' "$1"; failed=1; }
@@ -60,6 +64,7 @@ for dir in tests/*/; do
   layer=$(basename "$dir")
   case $layer in
     support) may="core data engine tests"; own=support ;;
+    modules) may="tests"; own=modules ;;
     app) may="$all tests"; own="$all" ;;
     *) may="$layer ${allowed[$layer]:-} core tests"; own=$layer ;;
   esac

@@ -11,7 +11,7 @@
 #include "data/tables_customer.h"
 #include "foundation/customer_services.h"
 #include "foundation/txedit.h"
-#include "service/gwtel_main.h"
+#include "consultations/gwtel_main.h"
 #include "tests/support/dbfread.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"

@@ -5,9 +5,9 @@
 // list keeps the stored code, the consultation history shows only this
 // customer's, and waybills write and remove their batch. Tables are read back
 // by python3-dbfread; the windows are driven by keys and control names.
-#include "accounts/gwl_service.h"
-#include "accounts/krd_invoice.h"
-#include "accounts/krd_templates.h"
+#include "ledger/gwl_service.h"
+#include "waybills/krd_invoice.h"
+#include "waybills/krd_templates.h"
 #include "core/data_folder_initializer.h"
 #include "customers/gwmain_sms2.h"
 #include "data/tables_customer.h"
@@ -15,8 +15,8 @@
 #include "engine/engine_settings.h"
 #include "foundation/customer_services.h"
 #include "foundation/txedit.h"
-#include "service/gwtel_all.h"
-#include "tests/accounts/gwl_fixture.h"
+#include "consultations/gwtel_all.h"
+#include "tests/ledger/gwl_fixture.h"
 #include "tests/customers/customer_list_fixture.h"
 
 #include <QProcess>

@@ -4,7 +4,7 @@
 #include "app/main_menu.h"
 #include "core/session.h"
 #include "data/data_folder_setup.h"
-#include "service/gwtel_main.h"
+#include "consultations/gwtel_main.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 

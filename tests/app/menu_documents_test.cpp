@@ -1,6 +1,6 @@
 // The main menu's "3. 세금계산서 / 거래명세표": the trading-party window,
 // modal, on the data folder's tables; Esc pressed into it closes it.
-#include "accounts/gwd_main.h"
+#include "documents/gwd_main.h"
 #include "app/form_main.h"
 #include "core/session.h"
 #include "data/data_folder_setup.h"

@@ -2,9 +2,9 @@
 // general cash book; the customer forms reach a customer's cash book and
 // receipts through the registered ledger service, and read back whether
 // the receivable changed.
-#include "accounts/gwl_service.h"
-#include "accounts/gwlst2_main.h"
-#include "accounts/gwlst_main.h"
+#include "ledger/gwl_service.h"
+#include "ledger/gwlst2_main.h"
+#include "ledger/gwlst_main.h"
 #include "app/form_main.h"
 #include "core/session.h"
 #include "data/data_folder_setup.h"

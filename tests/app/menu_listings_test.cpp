@@ -3,8 +3,8 @@
 // entry points once registered.
 #include "app/form_main.h"
 #include "core/session.h"
-#include "customers/gwu_main.h"
-#include "customers/gwu_main_all.h"
+#include "listings/gwu_main.h"
+#include "listings/gwu_main_all.h"
 #include "data/data_folder_setup.h"
 #include "foundation/listing_service.h"
 #include "tests/support/scripted_prompts.h"

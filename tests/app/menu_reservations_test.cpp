@@ -4,7 +4,7 @@
 #include "core/session.h"
 #include "data/data_folder_setup.h"
 #include "foundation/reservation_entry_service.h"
-#include "service/gwr_main.h"
+#include "reservations/gwr_main.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 

@@ -7,7 +7,7 @@
 #include "customers/form_gwmain.h"
 #include "customers/form_gwmain2.h"
 #include "customers/gwmain_all.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/support/customer_fixture.h"
 #include "tests/support/focused.h"
 
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "customers/gwm_prt1.h"
 
 #include "core/data_folder_initializer.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/support/customer_fixture.h"
 #include "tests/support/golden.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 
 #include "customers/gwmain_seek.h"
 #include "foundation/txedit.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/support/customer_fixture.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -5,7 +5,7 @@
 #include "customers/form_gwmain.h"
 #include "customers/gwmain_set.h"
 #include "foundation/table_holders.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/support/customer_fixture.h"
 
 using namespace gw;
 using namespace gw::test;

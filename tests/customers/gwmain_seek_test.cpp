@@ -4,7 +4,7 @@
 #include "customers/gwmain_seek.h"
 
 #include "core/settings_files.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/support/customer_fixture.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -7,7 +7,7 @@
 
 #include "core/ini_file.h"
 #include "foundation/txedit.h"
-#include "tests/customers/gwmain_fixture.h"
+#include "tests/support/customer_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>

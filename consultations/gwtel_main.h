@@ -1,0 +1,162 @@
+#pragma once
+// TFormGWTelMain "상담/ＡＳ/주문 관리": the reception desk for consultations,
+// after-sales cases and orders. One open consultation of GWT.DBF at a time
+// (modes and keys from RecordForm), the list of open receptions by state,
+// the past closed records of the caller, the automatic customer record.
+// Layout and browsing in gwtel_main.cpp, saving / delete / the caller entry
+// in gwtel_save.cpp.
+
+#include "data/table_framework.h"
+#include "engine/condition.h"
+#include "foundation/consultation_entry_service.h"
+#include "foundation/record_form.h"
+#include "foundation/table_holders.h"
+#include "consultations/gwtel_settings.h"
+
+#include <QHash>
+#include <utility>
+
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTableView;
+class TxEdit;
+
+namespace gw {
+
+class CursorGridModel;
+
+class TFormGWTelMain : public RecordForm, public ConsultationEntryService {
+    Q_OBJECT
+public:
+    enum class View { Waiting, Done, Cancelled, All };
+
+    explicit TFormGWTelMain(QWidget *parent = nullptr);
+    ~TFormGWTelMain() override;
+
+    void openTables();
+    void closeTables();
+    bool tablesOpen() const { return m_gwt.isOpen(); }
+
+    // ConsultationEntryService: checks "ADD", asks before dropping a
+    // reception in progress.
+    bool startEntryForCaller(const QString &code, const QString &phone) override;
+
+    void setView(View view);
+    static gwdb::Condition viewCondition(View view);
+    // The browsing commands (gwtel_commands.cpp).
+    void statusCommand();
+    void quickState(int state);
+    void smsCommand();
+    void notesCommand();
+    void xlsCommand();
+    void printCommand();
+    void sortCommand();
+    void customerCommand();
+    void closedCommand();
+    void groupCommitCommand();
+    // Today's waiting receptions; empty when none.
+    QString reminderText();
+    View view() const { return m_view; }
+    QString currentCode() const { return m_currentCode; }
+    quint32 currentRecNo() const;
+    const GwTelSettings &settings() const { return m_settings; }
+
+protected:
+    void applyMode(Mode mode) override;
+    void clearForNewRecord() override;
+    void beginEdit() override;
+    bool saveRecord(bool continuing) override;
+    void showRecord() override;
+    bool deleteRecord() override;
+    void moveRecord(int delta) override;
+    void listRecords() override { smsCommand(); }
+    void searchRecord() override;
+    void editMemo() override { notesCommand(); }
+    bool previewKeyRelease(QKeyEvent *event) override;
+
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool previewKeyPress(QKeyEvent *event) override;
+
+private:
+    // Layout (gwtel_main.cpp).
+    void buildLayout();
+    TxEdit *edit(const char *name) const;
+    QPushButton *button(const char *name) const;
+    void fieldEnter(TxEdit *field);
+    void pickInto(const QString &key, TxEdit *target);
+    void pickDateButton(TxEdit *target, TxEdit *next);
+    void settingsClick();
+    void readSettings();
+    void rememberNames(bool write);
+
+    // Entry (gwtel_save.cpp).
+    void blankRecord();
+    void beginEntry();
+    void fillFromCustomer(quint32 customerRecNo);
+    void showPastRecords(const gwdb::Condition &condition);
+    void hidePastRecords();
+    bool duplicateCustomerNumber();
+    QString appendCustomer();
+    void writeConsultation(gwdb::Table &t);
+    void updateCustomer();
+    void SaveRecord();
+    bool runLookup();
+    void showContextMenu(const QPoint &at);
+    // Paints the column of the current order's field (mobile and telephone
+    // for their key tags).
+    void paintOrderColumn();
+    // The second cursor in the list's order and view, on its first record.
+    gwdb::Cursor &listCursor();
+    void writeState(int state, const QString &date, const QString &time, const QString *handler,
+                    const QString *text);
+    bool needRecord();
+
+    DataTable m_gwt;
+    DataTable m_search;   // the second cursor: export, reminder, bulk close
+    DataTable m_gwm;
+    DataTable m_gwtlst;
+    bool m_reopenAfterMaintenance = false;
+    TableHolderRegistration m_tableHolder{
+        [this] {
+            m_reopenAfterMaintenance = tablesOpen();
+            closeTables();
+        },
+        [this] {
+            if (std::exchange(m_reopenAfterMaintenance, false))
+                openTables();
+        }};
+
+    GwTelSettings m_settings;
+    View m_view = View::Waiting;
+    QString m_currentCode;
+    QString m_lastConsultant;
+    QString m_lastHandler;
+
+    QHash<QString, QWidget *> m_controls;
+    QList<QWidget *> m_entryControls;
+    QList<QWidget *> m_browseButtons;
+    QGroupBox *m_main = nullptr;
+    QGroupBox *m_sub = nullptr;
+    QLabel *m_addressLabel = nullptr;
+    QLabel *m_viewLabel = nullptr;
+    QLabel *m_counter = nullptr;
+    QComboBox *m_state = nullptr;
+    class QMenu *m_popup = nullptr;
+    QPlainTextEdit *m_notes = nullptr;
+    QTableView *m_grid = nullptr;
+    QTableView *m_pastGrid = nullptr;
+    CursorGridModel *m_model = nullptr;
+    CursorGridModel *m_pastModel = nullptr;
+};
+
+// The one instance of the process (created hidden on first use) and its
+// registration as the consultation entry service.
+TFormGWTelMain *FormGWTelMain();
+void RegisterConsultationDesk();
+
+} // namespace gw

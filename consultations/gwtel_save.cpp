@@ -1,0 +1,366 @@
+// The entry side of the consultation desk: the blank record, the customer
+// lookup and the call, saving with the automatic customer record and the
+// customer update, and the delete.
+
+#include "consultations/gwtel_main.h"
+
+#include "core/action.h"
+#include "core/clock.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/text_routines.h"
+#include "data/customer_keys.h"
+#include "data/query_routines.h"
+#include "foundation/cursor_grid_model.h"
+#include "foundation/txedit.h"
+#include "consultations/gwmscan2.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QPlainTextEdit>
+#include <QTableView>
+
+namespace gw {
+
+namespace {
+
+using gwdb::CompareOp;
+using gwdb::Condition;
+
+QString decode(const QByteArray &b)
+{
+    return cp949::decode(b);
+}
+
+QString shownPhone(const QString &phone)
+{
+    const QString t = phone.trimmed();
+    return t.endsWith(QLatin1Char('-')) ? t.chopped(1).trimmed() : t;
+}
+
+} // namespace
+
+void TFormGWTelMain::blankRecord()
+{
+    m_currentCode.clear();
+    if (isAdding()) {
+        const QDateTime now = currentDateTime();
+        edit("xEdit07")->SetText(now.toString(QStringLiteral("yyyy.MM.dd")));
+        edit("xEdit50")->SetText(now.toString(QStringLiteral("HH:mm")));
+        edit("xEdit51")->SetText(m_lastConsultant);
+        edit("xEdit62")->SetText(m_lastHandler);
+        edit("xEdit52")->SetText(edit("xEdit07")->Text());
+    }
+    for (const char *name : {"xEdit53", "xEdit04", "xEdit32", "xEdit33", "xEdit01", "xEdit34", "xEdit10",
+                             "xEdit11", "xEdit60", "xEdit61", "xEdit63"})
+        edit(name)->SetText(QString());
+    edit("xEdit12")->SetText(QStringLiteral("01"));
+    m_state->setCurrentIndex(0);
+    m_notes->clear();
+}
+
+void TFormGWTelMain::fillFromCustomer(quint32 customerRecNo)
+{
+    gwdb::Cursor &c = m_gwm.cursor();
+    if (!c.go(customerRecNo))
+        return;
+    auto t = [&c](const char *f) { return decode(c.text(f)); };
+    edit("xEdit04")->SetText(t("GWM04"));
+    edit("xEdit01")->SetText(t("GWM01"));
+    edit("xEdit12")->SetText(t("GWM12"));
+    if (m_settings.effectiveAddressType() == 1) {
+        QString a = t("GWM22"), b = t("GWM23");
+        if (a.trimmed().isEmpty() && b.trimmed().isEmpty()) {
+            a = t("GWM32");
+            b = t("GWM33");
+        }
+        edit("xEdit32")->SetText(a);
+        edit("xEdit33")->SetText(b);
+        edit("xEdit34")->SetText(t("GWM27"));
+    } else {
+        edit("xEdit32")->SetText(t("GWM32"));
+        edit("xEdit33")->SetText(t("GWM33"));
+        edit("xEdit34")->SetText(t("GWM34"));
+    }
+    if (!t("GWM24").trimmed().isEmpty())
+        m_notes->setPlainText(QStringLiteral("직장상호 : ") + t("GWM24"));
+}
+
+void TFormGWTelMain::showPastRecords(const Condition &condition)
+{
+    if (!m_pastModel)
+        return;
+    m_pastModel->setFilter(condition && Condition::notDeleted());
+    if (m_pastModel->rowCount() == 0) {
+        hidePastRecords();
+        return;
+    }
+    m_sub->show();
+    m_pastGrid->selectRow(m_pastModel->rowCount() - 1);
+}
+
+void TFormGWTelMain::hidePastRecords()
+{
+    m_sub->hide();
+    if (m_pastModel)
+        m_pastModel->clearFilter();
+}
+
+void TFormGWTelMain::clearForNewRecord()
+{
+    // A desk entry starts with the customer lookup.
+    if (!runLookup()) {
+        setMode(Mode::Browse);
+        showRecord();
+    }
+}
+
+bool TFormGWTelMain::runLookup()
+{
+    TFormGWMScan2 lookup(m_gwm, this);
+    prompts().execDialog(&lookup);
+    if (lookup.Result == QLatin1String("FOUND")) {
+        blankRecord();
+        m_gwm.cursor().go(lookup.ResultRecNo);
+        m_currentCode = decode(m_gwm.cursor().paddedText("GWM05"));
+        fillFromCustomer(lookup.ResultRecNo);
+        showPastRecords(Condition::compare("GWT05", CompareOp::Equal, cp949::encode(m_currentCode)));
+        edit("xEdit10")->setFocus();
+        return true;
+    }
+    if (lookup.Result == QLatin1String("NEW")) {
+        blankRecord();
+        const QString text = lookup.SearchText;
+        if (lookup.SearchKind == TFormGWMScan2::ByName) {
+            edit("xEdit01")->SetText(text);
+        } else if (lookup.SearchKind == TFormGWMScan2::ByPhone) {
+            const QString formatted = FormatPhoneNumber(KeepDigits(text));
+            edit(text.startsWith(QLatin1String("01")) ? "xEdit12" : "xEdit34")->SetText(formatted);
+        }
+        return true;
+    }
+    return false;
+}
+
+bool TFormGWTelMain::startEntryForCaller(const QString &code, const QString &phone)
+{
+    bool started = false;
+    RunAction([&] {
+        if (!m_gwt.isOpen()) {
+            readSettings();
+            rememberNames(false);
+            openTables();
+        }
+        if (!checkRight(addRight()))
+            return;
+        if (isEditing()
+            && !AskYesNo(QStringLiteral("입력(수정) 중인 상담자료가 있습니다.\r입력 중인 자료를 취소하고 새로 접수하겠습니까 ?")))
+            return;
+        hidePastRecords();
+        setMode(Mode::Add);
+        blankRecord();
+        const QString trimmedCode = code.trimmed();
+        if (trimmedCode.isEmpty()) {
+            m_currentCode.clear();
+            if (!phone.isEmpty())
+                edit(phone.startsWith(QLatin1String("01")) ? "xEdit12" : "xEdit34")
+                    ->SetText(FormatPhoneNumber(KeepDigits(phone)));
+            edit("xEdit32")->setFocus();
+            started = true;
+            return;
+        }
+        // Past closed records under the code or the number; a blank number
+        // stays out of the filter (as a prefix it would match every record).
+        Condition past = Condition::compare("GWT05", CompareOp::Equal, cp949::encode(code));
+        const QByteArray digits = cp949::encode(phone.trimmed());
+        if (!digits.isEmpty())
+            past = past || Condition::compare("CID12", CompareOp::Equal, digits)
+                   || Condition::compare("CID34", CompareOp::Equal, digits);
+        showPastRecords(past);
+        m_currentCode = code;
+        const quint32 recno = SeekKey(m_gwm, QStringLiteral("GWM05"), PadLeftWith(trimmedCode, 10, QLatin1Char(' ')), false);
+        if (recno)
+            fillFromCustomer(recno);
+        edit("xEdit10")->setFocus();
+        started = true;
+    });
+    return started;
+}
+
+bool TFormGWTelMain::duplicateCustomerNumber()
+{
+    auto check = [this](const QString &typed) {
+        const QByteArray d = KeepDigits(typed).toLatin1();
+        if (d.size() <= 6)
+            return false;
+        Condition any;
+        for (const char *f : {"CID12", "CID27", "CID27B", "CID34", "CID34B"})
+            any |= Condition::compare(f, CompareOp::Equal, d);
+        return m_gwm.cursor().countMatching(any && Condition::notDeleted()) > 0;
+    };
+    const QString mobile = edit("xEdit12")->Text();
+    if (KeepDigits(mobile).size() <= 6)
+        return false;
+    return check(mobile) || check(edit("xEdit34")->Text());
+}
+
+QString TFormGWTelMain::appendCustomer()
+{
+    // The next code and the append form one step under the append lock, so
+    // no other workstation takes the same code in between.
+    gwdb::Table &t = m_gwm.table();
+    QString code;
+    t.underAppendLock([&] {
+        GetNextCode(m_gwm, QStringLiteral("GWM05"), 10, code);
+        code = PadLeftWith(code.trimmed(), 10, QLatin1Char(' '));
+        const quint32 recno = t.appendRecord([&] {
+            auto set = [&t](const char *f, const QString &v) { t.setText(t.fieldIndexOrThrow(QString::fromLatin1(f)), cp949::encode(v)); };
+            set("GWM05", code);
+            set("GWM07", edit("xEdit07")->Text());
+            set("GWM04", edit("xEdit04")->Text().trimmed());
+            set("GWM39", QString::number(m_settings.effectiveAddressType()));
+            t.setMemo(t.fieldIndexOrThrow(u"GWM10"), cp949::encode(QStringLiteral("상담접수")));
+        });
+        t.unlock(recno);
+    });
+    return code;
+}
+
+void TFormGWTelMain::writeConsultation(gwdb::Table &t)
+{
+    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
+    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
+    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(v)); };
+    auto shown = [this](const char *n) { return edit(n)->Text(); };
+    const QString d12 = KeepDigits(shownPhone(shown("xEdit12")));
+    const QString d34 = KeepDigits(shownPhone(shown("xEdit34")));
+    const PhoneKey k12 = MakePhoneKey(d12);
+    const PhoneKey k34 = MakePhoneKey(d34);
+    text("GWT07", shown("xEdit07"));
+    text("GWT50", shown("xEdit50"));
+    text("GWT51", LeftTrimmed(shown("xEdit51")));
+    text("GWT52", shown("xEdit52"));
+    text("GWT53", LeftTrimmed(shown("xEdit53")));
+    text("GWT04", TrimRight(shown("xEdit04")));
+    text("GWT32", shown("xEdit32").trimmed());
+    text("GWT33", shown("xEdit33").trimmed());
+    text("GWT01", CutToBytes(LeftTrimmed(shown("xEdit01")), 8));
+    text("GWT12", FormatPhoneNumber(d12));
+    text("GWT34", FormatPhoneNumber(d34));
+    memo("GWT10", shown("xEdit10").trimmed());
+    memo("GWT11", shown("xEdit11").trimmed());
+    t.setInteger(idx("GWT40"), m_state->currentIndex());
+    text("GWT41", m_state->currentText());
+    text("GWT60", shown("xEdit60"));
+    text("GWT61", shown("xEdit61"));
+    text("GWT62", LeftTrimmed(shown("xEdit62")));
+    memo("GWT63", LeftTrimmed(shown("xEdit63")));
+    const QString notes = m_notes->toPlainText().trimmed();
+    memo("GWT88", notes == QLatin1String("참고사항란") ? QString() : notes);
+    text("CID12", k12.digits);
+    text("CID12N", k12.tail);
+    text("CID34", k34.digits);
+    text("CID34N", k34.tail);
+}
+
+void TFormGWTelMain::updateCustomer()
+{
+    const QString key = PadLeftWith(m_currentCode.trimmed(), 10, QLatin1Char(' '));
+    const quint32 recno = SeekKey(m_gwm, QStringLiteral("GWM05"), key, false);
+    if (!recno)
+        return;
+    gwdb::Table &t = m_gwm.table();
+    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
+    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
+    auto stored = [&](const char *f) { return decode(t.text(idx(f))); };
+    const QString mobile = FormatPhoneNumber(KeepDigits(shownPhone(edit("xEdit12")->Text())));
+    const QString phone = FormatPhoneNumber(KeepDigits(shownPhone(edit("xEdit34")->Text())));
+    const bool office = m_settings.effectiveAddressType() == 1;
+    t.editRecord(recno, [&] {
+        auto keys = [&](const char *field, const QString &number) {
+            const PhoneKey k = MakePhoneKey(number);
+            text(field, k.digits);
+            text((QByteArray(field) + 'N').constData(), k.tail);
+        };
+        text("GWM04", TrimRight(edit("xEdit04")->Text()));
+        text("GWM01", LeftTrimmed(edit("xEdit01")->Text()));
+        text("GWM12", mobile);
+        keys("CID12", mobile);
+        text(office ? "GWM22" : "GWM32", edit("xEdit32")->Text().trimmed());
+        text(office ? "GWM23" : "GWM33", edit("xEdit33")->Text().trimmed());
+        text(office ? "GWM27" : "GWM34", phone);
+        keys(office ? "CID27" : "CID34", phone);
+        text("GWM70", edit("xEdit07")->Text());
+        // The search keys as the customer form writes them on save.
+        text("GWM65", PhoneSearchText(stored("GWM12"), stored("GWM34"), stored("GWM27"), stored("GWM34B"),
+                                      stored("GWM27B"), stored("GWM28"), stored("GWM35")));
+        text("GWM66", AddressSearchKey(LeftTrimmed(stored("GWM33")), LeftTrimmed(stored("GWM23")),
+                                       stored("GWM32"), stored("GWM22")));
+        t.post();
+    });
+}
+
+bool TFormGWTelMain::saveRecord(bool continuing)
+{
+    if (!m_gwt.isOpen())
+        throw UserError(QStringLiteral("상담 자료(GWT.DBF)가 열려 있지 않습니다. 확인 요망"));
+    const bool newCustomer = m_settings.autoCustomer && isAdding() && m_currentCode.trimmed().isEmpty();
+    if (newCustomer && !continuing && duplicateCustomerNumber()) {
+        ShowInfoMessage(QStringLiteral("휴대전화 : ") + edit("xEdit12")->Text() + QStringLiteral("\r\r전화번호 : ")
+                        + edit("xEdit34")->Text()
+                        + QStringLiteral("\r\r이미 존재하는 고객을 신규로 중복 저장할수 없습니다.\r고객 전화번호 확인요망"));
+        edit("xEdit12")->setFocus();
+        return false;
+    }
+    if (newCustomer)
+        m_currentCode = appendCustomer();
+    SaveRecord();
+    return true;
+}
+
+void TFormGWTelMain::SaveRecord()
+{
+    gwdb::Table &t = m_gwt.table();
+    quint32 recno = 0;
+    if (isAdding()) {
+        recno = t.appendRecord([&] {
+            t.setText(t.fieldIndexOrThrow(u"GWT05"), cp949::encode(m_currentCode));
+            writeConsultation(t);
+        });
+        t.unlock(recno);
+    } else {
+        recno = currentRecNo();
+        t.editRecord(recno, [&] {
+            writeConsultation(t);
+            t.post();
+        });
+    }
+    m_lastConsultant = LeftTrimmed(edit("xEdit51")->Text());
+    m_lastHandler = LeftTrimmed(edit("xEdit62")->Text());
+    if (m_settings.autoCustomer)
+        updateCustomer();
+    QApplication::beep();
+    hidePastRecords();
+    m_model->reload();
+    const int row = m_model->rowOf(recno);
+    m_grid->selectRow(row >= 0 ? row : m_model->rowCount() - 1);
+}
+
+bool TFormGWTelMain::deleteRecord()
+{
+    if (!needRecord())
+        return false;
+    if (!AskYesNo(QStringLiteral("현재 자료를 정말로 삭제하겠습니까 ?")))
+        return false;
+    const int row = m_grid->currentIndex().row();
+    MarkAndDeleteRecord(m_gwt.table(), currentRecNo(), m_gwt.table().fieldIndexOrThrow(u"GWT07"));
+    m_model->reload();
+    if (m_model->rowCount() > 0)
+        m_grid->selectRow(qMin(row, m_model->rowCount() - 1));
+    return true;
+}
+
+} // namespace gw

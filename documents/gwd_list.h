@@ -1,0 +1,83 @@
+#pragma once
+// TFormGWDocList: the document lines (GWDL.DBF) of one trading party.
+// Lines of one document number form one tax invoice or statement; the
+// window proposes numbers, computes supply amount and VAT, and prints one
+// document through TFormGWScope02 and the print class its layout setting
+// chooses.
+
+#include "documents/doc_settings.h"
+#include "data/table_framework.h"
+#include "foundation/cursor_grid_model.h"
+#include "foundation/record_form.h"
+
+#include <QHash>
+
+class QLabel;
+class QPushButton;
+class QTableView;
+class TxEdit;
+
+namespace gw {
+
+class TFormGWDocList : public RecordForm {
+    Q_OBJECT
+public:
+    explicit TFormGWDocList(QWidget *parent = nullptr);
+    ~TFormGWDocList() override;
+
+    // Inputs set before showing: the party's GWD01 as stored and its
+    // GWD.DBF table positioned on the party.
+    QString PartyKey;
+    DataTable *PartyTable = nullptr;
+
+    TxEdit *edit(const char *name) const;
+    const DocSettings &settings() const { return m_settings; }
+    // F9 / F10: prints one document.
+    void printDocument(bool taxInvoice);
+    // The party's lines into a workbook.
+    void exportLines();
+    // The suggested file name of the export, from the current line and the
+    // party, with path separators and control characters replaced.
+    QString exportFileName() const;
+
+protected:
+    void applyMode(Mode mode) override;
+    void clearForNewRecord() override;
+    void beginEdit() override;
+    bool saveRecord(bool continuing) override;
+    void showRecord() override;
+    bool deleteRecord() override;
+    void moveRecord(int delta) override;
+    void closeForm() override;
+    bool previewKeyPress(QKeyEvent *event) override;
+    bool previewKeyRelease(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildLayout();
+    void openTables();
+    void closeTables();
+    void reloadLines(quint32 recno);
+    void lineRowChanged();
+    void updateCommands();
+    void quantityLeft();
+    void vatInputsLeft();
+    void openSettings();
+    QString todayPart(const char *format) const;
+
+    DataTable m_main;
+    DataTable m_second;
+    DocSettings m_settings;
+    CursorGridModel *m_model = nullptr;
+    QTableView *m_grid = nullptr;
+    QLabel *m_counter = nullptr;
+    QLabel *m_warning = nullptr;
+    QWidget *m_panel = nullptr;
+    QHash<QString, TxEdit *> m_edits;
+    QHash<QString, QPushButton *> m_buttons;
+    QString m_continueNo;
+    bool m_opened = false;
+};
+
+} // namespace gw

@@ -1,0 +1,156 @@
+#include "documents/gwd_prt02.h"
+
+#include "documents/doc_sheet.h"
+#include "core/number_routines.h"
+#include "core/text_routines.h"
+
+namespace gw {
+
+namespace {
+
+const QString kQuantity = QStringLiteral("999,999");
+const QString kPrice = QStringLiteral("99,999,999");
+const QString kSupply = QStringLiteral("99,999,999,999");
+const QString kVat = QStringLiteral("9,999,999,999");
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+QString PaddedDigits(qint64 value, int width)
+{
+    return PadLeftWith(QString::number(value), width, QLatin1Char(' '));
+}
+
+DocPrintJob::Presets TGWDPrt02::presets() const
+{
+    return {QStringLiteral("GWDPRT#2"), 0, 6, 12};
+}
+
+void TGWDPrt02::printRecord(DocSheet &sheet)
+{
+    readLines(4);
+    const bool summary = In.SummaryLine && Slots.size() > 1;
+    // First copy from the top of the page, second from the first's totals row.
+    sheet.moveTo(0);
+    printCopy(sheet, {3, 0.3, 0.0}, summary);
+    printCopy(sheet, {9, 0.2, 0.4}, summary);
+}
+
+void TGWDPrt02::printCopy(DocSheet &sheet, const Copy &copy, bool summary)
+{
+    const double rs = copy.rowShift;
+    const double cs = copy.colShift;
+    int row = sheet.currentRow();
+    auto put = [&](int column, const QString &text, double rowExtra, double colExtra = 0) {
+        sheet.printAtOffset(row, column, text, rowExtra + rs, colExtra + cs);
+    };
+    auto move = [&](int by) {
+        row += by;
+        sheet.moveTo(row);
+    };
+
+    move(copy.baseMove);
+    put(68, In.DocumentNo, 0.2);
+    move(2);
+    sheet.setFont(12, true);
+    put(18, Spread(In.SupplierRegNo), -0.2);
+    put(54, Spread(buyer("GWD12")), -0.2);
+    sheet.setFont(0, false);
+    move(2);
+    put(15, In.SupplierName, 0);
+    put(35, In.SupplierCeo, 0);
+    put(51, buyer("GWD03"), 0);
+    put(74, buyer("GWD04"), 0);
+    if (SealWanted(sheet)) {
+        const int width = DisplayWidth(In.SupplierCeo);
+        sheet.printStamp(row, 35 + width - width / 4, -30, 0);
+    }
+    move(2);
+    auto addressPair = [&](int column, const QString &first, const QString &second) {
+        if (blank(second)) {
+            put(column, first, 0);
+        } else {
+            put(column, first, -0.5);
+            put(column, second, 0.3);
+        }
+    };
+    addressPair(15, In.SupplierAddress1, In.SupplierAddress2);
+    addressPair(51, buyer("GWD05"), buyer("GWD06"));
+    move(1);
+    put(15, In.SupplierBusiness1, 0.5, 0.5);
+    put(31, In.SupplierItem1, 0.5);
+    put(51, buyer("GWD07"), 0.5);
+    put(67, buyer("GWD09"), 0.5);
+    if (!blank(In.SupplierBusiness2) || !blank(In.SupplierItem2) || !blank(buyer("GWD08")) || !blank(buyer("GWD10"))) {
+        move(1);
+        put(15, In.SupplierBusiness2, 0.3);
+        put(31, In.SupplierItem2, 0.3);
+        put(51, buyer("GWD08"), 0.3);
+        put(67, buyer("GWD10"), 0.3);
+    }
+    move(4);
+    put(8, datePart(1, 4), 0.3, 0.7);
+    put(13, datePart(6, 2), 0.3, 0.4);
+    put(17, datePart(9, 2), 0.3, 0.4);
+    const bool totalsShown = !(In.BlankZero && GrandTotal() == 0);
+    if (totalsShown) {
+        const QString supply = PaddedDigits(SupplyTotal, 10);
+        int blanks = 0;
+        while (blanks < supply.size() && supply.at(blanks) == QLatin1Char(' '))
+            ++blanks;
+        put(22, QString::number(blanks), 0.3);
+        for (int i = 0; i < 10; ++i)
+            put(25 + 2 * i, supply.mid(i, 1), 0.3);
+        const QString vat = PaddedDigits(VatTotal, 9);
+        for (int i = 0; i < 9; ++i)
+            put(45 + 2 * i, vat.mid(i, 1), 0.3);
+    }
+    // The line rows start three rows down; the move alone sets the row.
+    move(3);
+    const DocLineSlot first = Slots.value(0);
+    if (summary) {
+        put(8, first.month, 0, 0.7);
+        put(11, first.day, 0, 0.3);
+        put(14, TrimRight(first.item) + QStringLiteral(" 외 ") + QString::number(Slots.size() - 1) + QStringLiteral("건"), 0);
+        put(56, FormatAmount(kSupply, SupplyTotal), 0);
+        put(68, FormatAmount(kVat, VatTotal), 0);
+        move(6);
+    } else {
+        printLine(sheet, row, first, rs, cs);
+        for (int i = 1; i < 4; ++i) {
+            move(2);
+            const DocLineSlot slot = Slots.value(i);
+            if (!blank(slot.month))
+                printLine(sheet, row, slot, rs, cs);
+        }
+    }
+    move(3);
+    if (totalsShown) {
+        put(9, FormatAmount(kSupply, GrandTotal()).replace(QLatin1Char(' '), QLatin1Char('*')), 0.2);
+        put(78, In.ReceiptKind, -0.3);
+    }
+    move(3);
+    put(9, In.FootText, -0.5);
+    // Back to the totals row, where the second copy's base move starts.
+    move(-3);
+}
+
+void TGWDPrt02::printLine(DocSheet &sheet, int row, const DocLineSlot &slot, double rs, double cs)
+{
+    sheet.printAtOffset(row, 8, slot.month, rs, 0.7 + cs);
+    sheet.printAtOffset(row, 11, slot.day, rs, 0.3 + cs);
+    sheet.printAtOffset(row, 14, slot.item, rs, cs);
+    sheet.printAtOffset(row, In.SpecInUnitColumn ? 35 : 28, slot.spec, rs, cs);
+    if (!(In.BlankZero && slot.quantity == 0)) {
+        sheet.printAtOffset(row, 40, FormatAmount(kQuantity, slot.quantity), rs, cs);
+        sheet.printAtOffset(row, 47, FormatAmount(kPrice, slot.price), rs, cs);
+    }
+    sheet.printAtOffset(row, 56, FormatAmount(kSupply, slot.supply), rs, cs);
+    sheet.printAtOffset(row, 68, FormatAmount(kVat, slot.vat), rs, cs);
+}
+
+} // namespace gw

@@ -1,0 +1,133 @@
+#include "documents/gwd_prt02.h"
+
+#include "documents/doc_sheet.h"
+#include "core/number_routines.h"
+#include "core/text_routines.h"
+
+namespace gw {
+
+namespace {
+
+constexpr int kSlotsPerPage = 15;
+constexpr int kMaxPages = 6;
+
+bool blank(const QString &text)
+{
+    return text.trimmed().isEmpty();
+}
+
+} // namespace
+
+DocPrintJob::Presets TGWDPrt03::presets() const
+{
+    return {QStringLiteral("GWDPRT#03"), 9, 8, 12};
+}
+
+void TGWDPrt03::printRecord(DocSheet &sheet)
+{
+    readLines(kSlotsPerPage * kMaxPages);
+    const int pages = int((Slots.size() + kSlotsPerPage - 1) / kSlotsPerPage);
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            sheet.newPage();
+        sheet.moveTo(0);
+        printCopy(sheet, 3, -0.5, page, pages);
+        printCopy(sheet, 10, page == 1 ? -0.3 : -0.2, page, pages);
+    }
+}
+
+void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, int pages)
+{
+    int row = sheet.currentRow();
+    auto put = [&](int column, const QString &text, double rowExtra) {
+        sheet.printAtOffset(row, column, text, rowExtra + rs, 0);
+    };
+    auto move = [&](int by) {
+        row += by;
+        sheet.moveTo(row);
+    };
+
+    move(baseMove);
+    if (pages >= 2)
+        put(74, QStringLiteral("%1 / %2").arg(page).arg(pages), 0);
+    move(2);
+    put(4, datePart(1, 4), 0);
+    put(12, datePart(6, 2), 0);
+    if (!In.MonthOnly)
+        put(19, datePart(9, 2), 0);
+    move(2);
+    put(18, Spread(In.SupplierRegNo), 0);
+    put(58, Spread(buyer("GWD12")), 0);
+    move(2);
+    put(14, In.SupplierName, 0);
+    put(32, In.SupplierCeo, 0);
+    put(53, buyer("GWD03"), 0);
+    put(71, buyer("GWD04"), 0);
+    if (SealWanted(sheet)) {
+        const int width = DisplayWidth(In.SupplierCeo);
+        sheet.printStamp(row - 1, 32 + width - width / 4, -50, 0);
+    }
+    const bool supplierTwo = !blank(In.SupplierAddress2);
+    const bool buyerTwo = !blank(buyer("GWD06"));
+    if (supplierTwo || buyerTwo) {
+        move(1);
+        put(14, In.SupplierAddress1, 0.5);
+        if (!supplierTwo || buyerTwo)
+            put(53, buyer("GWD05"), 0.5);
+        move(1);
+        if (supplierTwo)
+            put(14, In.SupplierAddress2, 0.5);
+        put(53, buyer(buyerTwo ? "GWD06" : "GWD05"), 0.5);
+    } else {
+        move(2);
+        put(14, In.SupplierAddress1, 0);
+        put(53, buyer("GWD05"), 0);
+    }
+    if (blank(In.SupplierBusiness2) && blank(In.SupplierItem2) && blank(buyer("GWD08")) && blank(buyer("GWD10"))) {
+        move(2);
+        put(14, In.SupplierBusiness1, 0);
+        put(28, In.SupplierItem1, 0);
+        put(53, buyer("GWD07"), 0);
+        put(67, buyer("GWD09"), 0);
+    } else {
+        move(1);
+        put(14, In.SupplierBusiness1, 0.5);
+        put(28, In.SupplierItem1, 0.5);
+        put(53, buyer("GWD07"), 0.5);
+        put(67, buyer("GWD09"), 0.5);
+        move(1);
+        put(14, In.SupplierBusiness2, 0.5);
+        put(28, In.SupplierItem2, 0.5);
+        put(53, buyer("GWD08"), 0.5);
+        put(67, buyer("GWD10"), 0.5);
+    }
+    move(2);
+    const int firstSlot = (page - 1) * kSlotsPerPage;
+    for (int i = 1; i <= kSlotsPerPage; ++i) {
+        move(1);
+        const int index = firstSlot + i - 1;
+        if (index >= Slots.size() || blank(Slots.at(index).item))
+            continue;
+        const DocLineSlot &s = Slots.at(index);
+        const double extra = 0.48 * i + 0.3;
+        const QString text = In.LineDates ? QStringLiteral("%1.%2 %3 %4").arg(s.month, s.day, s.item.trimmed(), s.spec.trimmed())
+                                          : s.item;
+        put(4, text, extra);
+        if (!In.LineDates)
+            put(26, s.spec, extra);
+        put(38, FormatAmount(QStringLiteral("9,999"), s.quantity), extra);
+        put(44, FormatAmount(QStringLiteral("99,999,999"), s.price), extra);
+        put(58, FormatAmount(QStringLiteral("99,999,999,999"), s.supply), extra);
+        put(70, FormatAmount(QStringLiteral("9,999,999,999"), s.vat), extra);
+    }
+    move(9);
+    put(10, FormatAmount(QStringLiteral("99,999,999,999"), SupplyTotal), -0.2);
+    put(29, FormatAmount(QStringLiteral("99,999,999,999"), VatTotal), -0.2);
+    put(50, FormatAmount(QStringLiteral("99,999,999,999"), GrandTotal()), -0.2);
+    move(1);
+    put(4, In.FootText, 0.4);
+    // Back to the totals row, where the second copy's base move starts.
+    move(-1);
+}
+
+} // namespace gw

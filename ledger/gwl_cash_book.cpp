@@ -1,0 +1,273 @@
+#include "ledger/gwl_cash_book.h"
+
+#include "ledger/gwl_amounts.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/number_routines.h"
+#include "data/query_routines.h"
+#include "data/tables_accounts.h"
+#include "foundation/record_form.h"
+
+namespace gw {
+
+namespace {
+
+const QByteArray kTag = QByteArrayLiteral("GWLST01");
+
+void setText(gwdb::Table &t, const char *field, const QString &text)
+{
+    t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(text));
+}
+
+void setNumber(gwdb::Table &t, const char *field, qint64 value)
+{
+    t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(field)), value);
+}
+
+void setMemo(gwdb::Table &t, const char *field, const QString &text)
+{
+    t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(text));
+}
+
+// The balance after an entry of this kind; other kinds keep the start.
+bool applyKind(const QByteArray &kind, qint64 expense, qint64 income, qint64 &balance)
+{
+    if (kind == "2")
+        balance += income;
+    else if (kind == "1")
+        balance -= expense;
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+QString CashEntryDate(int year, int month, int day)
+{
+    return QString::asprintf("%2d.%.2d.%.2d", year, month, day);
+}
+
+CashBook::CashBook(DataTable &table, const QString &bookKey)
+    : m_table(table), m_key(bookKey.isEmpty() ? kGeneralBookKey : bookKey)
+{
+}
+
+void CashBook::setMonth(int year, int month)
+{
+    m_year = year;
+    m_month = month;
+}
+
+QString CashBook::monthText() const
+{
+    return QString::asprintf("%d.%.2d", m_year, m_month);
+}
+
+QByteArray CashBook::monthKey() const
+{
+    return cp949::encode(m_key + monthText());
+}
+
+void CashBook::scopeMonth(gwdb::Cursor &cursor) const
+{
+    cursor.clearFilter();
+    cursor.setOrder(kTag);
+    cursor.setScope(monthKey(), monthKey());
+}
+
+qint64 CashBook::entryCount() const
+{
+    gwdb::Cursor &c = m_table.cursor();
+    scopeMonth(c);
+    return c.count();
+}
+
+quint32 CashBook::firstEntry() const
+{
+    gwdb::Cursor &c = m_table.cursor();
+    scopeMonth(c);
+    return c.first() ? c.recno() : 0;
+}
+
+quint32 CashBook::lastEntry() const
+{
+    gwdb::Cursor &c = m_table.cursor();
+    scopeMonth(c);
+    return c.last() ? c.recno() : 0;
+}
+
+void CashBook::recalcFrom(quint32 recno)
+{
+    if (recno == 0)
+        return;
+    gwdb::Cursor &c = m_table.cursor();
+    gwdb::Table &t = m_table.table();
+    scopeMonth(c);
+    if (!c.go(recno))
+        return;
+    qint64 balance = 0;
+    if (c.prev())
+        balance = c.integer("GWLST30");
+    c.go(recno);
+    const int balanceField = t.fieldIndexOrThrow(QStringLiteral("GWLST30"));
+    for (bool more = true; more; more = c.next()) {
+        if (!applyKind(c.text("GWLST03"), c.integer("GWLST26"), c.integer("GWLST27"), balance))
+            continue;
+        CheckFitsField(t, "GWLST30", balance, QStringLiteral("현재 잔액"));
+        const quint32 at = c.recno();
+        t.editRecord(at, [&] { t.setInteger(balanceField, balance); });
+    }
+}
+
+quint32 CashBook::save(const CashEntry &entry, quint32 editRecno)
+{
+    gwdb::Table &t = m_table.table();
+    const QString trimmedDay = entry.day.trimmed();
+    bool dayOk = false;
+    const int day = trimmedDay.toInt(&dayOk);
+    if (!dayOk || day < 1 || day > 31)
+        throw UserError(QStringLiteral("처리일자는 1일부터 31일까지 입력하십시오. 확인 요망"));
+    const bool income = entry.kind == QLatin1String("2");
+    CheckFitsField(t, "GWLST20", entry.price, QStringLiteral("거래단가"));
+    CheckFitsField(t, "GWLST21", entry.quantity, QStringLiteral("수량"));
+    CheckFitsField(t, "GWLST22", entry.amount, QStringLiteral("금액"));
+    CheckFitsField(t, "GWLST23", entry.vat, QStringLiteral("부가세"));
+    CheckFitsField(t, income ? "GWLST27" : "GWLST26", entry.total, QStringLiteral("합계금액"));
+
+    auto fill = [&] {
+        setText(t, "GWLST02", CashEntryDate(m_year, m_month, day));
+        setText(t, "GWLST03", entry.kind);
+        setText(t, "GWLST04", entry.flag);
+        setText(t, "GWLST05", entry.summary.trimmed());
+        setMemo(t, "GWLST06", entry.details.trimmed());
+        setText(t, "GWLST07", entry.party.trimmed());
+        setNumber(t, "GWLST20", entry.price);
+        setNumber(t, "GWLST21", entry.quantity);
+        setNumber(t, "GWLST22", entry.amount);
+        setNumber(t, "GWLST23", entry.vat);
+        setNumber(t, "GWLST26", income ? 0 : entry.total);
+        setNumber(t, "GWLST27", income ? entry.total : 0);
+        setMemo(t, "GWLST88", entry.remark.trimmed());
+    };
+    quint32 recno = editRecno;
+    if (editRecno == 0) {
+        recno = t.appendRecord([&] {
+            setText(t, "GWLST01", m_key);
+            setText(t, "GWLST40", QStringLiteral("√"));
+            fill();
+        });
+        t.unlock(recno);
+    } else {
+        t.editRecord(editRecno, fill);
+    }
+    // The entry stands as typed; a balance the field cannot hold stops the
+    // recompute and is told after the save.
+    try {
+        recalcFrom(editRecno == 0 ? recno : firstEntry());
+    } catch (const UserError &e) {
+        m_warning = e.message();
+    }
+    return recno;
+}
+
+void CashBook::remove(quint32 recno)
+{
+    gwdb::Table &t = m_table.table();
+    gwdb::Cursor &c = m_table.cursor();
+    scopeMonth(c);
+    quint32 next = 0;
+    if (c.go(recno) && c.next())
+        next = c.recno();
+    t.editRecord(recno, [&] {
+        setText(t, "GWLST02", RecordForm::deletedMarker());
+        setNumber(t, "GWLST26", 0);
+        setNumber(t, "GWLST27", 0);
+        setNumber(t, "GWLST30", 0);
+    });
+    RecordForm::MarkAndDeleteRecord(t, recno, t.fieldIndexOrThrow(QStringLiteral("GWLST02")));
+    recalcFrom(next);
+}
+
+quint32 CashBook::toggleCheck(quint32 recno)
+{
+    gwdb::Table &t = m_table.table();
+    gwdb::Cursor &c = m_table.cursor();
+    scopeMonth(c);
+    if (!c.go(recno))
+        return recno;
+    const bool marked = !c.text("GWLST40").trimmed().isEmpty();
+    t.editRecord(recno, [&] { setText(t, "GWLST40", marked ? QString() : QStringLiteral("√")); });
+    if (marked)
+        return recno;
+    c.go(recno);
+    return c.next() ? c.recno() : recno;
+}
+
+int CashBook::copyFixedItems()
+{
+    DataTable items;
+    OpenFixedItemTable(items);
+    if (items.table().recordCount() == 0)
+        return 0;
+    gwdb::Cursor &fixed = items.cursor();
+    fixed.setOrder(kTag);
+    const QByteArray key = cp949::encode(m_key);
+    fixed.setScope(key, key);
+
+    gwdb::Table &t = m_table.table();
+    int copied = 0;
+    t.lockTable();
+    try {
+        if (entryCount() == 0) {
+            for (bool more = fixed.first(); more; more = fixed.next()) {
+                const int day = StrToIntSafe(cp949::decode(fixed.text("GWLST02")));
+                const quint32 recno = t.appendRecord([&] {
+                    setText(t, "GWLST01", m_key);
+                    setText(t, "GWLST02", CashEntryDate(m_year, m_month, day));
+                    t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST03")), fixed.text("GWLST03"));
+                    t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST05")), fixed.text("GWLST05"));
+                    t.setMemo(t.fieldIndexOrThrow(QStringLiteral("GWLST06")), fixed.memo("GWLST06"));
+                    setNumber(t, "GWLST26", fixed.integer("GWLST26"));
+                    setNumber(t, "GWLST27", fixed.integer("GWLST27"));
+                    t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST07")), fixed.text("GWLST07"));
+                    t.setMemo(t.fieldIndexOrThrow(QStringLiteral("GWLST88")), fixed.memo("GWLST88"));
+                });
+                t.unlock(recno);
+                ++copied;
+            }
+        }
+    } catch (...) {
+        t.unlockTable();
+        throw;
+    }
+    t.unlockTable();
+    items.close();
+    if (copied > 0)
+        recalcMonth();
+    return copied;
+}
+
+CashBook::Totals CashBook::monthTotals() const
+{
+    const QString from = QString::asprintf("%d.%.2d.00", m_year, m_month);
+    const QString to = QString::asprintf("%d.%.2d.99", m_year, m_month);
+    QString key = m_key;
+    while (key.endsWith(u' '))
+        key.chop(1);   // text columns come right-trimmed
+    SqlQuery query(m_table.folder());
+    Totals totals;
+    RunQuery(query,
+             QStringLiteral("SELECT SUM(GWLST26) AS SUM26 FROM GWLST2 WHERE GWLST01 = ? AND GWLST03 = '1'"
+                            " AND GWLST02 >= ? AND GWLST02 <= ?"),
+             {key, from, to});
+    totals.expense = query.integer("SUM26");
+    RunQuery(query,
+             QStringLiteral("SELECT SUM(GWLST27) AS SUM27 FROM GWLST2 WHERE GWLST01 = ? AND GWLST03 = '2'"
+                            " AND GWLST02 >= ? AND GWLST02 <= ?"),
+             {key, from, to});
+    totals.income = query.integer("SUM27");
+    return totals;
+}
+
+} // namespace gw

@@ -1,0 +1,460 @@
+#include "listings/gwu_main_all.h"
+
+#include "core/action.h"
+#include "core/cp949.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/prompts.h"
+#include "core/settings_files.h"
+#include "core/wait_cursor.h"
+#include "core/gw_error.h"
+#include "listings/gwu_rules.h"
+#include "data/tables_service.h"
+#include "foundation/customer_services.h"
+#include "foundation/grid_look.h"
+#include "foundation/grid_view.h"
+#include "foundation/listing_service.h"
+
+#include <QButtonGroup>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace gw {
+
+namespace {
+
+const QString kSection = QStringLiteral("FormGWUMainALL");
+const QStringList kStatusValues = {QStringLiteral("N"), QStringLiteral("Y"), QStringLiteral("H"), QStringLiteral("A")};
+
+struct BulkTexts {
+    const char *none;
+    const char *question;
+    const char *done;
+};
+
+BulkTexts bulkTexts(const QString &status)
+{
+    if (status == QLatin1String("N"))
+        return {"계약취소로 변경할 자료를 체크해주세요. 확인요망", "계약취소(대기)로 변경하시겠습니까?",
+                " 건 계약취소(대기)로 변경되었습니다"};
+    if (status == QLatin1String("H"))
+        return {"계약보류로 변경할 자료를 체크해주세요. 확인요망", "계약보류로 변경하시겠습니까?",
+                " 건 계약보류로 변경되었습니다"};
+    return {"계약완료로 변경할 자료를 체크해주세요. 확인요망", "계약완료로 변경하시겠습니까?",
+            " 건 계약완료로 변경되었습니다"};
+}
+
+} // namespace
+
+// The rows of one search: texts per column, the check column as a Boolean.
+// Light enough that tens of thousands of rows fill and go in a moment.
+class ListingRowsModel : public QAbstractTableModel {
+public:
+    ListingRowsModel(QList<QStringList> rows, QObject *parent)
+        : QAbstractTableModel(parent), m_rows(std::move(rows)), m_checked(m_rows.size(), false)
+    {
+    }
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : TFormGWUMainALL::ColumnCount;
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+            return {};
+        if (index.column() == TFormGWUMainALL::ColCheck)
+            return bool(m_checked.at(index.row()));
+        return m_rows.at(index.row()).at(index.column());
+    }
+    bool setData(const QModelIndex &index, const QVariant &value, int role) override
+    {
+        if (!index.isValid() || role != Qt::EditRole)
+            return false;
+        if (index.column() == TFormGWUMainALL::ColCheck)
+            m_checked[index.row()] = value.toBool();
+        else
+            m_rows[index.row()][index.column()] = value.toString();
+        emit dataChanged(index, index);
+        return true;
+    }
+    Qt::ItemFlags flags(const QModelIndex &index) const override
+    {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.column() == TFormGWUMainALL::ColCheck)
+            f |= Qt::ItemIsEditable;
+        return f;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList captions = {
+            QStringLiteral("선택"),     QStringLiteral("GWU01"),    QStringLiteral("등록일자"),
+            QStringLiteral("부동산표시"), QStringLiteral("물건구분"), QStringLiteral("구분"),
+            QStringLiteral("동/호수\r\n면적/평형"), QStringLiteral("금액"), QStringLiteral("핸드폰"),
+            QStringLiteral("전화번호"), QStringLiteral("전화번호2"), QStringLiteral("거래처"),
+            QStringLiteral("계약상태"), QStringLiteral("입주일자"), QStringLiteral("퇴거일자")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
+            return captions.value(section);
+        return {};
+    }
+
+private:
+    QList<QStringList> m_rows;
+    QList<bool> m_checked;
+};
+
+TFormGWUMainALL::TFormGWUMainALL(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(kSection);
+    setWindowTitle(QStringLiteral("매물 현황"));
+    setWindowFlag(Qt::Window);
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    enableKeyPreview(this);
+    buildLayout();
+    RestoreFormPosition(this, kSection, 100, 2, true);
+}
+
+TFormGWUMainALL::~TFormGWUMainALL()
+{
+    closeTables();
+}
+
+void TFormGWUMainALL::buildLayout()
+{
+    auto *main = new QVBoxLayout(this);
+    main->setContentsMargins(4, 4, 4, 4);
+
+    auto *panel = new QGroupBox(QStringLiteral("검색조건"), this);
+    auto *row = new QHBoxLayout(panel);
+    row->addWidget(new QLabel(QStringLiteral("전화번호"), panel));
+    m_phone = new QLineEdit(panel);
+    m_phone->setObjectName(QStringLiteral("cxTextEdit_TEL"));
+    m_phone->setToolTip(QStringLiteral("전화번호 전체/마지막4자리"));
+    row->addWidget(m_phone);
+    row->addWidget(new QLabel(QStringLiteral("동/호수\n면적/평형"), panel));
+    m_unit = new QLineEdit(panel);
+    m_unit->setObjectName(QStringLiteral("cxTextEdit_GWU12"));
+    row->addWidget(m_unit);
+    auto *statusBox = new QGroupBox(panel);
+    statusBox->setObjectName(QStringLiteral("cxRadioGroup_GWU90"));
+    auto *statusRow = new QHBoxLayout(statusBox);
+    m_status = new QButtonGroup(this);
+    const QStringList words = {QStringLiteral("대기"), QStringLiteral("완료"), QStringLiteral("보류"),
+                               QStringLiteral("전체")};
+    for (int i = 0; i < words.size(); ++i) {
+        auto *r = new QRadioButton(words.at(i), statusBox);
+        r->setObjectName(QStringLiteral("cxRadioGroup_GWU90Item%1").arg(i + 1));
+        r->setFocusPolicy(Qt::NoFocus);
+        m_status->addButton(r, i);
+        statusRow->addWidget(r);
+    }
+    m_status->button(0)->setChecked(true);
+    connect(m_status, &QButtonGroup::idClicked, this, [this] {
+        m_phone->selectAll();
+        m_phone->setFocus();
+    });
+    row->addWidget(statusBox);
+    main->addWidget(panel);
+
+    auto *bar = new QHBoxLayout;
+    auto button = [&](const char *name, const QString &caption, std::function<void()> f) {
+        auto *b = new QPushButton(caption, this);
+        b->setObjectName(QLatin1String(name));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setAutoDefault(false);
+        connect(b, &QPushButton::clicked, this, guarded(std::move(f)));
+        bar->addWidget(b);
+        return b;
+    };
+    button("SpeedButtonSeek", QStringLiteral("검색[F5]"), [this] { search(); });
+    button("SpeedButton_Y", QStringLiteral(" 계약완료"), [this] { changeStatus(QStringLiteral("Y")); });
+    button("SpeedButton_N", QStringLiteral(" 계약취소"), [this] { changeStatus(QStringLiteral("N")); });
+    button("SpeedButton_H", QStringLiteral(" 계약보류"), [this] { changeStatus(QStringLiteral("H")); });
+    button("SpeedButtonGuest", QStringLiteral("매물자료로이동"), [this] { showInListingForm(); })
+        ->setToolTip(QStringLiteral("현재 매물자료를 보여줍니다"));
+    bar->addStretch(1);
+    button("BitBtnExit", QStringLiteral("닫기[Esc]"), [this] { close(); });
+    main->addLayout(bar);
+
+    m_grid = new GridControl(this);
+    m_grid->setObjectName(QStringLiteral("cxGridGWU"));
+    m_view = new GridTableView(GridViewKind::BandedTable);
+    m_view->setObjectName(QStringLiteral("cxGridGWUTV"));
+    m_grid->addView(m_view);
+    m_rows = new ListingRowsModel({}, this);
+    m_view->setDataModel(m_rows);
+    SetGridLook(*m_grid, true, false);
+    m_view->setColumnKind(ColCheck, ColumnKind::CheckBox);
+    m_view->setColumnKind(ColStatus, ColumnKind::ImageCombo);
+    m_view->setImageItems(ColStatus, {{QStringLiteral("N"), {QStringLiteral("대기"), QIcon::fromTheme(QStringLiteral("appointment-new"))}},
+                                      {QStringLiteral("Y"), {QStringLiteral("완료"), QIcon::fromTheme(QStringLiteral("emblem-default"))}},
+                                      {QStringLiteral("H"), {QStringLiteral("보류"), QIcon::fromTheme(QStringLiteral("media-playback-pause"))}}});
+    for (int c : {int(ColCheck), int(ColUnit), int(ColMobile), int(ColPhone), int(ColPhone2), int(ColStatus)})
+        m_view->setColumnFilterable(c, false);
+    for (int c = 0; c < ColumnCount; ++c)
+        m_view->setColumnSortable(c, false);
+    for (int c : {int(ColKey), int(ColDesignation), int(ColKind)})
+        m_view->tree()->setColumnHidden(c, true);
+    m_view->setBands({{QString(), ColCheck, ColMobile + 1},
+                      {QStringLiteral("전화번호"), ColPhone, 2},
+                      {QStringLiteral("거래처계약상태"), ColClient, 2},
+                      {QStringLiteral("입주일퇴거일"), ColMoveIn, 2}});
+    m_view->groupBy(ColKind);
+    m_view->setSummary(ColDate, SummaryKind::Count);
+    m_view->setFooterVisible(true);
+    m_view->tree()->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_view->tree()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view->tree(), &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu;
+        menu.addAction(QStringLiteral("（＋）그룹확장(F7)"), this, [this] { expandGroups(); });
+        menu.addAction(QStringLiteral("（－）그룹축소(F8)"), this, [this] { collapseGroups(); });
+        menu.exec(m_view->tree()->viewport()->mapToGlobal(at));
+    });
+    auto changed = [this] { filterChanged(); };
+    connect(m_view->filterModel(), &QAbstractItemModel::layoutChanged, this, changed);
+    connect(m_view->filterModel(), &QAbstractItemModel::rowsRemoved, this, changed);
+    connect(m_view->filterModel(), &QAbstractItemModel::rowsInserted, this, changed);
+    connect(m_view->filterModel(), &QAbstractItemModel::modelReset, this, changed);
+    main->addWidget(m_grid, 1);
+}
+
+QString TFormGWUMainALL::iniPath() const
+{
+    return EnsureProgramLogFolder() + QStringLiteral("GWUMAIN.INI");
+}
+
+void TFormGWUMainALL::openTables()
+{
+    if (m_gwu.isOpen())
+        return;
+    OpenListingTable(m_gwu);
+    m_gwu.cursor().setOrder(QByteArrayLiteral("GWU01"));
+    OpenListingTable(m_seek);
+}
+
+void TFormGWUMainALL::closeTables()
+{
+    m_gwu.close();
+    m_seek.close();
+}
+
+QString TFormGWUMainALL::statusChoice() const
+{
+    return kStatusValues.value(m_status->checkedId(), QStringLiteral("N"));
+}
+
+void TFormGWUMainALL::setStatusChoice(const QString &value)
+{
+    const int i = kStatusValues.indexOf(value.trimmed().toUpper());
+    m_status->button(i >= 0 ? i : 0)->setChecked(true);
+}
+
+void TFormGWUMainALL::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    RunAction([this] {
+        WaitCursor wait;
+        setStatusChoice(IniFile(iniPath()).readString(kSection, QStringLiteral("RG_GWU90"), QStringLiteral("N")));
+        openTables();
+        if (!m_searched)
+            search();
+    });
+}
+
+void TFormGWUMainALL::closeEvent(QCloseEvent *event)
+{
+    RunAction([this] {
+        closeTables();
+        SaveFormPosition(this, kSection);
+        IniFile(iniPath()).writeString(kSection, QStringLiteral("RG_GWU90"), statusChoice());
+    });
+    QWidget::closeEvent(event);
+}
+
+void TFormGWUMainALL::search()
+{
+    RunAction([this] {
+        if (!m_gwu.isOpen())
+            throw UserError(QStringLiteral("매물 자료(GWU.DBF)가 열려 있지 않습니다. 확인 요망"));
+        WaitCursor wait;
+        QString status = statusChoice();
+        const gwdb::Condition condition = ListingOverviewCondition(m_phone->text(), status, m_unit->text());
+        setStatusChoice(status);
+        gwdb::Cursor &c = m_gwu.cursor();
+        c.setOrder(QByteArrayLiteral("GWU01"));
+        if (condition.isEmpty())
+            c.clearFilter();
+        else
+            c.setFilter(condition);
+        // The rows, grouped by kind and designation and sorted by deal.
+        QList<QStringList> rows;
+        auto t = [&c](const char *f) { return cp949::decode(c.text(f)); };
+        auto m = [&c](const char *f) { return cp949::decode(c.memo(f)).trimmed(); };
+        for (bool ok = c.first(); ok; ok = c.next()) {
+            QStringList r(ColumnCount);
+            r[ColKey] = t("GWU01");
+            r[ColDate] = t("GWU10");
+            r[ColDesignation] = t("GWU11").trimmed();
+            r[ColKind] = t("GWU80").trimmed();
+            r[ColDeal] = t("GWU81");
+            r[ColUnit] = m("GWU12");
+            r[ColPrice] = m("GWU13");
+            r[ColMobile] = ShownMobile(t("GWM12"));
+            r[ColPhone] = TaggedPhone(t("GWU30"), t("GWM34"));
+            r[ColPhone2] = TaggedPhone(t("GWU31"), t("GWM34B"));
+            r[ColClient] = t("GWU20").trimmed();
+            r[ColStatus] = t("GWU90");
+            r[ColMoveIn] = t("GWU40");
+            r[ColMoveOut] = t("GWU41");
+            rows << r;
+        }
+        // Sorted by kind, designation and deal in CP949 byte order, each key
+        // encoded once.
+        QList<std::pair<QByteArray, int>> order;
+        order.reserve(rows.size());
+        for (int i = 0; i < rows.size(); ++i)
+            order.append({cp949::encode(rows[i][ColKind]) + '\0' + cp949::encode(rows[i][ColDesignation]) + '\0'
+                              + cp949::encode(rows[i][ColDeal]),
+                          i});
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto &x, const auto &y) { return x.first < y.first; });
+        // Filled apart and then handed to the view in one step: the grid
+        // groups and counts once, not after every cell.
+        m_filling = true;
+        m_view->filterModel()->clearFilters();
+        QList<QStringList> sorted;
+        sorted.reserve(order.size());
+        for (const auto &o : std::as_const(order))
+            sorted.append(std::move(rows[o.second]));
+        auto *model = new ListingRowsModel(std::move(sorted), this);
+        m_view->setDataModel(model);
+        delete std::exchange(m_rows, model);
+        m_filling = false;
+        m_searched = true;
+        if (rows.size() < 16)
+            expandGroups();
+        else
+            collapseGroups();
+        m_view->tree()->setFocus();
+    });
+}
+
+void TFormGWUMainALL::expandGroups()
+{
+    m_view->expandAll();
+    m_expanded = true;
+}
+
+void TFormGWUMainALL::collapseGroups()
+{
+    m_view->collapseAll();
+    m_expanded = false;
+}
+
+void TFormGWUMainALL::filterChanged()
+{
+    if (m_filling || !m_searched)
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (m_view->filteredRowCount() <= 15)
+            expandGroups();
+        m_view->tree()->setFocus();
+    });
+}
+
+void TFormGWUMainALL::changeStatus(const QString &status)
+{
+    RunAction([this, status] {
+        const BulkTexts texts = bulkTexts(status);
+        const int ticked = CountCheckedRows(*m_view, ColCheck);
+        if (ticked == 0) {
+            ShowInfoMessage(QString::fromUtf8(texts.none));
+            return;
+        }
+        if (!AskYesNo(QStringLiteral("체크건수 : ") + QString::number(ticked) + QStringLiteral(" 건")
+                      + QStringLiteral("\r\n\r\n") + QString::fromUtf8(texts.question)))
+            return;
+        if (!m_seek.isOpen())
+            throw UserError(QStringLiteral("매물 자료(GWU.DBF)가 열려 있지 않습니다. 확인 요망"));
+        gwdb::Table &t = m_seek.table();
+        int changed = 0;
+        for (int r = 0; r < m_rows->rowCount(); ++r) {
+            if (!GridValueIsTrue(m_rows->index(r, ColCheck).data(Qt::EditRole)))
+                continue;
+            const quint32 recno = FindListing(m_seek, m_rows->index(r, ColKey).data().toString());
+            if (!recno)
+                continue;   // deleted meanwhile: left as it is
+            t.editRecord(recno, [&] { t.setText(t.fieldIndexOrThrow(u"GWU90"), cp949::encode(status)); });
+            m_rows->setData(m_rows->index(r, ColStatus), status, Qt::EditRole);
+            m_rows->setData(m_rows->index(r, ColCheck), false, Qt::EditRole);
+            ++changed;
+        }
+        ShowInfoMessage(QString::number(changed) + QString::fromUtf8(texts.done));
+    });
+}
+
+void TFormGWUMainALL::showInListingForm()
+{
+    RunAction([this] {
+        const QModelIndex current = m_view->tree()->currentIndex();
+        const int f = m_view->rowsModel()->filterRow(current);
+        if (f < 0)
+            return;
+        const int row = m_view->filterModel()->mapToSource(m_view->filterModel()->index(f, 0)).row();
+        if (!ShowListing(m_rows->index(row, ColKey).data().toString()))
+            ShowInfoMessage(FunctionNotAvailableMessage());
+    });
+}
+
+bool TFormGWUMainALL::previewKeyPress(QKeyEvent *event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (keyTarget() == m_phone || keyTarget() == m_unit)) {
+        search();
+        return true;
+    }
+    return false;
+}
+
+bool TFormGWUMainALL::previewKeyRelease(QKeyEvent *event)
+{
+    if (event->modifiers() & (Qt::AltModifier | Qt::ControlModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_F5:
+        search();
+        return true;
+    case Qt::Key_F7:
+        expandGroups();
+        return true;
+    case Qt::Key_F8:
+        collapseGroups();
+        return true;
+    case Qt::Key_Escape:
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+TFormGWUMainALL *FormGWUMainALL()
+{
+    static QPointer<TFormGWUMainALL> form;
+    if (!form)
+        form = new TFormGWUMainALL;
+    return form;
+}
+
+} // namespace gw

@@ -1,0 +1,327 @@
+// The reservation desk's new entries (from the command bar and from a call),
+// the hourly reception check and saving with the automatic customer.
+
+#include "reservations/gwr_main.h"
+
+#include "core/action.h"
+#include "core/clock.h"
+#include "core/cp949.h"
+#include "core/number_routines.h"
+#include "core/prompts.h"
+#include "core/text_routines.h"
+#include "data/customer_keys.h"
+#include "data/query_routines.h"
+#include "engine/condition.h"
+#include "foundation/cursor_grid_model.h"
+#include "foundation/txedit.h"
+#include "reservations/gwmscan.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimeEdit>
+
+namespace gw {
+
+using gwdb::CompareOp;
+using gwdb::Condition;
+
+namespace {
+
+const QString kDate = QStringLiteral("yyyy.MM.dd");
+const QString kTime = QStringLiteral("HH:mm");
+
+QString storedPhone(const QString &typed)
+{
+    return FormatPhoneNumber(KeepDigits(typed));
+}
+
+// CID12 / CID34 / CID27 and their last-four keys from the three phones.
+void setPhoneKeys(const std::function<void(const char *, const QString &)> &set, const QString &m12,
+                  const QString &m34, const QString &m27)
+{
+    for (const auto &[field, typed] : {std::pair{"CID12", m12}, std::pair{"CID34", m34}, std::pair{"CID27", m27}}) {
+        const PhoneKey key = MakePhoneKey(typed);
+        set(field, key.digits);
+        set((QByteArray(field) + 'N').constData(), key.tail);
+    }
+}
+
+} // namespace
+
+// --- the hourly reception check ----------------------------------------------
+
+bool TFormGWRMain::CheckHourlyLimit()
+{
+    if (!m_settings.check)
+        return false;
+    tickClock();
+    const QString today = currentDateTime().date().toString(kDate);
+    const QString now = m_clockLabel->text().left(5);
+    const QString hour = now.left(2);
+    gwdb::Cursor &view = m_view.cursor();
+    view.setOrder(QByteArrayLiteral("GWR03"));
+    if (!view.seek(today.toLatin1()))
+        return false;
+    const Condition thisHour = Condition::compare("GWR03", CompareOp::Equal, today.toLatin1())
+                               && Condition::compare("GWR04", CompareOp::Equal, hour.toLatin1())
+                               && Condition::notDeleted();
+    bool triggered = false;
+    for (const GwrBand &band : m_settings.bands) {
+        if (!band.on || now < band.from || now > band.to)
+            continue;
+        const qint64 count = view.countMatching(thisHour);
+        if (count > 0 && count >= StrToIntSafe(band.limit)) {
+            triggered = true;
+            break;
+        }
+    }
+    if (triggered)
+        ShowInfoMessage(QStringLiteral("금일 일자 : ") + today + QStringLiteral("\r현재 시간 : ") + now
+                        + QStringLiteral("\r\r알림 : 시간별 예약건수 제한 설정\r\r{예약접수관리-환경설정}에서 확인 요망"));
+    return triggered;
+}
+
+// --- new entries ---------------------------------------------------------------
+
+void TFormGWRMain::newEntryCommand()
+{
+    if (!isBrowsing() || !checkRight(addRight()))
+        return;
+    CheckHourlyLimit();
+    TFormGWMScan scan(m_gwm, this);
+    withClockStopped([&] { prompts().execDialog(&scan); });
+    if (scan.Result == QLatin1String("CANCEL"))
+        return;
+    EntryStamp = MakeTimeStampId();
+    setMode(Mode::Add);
+    clearForNewRecord();
+    if (scan.Result == QLatin1String("FOUND")) {
+        gwdb::Cursor customer(m_gwm.table(), nullptr);
+        if (customer.go(scan.ChosenRecNo)) {
+            fillCustomer(customer);
+            showPast(CustomerCode);
+        }
+        m_date01->setFocus();
+    } else if (scan.Result == QLatin1String("NEW")) {
+        const QString text = scan.SearchText;
+        switch (scan.SearchKind) {
+        case 0:
+            edit("xEditR21")->SetText(text);
+            break;
+        case 1:
+            edit("xEditM14")->SetText(text);
+            break;
+        case 2:
+            edit(text.startsWith(QLatin1String("01")) ? "xEditM12" : "xEditM34")->SetText(storedPhone(text));
+            break;
+        default:
+            break;
+        }
+        edit("xEditR21")->setFocus();
+        edit("xEditR21")->selectAll();
+    }
+}
+
+void TFormGWRMain::StartEntryForCaller(const QString &code, const QString &phone)
+{
+    m_gwm.table(); // refuses with its message while the tables are closed
+    setMode(Mode::Add);
+    clearForNewRecord();
+    const QString trimmed = code.trimmed();
+    if (!trimmed.isEmpty()) {
+        CustomerCode = PadLeftWith(trimmed, 10, QLatin1Char(' '));
+        showPast(CustomerCode);
+        const quint32 recno = SeekKey(m_gwm, QStringLiteral("GWM05"), CustomerCode, false);
+        gwdb::Cursor customer(m_gwm.table(), nullptr);
+        if (recno && customer.go(recno))
+            fillCustomer(customer);
+        m_date01->setFocus();
+        return;
+    }
+    CustomerCode.clear();
+    const QString number = phone.trimmed();
+    if (!number.isEmpty())
+        edit(number.startsWith(QLatin1String("01")) ? "xEditM12" : "xEditM34")->SetText(storedPhone(number));
+    edit("xEditR21")->setFocus();
+    edit("xEditR21")->selectAll();
+}
+
+bool TFormGWRMain::startEntryForCaller(const QString &code, const QString &phone)
+{
+    bool started = false;
+    RunAction([&] {
+        if (!checkRight(addRight()))
+            return;
+        if (isEditing()) {
+            if (!AskYesNo(QStringLiteral("입력 중인 예약 자료가 있습니다.\r\r입력 중인 자료를 취소하고\r"
+                                         "전화 고객의 예약을 새로 접수하겠습니까 ?")))
+                return;
+            cancelCommand();
+        }
+        show();
+        raise();
+        activateWindow();
+        StartEntryForCaller(code, phone);
+        started = true;
+    });
+    return started;
+}
+
+// --- saving -------------------------------------------------------------------
+
+bool TFormGWRMain::endTimeValid()
+{
+    if (m_date12->date() != m_date01->date())
+        return true;
+    const QString start = m_time02->time().toString(kTime);
+    const QString end = m_time13->time().toString(kTime);
+    if (end >= start)
+        return true;
+    ShowInfoMessage(QStringLiteral("예약종료 시간은 예약시간 이후로 입력해야 합니다. 확인요망"));
+    m_time13->setFocus();
+    return false;
+}
+
+bool TFormGWRMain::duplicateCustomer()
+{
+    if (!m_settings.autoCustomer || !isAdding() || !CustomerCode.trimmed().isEmpty())
+        return false;
+    const QString mobile = KeepDigits(edit("xEditM12")->Text());
+    const QString home = KeepDigits(edit("xEditM34")->Text());
+    const QString office = KeepDigits(edit("xEditM27")->Text());
+    // Only a full mobile number starts the comparison.
+    if (mobile.size() < 7)
+        return false;
+    auto known = [this](const QString &digits) {
+        const QByteArray d = digits.toLatin1();
+        Condition c;
+        for (const char *field : {"CID12", "CID27", "CID27B", "CID34", "CID34B"})
+            c |= Condition::compare(field, CompareOp::Equal, d);
+        return m_gwm.cursor().countMatching(c && Condition::notDeleted()) > 0;
+    };
+    if (!known(mobile) && !(home.size() > 6 && known(home)) && !(office.size() > 6 && known(office)))
+        return false;
+    ShowInfoMessage(QStringLiteral("휴대전화 : ") + edit("xEditM12")->Text() + QStringLiteral("\r\r자택번호 : ")
+                    + edit("xEditM34")->Text() + QStringLiteral("\r\r회사번호 : ") + edit("xEditM27")->Text()
+                    + QStringLiteral("\r\r이미 존재하는 고객을 신규로 중복 저장할수 없습니다.\r고객 전화번호 확인요망"));
+    edit("xEditM12")->setFocus();
+    return true;
+}
+
+bool TFormGWRMain::saveRecord(bool)
+{
+    if (!endTimeValid() || duplicateCustomer())
+        return false;
+    SaveEntry();
+    return true;
+}
+
+QString TFormGWRMain::appendCustomer()
+{
+    gwdb::Table &t = m_gwm.table();
+    QString code;
+    // Taken and appended under the one append lock, so two workstations
+    // never give out the same code.
+    t.underAppendLock([&] {
+        if (m_gwm.cursor().count() == 0)
+            code = PadLeftWith(QStringLiteral("1"), 10, QLatin1Char(' '));
+        else
+            GetNextCode(m_gwm, QStringLiteral("GWM05"), 10, code);
+        auto set = [&t](const char *f, const QString &v) {
+            t.setText(t.fieldIndexOrThrow(QString::fromLatin1(f)), cp949::encode(v));
+        };
+        const quint32 recno = t.appendRecord([&] {
+            set("GWM05", code);
+            set("GWM07", edit("xEditR03")->Text());
+            set("GWM04", QStringLiteral("예약접수"));
+            set("GWM39", QStringLiteral("1"));
+        });
+        t.unlock(recno);
+    });
+    return code;
+}
+
+void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding)
+{
+    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
+    auto set = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
+    const QString m12 = edit("xEditM12")->Text();
+    const QString m34 = edit("xEditM34")->Text();
+    const QString m27 = edit("xEditM27")->Text();
+    if (adding) {
+        set("GWR20", CustomerCode);
+        set("GWR99", EntryStamp);
+    }
+    set("GWR03", edit("xEditR03")->Text());
+    set("GWR04", edit("xEditR04")->Text());
+    set("GWR21", LeftTrimmed(edit("xEditR21")->Text()));
+    set("GWM14", LeftTrimmed(edit("xEditM14")->Text()));
+    set("GWM12", storedPhone(m12));
+    set("GWM34", storedPhone(m34));
+    set("GWM27", storedPhone(m27));
+    set("GWR01", m_date01->date().toString(kDate));
+    set("GWR02", m_time02->time().toString(kTime));
+    t.setNumber(idx("GWR11"), m_people->value());
+    t.setMemo(idx("GWR10"), cp949::encode(m_notes->toPlainText().trimmed()));
+    set("GWR12", m_date12->date().toString(kDate));
+    set("GWR13", m_time13->time().toString(kTime));
+    setPhoneKeys(set, m12, m34, m27);
+}
+
+void TFormGWRMain::updateCustomer()
+{
+    if (CustomerCode.trimmed().isEmpty())
+        return;
+    const quint32 recno = SeekKey(m_gwm, QStringLiteral("GWM05"), CustomerCode, false);
+    if (!recno)
+        return;
+    gwdb::Table &t = m_gwm.table();
+    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
+    auto set = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
+    auto stored = [&t, &idx](const char *f) { return cp949::decode(t.text(idx(f))); };
+    const QString m12 = edit("xEditM12")->Text();
+    const QString m34 = edit("xEditM34")->Text();
+    const QString m27 = edit("xEditM27")->Text();
+    t.editRecord(recno, [&] {
+        set("GWM01", LeftTrimmed(edit("xEditR21")->Text()));
+        set("GWM14", LeftTrimmed(edit("xEditM14")->Text()));
+        set("GWM12", storedPhone(m12));
+        set("GWM34", storedPhone(m34));
+        set("GWM27", storedPhone(m27));
+        // Every phone of the customer, as the customer form keeps it, so
+        // the quick search and the scope still find the second numbers and
+        // the faxes.
+        set("GWM65", PhoneSearchText(m12, m34, m27, stored("GWM34B"), stored("GWM27B"), stored("GWM28"),
+                                     stored("GWM35")));
+        set("GWM70", edit("xEditR03")->Text());
+        setPhoneKeys(set, m12, m34, m27);
+    });
+}
+
+void TFormGWRMain::SaveEntry()
+{
+    const bool adding = isAdding();
+    if (m_settings.autoCustomer && adding && CustomerCode.trimmed().isEmpty())
+        CustomerCode = appendCustomer();
+    gwdb::Table &t = m_gwr.table();
+    quint32 recno = currentRecNo();
+    if (adding) {
+        recno = t.appendRecord([&] { writeReservation(t, true); });
+        t.unlock(recno);
+    } else {
+        t.editRecord(recno, [&] { writeReservation(t, false); });
+    }
+    if (m_settings.autoCustomer)
+        updateCustomer();
+    QApplication::beep();
+    hidePast();
+    m_listModel->reload();
+    goRecNo(recno);
+}
+
+} // namespace gw

@@ -1,0 +1,247 @@
+// The lines window of one party driven by keys: numbering, continue, the
+// line arithmetic, refused amounts, the commands that need a line, and the
+// print command's number checks.
+#include "documents/gwd_list.h"
+
+#include "documents/gwscope02.h"
+#include "core/ini_file.h"
+#include "foundation/form_dbf_to_xls.h"
+#include "tests/documents/doc_fixture.h"
+#include "tests/support/screen_fit.h"
+#include "tests/support/focused.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QTableView>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+const QString kParty = QStringLiteral("         1");
+
+class DocListWindow : public DocFixture {
+protected:
+    void open(const QString &key = kParty)
+    {
+        OpenDocumentTable(party);
+        party.cursor().setOrder(QByteArrayLiteral("GWD01"));
+        party.cursor().seek(cp949::encode(key));
+        form = std::make_unique<TFormGWDocList>();
+        form->PartyKey = key;
+        form->PartyTable = &party;
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        EXPECT_EQ(ScreenFitProblems(form.get()), QStringList());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        party.close();
+        DocFixture::TearDown();
+    }
+    TxEdit *edit(const char *name) { return form->edit(name); }
+    bool enabled(const char *name) { return form->findChild<QPushButton *>(QLatin1String(name))->isEnabled(); }
+    QJsonArray lines() { return records(QStringLiteral("GWDL.DBF")); }
+
+    DataTable party;
+    std::unique_ptr<TFormGWDocList> form;
+};
+
+} // namespace
+
+TEST_F(DocListWindow, FirstNumberThenContinueKeepsItForFourLines)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    open();
+    EXPECT_FALSE(enabled("SpeedButtonRep"));
+    EXPECT_FALSE(enabled("SpeedButtonTax"));
+    press(form.get(), Qt::Key_F2);
+    ASSERT_EQ(mode(form.get()), QStringLiteral("자료입력"));
+    EXPECT_EQ(edit("xEdit02")->Text(), QStringLiteral("         1"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("xEdit02"));
+    for (const QString &item : {QStringLiteral("볼펜"), QStringLiteral("연필"), QStringLiteral("공책")}) {
+        typeInto(edit("xEdit13"), item);
+        press(form.get(), Qt::Key_F2);   // continue
+        ASSERT_EQ(mode(form.get()), QStringLiteral("자료입력"));
+        EXPECT_EQ(edit("xEdit02")->Text(), QStringLiteral("         1"));
+    }
+    typeInto(edit("xEdit13"), QStringLiteral("지우개"));
+    press(form.get(), Qt::Key_F12);
+    EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+    const QJsonArray rows = lines();
+    ASSERT_EQ(rows.size(), 4);
+    for (const QJsonValue &r : rows) {
+        EXPECT_EQ(field(r, "LST01"), kParty);
+        EXPECT_EQ(field(r, "LST02"), QStringLiteral("         1"));
+        EXPECT_EQ(field(r, "LST10") + field(r, "LST11") + field(r, "LST12"), QStringLiteral("20261217"));
+    }
+    // The commands needing a line follow the count after the save.
+    EXPECT_TRUE(enabled("SpeedButtonRep"));
+    EXPECT_TRUE(enabled("SpeedButtonTax"));
+    // The next document gets the next number.
+    press(form.get(), Qt::Key_F2);
+    EXPECT_EQ(edit("xEdit02")->Text(), QStringLiteral("         2"));
+    press(form.get(), Qt::Key_Escape);
+}
+
+TEST_F(DocListWindow, LineArithmeticOnLeavingTheFields)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    open();
+    press(form.get(), Qt::Key_F2);
+    typeInto(edit("xEdit15"), QStringLiteral("1500"));
+    typeInto(edit("xEdit16"), QStringLiteral("3"));
+    press(form.get(), Qt::Key_Return);   // leaves the quantity
+    EXPECT_EQ(edit("xEdit17")->Text().trimmed(), QStringLiteral("4,500"));
+    EXPECT_EQ(edit("xEdit19")->Text().trimmed(), QStringLiteral("0"));   // not until the amount or rate is left
+    typeInto(edit("xEdit18"), QStringLiteral("10"));
+    press(form.get(), Qt::Key_Return);   // leaves the rate
+    EXPECT_EQ(edit("xEdit19")->Text().trimmed(), QStringLiteral("450"));
+    typeInto(edit("xEdit17"), QStringLiteral("12345"));
+    press(form.get(), Qt::Key_Return);   // leaves the supply amount
+    EXPECT_EQ(edit("xEdit19")->Text().trimmed(), QStringLiteral("1,234"));
+    typeInto(edit("xEdit18"), QStringLiteral("0"));
+    press(form.get(), Qt::Key_Return);
+    EXPECT_EQ(edit("xEdit19")->Text().trimmed(), QStringLiteral("0"));
+    // A VAT typed after the rate stays as typed.
+    typeInto(edit("xEdit19"), QStringLiteral("77"));
+    press(form.get(), Qt::Key_F12);
+    const QJsonArray rows = lines();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(field(rows[0], "LST17"), QStringLiteral("12345"));
+    EXPECT_EQ(field(rows[0], "LST19"), QStringLiteral("77"));
+}
+
+TEST_F(DocListWindow, LargeEntriesMultiplyExactlyAndOverLongAmountsAreRefusedAtSave)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    open();
+    press(form.get(), Qt::Key_F2);
+    typeInto(edit("xEdit15"), QStringLiteral("999999"));
+    typeInto(edit("xEdit16"), QStringLiteral("99999"));
+    press(form.get(), Qt::Key_Return);
+    EXPECT_EQ(edit("xEdit17")->Text().trimmed(), QStringLiteral("99,998,900,001"));
+    press(form.get(), Qt::Key_Return);   // leaves the supply amount
+    EXPECT_EQ(edit("xEdit19")->Text().trimmed(), QStringLiteral("9,999,890,000"));
+    struct Case {
+        const char *edit;
+        QString value;
+        QString message;
+    };
+    const Case cases[] = {
+        {"xEdit17", QStringLiteral("99998900001"), QStringLiteral("[공급가액] 항목은 999,999,999까지 입력할 수 있습니다. 확인요망")},
+        {"xEdit15", QStringLiteral("1000000"), QStringLiteral("[단가] 항목은 999,999까지 입력할 수 있습니다. 확인요망")},
+        {"xEdit16", QStringLiteral("100000"), QStringLiteral("[수량] 항목은 99,999까지 입력할 수 있습니다. 확인요망")},
+    };
+    for (const Case &c : cases) {
+        prompts.clear();
+        typeInto(edit("xEdit15"), QStringLiteral("1"));
+        typeInto(edit("xEdit16"), QStringLiteral("1"));
+        typeInto(edit("xEdit17"), QStringLiteral("1"));
+        typeInto(edit(c.edit), c.value);
+        press(form.get(), Qt::Key_F12);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().first(), c.message);
+        EXPECT_EQ(mode(form.get()), QStringLiteral("자료입력"));
+    }
+    EXPECT_TRUE(lines().isEmpty());
+}
+
+TEST_F(DocListWindow, DeletingTheLastLineDisablesTheLineCommands)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    addLine(kParty, QStringLiteral("         1"), QStringLiteral("볼펜"), 1000, 1);
+    open();
+    EXPECT_TRUE(enabled("SpeedButtonDel"));
+    prompts.answerYes();
+    press(form.get(), Qt::Key_F4);
+    EXPECT_EQ(prompts.questions().value(0), QStringLiteral("현재 자료를 정말로 삭제하겠습니까 ?"));
+    EXPECT_TRUE(lines().isEmpty());
+    for (const char *name : {"SpeedButtonRep", "SpeedButtonDel", "SpeedButtonTax", "SpeedButtonTra"})
+        EXPECT_FALSE(enabled(name)) << name;
+}
+
+TEST_F(DocListWindow, PrintingChecksTheNumberAgainstThisPartysLines)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    addParty(QStringLiteral("         2"), QStringLiteral("다라상사"));
+    addLine(kParty, QStringLiteral("         1"), QStringLiteral("볼펜"), 1000, 1);
+    addLine(QStringLiteral("         2"), QStringLiteral("         5"), QStringLiteral("연필"), 500, 2);
+    open();
+    struct Case {
+        QString typed;
+        QString message;
+    };
+    const Case cases[] = {
+        {QStringLiteral("5"), QStringLiteral("해당하는 문서번호가 없습니다.")},
+        {QString(), QStringLiteral("문서번호는 필히 입력해야 합니다.")},
+    };
+    for (const Case &c : cases) {
+        prompts.clear();
+        QString date;
+        bool summaryEnabled = true;
+        prompts.answerDialog([&](QDialog *dialog) {
+            auto *scope = qobject_cast<TFormGWScope02 *>(dialog);
+            auto *number = scope->findChild<TxEdit *>(QStringLiteral("xEditNo"));
+            QWidget *focused = FocusedIn(scope);
+            date = scope->findChild<TxEdit *>(QStringLiteral("xEditDate"))->Text();
+            summaryEnabled = scope->findChild<QCheckBox *>(QStringLiteral("CheckSummary"))->isEnabled();
+            EXPECT_EQ(focused, number);
+            number->selectAll();
+            QTest::keyClick(number, Qt::Key_Delete);
+            QTest::keyClicks(number, c.typed);
+            QTest::keyClick(number, Qt::Key_F12);   // OK from inside the number
+            EXPECT_EQ(scope->DocumentNo, QString(10 - c.typed.size(), QLatin1Char(' ')) + c.typed);
+            return scope->result();
+        });
+        press(form.get(), Qt::Key_F10);   // the statement: no summary line
+        EXPECT_EQ(date, QStringLiteral("2026.12.17"));
+        EXPECT_FALSE(summaryEnabled);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(prompts.messages().first(), c.message);
+    }
+}
+
+TEST_F(DocListWindow, ExportSuggestsANameWithoutPathSeparatorsAndTicksTextCells)
+{
+    appendRows(OpenDocumentTable, {{{"GWD01", kParty}, {"GWD03", QStringLiteral("가/나\\다")},
+                                    {"GWD12", QStringLiteral("1\t2")}}});
+    addLine(kParty, QStringLiteral("         7"), QStringLiteral("볼펜"), 1000, 1);
+    open();
+    QString suggested;
+    bool textCells = false;
+    prompts.answerDialog([&](QDialog *dialog) {
+        auto *xls = qobject_cast<DbfToXlsForm *>(dialog);
+        suggested = xls ? xls->ExportFileName : QString();
+        textCells = dialog->findChild<QCheckBox *>(QStringLiteral("CheckBoxCellType"))->isChecked();
+        return int(QDialog::Rejected);
+    });
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonXls"))->click();
+    EXPECT_EQ(suggested, QStringLiteral("20261217-7 가_나_다(1_2)"));
+    EXPECT_TRUE(textCells);
+    // The export checks the print right.
+    RecordForm::setRightChecker([](const QString &code) { return code != QLatin1String("PRT"); });
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonXls"))->click();
+    EXPECT_EQ(prompts.shown().size(), 1);
+}
+
+TEST_F(DocListWindow, ALayoutOtherThanTheTwoPrintsNothing)
+{
+    IniFile(DocSettingsPath()).writeString(QStringLiteral("GWD"), QStringLiteral("TAXFORM"), QStringLiteral("7"));
+    addParty(kParty, QStringLiteral("가나상사"));
+    addLine(kParty, QStringLiteral("         1"), QStringLiteral("볼펜"), 1000, 1);
+    open();
+    prompts.answerDialog([](QDialog *dialog) {
+        QTest::keyClick(FocusedIn(dialog), Qt::Key_F12);
+        return dialog->result();
+    });
+    press(form.get(), Qt::Key_F9);
+    // The options dialog and nothing after it: no print dialog, no message.
+    ASSERT_EQ(prompts.shown().size(), 1);
+    EXPECT_EQ(prompts.shown().first().text, QStringLiteral("FormGWScope02"));
+    EXPECT_TRUE(prompts.unanswered().isEmpty());
+}

@@ -1,0 +1,87 @@
+// The month's totals by summary text, opened from the cash book: groups in
+// order with their counts and sums, the footer, and the .xlsx read back by
+// openpyxl after the "PRT" check.
+#include "ledger/gwlst2_calc.h"
+#include "ledger/gwlst2_main.h"
+
+#include "foundation/grid_view.h"
+#include "tests/ledger/gwl_fixture.h"
+#include "tests/support/xlsxread.h"
+
+#include <QDialog>
+#include <QPushButton>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+class MonthSummary : public LedgerFixture {
+protected:
+    // Opens the summary of May 2024 from the cash book's button; `look`
+    // sees it while it is shown.
+    void openSummary(const std::function<void(TFormGWLST2Calc &)> &look)
+    {
+        TFormGWLST2Main book;
+        ASSERT_TRUE(book.start(2024, 5));
+        book.show();
+        bool seen = false;
+        prompts.answerDialog([&](QDialog *d) {
+            auto *calc = qobject_cast<TFormGWLST2Calc *>(d);
+            EXPECT_NE(calc, nullptr);
+            if (calc) {
+                EXPECT_EQ(calc->windowTitle(), QStringLiteral("적요별 금액 내역 - 2024년 05월"));
+                look(*calc);
+                seen = true;
+            }
+            return int(QDialog::Rejected);
+        });
+        book.findChild<QPushButton *>(QStringLiteral("SpeedButtonCalc"))->click();
+        EXPECT_TRUE(seen);
+    }
+};
+
+} // namespace
+
+TEST_F(MonthSummary, GroupsCountsSumsAndTheWorkbook)
+{
+    const auto entry = [](const char *date, const char *kind, const char *summary, const char *field,
+                          const char *amount) {
+        return QList<QPair<QString, QString>>{{"GWLST01", "XXXXXXXXXX"}, {"GWLST02", date}, {"GWLST03", kind},
+                                              {"GWLST05", QString::fromUtf8(summary)}, {field, amount},
+                                              {"GWLST40", "√"}};
+    };
+    appendRows(OpenCashBookTable, {entry("2024.05.02", "1", "식대", "GWLST26", "1000"),
+                                   entry("2024.05.03", "1", "식대", "GWLST26", "2000"),
+                                   entry("2024.05.04", "1", "식대", "GWLST26", "3000"),
+                                   entry("2024.05.05", "2", "교통", "GWLST27", "500"),
+                                   entry("2024.06.01", "2", "교통", "GWLST27", "9999")});
+    const QString file = folders.programFolder() + QStringLiteral("month");
+    openSummary([&](TFormGWLST2Calc &calc) {
+        GridTableView *view = calc.view();
+        GridRowsModel *rows = view->rowsModel();
+        ASSERT_EQ(rows->groupCount(), 2);
+        EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("적요 : 교통 (1)"));
+        EXPECT_EQ(rows->index(1, 0).data().toString(), QStringLiteral("적요 : 식대 (3)"));
+        EXPECT_EQ(rows->index(1, TFormGWLST2Calc::Expense).data().toString(), QStringLiteral("6,000"));
+        // A group without income shows no income sum.
+        EXPECT_EQ(rows->index(1, TFormGWLST2Calc::Income).data().toString(), QString());
+        EXPECT_EQ(view->footerText(TFormGWLST2Calc::Date), QStringLiteral("4"));
+        EXPECT_EQ(view->footerText(TFormGWLST2Calc::Expense), QStringLiteral("6,000"));
+        EXPECT_EQ(view->footerText(TFormGWLST2Calc::Income), QStringLiteral("500"));
+
+        prompts.answerFile(file);
+        calc.findChild<QPushButton *>(QStringLiteral("BitBtnExcel"))->click();
+    });
+    const QJsonObject sheet = testsupport::readXlsx(file + QStringLiteral(".xlsx"));
+    ASSERT_TRUE(sheet["ok"].toBool()) << sheet["error"].toString().toStdString();
+    const QJsonArray rows = sheet["rows"].toArray();
+    ASSERT_GE(rows.size(), 5);
+    EXPECT_EQ(rows[0].toArray()[0].toObject()["v"].toString(), QStringLiteral("날짜"));
+    QStringList dates;
+    for (const auto &row : rows)
+        dates << row.toArray()[0].toObject()["v"].toString();
+    for (const char *date : {"2024.05.02", "2024.05.03", "2024.05.04", "2024.05.05"})
+        EXPECT_TRUE(dates.contains(QLatin1String(date))) << date;
+    EXPECT_FALSE(dates.contains(QStringLiteral("2024.06.01")));
+}

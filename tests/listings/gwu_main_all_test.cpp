@@ -1,0 +1,193 @@
+// The listing overview over fixture listings: groups and footer counts, the
+// 15-row rule, the phone search switching the status to "전체", the bulk
+// status change over ticked rows (also those a column filter hides, never a
+// row deleted meanwhile) and the status choice kept in GWUMAIN.INI.
+#include "listings/gwu_main_all.h"
+
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "listings/gwu_rules.h"
+#include "foundation/grid_look.h"
+#include "foundation/grid_view.h"
+#include "tests/listings/gwu_fixture.h"
+#include "tests/support/focused.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QAbstractItemModel>
+#include <QTest>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+using Col = TFormGWUMainALL::Column;
+
+class GwuOverview : public ListingFixture {
+protected:
+    // n listings: kinds alternate 아파트 / 빌라, every third waits ("N"), the
+    // rest contracted ("Y"); listing i has the mobile 010-0000-(1000+i).
+    void addListings(int n)
+    {
+        QList<QList<QPair<QString, QString>>> rows;
+        for (int i = 0; i < n; ++i) {
+            const QString mobile = QStringLiteral("0100000%1").arg(1000 + i);
+            rows << QList<QPair<QString, QString>>{
+                {QStringLiteral("GWU01"), QStringLiteral("61010%1").arg(10000 + i)},
+                {QStringLiteral("GWU10"), QStringLiteral("2026.01.%1").arg(1 + i % 28, 2, 10, QLatin1Char('0'))},
+                {QStringLiteral("GWU80"), i % 2 ? QStringLiteral("빌라") : QStringLiteral("아파트")},
+                {QStringLiteral("GWU11"), QStringLiteral("단지%1").arg(i % 3)},
+                {QStringLiteral("GWU90"), i % 3 == 0 ? QStringLiteral("N") : QStringLiteral("Y")},
+                {QStringLiteral("GWU12"), i == 4 ? QStringLiteral("상가 1층") : QStringLiteral("주거")},
+                {QStringLiteral("GWM12"), mobile},
+                {QStringLiteral("CID12"), mobile},
+                {QStringLiteral("CID12N"), mobile.right(4)}};
+        }
+        appendListings(rows);
+    }
+    void openForm(const QString &status)
+    {
+        IniFile(EnsureProgramLogFolder() + QStringLiteral("GWUMAIN.INI"))
+            .writeString(QStringLiteral("FormGWUMainALL"), QStringLiteral("RG_GWU90"), status);
+        form = std::make_unique<TFormGWUMainALL>();
+        form->show();
+    }
+    void TearDown() override
+    {
+        form.reset();
+        ListingFixture::TearDown();
+    }
+    QLineEdit *line(const char *name) { return form->findChild<QLineEdit *>(QLatin1String(name)); }
+    QAbstractItemModel *rows() { return form->rows(); }
+    QString cell(int row, int col) { return rows()->index(row, col).data().toString(); }
+    int rowOfKey(const QString &key)
+    {
+        for (int r = 0; r < rows()->rowCount(); ++r)
+            if (cell(r, Col::ColKey) == key)
+                return r;
+        return -1;
+    }
+    void tick(const QString &key) { rows()->setData(rows()->index(rowOfKey(key), Col::ColCheck), true, Qt::EditRole); }
+    void typeAndSearch(const char *name, const QString &text)
+    {
+        line(name)->setFocus();
+        QWidget *f = FocusedIn(form.get());
+        TypeText(f, text);
+        QTest::keyClick(f, Qt::Key_Return);
+    }
+
+    std::unique_ptr<TFormGWUMainALL> form;
+};
+
+} // namespace
+
+TEST_F(GwuOverview, GroupsCountsAndTheFifteenRowRule)
+{
+    addListings(48);   // 16 waiting: 8 아파트, 8 빌라
+    openForm(QStringLiteral("N"));
+    GridTableView *view = form->view();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("매물 현황"));
+    EXPECT_EQ(rows()->rowCount(), 16);
+    EXPECT_FALSE(form->groupsExpanded());
+    EXPECT_EQ(view->rowsModel()->groupCount(), 2);
+    EXPECT_EQ(view->footerText(Col::ColDate), QStringLiteral("16"));
+    const QString group = view->rowsModel()->index(0, 0).data().toString();
+    EXPECT_TRUE(group.endsWith(QStringLiteral("(8)"))) << group.toStdString();
+    // Rows come grouped by kind, then designation.
+    EXPECT_EQ(cell(0, Col::ColKind), QStringLiteral("빌라"));
+    EXPECT_LE(cell(0, Col::ColDesignation), cell(7, Col::ColDesignation));
+
+    // F7 / F8 pressed into the grid expand and collapse.
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F7);
+    EXPECT_TRUE(form->groupsExpanded());
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F8);
+    EXPECT_FALSE(form->groupsExpanded());
+
+    // A column filter that leaves 15 rows or fewer expands the groups.
+    GridFilterModel::ValueFilter villas;
+    villas.mode = GridFilterModel::ValueFilter::Value;
+    villas.operand = QStringLiteral("빌라");
+    view->filterModel()->setValueFilter(Col::ColKind, villas);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->filteredRowCount(), 8);
+    EXPECT_TRUE(form->groupsExpanded());
+
+    // A unit text leaves one row: expanded.
+    typeAndSearch("cxTextEdit_GWU12", QStringLiteral("상가"));
+    EXPECT_EQ(rows()->rowCount(), 0);   // listing 4 is contracted, the choice is "대기"
+    form->setStatusChoice(QStringLiteral("Y"));
+    typeAndSearch("cxTextEdit_GWU12", QString());
+    EXPECT_EQ(rows()->rowCount(), 1);
+    EXPECT_TRUE(form->groupsExpanded());
+}
+
+TEST_F(GwuOverview, PhoneSearchSwitchesToEveryStatusAndComparesFullOrTailKeys)
+{
+    addListings(6);
+    openForm(QStringLiteral("N"));
+    typeAndSearch("cxTextEdit_TEL", QStringLiteral("010-0000-1004"));
+    EXPECT_EQ(form->statusChoice(), QStringLiteral("A"));
+    ASSERT_EQ(rows()->rowCount(), 1);
+    EXPECT_EQ(cell(0, Col::ColKey), QStringLiteral("6101010004"));
+    EXPECT_EQ(cell(0, Col::ColMobile), QStringLiteral("01000001004"));
+
+    line("cxTextEdit_TEL")->clear();
+    form->setStatusChoice(QStringLiteral("N"));
+    typeAndSearch("cxTextEdit_TEL", QStringLiteral("1005"));
+    EXPECT_EQ(form->statusChoice(), QStringLiteral("A"));
+    ASSERT_EQ(rows()->rowCount(), 1);
+    EXPECT_EQ(cell(0, Col::ColKey), QStringLiteral("6101010005"));
+
+    // Closing keeps the choice in the program folder's GWUMAIN.INI.
+    form->close();
+    EXPECT_EQ(IniFile(ProgramLogFolder() + QStringLiteral("GWUMAIN.INI"))
+                  .readString(QStringLiteral("FormGWUMainALL"), QStringLiteral("RG_GWU90")),
+              QStringLiteral("A"));
+}
+
+TEST_F(GwuOverview, BulkChangeCoversHiddenTickedRowsAndSkipsRowsDeletedMeanwhile)
+{
+    addListings(6);
+    openForm(QStringLiteral("A"));
+    ASSERT_EQ(rows()->rowCount(), 6);
+
+    // Nothing ticked: the message, no question.
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButton_Y"))->click();
+    EXPECT_EQ(prompts.messages().value(0), QStringLiteral("계약완료로 변경할 자료를 체크해주세요. 확인요망"));
+
+    // Tick three; a column filter hides one of them (kind 빌라 only shows).
+    tick(QStringLiteral("6101010000"));   // 아파트, hidden by the filter
+    tick(QStringLiteral("6101010001"));   // 빌라
+    tick(QStringLiteral("6101010003"));   // 빌라, deleted meanwhile
+    GridFilterModel::ValueFilter only;
+    only.mode = GridFilterModel::ValueFilter::Value;
+    only.operand = QStringLiteral("빌라");
+    form->view()->filterModel()->setValueFilter(Col::ColKind, only);
+    EXPECT_EQ(form->view()->filteredRowCount(), 3);
+    {
+        DataTable other;
+        OpenListingTable(other);
+        const quint32 recno = FindListing(other, QStringLiteral("6101010003"));
+        ASSERT_NE(recno, 0u);
+        RecordForm::MarkAndDeleteRecord(other.table(), recno, other.table().fieldIndexOrThrow(u"GWU01"));
+    }
+    prompts.clear();
+    prompts.answerYes();
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButton_H"))->click();
+    EXPECT_EQ(prompts.questions().value(0), QStringLiteral("체크건수 : 3 건\r\n\r\n계약보류로 변경하시겠습니까?"));
+    EXPECT_EQ(prompts.messages().value(0), QStringLiteral("2 건 계약보류로 변경되었습니다"));
+
+    QHash<QString, QString> status;
+    for (const auto &r : records(QStringLiteral("GWU.DBF")))
+        status.insert(r.toObject().value(QStringLiteral("GWU01")).toString(),
+                      r.toObject().value(QStringLiteral("GWU90")).toString());
+    EXPECT_EQ(status.size(), 5);
+    EXPECT_EQ(status.value(QStringLiteral("6101010000")), QStringLiteral("H"));
+    EXPECT_EQ(status.value(QStringLiteral("6101010001")), QStringLiteral("H"));
+    EXPECT_EQ(status.value(QStringLiteral("6101010002")), QStringLiteral("Y"));
+    EXPECT_EQ(status.value(QStringLiteral("6101010004")), QStringLiteral("Y"));
+    // The deleted row stays ticked; the changed ones are unticked.
+    EXPECT_EQ(CountCheckedRows(*form->view(), Col::ColCheck), 1);
+}

@@ -1,0 +1,279 @@
+// The listing form driven by keys and control names: add, change and delete
+// with their stored fields and phone keys, the area-code memory, the caller
+// entry points, SMS, and two listings saved in the same second.
+#include "listings/gwu_main.h"
+
+#include "core/ini_file.h"
+#include "core/text_routines.h"
+#include "listings/gwu_rules.h"
+#include "foundation/grid_view.h"
+#include "foundation/sms_dialog_service.h"
+#include "foundation/txedit.h"
+#include "tests/listings/gwu_fixture.h"
+#include "tests/support/focused.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+class CountingSms : public SmsDialogService {
+public:
+    void openSmsDialog(const SmsDialogRequest &r) override { requests << r.directNumber; }
+    QStringList requests;
+};
+
+class GwuForm : public ListingFixture {
+protected:
+    void SetUp() override
+    {
+        ListingFixture::SetUp();
+        RegisterSmsDialogService(&sms);
+        form = std::make_unique<TFormGWUMain>();
+        form->show();
+        ASSERT_TRUE(form->tablesOpen());
+    }
+    void TearDown() override
+    {
+        form.reset();
+        RegisterSmsDialogService(nullptr);
+        ListingFixture::TearDown();
+    }
+    TxEdit *edit(const char *name) { return form->findChild<TxEdit *>(QLatin1String(name)); }
+    QComboBox *combo(const char *name) { return form->findChild<QComboBox *>(QLatin1String(name)); }
+    QPlainTextEdit *memo(const char *name) { return form->findChild<QPlainTextEdit *>(QLatin1String(name)); }
+    void key(int k) { QTest::keyClick(FocusedIn(form.get()), Qt::Key(k)); }
+    QString mode() { return form->findChild<QGroupBox *>(QStringLiteral("GroupBoxMain"))->title(); }
+    QString listCell(int row, int column)
+    {
+        auto *view = form->findChild<GridTableView *>(QStringLiteral("DBGridGWUTV"));
+        return view->dataModel()->index(row, column).data().toString();
+    }
+
+    // F2, the designation typed into the focused field, the rest set, F12.
+    void addListing(const QString &designation, const QString &firstPhone = {}, const QString &price = {})
+    {
+        key(Qt::Key_F2);
+        ASSERT_EQ(mode(), QStringLiteral("자료입력"));
+        TypeText(FocusedIn(form.get()), designation);
+        edit("xEdit80")->SetText(QStringLiteral("아파트"));
+        combo("ComboBox81")->setEditText(QStringLiteral("매매"));
+        memo("Memo12")->setPlainText(QStringLiteral("101동 1203호\n84㎡"));
+        memo("Memo13")->setPlainText(price);
+        if (!firstPhone.isEmpty())
+            edit("xEdit34")->SetText(firstPhone);
+        key(Qt::Key_F12);
+        ASSERT_EQ(mode(), QStringLiteral("자료조회"));
+    }
+
+    // A memo text as the engine reads it back (dbfread shows memo pointers only).
+    QString memoOf(const QString &key, const char *memoField)
+    {
+        DataTable t;
+        OpenListingTable(t);
+        const quint32 recno = FindListing(t, key);
+        return recno && t.cursor().go(recno) ? cp949::decode(t.cursor().memo(memoField)) : QStringLiteral("?");
+    }
+
+    CountingSms sms;
+    std::unique_ptr<TFormGWUMain> form;
+};
+
+} // namespace
+
+TEST(ListingRules, ThousandsSeparatorsCountBytesAndEndRunsAtCommasLettersAndBreaks)
+{
+    const QList<QPair<QString, QString>> cases = {
+        {QStringLiteral("120000000"), QStringLiteral("120,000,000")},
+        {QStringLiteral("1억2000만"), QStringLiteral("1억2,000만")},
+        {QStringLiteral("3억5000"), QStringLiteral("3억5,000")},
+        {QStringLiteral("12,000"), QStringLiteral("12,000")},
+        {QStringLiteral("999"), QStringLiteral("999")},
+        {QStringLiteral("1억"), QStringLiteral("1억")},         // 3 bytes: unchanged
+        {QStringLiteral("1000"), QStringLiteral("1,000")},
+        {QStringLiteral("보증금 5000\r\n월 1500000"), QStringLiteral("보증금 5,000\r\n월 1,500,000")},
+        {QStringLiteral(""), QStringLiteral("")},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(InsertThousandsSeparators(in), out) << in.toStdString();
+}
+
+TEST_F(GwuForm, AddChangeDeleteStoreFieldsPhoneKeysPriceAndAreaCode)
+{
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("매물등록"));
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("LabelDAY"))->text(), QStringLiteral("토"));
+    EXPECT_EQ(form->WorkDate, QStringLiteral("2026.03.14"));
+    EXPECT_EQ(form->AreaCode, QStringLiteral(" 02"));
+
+    // Untouched phones: the mobile "010" with no keys, the default area code alone stores nothing.
+    addListing(QStringLiteral("래미안"), {}, QStringLiteral("3억5000"));
+    EXPECT_TRUE(session().cidPopupEnabled());
+    EXPECT_EQ(form->AreaCode, QStringLiteral(" 02"));
+    QJsonArray gwu = records(QStringLiteral("GWU.DBF"));
+    ASSERT_EQ(gwu.size(), 1);
+    EXPECT_EQ(field(gwu, 0, "GWU01"), QStringLiteral("6314102030"));
+    EXPECT_EQ(field(gwu, 0, "GWU10"), QStringLiteral("2026.03.14"));
+    EXPECT_EQ(field(gwu, 0, "GWU11"), QStringLiteral("래미안"));
+    EXPECT_EQ(field(gwu, 0, "GWU80"), QStringLiteral("아파트"));
+    EXPECT_EQ(field(gwu, 0, "GWU81"), QStringLiteral("매매"));
+    EXPECT_EQ(memoOf(QStringLiteral("6314102030"), "GWU13"), QStringLiteral("3억5,000"));
+    EXPECT_EQ(memoOf(QStringLiteral("6314102030"), "GWU12"), QStringLiteral("101동 1203호\n84㎡"));
+    EXPECT_EQ(field(gwu, 0, "GWU90"), QStringLiteral("N"));
+    EXPECT_EQ(field(gwu, 0, "GWM12"), QStringLiteral("010"));
+    for (const char *f : {"CID12", "CID12N", "GWM34", "GWM34B", "CID34", "CID34N", "GWU40", "GWU20"})
+        EXPECT_EQ(field(gwu, 0, f), QString()) << f;
+    EXPECT_EQ(listCell(0, 6), QString());   // the list shows the mobile empty
+
+    // A "031" phone sets the area code; two saves in the same second get two keys.
+    addListing(QStringLiteral("자이"), QStringLiteral("031-123-4567"));
+    EXPECT_EQ(form->AreaCode, QStringLiteral("031"));
+    gwu = records(QStringLiteral("GWU.DBF"));
+    ASSERT_EQ(gwu.size(), 2);
+    EXPECT_EQ(field(gwu, 1, "GWM34"), QStringLiteral("031-123-4567"));
+    EXPECT_EQ(field(gwu, 1, "CID34"), QStringLiteral("0311234567"));
+    EXPECT_EQ(field(gwu, 1, "CID34N"), QStringLiteral("4567"));
+    EXPECT_NE(field(gwu, 0, "GWU01"), field(gwu, 1, "GWU01"));
+    EXPECT_EQ(field(gwu, 1, "GWU01"), QStringLiteral("6314102031"));
+
+    // The next new listing starts with the remembered area code; Esc cancels it.
+    key(Qt::Key_F2);
+    EXPECT_EQ(edit("xEdit34")->Text().left(3), QStringLiteral("031"));
+    key(Qt::Key_Escape);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+
+    // Change the current listing (the second, on its row) with F3 / F12.
+    ASSERT_EQ(form->currentKey(), QStringLiteral("6314102031"));
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    EXPECT_FALSE(form->clockRunning());
+    edit("xEdit12")->SetText(QStringLiteral("010-9876-5432"));
+    edit("xEdit40")->SetText(QStringLiteral("2026.05.01"));
+    key(Qt::Key_F12);
+    gwu = records(QStringLiteral("GWU.DBF"));
+    EXPECT_EQ(field(gwu, 1, "GWM12"), QStringLiteral("010-9876-5432"));
+    EXPECT_EQ(field(gwu, 1, "CID12"), QStringLiteral("01098765432"));
+    EXPECT_EQ(field(gwu, 1, "CID12N"), QStringLiteral("5432"));
+    EXPECT_EQ(field(gwu, 1, "GWU40"), QStringLiteral("2026.05.01"));
+    EXPECT_TRUE(form->clockRunning());
+
+    // Delete with its question: the marker, then the delete mark.
+    prompts.answerYes();
+    key(Qt::Key_F4);
+    EXPECT_EQ(prompts.questions().value(0), QStringLiteral("현재 자료를 정말로 삭제하겠습니까 ?"));
+    gwu = records(QStringLiteral("GWU.DBF"));
+    ASSERT_EQ(gwu.size(), 1);
+    const QJsonArray deleted = records(QStringLiteral("GWU.DBF"), true);
+    ASSERT_EQ(deleted.size(), 1);
+    EXPECT_EQ(field(deleted, 0, "GWU01"), QStringLiteral("<삭제자료>"));
+
+    // Closing writes the area code into the data folder's GWUMAIN.INI.
+    form->close();
+    EXPECT_EQ(IniFile(data + QStringLiteral("LOG/GWUMAIN.INI")).readString(QStringLiteral("SET"), QStringLiteral("DDD")),
+              QStringLiteral("031"));
+}
+
+TEST_F(GwuForm, RightsStopAddChangeAndDelete)
+{
+    appendListings({{{"GWU01", "6314090000"}, {"GWU10", "2026.03.14"}, {"GWU90", "N"}}});
+    form->showWaiting();
+    refused = {QStringLiteral("ADD"), QStringLiteral("REP"), QStringLiteral("DEL")};
+    for (int k : {Qt::Key_F2, Qt::Key_F3, Qt::Key_F4})
+        key(k);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(records(QStringLiteral("GWU.DBF")).size(), 1);
+}
+
+TEST_F(GwuForm, OpenForCallerWithKeyEditsItAndCancelReturnsToWaitingList)
+{
+    appendListings({{{"GWU01", "6314090000"}, {"GWU10", "2026.03.01"}, {"GWU90", "N"}},
+                    {{"GWU01", "6314090001"}, {"GWU10", "2026.03.02"}, {"GWU90", "N"}},
+                    {{"GWU01", "6314090002"}, {"GWU10", "2026.03.03"}, {"GWU90", "Y"}}});
+    EXPECT_TRUE(OpenListingForCaller(QStringLiteral("6314090001"), QStringLiteral("0212345678"), {}, false) == false);
+    RegisterListingFormService(form.get());
+    EXPECT_TRUE(OpenListingForCaller(QStringLiteral("6314090001"), QStringLiteral("0212345678"), {}, false));
+    EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+    EXPECT_EQ(form->listedRows(), 1);
+    EXPECT_EQ(form->currentKey(), QStringLiteral("6314090001"));
+    EXPECT_TRUE(form->OpenedForCaller);
+    EXPECT_FALSE(session().cidPopupEnabled());
+    key(Qt::Key_Escape);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(form->listCaption(), QStringLiteral("매물자료"));
+    EXPECT_EQ(form->listedRows(), 2);
+    EXPECT_FALSE(form->OpenedForCaller);
+    RegisterListingFormService(nullptr);
+}
+
+TEST_F(GwuForm, OpenForCallerWithBlankKeyPlacesTheNumberAfterTheAddCheck)
+{
+    form->OpenListingForCaller({}, QStringLiteral("01055556666"), QStringLiteral("김중개"), false);
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_EQ(edit("xEdit12")->Text().trimmed(), QStringLiteral("010-5555-6666"));
+    EXPECT_EQ(edit("xEdit20")->Text().trimmed(), QString());
+    EXPECT_EQ(FocusedIn(form.get()), edit("xEdit11"));
+    key(Qt::Key_Escape);
+
+    form->OpenListingForCaller({}, QStringLiteral("01055556666"), QStringLiteral("김중개"), true);
+    EXPECT_EQ(edit("xEdit34")->Text().trimmed(), QStringLiteral("010-5555-6666"));
+    EXPECT_EQ(combo("ComboBox30")->currentText(), QStringLiteral("(거래처)"));
+    EXPECT_EQ(edit("xEdit20")->Text().trimmed(), QStringLiteral("김중개"));
+    EXPECT_EQ(KeepDigits(edit("xEdit12")->Text()), QStringLiteral("010"));
+    key(Qt::Key_Escape);
+
+    refused = {QStringLiteral("ADD")};
+    form->OpenListingForCaller({}, QStringLiteral("0311234567"), {}, false);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_FALSE(form->OpenedForCaller);
+    EXPECT_TRUE(form->clockRunning());
+}
+
+TEST_F(GwuForm, SmsNeedsAFullMobileAndShowListingKeepsTheListOnAMissingKey)
+{
+    appendListings({{{"GWU01", "6314090000"}, {"GWU10", "2026.03.01"}, {"GWU90", "N"}, {"GWM12", "010"}},
+                    {{"GWU01", "6314090001"}, {"GWU10", "2026.03.02"}, {"GWU90", "N"}, {"GWM12", "010-1111-2222"}}});
+    form->showWaiting();
+    ASSERT_EQ(form->currentKey(), QStringLiteral("6314090000"));
+    key(Qt::Key_F7);
+    EXPECT_EQ(prompts.messages().value(0),
+              QStringLiteral("핸드폰번호 : 010\r\r핸드폰 번호가 정확하지 않습니다. 확인요망"));
+    EXPECT_TRUE(sms.requests.isEmpty());
+
+    form->ShowListing(QStringLiteral("6314090001"));
+    EXPECT_EQ(form->listCaption(), QStringLiteral("검색자료"));
+    EXPECT_EQ(form->currentKey(), QStringLiteral("6314090001"));
+    key(Qt::Key_F7);
+    EXPECT_EQ(sms.requests, QStringList{QStringLiteral("010-1111-2222")});
+    EXPECT_TRUE(session().cidPopupEnabled());
+
+    form->showWaiting();
+    prompts.clear();
+    form->ShowListing(QStringLiteral("6314099999"));
+    EXPECT_EQ(form->listCaption(), QStringLiteral("매물자료"));
+    EXPECT_EQ(form->currentKey(), QStringLiteral("6314090000"));
+    EXPECT_EQ(prompts.messages().size(), 1);
+}
+
+TEST_F(GwuForm, AStampTakenOnAnotherWorkstationGivesTheNextFreeStamp)
+{
+    // Another workstation saved at the same second and the one after.
+    appendListings({{{"GWU01", "6314102030"}, {"GWU90", "N"}}, {{"GWU01", "6314102031"}, {"GWU90", "N"}}});
+    DataTable other;
+    OpenListingTable(other);
+    QString key;
+    AppendListing(other, now, [](gwdb::Table &) {}, &key);
+    EXPECT_EQ(key, QStringLiteral("6314102032"));
+    other.close();
+    addListing(QStringLiteral("힐스테이트"));
+    QStringList keys;
+    for (const auto &r : records(QStringLiteral("GWU.DBF")))
+        keys << r.toObject().value(QStringLiteral("GWU01")).toString();
+    EXPECT_EQ(keys.size(), 4);
+    EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 4);
+}

@@ -1,0 +1,168 @@
+// The waybill printers: every courier form to a text file equals its golden
+// file; the large address words and the area code go to the printer only;
+// area-code patterns.
+#include "waybills/krd_batch.h"
+#include "waybills/krd_prt.h"
+
+#include "tests/waybills/krd_fixture.h"
+#include "tests/support/golden.h"
+
+#include <QTemporaryDir>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+class WaybillPrint : public WaybillFixture {
+protected:
+    void SetUp() override
+    {
+        WaybillFixture::SetUp();
+        addCustomers({
+            {{"GWM01", QStringLiteral("홍길동")}, {"GWM12", QStringLiteral("010-1234-5678")},
+             {"GWM31", QStringLiteral("135-080")}, {"GWM32", QStringLiteral("서울시 강남구 역삼동 ")},
+             {"GWM33", QStringLiteral("123-4번지")}, {"CID34", QStringLiteral("025551234")}},
+            {{"GWM01", QString()}, {"GWM24", QStringLiteral("대한상사")},
+             {"GWM31", QStringLiteral("48058")}, {"GWM32", QStringLiteral("부산시")}},
+        });
+        setSettings({{"PRTSEND", "Y"}, {"PRTNAME", QStringLiteral("우리가게")}, {"PRTPOST", "100-200"},
+                     {"PRTJUSO1", QStringLiteral("서울시 중구 명동 1")}, {"PRTTEL1", "02-777-8888"},
+                     {"PRTTEL2", "010-9999-0000"}, {"CTRYCHK", "Y"}, {"KPSKGYN", "Y"}, {"KPSKG", "5KG"},
+                     {"KPSCMYN", "Y"}, {"KPSCM", "60CM"}, {"KPSPAYYN", "Y"}, {"KPSPAY", "1"}});
+        DataTable source;
+        openSource(source);
+        OpenWaybillTable(waybills);
+        WaybillChoices choices;
+        choices.fee = 1;
+        choices.date = QStringLiteral("2026.12.17");
+        choices.note = QStringLiteral("파손주의");
+        choices.feeApplied = true;
+        choices.feeAmount = 3000;
+        key = CopyWaybillBatch(waybills, source.cursor(), choices);
+        ASSERT_TRUE(LimitToWaybillBatch(waybills, key));
+    }
+
+    std::unique_ptr<TKRPrtBase> printer(int labelSel)
+    {
+        setSettings({{"LABELSEL", QString::number(labelSel)}});
+        auto p = MakeWaybillPrinter(ReadWaybillSettings());
+        if (p) {
+            p->Table = &waybills;
+            p->PrintDate = QStringLiteral("2026.12.17");
+        }
+        return p;
+    }
+
+    DataTable waybills;
+    QString key;
+};
+
+} // namespace
+
+TEST_F(WaybillPrint, EveryCourierFormToATextFileEqualsItsGoldenFile)
+{
+    for (int sel = 0; sel <= 10; ++sel) {
+        auto p = printer(sel);
+        ASSERT_TRUE(p) << sel;
+        const QString out = data + QStringLiteral("waybill%1.txt").arg(sel);
+        answerTextFile(out);
+        LimitToWaybillBatch(waybills, key);
+        p->Execute();
+        ExpectGolden(readAll(out), QStringLiteral(GW_TEST_SOURCE_DIR "/golden/") + p->reportName()
+                                       + QStringLiteral("_%1.txt").arg(sel));
+    }
+    EXPECT_FALSE(printer(11));
+    EXPECT_FALSE(printer(12));
+    for (const QString &m : prompts.messages())
+        EXPECT_TRUE(m.startsWith(QStringLiteral("보고서가 텍스트 화일로 생성되었습니다."))) << m.toStdString();
+}
+
+TEST_F(WaybillPrint, FeeOfThreeThousandAndPostalDigits)
+{
+    auto p = printer(8);
+    const printing::TemplateFields f = p->fields();
+    auto value = [&](const char *k) {
+        for (const auto &[key, v] : f)
+            if (key == k)
+                return cp949::decode(v);
+        return QStringLiteral("<none>");
+    };
+    EXPECT_EQ(value(".COST1"), QStringLiteral("  3,000"));
+    EXPECT_EQ(value(".SHOP"), QStringLiteral("[ 2026.12.17 ]"));
+    EXPECT_EQ(value("%1") + value("%2") + value("%3") + value("%4") + value("%5") + value("%6"),
+              QStringLiteral("１３５０８０"));
+    EXPECT_EQ(value(".KG999"), QStringLiteral("5KG"));
+    EXPECT_EQ(value(".PAY00"), QString());
+    EXPECT_EQ(value(".PAY01"), QStringLiteral("★★★"));
+    waybills.cursor().next();
+    const printing::TemplateFields second = p->fields();
+    QString digits;
+    for (const auto &[key, v] : second)
+        if (key.startsWith('%'))
+            digits += cp949::decode(v);
+    EXPECT_EQ(digits, QStringLiteral("４８０５８ "));   // a five-digit code keeps its fourth digit
+}
+
+TEST_F(WaybillPrint, LargeAddressWordsAndAreaCodeGoToThePrinterOnly)
+{
+    QTemporaryDir dir;
+    printing::setPrinterDirectory(std::make_shared<PdfPrinters>(dir.filePath("w.pdf")));
+    const AreaCodeTable codes = ParseAreaCodes(cp949::encode(
+        QStringLiteral("STEP\tPART\tCOMMON\tCLOTH\r\n1\t부산*\tB01\tX\r\n2\t강남?\tA77\tY\r\n3\t강남구\tA99\tZ\r\n")));
+    QList<std::tuple<int, int, QString, int>> drawn;
+    auto p = printer(0);
+    p->AreaCodes = &codes;
+    p->DrawLarge = [&](int row, int col, const QString &text, int points) { drawn.append({row, col, text, points}); };
+    auto run = [&](const char *button) {
+        prompts.answerDialog([button](QDialog *d) {
+            d->findChild<QPushButton *>(QLatin1String(button))->click();
+            return d->result();
+        });
+        LimitToWaybillBatch(waybills, key);
+        p->Execute();
+    };
+    run("BitBtnPrtAll");
+    using D = std::tuple<int, int, QString, int>;
+    EXPECT_EQ(drawn, (QList<D>{D{3, 69, QStringLiteral("서울시"), 20}, D{5, 69, QStringLiteral("강남구"), 20},
+                               D{7, 69, QStringLiteral("역삼동"), 20}, D{9, 69, QStringLiteral("A77"), 24}}));
+    drawn.clear();
+    answerTextFile(data + QStringLiteral("w.txt"));
+    LimitToWaybillBatch(waybills, key);
+    p->Execute();
+    EXPECT_TRUE(drawn.isEmpty());
+    printing::setPrinterDirectory(nullptr);
+}
+
+TEST(WaybillAreaCodes, PatternsAgainstAddresses)
+{
+    const struct {
+        const char *pattern;
+        const char *address;
+        bool found;
+    } cases[] = {
+        {"강남구", "서울시 강남구 역삼동", true},
+        {"강남*동", "서울시 강남구 역삼동", true},
+        {"강?구", "서울시 강남구", true},
+        {"강?구", "서울시 강구", false},
+        {"##번지", "역삼동 12번지", true},
+        {"##번지", "역삼동 1A번지", false},
+        {"Seoul", "seoul", false},
+        {"*", "", true},
+        {"역삼동", "서울시 강남구", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WildcardFound(QString::fromUtf8(c.pattern), QString::fromUtf8(c.address)), c.found)
+            << c.pattern << " in " << c.address;
+
+    // First row in file order wins; the address is trimmed; values are cut
+    // at their width without splitting a character.
+    const AreaCodeTable rows = ParseAreaCodes(cp949::encode(
+        QStringLiteral("PART\tCOMMON\tOTHER\r\n동\t가나\tq\r\n강남\tA01\r\n\tZZZ\r\n")));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].common, QStringLiteral("가"));
+    EXPECT_EQ(rows[2].step, 3);
+    EXPECT_EQ(FindAreaCode(rows, QStringLiteral("  강남구 역삼동  ")), QStringLiteral("가"));
+    EXPECT_EQ(FindAreaCode(rows, QStringLiteral("강남구")), QStringLiteral("A01"));
+    EXPECT_EQ(FindAreaCode(rows, QStringLiteral("부산시")), QString());
+}
