@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace gw;
@@ -314,8 +316,15 @@ TEST(SystemCheck, AFolderThatCannotBeMadeStopsBeforeAnythingIsWritten)
     test::ScriptedPrompts prompts;
     Fixture::writeFile(f.data + "TMP", "a file where the work folder belongs");
     const auto before = snapshot(f.data);
+    // The check runs from a folder of its own, so that a stray relative
+    // write would show there (a snapshot of the test's own folder would read
+    // the whole build).
+    QTemporaryDir cwd;
+    ASSERT_TRUE(cwd.isValid());
     const QString started = QDir::currentPath();
-    const auto startedIn = snapshot(started);
+    ASSERT_TRUE(QDir::setCurrent(cwd.path()));
+    const auto restoreCwd = qScopeGuard([&] { QDir::setCurrent(started); });
+    const auto startedIn = snapshot(cwd.path());
 
     TFormSystem dialog;
     dialog.DataFolder = f.data;
@@ -324,7 +333,7 @@ TEST(SystemCheck, AFolderThatCannotBeMadeStopsBeforeAnythingIsWritten)
     EXPECT_TRUE(prompts.messages().last().contains(QDir::toNativeSeparators(f.data + "TMP")))
         << prompts.messages().last().toStdString();
     EXPECT_EQ(snapshot(f.data), before);
-    EXPECT_EQ(snapshot(started), startedIn);
+    EXPECT_EQ(snapshot(cwd.path()), startedIn);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
