@@ -9,6 +9,8 @@
 #include <QHeaderView>
 #include <QUrl>
 
+#include <functional>
+
 namespace gw {
 
 void SetGridLook(GridControl &grid, bool columnFiltering, bool filterRow)
@@ -104,20 +106,41 @@ bool SaveGridToExcel(GridControl &grid, bool openAfterwards)
     const GridRowsModel *rows = view->rowsModel();
     const GridFilterModel *filter = view->filterModel();
     int out = 1;
-    const auto writeData = [&](int filterRow) {
-        for (int i = 0; i < shown.size(); ++i)
-            writeCell(sheet, out, i, *view, filter->index(filterRow, shown[i]));
-        ++out;
-    };
-    for (int r = 0; r < rows->rowCount(); ++r) {
-        const QModelIndex top = rows->index(r, 0);
-        if (rows->isGroupRow(top)) {
-            sheet.writeText(out++, 0, top.data(Qt::DisplayRole).toString());
-            for (int child = 0; child < rows->rowCount(top); ++child)
-                writeData(rows->filterRow(rows->index(child, 0, top)));
-        } else {
-            writeData(rows->filterRow(top));
+    // Group rows as they read: the group's text in the first cell, its
+    // aligned summaries under their columns; the levels one within another.
+    const std::function<void(const QModelIndex &)> writeRows = [&](const QModelIndex &parent) {
+        for (int r = 0; r < rows->rowCount(parent); ++r) {
+            const QModelIndex row = rows->index(r, 0, parent);
+            if (!rows->isGroupRow(row)) {
+                const int filterRow = rows->filterRow(row);
+                for (int i = 0; i < shown.size(); ++i)
+                    writeCell(sheet, out, i, *view, filter->index(filterRow, shown[i]));
+                ++out;
+                continue;
+            }
+            sheet.writeText(out, 0, row.data(Qt::DisplayRole).toString());
+            for (int i = 1; i < shown.size(); ++i) {
+                const QString summary = row.siblingAtColumn(shown[i]).data(Qt::DisplayRole).toString();
+                if (!summary.isEmpty())
+                    sheet.writeText(out, i, summary);
+            }
+            ++out;
+            writeRows(row);
         }
+    };
+    writeRows({});
+    // The footer's summaries under their columns, as the grid shows them.
+    if (view->footerVisible()) {
+        bool any = false;
+        for (int i = 0; i < shown.size(); ++i) {
+            const QString text = view->footerText(shown[i]);
+            if (!text.isEmpty()) {
+                sheet.writeText(out, i, text);
+                any = true;
+            }
+        }
+        if (any)
+            ++out;
     }
     if (!sheet.commit()) {
         ShowInfoMessage(ComponentText(TextGroup::Grid, "Can't create the export output file"));

@@ -21,8 +21,10 @@ void SetGridLook(GridControl &grid, bool columnFiltering, bool filterRow);
 // filtered nor sorted, with 20-pixel rows; image-combo columns centred.
 void SetTableViewLook(GridTableView &view, bool columnFiltering, bool filterRow);
 
-// Saves the focused view's rows (after its filters, every group expanded)
-// to an .xlsx workbook chosen in a save dialog; the chosen name always gets
+// Saves the focused view's rows (after its filters, every group expanded,
+// each group row with its text and aligned summaries, the footer's
+// summaries last when the footer shows) to an .xlsx workbook chosen in a
+// save dialog; the chosen name always gets
 // the extension ".xlsx". Nothing happens on a view without rows. With
 // openAfterwards the file is opened through the prompts interface. True when
 // a file was written.

@@ -22,21 +22,44 @@ bool GridValueIsTrue(const QVariant &value)
            || text.startsWith(QLatin1Char('1'));
 }
 
-QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values)
+namespace {
+
+// A value as a number: a numeric value as it is, a text without its
+// thousands separators.
+std::optional<double> numberOf(const QVariant &v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double: return v.toDouble();
+    default: break;
+    }
+    bool ok = false;
+    const double d = v.toString().trimmed().remove(QLatin1Char(',')).toDouble(&ok);
+    return ok ? std::optional<double>(d) : std::nullopt;
+}
+
+bool isNumberPatternChar(QChar c)
+{
+    return c == QLatin1Char('#') || c == QLatin1Char('0') || c == QLatin1Char(',') || c == QLatin1Char('.');
+}
+
+} // namespace
+
+std::optional<double> GridSummaryValue(SummaryKind kind, const QList<QVariant> &values)
 {
     if (kind == SummaryKind::None)
-        return {};
+        return std::nullopt;
     if (kind == SummaryKind::Count)
-        return QLocale(QLocale::English).toString(values.size());
+        return double(values.size());
     QList<double> numbers;
-    for (const QVariant &v : values) {
-        bool ok = false;
-        const double d = v.toString().trimmed().remove(QLatin1Char(',')).toDouble(&ok);
-        if (ok)
-            numbers << d;
-    }
+    for (const QVariant &v : values)
+        if (const auto d = numberOf(v))
+            numbers << *d;
     if (numbers.isEmpty())
-        return {};
+        return std::nullopt;
     double result = 0;
     switch (kind) {
     case SummaryKind::Sum:
@@ -50,10 +73,68 @@ QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values)
     case SummaryKind::Max: result = *std::max_element(numbers.begin(), numbers.end()); break;
     default: break;
     }
+    return result;
+}
+
+QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values)
+{
+    const auto value = GridSummaryValue(kind, values);
+    if (!value)
+        return {};
+    const double result = *value;
     const QLocale english(QLocale::English);
     return result == std::floor(result) && std::abs(result) < 1e15
                ? english.toString(qint64(result))
                : english.toString(result, 'f', 2);
+}
+
+QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values, const SummaryFormat &format)
+{
+    QString text;
+    if (format.pattern.isEmpty()) {
+        text = GridSummaryText(kind, values);
+    } else if (const auto value = GridSummaryValue(kind, values)) {
+        text = GridFormatNumber(format.pattern, *value);
+    }
+    return format.hook ? format.hook(text) : text;
+}
+
+QString GridFormatNumber(const QString &pattern, double value)
+{
+    int first = 0;
+    while (first < pattern.size() && pattern.at(first) != QLatin1Char('#') && pattern.at(first) != QLatin1Char('0'))
+        ++first;
+    if (first == pattern.size())
+        return pattern;
+    int last = first;
+    while (last < pattern.size() && isNumberPatternChar(pattern.at(last)))
+        ++last;
+    const QString run = pattern.mid(first, last - first);
+    const int point = run.indexOf(QLatin1Char('.'));
+    const QString whole = point < 0 ? run : run.left(point);
+    const QString fraction = point < 0 ? QString() : run.mid(point + 1).remove(QLatin1Char(','));
+    const bool thousands = whole.contains(QLatin1Char(','));
+    const int minWhole = int(whole.count(QLatin1Char('0')));
+    const int decimals = int(fraction.size());
+    const int minDecimals = fraction.lastIndexOf(QLatin1Char('0')) + 1;
+
+    QString digits = QString::number(std::abs(value), 'f', decimals);
+    QString intPart = digits.section(QLatin1Char('.'), 0, 0);
+    QString fracPart = decimals > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
+    while (fracPart.size() > minDecimals && fracPart.endsWith(QLatin1Char('0')))
+        fracPart.chop(1);
+    if (intPart == QLatin1String("0"))
+        intPart.clear();
+    while (intPart.size() < minWhole)
+        intPart.prepend(QLatin1Char('0'));
+    if (thousands)
+        for (int i = int(intPart.size()) - 3; i > 0; i -= 3)
+            intPart.insert(i, QLatin1Char(','));
+    QString number = intPart;
+    if (!fracPart.isEmpty())
+        number += QLatin1Char('.') + fracPart;
+    const bool negative = value < 0 && !number.isEmpty() && number.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    return pattern.left(first) + (negative ? QStringLiteral("-") : QString()) + number + pattern.mid(last);
 }
 
 // --- filtering ---------------------------------------------------------------
@@ -220,7 +301,7 @@ GridRowsModel::GridRowsModel(GridFilterModel *rows, QObject *parent)
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this, reset);
     connect(m_rows, &QAbstractItemModel::dataChanged, this,
             [this, reset](const QModelIndex &from, const QModelIndex &to) {
-                if (m_groupColumn >= 0) {
+                if (!m_groupColumns.isEmpty()) {
                     reset();
                     return;
                 }
@@ -231,8 +312,13 @@ GridRowsModel::GridRowsModel(GridFilterModel *rows, QObject *parent)
 
 void GridRowsModel::setGroupColumn(int column)
 {
+    setGroupColumns(column >= 0 ? QList<int>{column} : QList<int>{});
+}
+
+void GridRowsModel::setGroupColumns(const QList<int> &columns)
+{
     beginResetModel();
-    m_groupColumn = column;
+    m_groupColumns = columns;
     rebuild();
     endResetModel();
 }
@@ -244,38 +330,101 @@ void GridRowsModel::setGroupSummaries(const QList<SummaryKind> &kinds)
     endResetModel();
 }
 
+void GridRowsModel::setGroupSummaryFormat(int column, const SummaryFormat &format)
+{
+    beginResetModel();
+    m_summaryFormats.insert(column, format);
+    endResetModel();
+}
+
+void GridRowsModel::setGroupRowSummaries(const QList<GroupRowSummary> &items)
+{
+    beginResetModel();
+    m_rowSummaries = items;
+    endResetModel();
+}
+
 void GridRowsModel::rebuild()
 {
-    m_groups.clear();
-    if (m_groupColumn < 0)
-        return;
+    m_nodes.clear();
+    Node root;
+    root.rows.reserve(m_rows->rowCount());
+    for (int r = 0; r < m_rows->rowCount(); ++r)
+        root.rows << r;
+    m_nodes.append(root);
+    if (!m_groupColumns.isEmpty())
+        split(0);
+}
+
+// Splits a node's rows into the groups of the next level, in ascending order
+// of their values; each group keeps its rows in the filter model's order.
+void GridRowsModel::split(int node)
+{
+    const int level = m_nodes[node].level + 1;
+    const int column = m_groupColumns.at(level);
     QHash<QString, int> byValue;
-    for (int r = 0; r < m_rows->rowCount(); ++r) {
-        const QString value = m_rows->index(r, m_groupColumn).data(Qt::DisplayRole).toString().trimmed();
+    QList<Node> groups;
+    for (int r : std::as_const(m_nodes[node].rows)) {
+        const QString value = m_rows->index(r, column).data(Qt::DisplayRole).toString().trimmed();
         auto it = byValue.find(value);
         if (it == byValue.end()) {
-            it = byValue.insert(value, int(m_groups.size()));
-            m_groups.append({value, {}});
+            it = byValue.insert(value, int(groups.size()));
+            Node g;
+            g.value = value;
+            g.level = level;
+            g.parent = node;
+            groups.append(g);
         }
-        m_groups[*it].rows << r;
+        groups[*it].rows << r;
     }
-    std::stable_sort(m_groups.begin(), m_groups.end(), [](const Group &a, const Group &b) {
+    std::stable_sort(groups.begin(), groups.end(), [](const Node &a, const Node &b) {
         return QString::compare(a.value, b.value, Qt::CaseInsensitive) < 0;
     });
+    for (int i = 0; i < groups.size(); ++i) {
+        groups[i].rowInParent = i;
+        const int id = int(m_nodes.size());
+        m_nodes.append(groups[i]);
+        m_nodes[node].children << id;
+        if (level + 1 < m_groupColumns.size())
+            split(id);
+    }
+}
+
+int GridRowsModel::groupNode(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return 0;
+    const Node &in = m_nodes.at(int(index.internalId()));
+    return in.children.isEmpty() ? -1 : in.children.value(index.row(), -1);
 }
 
 bool GridRowsModel::isGroupRow(const QModelIndex &index) const
 {
-    return m_groupColumn >= 0 && index.isValid() && index.internalId() == 0;
+    return index.isValid() && groupNode(index) > 0;
+}
+
+int GridRowsModel::groupLevel(const QModelIndex &index) const
+{
+    const int node = index.isValid() ? groupNode(index) : -1;
+    return node > 0 ? m_nodes.at(node).level : -1;
+}
+
+int GridRowsModel::groupRowCount(const QModelIndex &index) const
+{
+    const int node = index.isValid() ? groupNode(index) : -1;
+    return node > 0 ? int(m_nodes.at(node).rows.size()) : 0;
+}
+
+int GridRowsModel::groupCount() const
+{
+    return m_groupColumns.isEmpty() ? 0 : int(m_nodes.at(0).children.size());
 }
 
 int GridRowsModel::filterRow(const QModelIndex &index) const
 {
     if (!index.isValid() || isGroupRow(index))
         return -1;
-    if (m_groupColumn < 0)
-        return index.row();
-    return m_groups.value(int(index.internalId()) - 1).rows.value(index.row(), -1);
+    return m_nodes.at(int(index.internalId())).rows.value(index.row(), -1);
 }
 
 QModelIndex GridRowsModel::toFilter(const QModelIndex &index) const
@@ -288,27 +437,31 @@ QModelIndex GridRowsModel::index(int row, int column, const QModelIndex &parent)
 {
     if (row < 0 || column < 0 || column >= columnCount() || row >= rowCount(parent))
         return {};
-    if (!parent.isValid())
-        return createIndex(row, column, quintptr(0));
-    return createIndex(row, column, quintptr(parent.row() + 1));
+    return createIndex(row, column, quintptr(parent.isValid() ? groupNode(parent) : 0));
 }
 
 QModelIndex GridRowsModel::parent(const QModelIndex &child) const
 {
-    if (!child.isValid() || m_groupColumn < 0 || child.internalId() == 0)
+    const int in = child.isValid() ? int(child.internalId()) : 0;
+    if (in <= 0)
         return {};
-    return createIndex(int(child.internalId()) - 1, 0, quintptr(0));
+    const Node &node = m_nodes.at(in);
+    return createIndex(node.rowInParent, 0, quintptr(node.parent));
 }
 
 int GridRowsModel::rowCount(const QModelIndex &parent) const
 {
-    if (m_groupColumn < 0)
-        return parent.isValid() ? 0 : m_rows->rowCount();
-    if (!parent.isValid())
-        return int(m_groups.size());
-    if (parent.internalId() == 0 && parent.column() == 0)
-        return int(m_groups.value(parent.row()).rows.size());
-    return 0;
+    if (parent.isValid() && parent.column() != 0)
+        return 0;
+    const int node = parent.isValid() ? groupNode(parent) : 0;
+    if (node < 0)
+        return 0;
+    const Node &n = m_nodes.at(node);
+    // Only a group of the last level (or the root without grouping) holds
+    // data rows.
+    if (!n.children.isEmpty())
+        return int(n.children.size());
+    return n.level + 1 == m_groupColumns.size() ? int(n.rows.size()) : 0;
 }
 
 int GridRowsModel::columnCount(const QModelIndex &) const
@@ -316,24 +469,60 @@ int GridRowsModel::columnCount(const QModelIndex &) const
     return m_rows->columnCount();
 }
 
+QString GridRowsModel::columnSummary(int node, int column, SummaryKind kind, const SummaryFormat &format) const
+{
+    QList<QVariant> values;
+    for (int r : m_nodes.at(node).rows) {
+        const QModelIndex cell = m_rows->index(r, column);
+        const QVariant edit = cell.data(Qt::EditRole);
+        values << (numberOf(edit) && edit.typeId() != QMetaType::QString ? edit : cell.data(Qt::DisplayRole));
+    }
+    return GridSummaryText(kind, values, format);
+}
+
+QString GridRowsModel::groupText(int node) const
+{
+    const Node &g = m_nodes.at(node);
+    const int column = m_groupColumns.at(g.level);
+    QString text = m_rows->headerData(column, Qt::Horizontal).toString() + QStringLiteral(" : ") + g.value;
+    const SummaryKind first = m_summaries.value(0, SummaryKind::None);
+    if (m_rowSummaries.isEmpty()) {
+        if (first == SummaryKind::None)
+            return text + QStringLiteral(" (%1)").arg(g.rows.size());
+    } else {
+        QStringList parts;
+        for (const GroupRowSummary &s : m_rowSummaries) {
+            if (!s.levels.isEmpty() && !s.levels.contains(g.level))
+                continue;
+            const QString part = columnSummary(node, s.column, s.kind, s.format);
+            if (!part.isEmpty())
+                parts << part;
+        }
+        if (!parts.isEmpty())
+            text += QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    // A summary aligned with the first column follows the group's value.
+    if (first != SummaryKind::None) {
+        const QString summary = columnSummary(node, 0, first, m_summaryFormats.value(0));
+        if (!summary.isEmpty())
+            text += QLatin1Char(' ') + summary;
+    }
+    return text;
+}
+
 QVariant GridRowsModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (isGroupRow(index)) {
-        const Group &g = m_groups.at(index.row());
+    const int node = groupNode(index);
+    if (node > 0) {
         if (role == Qt::DisplayRole) {
-            if (index.column() == 0) {
-                const QString caption = m_rows->headerData(m_groupColumn, Qt::Horizontal).toString();
-                return QStringLiteral("%1 : %2 (%3)").arg(caption, g.value).arg(g.rows.size());
-            }
+            if (index.column() == 0)
+                return groupText(node);
             const SummaryKind kind = m_summaries.value(index.column(), SummaryKind::None);
             if (kind == SummaryKind::None)
                 return {};
-            QList<QVariant> values;
-            for (int r : g.rows)
-                values << m_rows->index(r, index.column()).data(Qt::DisplayRole);
-            return GridSummaryText(kind, values);
+            return columnSummary(node, index.column(), kind, m_summaryFormats.value(index.column()));
         }
         if (role == Qt::FontRole) {
             QFont bold;

@@ -6,14 +6,22 @@
 //    and the header value filters (one value, blanks, non-blanks or a custom
 //    operator), all compared case-blind on the shown text without
 //    surrounding blanks.
-//  - GridRowsModel shows the filtered rows flat or grouped by one column:
-//    one group row per value ("caption : value (count)") with its rows
-//    below; a group row can show the group's summary of each column.
+//  - GridRowsModel shows the filtered rows flat or grouped by one or more
+//    columns, level within level: one group row per value ("caption :
+//    value (count)") with its rows or the next level's groups below. A
+//    group row can show summaries of its rows after its value (each on the
+//    levels it names) and the group's summary of each column, aligned.
+//  - A summary reads through its format: a number pattern as the print
+//    texts write them ("#,##0", "#,#0 건", "- # 건") and a hook that may
+//    rework the formatted text.
 
 #include <QAbstractItemModel>
 #include <QHash>
 #include <QSortFilterProxyModel>
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 namespace gw {
 
@@ -31,6 +39,35 @@ bool GridValueIsTrue(const QVariant &value);
 // The summary of values ("#,##0" for whole numbers, two decimals else;
 // Count counts every row). Empty for None.
 QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values);
+
+// A number through a pattern: literal text around one run of "#", "0", ","
+// and "." ("0" a digit always shown, "#" a digit shown when significant, a
+// "," anywhere in the run separates thousands, the places after "." give
+// the decimals). "#" alone shows nothing for 0; "#,##0 건" shows "1,234 건".
+QString GridFormatNumber(const QString &pattern, double value);
+
+// How a summary reads. Without a pattern the default text of
+// GridSummaryText; the hook (when set) gets the formatted text and returns
+// what is shown.
+struct SummaryFormat {
+    QString pattern;
+    std::function<QString(const QString &)> hook;
+};
+
+// The value of a summary (none when no value is a number; Count counts
+// every row).
+std::optional<double> GridSummaryValue(SummaryKind kind, const QList<QVariant> &values);
+QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values, const SummaryFormat &format);
+
+// A summary a group row shows after its value, in parentheses: of the rows
+// of the group, on the grouping levels given (0 the outermost; empty every
+// level).
+struct GroupRowSummary {
+    int column = 0;
+    SummaryKind kind = SummaryKind::Count;
+    SummaryFormat format;
+    QList<int> levels;
+};
 
 class GridFilterModel : public QSortFilterProxyModel {
     Q_OBJECT
@@ -80,13 +117,27 @@ public:
 
     // -1: no grouping.
     void setGroupColumn(int column);
-    int groupColumn() const { return m_groupColumn; }
-    // Group rows show these summaries per column (empty list: none).
+    // The grouping levels, outermost first (empty: no grouping).
+    void setGroupColumns(const QList<int> &columns);
+    const QList<int> &groupColumns() const { return m_groupColumns; }
+    // The outermost grouping column; -1 without grouping.
+    int groupColumn() const { return m_groupColumns.value(0, -1); }
+    // Group rows show these summaries per column, aligned with the columns
+    // (empty list: none), each through its column's format.
     void setGroupSummaries(const QList<SummaryKind> &kinds);
+    void setGroupSummaryFormat(int column, const SummaryFormat &format);
+    // Summaries after the group's value; without any (and without an
+    // aligned summary in the first column) a group row shows its plain count.
+    void setGroupRowSummaries(const QList<GroupRowSummary> &items);
     bool isGroupRow(const QModelIndex &index) const;
+    // The grouping level of a group row (0 the outermost); -1 for a data row.
+    int groupLevel(const QModelIndex &index) const;
+    // The data rows under a group row (every level below it).
+    int groupRowCount(const QModelIndex &index) const;
     // The filter model row of a data row; -1 for a group row.
     int filterRow(const QModelIndex &index) const;
-    int groupCount() const { return int(m_groups.size()); }
+    // The groups of the outermost level.
+    int groupCount() const;
 
     QModelIndex index(int row, int column, const QModelIndex &parent = {}) const override;
     QModelIndex parent(const QModelIndex &child) const override;
@@ -102,17 +153,30 @@ public:
     void setCheckColumns(const QList<int> &columns) { m_checkColumns = columns; }
 
 private:
-    struct Group {
+    // Node 0 is the root (every filtered row); the others are groups. An
+    // index's internal id is the node it lies in: its row is that node's
+    // child group, or on the last level its data row.
+    struct Node {
         QString value;
-        QList<int> rows; // filter model rows
+        int level = -1;
+        int parent = 0;
+        int rowInParent = 0;
+        QList<int> children; // group nodes of the next level
+        QList<int> rows;     // filter model rows, every level below
     };
     void rebuild();
+    void split(int node);
+    int groupNode(const QModelIndex &index) const;
+    QString groupText(int node) const;
+    QString columnSummary(int node, int column, SummaryKind kind, const SummaryFormat &format) const;
     QModelIndex toFilter(const QModelIndex &index) const;
 
     GridFilterModel *m_rows;
-    int m_groupColumn = -1;
+    QList<int> m_groupColumns;
     QList<SummaryKind> m_summaries;
-    QList<Group> m_groups;
+    QHash<int, SummaryFormat> m_summaryFormats;
+    QList<GroupRowSummary> m_rowSummaries;
+    QList<Node> m_nodes;
     QList<int> m_checkColumns;
 };
 

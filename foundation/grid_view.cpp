@@ -270,7 +270,11 @@ void GridTree::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Minus && currentIndex().isValid()) {
-        const QModelIndex i = currentIndex().parent().isValid() ? currentIndex().parent() : currentIndex();
+        // An open group closes itself; a data row (or a closed group) its
+        // enclosing group.
+        const QModelIndex current = currentIndex().siblingAtColumn(0);
+        const bool openGroup = m_view->rowsModel()->isGroupRow(current) && isExpanded(current);
+        const QModelIndex i = openGroup || !current.parent().isValid() ? current : current.parent();
         collapse(i.siblingAtColumn(0));
         setCurrentIndex(i);
         return;
@@ -356,9 +360,7 @@ GridTableView::GridTableView(GridViewKind kind, QWidget *parent)
     connect(m_tree->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { refreshStrips(); });
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         if (groupColumn() >= 0) {
-            // Group rows read across the row unless they show summaries.
-            for (int r = 0; r < m_rows->rowCount(); ++r)
-                m_tree->setFirstColumnSpanned(r, {}, !m_groupFooters);
+            spanGroupRows({});
             m_tree->expandAll();
         }
         refreshStrips();
@@ -510,10 +512,28 @@ void GridTableView::refreshStrips()
 
 void GridTableView::groupBy(int column)
 {
-    m_rows->setGroupColumn(column);
-    m_tree->setRootIsDecorated(column >= 0);
-    if (column >= 0)
+    groupBy(column >= 0 ? QList<int>{column} : QList<int>{});
+}
+
+void GridTableView::groupBy(const QList<int> &columns)
+{
+    m_rows->setGroupColumns(columns);
+    m_tree->setRootIsDecorated(!columns.isEmpty());
+    if (!columns.isEmpty())
         m_tree->expandAll();
+}
+
+// Group rows read across the row unless they show summaries aligned with
+// the columns; every level alike.
+void GridTableView::spanGroupRows(const QModelIndex &parent)
+{
+    for (int r = 0; r < m_rows->rowCount(parent); ++r) {
+        const QModelIndex row = m_rows->index(r, 0, parent);
+        if (!m_rows->isGroupRow(row))
+            return;
+        m_tree->setFirstColumnSpanned(r, parent, !m_groupFooters);
+        spanGroupRows(row);
+    }
 }
 
 void GridTableView::expandAll()
@@ -551,6 +571,21 @@ void GridTableView::setGroupFootersVisible(bool on)
     m_rows->setGroupSummaries(groupSummaryList());
 }
 
+void GridTableView::setSummaryFormat(int column, SummaryPlace place, const SummaryFormat &format)
+{
+    if (place == SummaryPlace::Group) {
+        m_rows->setGroupSummaryFormat(column, format);
+        return;
+    }
+    m_footerFormats.insert(column, format);
+    m_footer->update();
+}
+
+void GridTableView::setGroupRowSummaries(const QList<GroupRowSummary> &items)
+{
+    m_rows->setGroupRowSummaries(items);
+}
+
 void GridTableView::setSummary(int column, SummaryKind kind)
 {
     m_summaries.insert(column, kind);
@@ -564,9 +599,14 @@ QString GridTableView::footerText(int column) const
     if (kind == SummaryKind::None)
         return {};
     QList<QVariant> values;
-    for (int r = 0; r < m_filter->rowCount(); ++r)
-        values << m_filter->index(r, column).data(Qt::DisplayRole);
-    return GridSummaryText(kind, values);
+    for (int r = 0; r < m_filter->rowCount(); ++r) {
+        const QModelIndex cell = m_filter->index(r, column);
+        const QVariant edit = cell.data(Qt::EditRole);
+        const bool number = edit.typeId() == QMetaType::Int || edit.typeId() == QMetaType::LongLong
+                            || edit.typeId() == QMetaType::Double;
+        values << (number ? edit : cell.data(Qt::DisplayRole));
+    }
+    return GridSummaryText(kind, values, m_footerFormats.value(column));
 }
 
 // --- header filter drop-down ------------------------------------------------------------
@@ -684,8 +724,12 @@ QMenu *GridTableView::createHeaderMenu(int column)
     menu->addAction(menuText("Clear Sorting"), this, [this] { m_filter->sort(-1); })
         ->setEnabled(m_filter->sortColumn() >= 0);
     menu->addSeparator();
-    if (groupColumn() == column)
-        menu->addAction(menuText("Remove from grouping"), this, [this] { groupBy(-1); });
+    if (groupColumns().contains(column))
+        menu->addAction(menuText("Remove from grouping"), this, [this, column] {
+            QList<int> columns = groupColumns();
+            columns.removeAll(column);
+            groupBy(columns);
+        });
     else
         menu->addAction(menuText("Group By This Field"), this, [this, column] { groupBy(column); });
     QAction *box = menu->addAction(menuText("Group By Box"));

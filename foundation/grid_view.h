@@ -2,8 +2,9 @@
 // The grid layer: a grid (GridControl) holds one or more views; a table view
 // (GridTableView, also the banded kind with bands over its columns) shows the
 // rows of a data model through a filter (filter row and header value
-// filters), sorting, grouping by one column with group counts and group
-// summaries, expand and collapse, and a footer of column summaries. Its
+// filters), sorting, grouping by one or more columns (level within level)
+// with group counts and group summaries, expand and collapse, and a footer
+// of column summaries, each summary through its column's format. Its
 // texts come from ComponentText, so InstallKoreanTexts makes them Korean.
 //
 // Keys in the rows: Alt+Down opens the current column's header filter,
@@ -112,7 +113,10 @@ public:
 
     // --- grouping and summaries -------------------------------------------------
     void groupBy(int column);   // -1 removes the grouping
+    // Groups level within level, outermost first (empty: no grouping).
+    void groupBy(const QList<int> &columns);
     int groupColumn() const { return m_rows->groupColumn(); }
+    const QList<int> &groupColumns() const { return m_rows->groupColumns(); }
     void expandAll();
     void collapseAll();
     void setFooterVisible(bool on);
@@ -121,6 +125,12 @@ public:
     bool groupFootersVisible() const { return m_groupFooters; }
     void setSummary(int column, SummaryKind kind);
     SummaryKind summary(int column) const { return m_summaries.value(column, SummaryKind::None); }
+    // How a column's summary reads in the footer and in the group rows
+    // (aligned with the column).
+    enum class SummaryPlace { Footer, Group };
+    void setSummaryFormat(int column, SummaryPlace place, const SummaryFormat &format);
+    // Summaries a group row shows after its value (see GroupRowSummary).
+    void setGroupRowSummaries(const QList<GroupRowSummary> &items);
     // The footer's text of a column over the filtered rows.
     QString footerText(int column) const;
 
@@ -145,6 +155,7 @@ private:
     void applyPick(int column, int pick, const QString &value);
     void customFilter(int column);
     void refreshStrips();
+    void spanGroupRows(const QModelIndex &parent);
     QList<SummaryKind> groupSummaryList() const;
 
     GridViewKind m_kind;
@@ -165,6 +176,7 @@ private:
     QSet<int> m_noSort;
     QList<GridBand> m_bands;
     QHash<int, SummaryKind> m_summaries;
+    QHash<int, SummaryFormat> m_footerFormats;
     bool m_columnFiltering = true;
     bool m_filterBox = true;
     bool m_gridLines = true;

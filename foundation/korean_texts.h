@@ -17,6 +17,7 @@ enum class TextGroup {
     FilterBuilder,      // the dialog for composite filters
     GridMenu,           // header and footer menu
     Grid,               // grid messages, empty-grid and customization texts
+    Dialogs = 9,        // the holiday editor and the common dialog button captions
 };
 
 // Installs the Korean texts (idempotent).

@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/settings_files.h"
+#include "foundation/grid_models.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -12,12 +13,76 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace gw {
+
+namespace {
+
+// The result grid with a footer strip between its rows and its scroll bar;
+// the footer's texts stand under their columns.
+class FooterTable : public QTableWidget {
+public:
+    FooterTable(int columns, QWidget *parent) : QTableWidget(0, columns, parent)
+    {
+        m_footer = new Strip(this);
+        m_footer->setObjectName(QStringLiteral("DBGrid1Footer"));
+        m_footer->hide();
+    }
+    void setFooterTexts(const QHash<int, QString> &texts)
+    {
+        m_texts = texts;
+        m_footer->setVisible(!texts.isEmpty());
+        updateGeometries();
+        m_footer->update();
+    }
+    QString footerText(int column) const { return m_texts.value(column); }
+
+protected:
+    void updateGeometries() override
+    {
+        QTableWidget::updateGeometries();
+        const int height = m_footer->isHidden() ? 0 : fontMetrics().height() + 8;
+        if (viewportMargins().bottom() != height)
+            setViewportMargins(0, 0, 0, height);
+        const QRect vg = viewport()->geometry();
+        m_footer->setGeometry(vg.left(), vg.bottom() + 1, vg.width(), height);
+    }
+
+private:
+    class Strip : public QWidget {
+    public:
+        explicit Strip(FooterTable *table) : QWidget(table), m_table(table) {}
+
+    protected:
+        void paintEvent(QPaintEvent *) override
+        {
+            QPainter p(this);
+            p.fillRect(rect(), palette().window());
+            const QHeaderView *header = m_table->horizontalHeader();
+            for (auto it = m_table->m_texts.cbegin(); it != m_table->m_texts.cend(); ++it) {
+                if (header->isSectionHidden(it.key()))
+                    continue;
+                const QRect cell(header->sectionViewportPosition(it.key()) + 2, 2,
+                                 header->sectionSize(it.key()) - 4, height() - 4);
+                p.drawRect(cell.adjusted(0, 0, -1, -1));
+                p.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignRight | Qt::AlignVCenter, it.value());
+            }
+        }
+
+    private:
+        FooterTable *m_table;
+    };
+
+    Strip *m_footer;
+    QHash<int, QString> m_texts;
+};
+
+} // namespace
 
 SearchDialog::SearchDialog(const QString &name, const QString &caption, const QStringList &items,
                            const QStringList &columns, QWidget *parent)
@@ -66,7 +131,7 @@ SearchDialog::SearchDialog(const QString &name, const QString &caption, const QS
     top->addLayout(buttons);
     main->addLayout(top);
 
-    m_grid = new QTableWidget(0, columns.size(), this);
+    m_grid = new FooterTable(int(columns.size()), this);
     m_grid->setObjectName(QStringLiteral("DBGrid1"));
     m_grid->setHorizontalHeaderLabels(columns);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -164,6 +229,17 @@ void SearchDialog::choose(quint32 recno)
 void SearchDialog::clearList()
 {
     m_grid->setRowCount(0);
+    static_cast<FooterTable *>(m_grid)->setFooterTexts({});
+}
+
+void SearchDialog::setFooterCount(int column, const QString &pattern)
+{
+    m_footerCounts.insert(column, pattern);
+}
+
+QString SearchDialog::footerText(int column) const
+{
+    return static_cast<const FooterTable *>(m_grid)->footerText(column);
 }
 
 void SearchDialog::addRow(quint32 recno, const QStringList &values)
@@ -181,6 +257,10 @@ void SearchDialog::addRow(quint32 recno, const QStringList &values)
 void SearchDialog::showList(qint64 count, bool okEnabled)
 {
     m_message->setText(QStringLiteral("해당자료가 %1개 존재합니다.").arg(count));
+    QHash<int, QString> footer;
+    for (auto it = m_footerCounts.cbegin(); it != m_footerCounts.cend(); ++it)
+        footer.insert(it.key(), GridFormatNumber(it.value(), m_grid->rowCount()));
+    static_cast<FooterTable *>(m_grid)->setFooterTexts(footer);
     resize(width(), kListHeight);
     m_grid->show();
     m_grid->selectRow(0);

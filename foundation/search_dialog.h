@@ -7,6 +7,9 @@
 // "BitBtnCancel" (Esc). The chosen item is remembered per workstation as
 // the found option named after the dialog (its objectName).
 //
+// The grid can show counts of the listed rows under columns, in its footer
+// "DBGrid1Footer" (setFooterCount).
+//
 // A dialog supplies the grid's columns and search(), which ends in one of:
 // showMessage (nothing to choose), choose (one record: the dialog closes with
 // OK) or showList (several: the grid lists them).
@@ -14,6 +17,7 @@
 #include "foundation/key_preview.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QStringList>
 
 class QButtonGroup;
@@ -43,6 +47,10 @@ public:
     // Runs the search with the edit's text (Enter in the edit).
     void runSearch();
 
+    // The footer's text under a column while a list shows (empty without a
+    // count there).
+    QString footerText(int column) const;
+
     static constexpr int kCollapsedHeight = 142;
     static constexpr int kListHeight = 330;
 
@@ -64,6 +72,9 @@ protected:
     // enabled unless okEnabled is false.
     void showList(qint64 count, bool okEnabled = true);
     void setItemsEnabled(bool on);
+    // The count of listed rows under a column, through a number pattern
+    // ("#,#0 건").
+    void setFooterCount(int column, const QString &pattern);
 
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
@@ -79,6 +90,7 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
     bool m_blankAllowed = false;
+    QHash<int, QString> m_footerCounts;
 };
 
 } // namespace gw

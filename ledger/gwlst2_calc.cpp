@@ -78,6 +78,18 @@ TFormGWLST2Calc::TFormGWLST2Calc(gwdb::Cursor &month, QWidget *parent) : QDialog
     m_view->setSummary(Date, SummaryKind::Count);
     m_view->setSummary(Expense, SummaryKind::Sum);
     m_view->setSummary(Income, SummaryKind::Sum);
+    // Per group: the count "- # 건" and each sum marked "소계 " unless blank
+    // (a sum of 0 shows nothing); the footer: "#,##0 건" and "#,##0".
+    using Place = GridTableView::SummaryPlace;
+    const auto subtotal = [](const QString &text) {
+        return text.trimmed().isEmpty() ? QString() : QStringLiteral("소계 ") + text;
+    };
+    m_view->setSummaryFormat(Date, Place::Group, {QStringLiteral("- # 건"), {}});
+    m_view->setSummaryFormat(Expense, Place::Group, {QStringLiteral("#,### "), subtotal});
+    m_view->setSummaryFormat(Income, Place::Group, {QStringLiteral("#,###"), subtotal});
+    m_view->setSummaryFormat(Date, Place::Footer, {QStringLiteral("#,##0 건"), {}});
+    m_view->setSummaryFormat(Expense, Place::Footer, {QStringLiteral("#,##0"), {}});
+    m_view->setSummaryFormat(Income, Place::Footer, {QStringLiteral("#,##0"), {}});
     m_view->setGroupFootersVisible(true);
     m_view->setFooterVisible(true);
     m_view->groupBy(Summary);

@@ -210,8 +210,12 @@ void TFormGWUMainALL::buildLayout()
                       {QStringLiteral("전화번호"), ColPhone, 2},
                       {QStringLiteral("거래처계약상태"), ColClient, 2},
                       {QStringLiteral("입주일퇴거일"), ColMoveIn, 2}});
-    m_view->groupBy(ColKind);
+    // Kind of property, then designation; the kinds show their counts, the
+    // footer the total.
+    m_view->groupBy(QList<int>{ColKind, ColDesignation});
+    m_view->setGroupRowSummaries({{ColKind, SummaryKind::Count, {QStringLiteral("#,#0 건"), {}}, {0}}});
     m_view->setSummary(ColDate, SummaryKind::Count);
+    m_view->setSummaryFormat(ColDate, GridTableView::SummaryPlace::Footer, {QStringLiteral("#,#0 건"), {}});
     m_view->setFooterVisible(true);
     m_view->tree()->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_view->tree()->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -297,7 +301,7 @@ void TFormGWUMainALL::search()
             c.clearFilter();
         else
             c.setFilter(condition);
-        // The rows, grouped by kind and designation and sorted by deal.
+        // The rows; the grid groups them by kind and designation.
         QList<QStringList> rows;
         auto t = [&c](const char *f) { return cp949::decode(c.text(f)); };
         auto m = [&c](const char *f) { return cp949::decode(c.memo(f)).trimmed(); };

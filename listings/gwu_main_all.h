@@ -1,7 +1,8 @@
 #pragma once
 // TFormGWUMainALL "매물 현황": the overview of every property listing. A
 // search by contract status, phone and unit text fills an unbound grid,
-// grouped by kind of property with counts; the contract status of the
+// grouped by kind of property and then designation, the kinds and the
+// footer with counts "#,#0 건"; the contract status of the
 // ticked rows changes in one step; a row opens in the listing form.
 
 #include "data/table_framework.h"

@@ -67,6 +67,9 @@ TFormGWUMainSeek::TFormGWUMainSeek(QWidget *parent)
     row->addWidget(m_to);
     row->addStretch(1);
     static_cast<QVBoxLayout *>(layout())->insertWidget(1, period);
+    // The counts of the listed rows under "등록일자" and "물건구분".
+    setFooterCount(0, QStringLiteral("#,#0 건"));
+    setFooterCount(2, QStringLiteral("#,#0 건"));
 }
 
 TFormGWUMainSeek::~TFormGWUMainSeek() = default;

@@ -258,6 +258,65 @@ TEST_F(GridLayer, GroupingCountsFootersExpandAndCollapse)
     EXPECT_FALSE(view->tree()->isExpanded(first));
 }
 
+TEST(GridSummaryFormat, PatternsReadAsThePrintTextsWriteThem)
+{
+    const struct {
+        const char *pattern;
+        double value;
+        const char *text;
+    } cases[] = {
+        {"#,#0 건", 1234567, "1,234,567 건"}, {"#,#0 건", 0, "0 건"},    {"- # 건", 3, "- 3 건"},
+        {"#,###", 0, ""},                     {"#,### ", 6000, "6,000 "}, {"#,##0", -1500, "-1,500"},
+        {"0.00", 2.5, "2.50"},                {"#,##0.#", 1234.26, "1,234.3"}, {"건수", 5, "건수"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(GridFormatNumber(QString::fromUtf8(c.pattern), c.value), QString::fromUtf8(c.text)) << c.pattern;
+    // A hook sees the formatted text, blank included.
+    const SummaryFormat marked{QStringLiteral("#,###"), [](const QString &t) {
+                                   return t.isEmpty() ? QString() : QStringLiteral("소계 ") + t;
+                               }};
+    EXPECT_EQ(GridSummaryText(SummaryKind::Sum, {qint64(700), qint64(300)}, marked), QStringLiteral("소계 1,000"));
+    EXPECT_EQ(GridSummaryText(SummaryKind::Sum, {qint64(0)}, marked), QString());
+    EXPECT_EQ(GridSummaryText(SummaryKind::Count, {1, 2}, {QStringLiteral("#,#0 건"), {}}), QStringLiteral("2 건"));
+}
+
+TEST_F(GridLayer, NestedGroupsWithCountsOnTheLevelsNamed)
+{
+    // Regions 01..09 of the 이영희 rows, then by name.
+    view->findChild<QLineEdit *>(QStringLiteral("FilterRow1"))->setText(QStringLiteral("지역0?"));
+    view->findChild<QLineEdit *>(QStringLiteral("FilterRow0"))->setText(QStringLiteral("이"));
+    view->groupBy(QList<int>{Region, Name});
+    view->setGroupRowSummaries({{Region, SummaryKind::Count, {QStringLiteral("#,#0 건"), {}}, {0}},
+                                {Amount, SummaryKind::Sum, {QStringLiteral("합 #,##0"), {}}, {0, 1}}});
+    GridRowsModel *rows = view->rowsModel();
+    ASSERT_GT(rows->groupCount(), 0);
+    const QModelIndex region = rows->index(0, 0);
+    // 지역01 holds rows 0 and 40: only 이영희40 is left by the name filter.
+    EXPECT_EQ(region.data().toString(), QStringLiteral("지역 : 지역01 (1 건, 합 41,000)"));
+    ASSERT_EQ(rows->rowCount(region), 1);
+    const QModelIndex name = rows->index(0, 0, region);
+    EXPECT_EQ(rows->groupLevel(name), 1);
+    EXPECT_EQ(name.data().toString(), QStringLiteral("성명 : 이영희40 (합 41,000)"));
+    ASSERT_EQ(rows->rowCount(name), 1);
+    EXPECT_EQ(rows->index(0, Amount, name).data(Qt::EditRole).toLongLong(), 41000);
+    EXPECT_TRUE(view->tree()->isExpanded(name));
+
+    // "-" on an open inner group closes it, again on it closes its region.
+    view->tree()->setCurrentIndex(name);
+    press(Qt::Key_Minus);
+    EXPECT_FALSE(view->tree()->isExpanded(name));
+    EXPECT_TRUE(view->tree()->isExpanded(region));
+    press(Qt::Key_Minus);
+    EXPECT_FALSE(view->tree()->isExpanded(region));
+
+    // Removing the outer level from the header menu leaves the names.
+    std::unique_ptr<QMenu> menu(view->createHeaderMenu(Region));
+    for (QAction *a : menu->actions())
+        if (a->text() == QStringLiteral("그룹핑 해제"))
+            a->trigger();
+    EXPECT_EQ(view->groupColumns(), QList<int>{Name});
+}
+
 TEST_F(GridLayer, HeaderMenuSpeaksKorean)
 {
     QStringList texts;
@@ -294,6 +353,12 @@ TEST_F(GridLayer, HeaderMenuSpeaksKorean)
     EXPECT_EQ(ComponentText(TextGroup::FilterBuilder, "AND", 1), QStringLiteral("AND"));
     EXPECT_EQ(ComponentText(TextGroup::Grid, "Delete record?"), QStringLiteral("자료를 삭제하겠습니까?"));
     EXPECT_EQ(ComponentText(TextGroup::Editors, "Delete record?"), QStringLiteral("자료를 삭제 하시겠습니까?"));
+    // The holiday editor and dialog buttons are installed with the others.
+    EXPECT_EQ(ComponentText(TextGroup::Dialogs, "&Yes"), QStringLiteral("예(&Y)"));
+    EXPECT_EQ(ComponentText(TextGroup::Dialogs, "Pa&ge Setup..."), QStringLiteral("페이지 설정(&g)"));
+    EXPECT_EQ(ComponentText(TextGroup::Dialogs, "Name:"), QStringLiteral("이름 "));
+    EXPECT_EQ(ComponentText(TextGroup::Dialogs, "Name:", 1), QStringLiteral("이름"));
+    EXPECT_EQ(ComponentText(TextGroup::Dialogs, "&Options..."), QStringLiteral("옵션(&O)..."));
 }
 
 TEST_F(GridLayer, SaveGridToExcelForcesXlsxAndOpensThatFile)

@@ -61,12 +61,15 @@ TEST_F(MonthSummary, GroupsCountsSumsAndTheWorkbook)
         GridTableView *view = calc.view();
         GridRowsModel *rows = view->rowsModel();
         ASSERT_EQ(rows->groupCount(), 2);
-        EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("적요 : 교통 (1)"));
-        EXPECT_EQ(rows->index(1, 0).data().toString(), QStringLiteral("적요 : 식대 (3)"));
-        EXPECT_EQ(rows->index(1, TFormGWLST2Calc::Expense).data().toString(), QStringLiteral("6,000"));
-        // A group without income shows no income sum.
+        // The count under "날짜" follows the group's value; sums as subtotals.
+        EXPECT_EQ(rows->index(0, 0).data().toString(), QStringLiteral("적요 : 교통 - 1 건"));
+        EXPECT_EQ(rows->index(1, 0).data().toString(), QStringLiteral("적요 : 식대 - 3 건"));
+        EXPECT_EQ(rows->index(1, TFormGWLST2Calc::Expense).data().toString(), QStringLiteral("소계 6,000 "));
+        EXPECT_EQ(rows->index(0, TFormGWLST2Calc::Income).data().toString(), QStringLiteral("소계 500"));
+        // A group without income (a sum of 0) shows no income subtotal.
         EXPECT_EQ(rows->index(1, TFormGWLST2Calc::Income).data().toString(), QString());
-        EXPECT_EQ(view->footerText(TFormGWLST2Calc::Date), QStringLiteral("4"));
+        EXPECT_EQ(rows->index(0, TFormGWLST2Calc::Expense).data().toString(), QString());
+        EXPECT_EQ(view->footerText(TFormGWLST2Calc::Date), QStringLiteral("4 건"));
         EXPECT_EQ(view->footerText(TFormGWLST2Calc::Expense), QStringLiteral("6,000"));
         EXPECT_EQ(view->footerText(TFormGWLST2Calc::Income), QStringLiteral("500"));
 
@@ -84,4 +87,9 @@ TEST_F(MonthSummary, GroupsCountsSumsAndTheWorkbook)
     for (const char *date : {"2024.05.02", "2024.05.03", "2024.05.04", "2024.05.05"})
         EXPECT_TRUE(dates.contains(QLatin1String(date))) << date;
     EXPECT_FALSE(dates.contains(QStringLiteral("2024.06.01")));
+    // The groups and the footer as the grid shows them.
+    EXPECT_TRUE(dates.contains(QStringLiteral("적요 : 식대 - 3 건")));
+    const QJsonArray footer = rows.last().toArray();
+    EXPECT_EQ(footer[0].toObject()["v"].toString(), QStringLiteral("4 건"));
+    EXPECT_EQ(footer[2].toObject()["v"].toString(), QStringLiteral("6,000"));
 }

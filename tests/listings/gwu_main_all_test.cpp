@@ -11,6 +11,7 @@
 #include "foundation/grid_view.h"
 #include "tests/listings/gwu_fixture.h"
 #include "tests/support/focused.h"
+#include "tests/support/xlsxread.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -92,9 +93,9 @@ TEST_F(GwuOverview, GroupsCountsAndTheFifteenRowRule)
     EXPECT_EQ(rows()->rowCount(), 16);
     EXPECT_FALSE(form->groupsExpanded());
     EXPECT_EQ(view->rowsModel()->groupCount(), 2);
-    EXPECT_EQ(view->footerText(Col::ColDate), QStringLiteral("16"));
+    EXPECT_EQ(view->footerText(Col::ColDate), QStringLiteral("16 건"));
     const QString group = view->rowsModel()->index(0, 0).data().toString();
-    EXPECT_TRUE(group.endsWith(QStringLiteral("(8)"))) << group.toStdString();
+    EXPECT_TRUE(group.endsWith(QStringLiteral("(8 건)"))) << group.toStdString();
     // Rows come grouped by kind, then designation.
     EXPECT_EQ(cell(0, Col::ColKind), QStringLiteral("빌라"));
     EXPECT_LE(cell(0, Col::ColDesignation), cell(7, Col::ColDesignation));
@@ -121,6 +122,59 @@ TEST_F(GwuOverview, GroupsCountsAndTheFifteenRowRule)
     typeAndSearch("cxTextEdit_GWU12", QString());
     EXPECT_EQ(rows()->rowCount(), 1);
     EXPECT_TRUE(form->groupsExpanded());
+}
+
+TEST_F(GwuOverview, KindThenDesignationWithCountsInTheGridAndTheWorkbook)
+{
+    // Waiting listings: 아파트 in 단지B (3) and 단지A (2), 빌라 in 단지C (1).
+    const QList<std::pair<const char *, const char *>> listings = {
+        {"아파트", "단지B"}, {"아파트", "단지A"}, {"빌라", "단지C"}, {"아파트", "단지B"},
+        {"아파트", "단지A"}, {"아파트", "단지B"}};
+    QList<QList<QPair<QString, QString>>> rowsIn;
+    for (int i = 0; i < listings.size(); ++i)
+        rowsIn << QList<QPair<QString, QString>>{{QStringLiteral("GWU01"), QStringLiteral("6101020%1").arg(i)},
+                                                 {QStringLiteral("GWU10"), QStringLiteral("2026.02.0%1").arg(i + 1)},
+                                                 {QStringLiteral("GWU80"), QString::fromUtf8(listings[i].first)},
+                                                 {QStringLiteral("GWU11"), QString::fromUtf8(listings[i].second)},
+                                                 {QStringLiteral("GWU90"), QStringLiteral("N")}};
+    appendListings(rowsIn);
+    openForm(QStringLiteral("N"));
+    GridRowsModel *model = form->view()->rowsModel();
+    ASSERT_EQ(model->groupCount(), 2);
+    const QModelIndex villas = model->index(0, 0);
+    const QModelIndex flats = model->index(1, 0);
+    EXPECT_EQ(villas.data().toString(), QStringLiteral("물건구분 : 빌라 (1 건)"));
+    EXPECT_EQ(flats.data().toString(), QStringLiteral("물건구분 : 아파트 (5 건)"));
+    // The second level: designations in order, without counts of their own.
+    ASSERT_EQ(model->rowCount(flats), 2);
+    const QModelIndex a = model->index(0, 0, flats);
+    const QModelIndex b = model->index(1, 0, flats);
+    EXPECT_EQ(model->groupLevel(a), 1);
+    EXPECT_EQ(a.data().toString(), QStringLiteral("부동산표시 : 단지A"));
+    EXPECT_EQ(b.data().toString(), QStringLiteral("부동산표시 : 단지B"));
+    EXPECT_EQ(model->groupRowCount(b), 3);
+    ASSERT_EQ(model->rowCount(b), 3);
+    EXPECT_FALSE(model->isGroupRow(model->index(0, 0, b)));
+    EXPECT_EQ(model->index(0, Col::ColDesignation, b).data().toString(), QStringLiteral("단지B"));
+    EXPECT_EQ(form->view()->footerText(Col::ColDate), QStringLiteral("6 건"));
+
+    // The workbook reads as the grid: both levels, then the footer's count
+    // under "등록일자".
+    const QString file = folders.programFolder() + QStringLiteral("overview");
+    prompts.answerFile(file);
+    ASSERT_TRUE(SaveGridToExcel(*form->findChild<GridControl *>(QStringLiteral("cxGridGWU")), false));
+    const QJsonArray sheet = testsupport::readXlsx(file + QStringLiteral(".xlsx"))["rows"].toArray();
+    QStringList first;
+    for (const auto &row : sheet)
+        first << row.toArray()[0].toObject()["v"].toString();
+    ASSERT_EQ(sheet.size(), 1 + 2 + 3 + 6 + 1);
+    EXPECT_EQ(first.mid(1, 3), QStringList({QStringLiteral("물건구분 : 빌라 (1 건)"),
+                                             QStringLiteral("부동산표시 : 단지C"), QStringLiteral("False")}));
+    EXPECT_EQ(first.at(4), QStringLiteral("물건구분 : 아파트 (5 건)"));
+    EXPECT_EQ(first.at(5), QStringLiteral("부동산표시 : 단지A"));
+    EXPECT_EQ(first.at(8), QStringLiteral("부동산표시 : 단지B"));
+    EXPECT_EQ(sheet[0].toArray()[1].toObject()["v"].toString(), QStringLiteral("등록일자"));
+    EXPECT_EQ(sheet.last().toArray()[1].toObject()["v"].toString(), QStringLiteral("6 건"));
 }
 
 TEST_F(GwuOverview, PhoneSearchSwitchesToEveryStatusAndComparesFullOrTailKeys)

@@ -1,6 +1,7 @@
 // The listing quick search typed into its fields: the condition's
 // precedence (the period limits only the designation), phone keys full and
-// tail, a single hit taken at once, an empty text listing the period.
+// tail, a single hit taken at once, an empty text listing the period, the
+// footer's counts under the listed rows.
 #include "listings/gwu_seek.h"
 
 #include "listings/gwu_rules.h"
@@ -96,6 +97,14 @@ TEST_F(GwuSeek, ThePeriodLimitsOnlyTheDesignation)
                   EXPECT_EQ(d->height(), TFormGWUMainSeek::kSeekListHeight);
                   EXPECT_EQ(d->findChild<QLabel *>(QStringLiteral("LabelRet"))->text(),
                             QStringLiteral("해당자료가 3개 존재합니다."));
+                  // The grid's footer counts the listed rows under "등록일자" and "물건구분".
+                  auto *grid = d->findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+                  EXPECT_TRUE(d->findChild<QWidget *>(QStringLiteral("DBGrid1Footer"))->isVisible());
+                  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("등록일자"));
+                  EXPECT_EQ(grid->horizontalHeaderItem(2)->text(), QStringLiteral("물건구분"));
+                  EXPECT_EQ(d->footerText(0), QStringLiteral("3 건"));
+                  EXPECT_EQ(d->footerText(2), QStringLiteral("3 건"));
+                  EXPECT_EQ(d->footerText(1), QString());
                   QTest::keyClick(FocusedIn(d), Qt::Key_F12);
               }),
               QDialog::Accepted);
