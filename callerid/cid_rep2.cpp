@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -138,6 +139,14 @@ bool TFormCIDRep2::previewKeyPress(QKeyEvent *event)
     if (target->isEnabled())
         target->click();
     return true;
+}
+
+void TFormCIDRep2::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A tool window in the screen's centre, whatever opened it.
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 
 void TFormCIDRep2::done(int result)

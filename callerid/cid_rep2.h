@@ -28,6 +28,7 @@ public:
 
 protected:
     bool previewKeyPress(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void done(int result) override;
 
 private:

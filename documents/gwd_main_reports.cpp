@@ -5,6 +5,7 @@
 #include "documents/doc_lines.h"
 #include "documents/gwd_prt01.h"
 #include "documents/gwscope03.h"
+#include "foundation/gwscope01.h"
 #include "core/clock.h"
 #include "core/cp949.h"
 #include "core/ini_file.h"
@@ -21,7 +22,7 @@ namespace gw {
 
 namespace {
 
-// The period dialog; false when cancelled.
+// The issue history's period dialog; false when cancelled.
 bool askPeriod(bool nameAllowed, TFormGWScope03 &scope)
 {
     scope.NameAllowed = nameAllowed;
@@ -29,14 +30,15 @@ bool askPeriod(bool nameAllowed, TFormGWScope03 &scope)
 }
 
 // A second party table in GWD01 order and a second line table filtered to
-// the period, in LST01 order on its first line.
-void openPeriodTables(DataTable &parties, DataTable &lines, const TFormGWScope03 &scope)
+// the period (from .. to as the period dialogs give them), in LST01 order on
+// its first line.
+void openPeriodTables(DataTable &parties, DataTable &lines, const QString &from, const QString &to)
 {
     OpenDocumentTable(parties);
     parties.cursor().setOrder(QByteArrayLiteral("GWD01"));
     OpenDocumentLineTable(lines);
     lines.cursor().setOrder(0);
-    lines.cursor().setFilter(DateKeyBetween(scope.DateFrom, scope.DateTo));
+    lines.cursor().setFilter(DateKeyBetween(from, to));
     lines.cursor().setOrder(QByteArrayLiteral("LST01"));
     lines.cursor().first();
 }
@@ -64,7 +66,7 @@ void TFormDocMain::printIssueHistory()
     } restore{parties, lines, this};
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
-        openPeriodTables(parties, lines, scope);
+        openPeriodTables(parties, lines, scope.DateFrom, scope.DateTo);
     } catch (...) {
         QApplication::restoreOverrideCursor();
         throw;
@@ -83,8 +85,9 @@ void TFormDocMain::exportPeriod()
 {
     if (!isBrowsing() || !checkRight(QStringLiteral("PRT")))
         return;
-    TFormGWScope03 scope(this);
-    if (!askPeriod(false, scope))
+    // A day, a month, a range or every period ("전  체").
+    TFormGWScope01 scope(this);
+    if (prompts().execDialog(&scope) != QDialog::Accepted)
         return;
     DataTable parties;
     DataTable lines;
@@ -96,7 +99,7 @@ void TFormDocMain::exportPeriod()
             b.close();
         }
     } close{parties, lines};
-    openPeriodTables(parties, lines, scope);
+    openPeriodTables(parties, lines, scope.DateFrom, scope.DateTo);
     gwdb::Cursor &line = lines.cursor();
     if (line.eof()) {
         ShowInfoMessage(QStringLiteral("해당자료가 없습니다. 확인요망"));

@@ -1,7 +1,6 @@
 #pragma once
 // TFormGWScope03: the range of the issue history - a day, a month or a
 // date range - and optionally a business name the parties must contain.
-// The period export uses it without the name.
 
 #include "foundation/key_preview.h"
 

@@ -1,4 +1,4 @@
-#include "ledger/gwscope01.h"
+#include "foundation/gwscope01.h"
 
 #include "core/clock.h"
 #include "core/cp949.h"

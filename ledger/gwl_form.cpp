@@ -86,7 +86,7 @@ void LedgerForm::showEvent(QShowEvent *event)
     RecordForm::showEvent(event);
 }
 
-int LedgerForm::execModal(bool storePosition, bool stayOnTop)
+int LedgerForm::execModal(bool storePosition, bool stayOnTop, const QWidget *centreOn)
 {
     LedgerHost host(this, [this, storePosition] {
         if (isEditing())
@@ -100,6 +100,10 @@ int LedgerForm::execModal(bool storePosition, bool stayOnTop)
     if (stayOnTop)
         host.setWindowFlag(Qt::WindowStaysOnTopHint);
     RestoreFormPosition(&host, objectName(), m_defaultTop, m_defaultLeft, false);
+    if (centreOn) {
+        host.adjustSize();
+        host.move(centreOn->window()->geometry().center() - QPoint(host.width() / 2, host.height() / 2));
+    }
     const int result = prompts().execDialog(&host);
     m_host = nullptr;
     // The form belongs to its opener again, not to the dialog.

@@ -33,7 +33,9 @@ public:
     // Runs the form modally in a dialog through prompts(); the position is
     // restored (and stored on close when storePosition). Returns the
     // dialog's result.
-    int execModal(bool storePosition, bool stayOnTop);
+    // centreOn: the dialog opens centred on that window (else where it was
+    // stored, or at the form's default place).
+    int execModal(bool storePosition, bool stayOnTop, const QWidget *centreOn = nullptr);
 
     QTableView *grid() const { return m_grid; }
     // The grid's current record (0: none).

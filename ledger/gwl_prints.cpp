@@ -1,6 +1,6 @@
 #include "ledger/gwl_prints.h"
 
-#include "ledger/gwscope01.h"
+#include "foundation/gwscope01.h"
 #include "core/clock.h"
 #include "core/cp949.h"
 #include "core/number_routines.h"

@@ -4,6 +4,8 @@
 #include "ledger/gwl_prints.h"
 #include "core/action.h"
 #include "core/cp949.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
 #include "data/tables_accounts.h"
 #include "data/tables_customer.h"
 #include "engine/cursor.h"
@@ -12,6 +14,8 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
+
+#include <utility>
 
 namespace gw {
 
@@ -36,8 +40,15 @@ void TFormGWLRep8::showEvent(QShowEvent *event)
         }
     });
     TFormGWScope01::showEvent(event);
-    if (QScreen *screen = this->screen())
-        move(screen->availableGeometry().center() - rect().center());
+    // Where it was left last time (restored with the period dialog's
+    // placement); the first time in the screen's centre.
+    const bool stored = !IniFile(FindPath(ProgramFolder(), QStringLiteral("LOG/QNPOSITION.INI")))
+                             .readString(objectName(), QStringLiteral("TOP"))
+                             .trimmed()
+                             .isEmpty();
+    if (!stored && !std::exchange(m_placed, true))
+        if (QScreen *screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
 }
 
 void TFormGWLRep8::BuildSelection(QString &title, Condition &selection)

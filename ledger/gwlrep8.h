@@ -3,9 +3,10 @@
 // cash book (never the general book) in a day, month or range, printed by
 // date with each entry's customer (TGWLPrt8). The period choices are those
 // of the period dialog without "전  체"; OK (or F12) prints and the dialog
-// stays open for another print; Esc closes it.
+// stays open for another print; Esc closes it. It opens where it was
+// closed last time (the first time centred on the screen).
 
-#include "ledger/gwscope01.h"
+#include "foundation/gwscope01.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
 
@@ -27,6 +28,7 @@ protected:
 private:
     DataTable m_book;
     DataTable m_customers;
+    bool m_placed = false;
 };
 
 } // namespace gw

@@ -4,7 +4,7 @@
 #include "ledger/gwl_prints.h"
 #include "ledger/gwlst2_calc.h"
 #include "ledger/gwlst3_main.h"
-#include "ledger/gwscope01.h"
+#include "foundation/gwscope01.h"
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"

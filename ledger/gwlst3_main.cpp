@@ -109,11 +109,7 @@ bool TFormGWLST3Main::start()
 
 int TFormGWLST3Main::exec(QWidget *over)
 {
-    if (over) {
-        const QPoint centre = over->window()->geometry().center();
-        move(centre - QPoint(width() / 2, height() / 2));
-    }
-    return execModal(false, false);
+    return execModal(false, false, over);
 }
 
 bool TFormGWLST3Main::hasCurrentEntry()

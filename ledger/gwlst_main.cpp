@@ -2,7 +2,7 @@
 
 #include "ledger/gwl_amounts.h"
 #include "ledger/gwl_prints.h"
-#include "ledger/gwscope01.h"
+#include "foundation/gwscope01.h"
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"

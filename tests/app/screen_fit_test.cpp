@@ -17,7 +17,7 @@
 #include "ledger/gwlst2_main.h"
 #include "ledger/gwlst3_main.h"
 #include "ledger/gwlst_main.h"
-#include "ledger/gwscope01.h"
+#include "foundation/gwscope01.h"
 #include "documents/gwscope02.h"
 #include "documents/gwscope03.h"
 #include "waybills/krd_invoice.h"

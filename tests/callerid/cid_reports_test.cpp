@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -264,6 +265,20 @@ TEST_F(CallReports, KeyphoneCountsAddLogAndArchive)
     EXPECT_EQ(grid->rowCount(), 0);
     EXPECT_FALSE(chartButton->isEnabled());
     EXPECT_FALSE(report.findChild<QPushButton *>(QStringLiteral("BitBtnXls"))->isEnabled());
+}
+
+TEST_F(CallReports, KeyphoneCountsOpenInTheScreenCentre)
+{
+    // Opened over a window in the screen's corner, it stands in the centre.
+    QWidget opener;
+    opener.setGeometry(10, 40, 300, 200);
+    opener.show();
+    TFormCIDRep2 report(&opener);
+    report.show();
+    QCoreApplication::processEvents();
+    const QPoint centre = report.screen()->availableGeometry().center();
+    EXPECT_LE((report.frameGeometry().center() - centre).manhattanLength(), 4)
+        << report.frameGeometry().center().x() << "," << report.frameGeometry().center().y();
 }
 
 } // namespace

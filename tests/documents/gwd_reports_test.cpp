@@ -5,6 +5,7 @@
 
 #include "documents/doc_templates.h"
 #include "documents/gwscope03.h"
+#include "foundation/gwscope01.h"
 #include "core/ini_file.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/focused.h"
@@ -76,6 +77,50 @@ protected:
             return scope->result();
         });
     }
+    // Answers the export's period dialog with keys: the choice ("RadioButtonDay",
+    // "RadioButtonMonth", "RadioButtonRange", "RadioButtonAll") and its dates.
+    void answerPeriod(const char *choice, const QString &from = {}, const QString &to = {})
+    {
+        prompts.answerDialog([=](QDialog *dialog) {
+            auto *period = qobject_cast<TFormGWScope01 *>(dialog);
+            EXPECT_NE(period, nullptr);
+            if (!period)
+                return int(QDialog::Rejected);
+            period->show();
+            period->findChild<QRadioButton *>(QLatin1String(choice))->click();
+            const auto typeInto = [&](const char *name, const QString &text) {
+                auto *edit = period->findChild<TxEdit *>(QLatin1String(name));
+                edit->setFocus();
+                edit->selectAll();
+                typeText(FocusedIn(period), text);
+            };
+            if (QLatin1String(choice) == QLatin1String("RadioButtonMonth"))
+                typeInto("xEditMonth", from);
+            else if (QLatin1String(choice) == QLatin1String("RadioButtonRange")) {
+                typeInto("xEditFrom", from);
+                typeInto("xEditTo", to);
+            } else if (QLatin1String(choice) == QLatin1String("RadioButtonDay"))
+                typeInto("xEditDay", from);
+            QTest::keyClick(FocusedIn(period), Qt::Key_F12);
+            return period->result();
+        });
+    }
+    // The export's rows as "cell|cell|...".
+    static QStringList exportedRows(const QString &path)
+    {
+        const QJsonObject book = testsupport::readXlsx(path);
+        EXPECT_TRUE(book.value(QStringLiteral("ok")).toBool()) << book.value(QStringLiteral("error")).toString().toStdString();
+        QStringList rows;
+        for (const QJsonValue &row : book.value(QStringLiteral("rows")).toArray()) {
+            QStringList cells;
+            for (const QJsonValue &cell : row.toArray()) {
+                const QJsonValue v = cell.toObject().value(QStringLiteral("v"));
+                cells << (v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
+            }
+            rows << cells.join(QLatin1Char('|'));
+        }
+        return rows;
+    }
     QByteArray printHistory(const QString &name)
     {
         const QString out = folders.programFolder() + name;
@@ -117,22 +162,11 @@ TEST_F(DocReports, PeriodExportInPartyAndDocumentOrder)
 {
     const QString path = folders.programFolder() + QStringLiteral("Exports/발행내역.xlsx");
     QDir().mkpath(QFileInfo(path).path());
-    answerScope(3, QStringLiteral("20261201"), QStringLiteral("20261231"));
+    answerPeriod("RadioButtonRange", QStringLiteral("20261201"), QStringLiteral("20261231"));
     prompts.answerFile(path);
     form->findChild<QPushButton *>(QStringLiteral("SpeedButtonExport"))->click();
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" ").toStdString();
-    const QJsonObject book = testsupport::readXlsx(path);
-    ASSERT_TRUE(book.value(QStringLiteral("ok")).toBool()) << book.value(QStringLiteral("error")).toString().toStdString();
-    QStringList rows;
-    for (const QJsonValue &row : book.value(QStringLiteral("rows")).toArray()) {
-        QStringList cells;
-        for (const QJsonValue &cell : row.toArray()) {
-            const QJsonValue v = cell.toObject().value(QStringLiteral("v"));
-            cells << (v.isDouble() ? QString::number(qint64(v.toDouble())) : v.toString());
-        }
-        rows << cells.join(QLatin1Char('|'));
-    }
-    EXPECT_EQ(rows, (QStringList{
+    EXPECT_EQ(exportedRows(path), (QStringList{
                         "상호(사업자번호)|발행일자|품목|규격|단가|수량|공급가액|부가세액|합계금액",
                         "가나상사(111-11-11111)|2026.12.01|볼펜||1000|3|3000|300|3300",
                         "가나상사(111-11-11111)|2026.12.01|지우개||300|2|600|60|660",
@@ -143,7 +177,7 @@ TEST_F(DocReports, PeriodExportInPartyAndDocumentOrder)
     const IniFile strings(folders.programFolder() + QStringLiteral("LOG/QNSTRING.INI"));
     EXPECT_EQ(strings.readString(QStringLiteral("DIR"), QStringLiteral("PUTDIR")), QFileInfo(path).absolutePath());
     // The next export starts there.
-    answerScope(2, QStringLiteral("202612"));
+    answerPeriod("RadioButtonMonth", QStringLiteral("202612"));
     prompts.answerFile(path);
     form->findChild<QPushButton *>(QStringLiteral("SpeedButtonExport"))->click();
     EXPECT_TRUE(prompts.shown().last().text.startsWith(QFileInfo(path).absolutePath()))
@@ -153,10 +187,24 @@ TEST_F(DocReports, PeriodExportInPartyAndDocumentOrder)
 TEST_F(DocReports, AnEmptyPeriodWritesNoFile)
 {
     const QString path = folders.programFolder() + QStringLiteral("none.xlsx");
-    answerScope(2, QStringLiteral("202501"));
+    answerPeriod("RadioButtonMonth", QStringLiteral("202501"));
     prompts.answerFile(path);
     form->findChild<QPushButton *>(QStringLiteral("SpeedButtonExport"))->click();
     ASSERT_EQ(prompts.messages().size(), 1);
     EXPECT_EQ(prompts.messages().first(), QStringLiteral("해당자료가 없습니다. 확인요망"));
     EXPECT_FALSE(QFileInfo::exists(path));
+}
+
+TEST_F(DocReports, PeriodExportOfEveryPeriod)
+{
+    // "전  체": every line of an existing party, November's too.
+    const QString path = folders.programFolder() + QStringLiteral("all.xlsx");
+    answerPeriod("RadioButtonAll");
+    prompts.answerFile(path);
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonExport"))->click();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(" ").toStdString();
+    const QStringList rows = exportedRows(path);
+    ASSERT_EQ(rows.size(), 6) << rows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(rows.at(4), QStringLiteral("가나상사(111-11-11111)|2026.11.30|11월||100|1|100|10|110"));
+    EXPECT_EQ(rows.at(5), QStringLiteral("다라상사(222-22-22222)|2026.12.03|연필||500|4|2000|200|2200"));
 }

@@ -7,6 +7,7 @@
 #include "ledger/gwlrep8.h"
 
 #include "core/data_folder_initializer.h"
+#include "core/ini_file.h"
 #include "data/tables_customer.h"
 #include "tests/ledger/gwl_fixture.h"
 #include "tests/support/golden.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableView>
 
 using namespace gw;
@@ -168,4 +170,26 @@ TEST_F(LedgerPrints, CustomerBooksOfAMonthByDateWithTheirCustomers)
     EXPECT_TRUE(text.contains(QStringLiteral("홍길동     010-1234-5678  VIP")));
     press(Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+TEST_F(LedgerPrints, CustomerPeriodDialogKeepsItsPlace)
+{
+    // The first time in the screen's centre; then where it was closed.
+    {
+        TFormGWLRep8 dialog;
+        dialog.show();
+        QCoreApplication::processEvents();
+        const QPoint centre = dialog.screen()->availableGeometry().center();
+        EXPECT_LE((dialog.geometry().center() - centre).manhattanLength(), 4);
+        dialog.move(120, 90);
+        window = &dialog;
+        press(Qt::Key_Escape);
+    }
+    const IniFile positions(folders.programFolder() + QStringLiteral("LOG/QNPOSITION.INI"));
+    EXPECT_EQ(positions.readString(QStringLiteral("FormGWLRep8"), QStringLiteral("TOP")), QStringLiteral("90"));
+    EXPECT_EQ(positions.readString(QStringLiteral("FormGWLRep8"), QStringLiteral("LEFT")), QStringLiteral("120"));
+    TFormGWLRep8 again;
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(again.pos(), QPoint(120, 90));
 }

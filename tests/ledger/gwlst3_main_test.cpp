@@ -95,3 +95,20 @@ TEST_F(FixedItems, TheCashBookOpensItsOwnBooksItems)
     book.findChild<QPushButton *>(QStringLiteral("SpeedButtonFixed"))->click();
     EXPECT_EQ(key, QStringLiteral("         7"));
 }
+
+TEST_F(FixedItems, TheItemsOpenCentredOnTheCashBook)
+{
+    TFormGWLST2Main book;
+    ASSERT_TRUE(book.start(2024, 5));
+    book.show();
+    book.move(40, 30);
+    QPoint centre;
+    prompts.answerDialog([&centre](QDialog *d) {
+        centre = d->geometry().center();
+        return int(QDialog::Rejected);
+    });
+    book.findChild<QPushButton *>(QStringLiteral("SpeedButtonFixed"))->click();
+    EXPECT_LE((centre - book.geometry().center()).manhattanLength(), 2)
+        << centre.x() << "," << centre.y() << " / " << book.geometry().center().x() << ","
+        << book.geometry().center().y();
+}

@@ -2,7 +2,7 @@
 // and every choice applied as a key scope over entries of several months
 // and ledgers.
 #include "ledger/gwl_receivables.h"
-#include "ledger/gwscope01.h"
+#include "foundation/gwscope01.h"
 
 #include "foundation/txedit.h"
 #include "tests/ledger/gwl_fixture.h"
