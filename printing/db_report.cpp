@@ -58,6 +58,7 @@ void ListReportDriver::Run()
 
     while (true) {
         prt->Setup(ReportName);
+        prt->KeepPaper(ReportName);
         if (prt->Mode == QLatin1String("LOOP"))
             continue;
         if (!isTarget(prt->Mode))

@@ -34,6 +34,7 @@ void TxDBReport2::Run()
 
     while (true) {
         prt->Setup(ReportName);
+        prt->KeepPaper(ReportName);
         if (prt->Mode == QLatin1String("LOOP"))
             continue;
         if (prt->Mode != QLatin1String("PRT") && prt->Mode != QLatin1String("SCR")

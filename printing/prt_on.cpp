@@ -1,7 +1,9 @@
 #include "printing/prt_on.h"
 
 #include "core/cp949.h"
+#include "core/ini_file.h"
 #include "core/paths.h"
+#include "printing/page_setup.h"
 #include "printing/print_host.h"
 #include "printing/print_markup.h"
 
@@ -156,13 +158,15 @@ void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup)
     if (!m_painter)
         return;
     const double cell = columnWidth();
+    QFont font = m_font;
+    font.setBold(FontBold);
     if (!markup) {
-        drawCells(x, y, text, m_font, cell);
+        drawCells(x, y, text, font, cell);
         return;
     }
     const auto m = parseMarkup(text);
-    drawCells(x, y, m->part1, m_font, cell);
-    QFont big = m_font;
+    drawCells(x, y, m->part1, font, cell);
+    QFont big = font;
     double bigCell = cell;
     if (m->fontSize > 0) {
         big.setPointSizeF(m->fontSize);
@@ -170,7 +174,7 @@ void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup)
             bigCell = cell * m->fontSize / m_font.pointSizeF();
     }
     drawCells(x + ColToDots(int(m->part1.size())), y, m->part2, big, bigCell);
-    drawCells(x + ColToDots(m->column - 2), y, m->part3, m_font, cell);
+    drawCells(x + ColToDots(m->column - 2), y, m->part3, font, cell);
 }
 
 void TintStampBitmap(QImage &image)
@@ -199,12 +203,34 @@ void TxPrtOn::PrintStamp(int row, int col, int rowOffsetDots, int colOffsetDots)
                          image);
 }
 
+void TxPrtOn::KeepPaper(const QString &reportName)
+{
+    gw::IniFile ini(printSettingsPath());
+    const int width = ini.readInteger(reportName, QStringLiteral("PAPERWIDTH"), 0);
+    const int height = ini.readInteger(reportName, QStringLiteral("PAPERHEIGHT"), 0);
+    if (width > 0 && height > 0) {
+        Paper = QPageSize(QSizeF(width / 10.0, height / 10.0), QPageSize::Millimeter, QString(),
+                          QPageSize::ExactMatch);
+        return;
+    }
+    if (!Paper.isValid())
+        return;
+    const QSizeF size = Paper.size(QPageSize::Millimeter);
+    ini.update([&](gw::IniDocument &doc) {
+        doc.setValue(reportName, QStringLiteral("PAPERWIDTH"), QString::number(qRound(size.width() * 10)));
+        doc.setValue(reportName, QStringLiteral("PAPERHEIGHT"), QString::number(qRound(size.height() * 10)));
+        return true;
+    });
+}
+
 void TxPrtOn::OpenOutput(const QString &title)
 {
     CloseOutput();
     if (Mode == QLatin1String("PRT")) {
         m_printer = printerDirectory().createPrinter(PrinterName);
         m_printer->setDocName(title);
+        if (Paper.isValid())
+            m_printer->setPageSize(Paper);
         m_printer->setPageOrientation(PrintLandscape ? QPageLayout::Landscape : QPageLayout::Portrait);
         m_painter = std::make_unique<QPainter>();
         if (!m_painter->begin(m_printer.get())) {

@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QPageSize>
 #include <QString>
 #include <memory>
 
@@ -64,6 +65,16 @@ public:
     QString FontName;
     int PrinterFontSize = 0;
     bool PrintLandscape = false;
+    // The weight of the printer's font for the lines put with PrintAt: a
+    // print class that prints its template lines bold sets it before them.
+    bool FontBold = false;
+    // The paper of the printer target; invalid: the printer's own.
+    QPageSize Paper;
+
+    // The report's paper kept in QNPRINT.INI ([report] PAPERWIDTH and
+    // PAPERHEIGHT, tenths of a millimetre): a stored paper becomes Paper;
+    // with none stored, a Paper the report brings is stored as its default.
+    void KeepPaper(const QString &reportName);
 
     // Shows the print dialog for the report and copies the choices in.
     bool Setup(const QString &reportName);

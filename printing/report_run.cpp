@@ -21,6 +21,7 @@ std::unique_ptr<TxPrtOn> ReportPrintSettings::makeEngine(const QString &scope, b
     prt->Landscape = Landscape;
     prt->TextOnly = TextOnly;
     prt->FreeTarget = FreeTarget;
+    prt->Paper = Paper;
     return prt;
 }
 

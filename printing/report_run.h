@@ -7,6 +7,7 @@
 
 #include "printing/record_source.h"
 
+#include <QPageSize>
 #include <QString>
 #include <memory>
 
@@ -24,6 +25,9 @@ struct ReportPrintSettings {
     int FontSize = 0;
     int LPI = 0;
     int CPI = 0;
+    // The report's own paper (a continuous form); invalid: the printer's.
+    // It is the report's default in QNPRINT.INI (see TxPrtOn::KeepPaper).
+    QPageSize Paper;
 
     std::unique_ptr<TxPrtOn> makeEngine(const QString &scope, bool minimized) const;
 };

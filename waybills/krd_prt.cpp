@@ -87,6 +87,7 @@ void TKRPrtBase::Execute()
     report.FontSize = 11;
     report.LPI = 6;
     report.CPI = 12;
+    report.Paper = paper();
     report.OnPrintRecord = [this] { printRecord(); };
     m_report = &report;
     struct Reset {
@@ -96,6 +97,20 @@ void TKRPrtBase::Execute()
     report.Run();
 }
 
+QPageSize TKRPrtBase::paper() const
+{
+    // The continuous forms as their list names them (width x height).
+    const QString name = reportName();
+    QSizeF millimetres(210, 119);
+    if (name == QLatin1String("KRPRT#96"))
+        millimetres = {250, 151.9};
+    else if (name == QLatin1String("KRPRT#98") || name == QLatin1String("KRPRT#99"))
+        millimetres = {227, 119};
+    else if (name == QLatin1String("KRPRT#9A"))
+        millimetres = {150, 119};
+    return QPageSize(millimetres, QPageSize::Millimeter, name, QPageSize::ExactMatch);
+}
+
 void TKRPrtBase::printRecord()
 {
     printing::TxPrtOn &prt = *m_report->Prt;
@@ -103,8 +118,10 @@ void TKRPrtBase::printRecord()
     if (printer)
         drawLarge(true);
     const printing::TemplateFields pairs = fields();
+    prt.FontBold = boldTemplateLines();
     for (int n = 2; n <= lastTemplateLine(); ++n)
         prt.PrintAt(n, 1, printing::fillTemplateLine(m_lines.value(n - 1), pairs));
+    prt.FontBold = false;
     if (printer)
         drawLarge(false);
 }

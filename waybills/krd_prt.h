@@ -2,13 +2,14 @@
 // The waybill printers: one courier form per row of a waybill batch, from
 // the templates KRPRT#90 ... KRPRT#9A in the data folder's sys, through the
 // page-per-record driver. Template lines 2-24 (2-25 for TKRPrt91) are
-// printed at their own row; the first line is the template's title and is
+// printed at their own row, in bold but on the TKRPrt94 forms; the first line is the template's title and is
 // never printed. On the printer some forms also get the receiver's first
 // address line in large words (and TKRPrt90 the area code).
 
 #include "waybills/krd_area_codes.h"
 #include "printing/print_template.h"
 
+#include <QPageSize>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -56,9 +57,14 @@ public:
     // The template keys and values of the current row, in filling order.
     printing::TemplateFields fields() const;
     virtual QString reportName() const = 0;
+    // The continuous paper of the form, the report's default paper.
+    QPageSize paper() const;
 
 protected:
     virtual int lastTemplateLine() const { return 24; }
+    // The template lines go out in the bold printer font (TKRPrt94 keeps
+    // the print dialog's font).
+    virtual bool boldTemplateLines() const { return true; }
     virtual bool hasCost0() const { return true; }
     virtual QString typeText(const QString &stored) const;
     virtual QString fromDate() const { return {}; }
@@ -126,6 +132,7 @@ public:
     QString reportName() const override;
 
 protected:
+    bool boldTemplateLines() const override { return false; }
     void addClassFields(printing::TemplateFields &pairs) const override;
 };
 

@@ -1,12 +1,15 @@
 // The waybill printers: every courier form to a text file equals its golden
 // file; the large address words and the area code go to the printer only;
+// the template lines' weight and the continuous paper kept in QNPRINT.INI;
 // area-code patterns.
 #include "waybills/krd_batch.h"
 #include "waybills/krd_prt.h"
 
+#include "core/ini_file.h"
 #include "tests/waybills/krd_fixture.h"
 #include "tests/support/golden.h"
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 using namespace gw;
@@ -132,6 +135,69 @@ TEST_F(WaybillPrint, LargeAddressWordsAndAreaCodeGoToThePrinterOnly)
     p->Execute();
     EXPECT_TRUE(drawn.isEmpty());
     printing::setPrinterDirectory(nullptr);
+}
+
+TEST_F(WaybillPrint, TemplateLinesPrintBoldButOnTheYellowCapForms)
+{
+    // The fonts of the printed PDF: the template lines alone (the large
+    // words go elsewhere), bold on the 현대택배 form, regular on 옐로우캡.
+    QTemporaryDir dir;
+    const auto fontsOf = [&](int labelSel) {
+        const QString pdf = dir.filePath(QStringLiteral("w%1.pdf").arg(labelSel));
+        printing::setPrinterDirectory(std::make_shared<PdfPrinters>(pdf));
+        auto p = printer(labelSel);
+        p->DrawLarge = [](int, int, const QString &, int) {};
+        prompts.answerDialog([](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("BitBtnPrtAll"))->click();
+            return d->result();
+        });
+        LimitToWaybillBatch(waybills, key);
+        p->Execute();
+        printing::setPrinterDirectory(nullptr);
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {pdf});
+        fonts.waitForFinished();
+        return QString::fromUtf8(fonts.readAllStandardOutput());
+    };
+    const QString bold = fontsOf(0);
+    EXPECT_TRUE(bold.contains(QStringLiteral("Bold"))) << bold.toStdString();
+    const QString regular = fontsOf(4);
+    EXPECT_TRUE(regular.contains(QStringLiteral("NanumGothicCoding"))) << regular.toStdString();
+    EXPECT_FALSE(regular.contains(QStringLiteral("Bold"))) << regular.toStdString();
+}
+
+TEST_F(WaybillPrint, TheContinuousPaperIsTheReportsDefault)
+{
+    QTemporaryDir dir;
+    const auto pageSize = [&](int labelSel) {
+        const QString pdf = dir.filePath(QStringLiteral("p%1.pdf").arg(labelSel));
+        printing::setPrinterDirectory(std::make_shared<PdfPrinters>(pdf));
+        auto p = printer(labelSel);
+        p->DrawLarge = [](int, int, const QString &, int) {};
+        prompts.answerDialog([](QDialog *d) {
+            d->findChild<QPushButton *>(QStringLiteral("BitBtnPrtAll"))->click();
+            return d->result();
+        });
+        LimitToWaybillBatch(waybills, key);
+        p->Execute();
+        printing::setPrinterDirectory(nullptr);
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        info.waitForFinished();
+        for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("Page size:")))
+                return line.mid(10).trimmed().section(QLatin1Char(' '), 0, 2);
+        return QString();
+    };
+    // 현대택배 21cm x 11.9cm, stored as the report's paper; EMS 25cm x 15.19cm.
+    EXPECT_EQ(pageSize(0), QStringLiteral("595 x 337"));
+    IniFile settings(folders.programFolder() + QStringLiteral("LOG/QNPRINT.INI"));
+    EXPECT_EQ(settings.readString(QStringLiteral("KRPRT#90"), QStringLiteral("PAPERWIDTH")), QStringLiteral("2100"));
+    EXPECT_EQ(settings.readString(QStringLiteral("KRPRT#90"), QStringLiteral("PAPERHEIGHT")), QStringLiteral("1190"));
+    EXPECT_EQ(pageSize(6), QStringLiteral("709 x 431"));
+    // A paper kept in the settings is the one used.
+    settings.writeString(QStringLiteral("KRPRT#90"), QStringLiteral("PAPERHEIGHT"), QStringLiteral("1500"));
+    EXPECT_EQ(pageSize(0), QStringLiteral("595 x 425"));
 }
 
 TEST(WaybillAreaCodes, PatternsAgainstAddresses)
