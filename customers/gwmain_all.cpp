@@ -1,40 +1,19 @@
 #include "customers/gwmain_all.h"
 
 #include "core/cp949.h"
-#include "core/number_routines.h"
 #include "core/prompts.h"
-#include "core/session.h"
 #include "customers/customer_records.h"
-#include "customers/customer_recipients.h"
-#include "customers/gwm_prt2.h"
-#include "customers/gwmain_all_scope.h"
-#include "customers/gwmain_all_sort.h"
-#include "customers/gwmain_all_sort2.h"
-#include "customers/gwmain_seek.h"
-#include "customers/gwmain_seek2.h"
-#include "data/query_routines.h"
-#include "data/tables_customer.h"
-#include "data/tables_support.h"
+#include "data/table_framework.h"
 #include "foundation/customer_services.h"
 #include "foundation/form_change_no.h"
 #include "foundation/record_form.h"
-#include "foundation/sms_dialog_service.h"
 #include "printing/form_dm.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QTableView>
 
 namespace gw {
 
 namespace {
-
-using Column = CursorGridModel::Column;
-
-QString stored(const gwdb::Cursor &c, const char *field)
-{
-    return cp949::decode(c.text(field));
-}
 
 QString dmTarget(const gwdb::Cursor &c)
 {
@@ -50,398 +29,45 @@ QString dmTarget(const gwdb::Cursor &c)
     return QStringLiteral("오류");
 }
 
-Column amount(const char *field, const QString &caption, const QString &format)
-{
-    return {field, caption, [field = QByteArray(field), format](const gwdb::Cursor &c) {
-                return FormatAmount(format, c.integer(field));
-            }};
-}
-
-// Holds the caller-ID pop-up while a dialog of the list is showing.
-class PopupHold {
-public:
-    PopupHold() { session().holdCidPopup(this); }
-    ~PopupHold() { session().releaseCidPopup(this); }
-    PopupHold(const PopupHold &) = delete;
-    PopupHold &operator=(const PopupHold &) = delete;
-};
-
-ListForm::Setup listSetup(bool sms, bool edition2)
-{
-    ListForm::Setup s;
-    s.name = sms ? QStringLiteral("FormGWMainSMS") : QStringLiteral("FormGWMainALL");
-    if (edition2) {
-        s.name += QLatin1Char('2');
-        s.iniName = QStringLiteral("GWMAIN2.INI");
-    }
-    s.caption = sms ? QStringLiteral("전체고객 문자메세지(SMS)") : QStringLiteral("전체고객 관리대장");
-    s.stampField = "GWM99";
-    s.defaultOrder = 3;
-    s.opener = OpenCustomerTable;
-    return s;
-}
-
 } // namespace
 
-CustomerListForm::CustomerListForm(bool smsList, QWidget *parent) : CustomerListForm(smsList, false, parent) {}
+// --- TFormGWMainALL ---------------------------------------------------------
 
-CustomerListForm::CustomerListForm(bool smsList, bool edition2, QWidget *parent)
-    : ListForm(listSetup(smsList, edition2), parent), m_sms(smsList), m_edition2(edition2)
+TFormGWMainALL::TFormGWMainALL(QWidget *parent)
+    : CustomerListForm(QStringLiteral("FormGWMainALL"), QStringLiteral("전체고객 관리대장"),
+                       QStringLiteral("GWMAIN.INI"), parent)
 {
-    auto hint = [this](const QString &text) {
-        auto *l = new QLabel(text, this);
-        hintRow()->addWidget(l);
-    };
-    hint(QStringLiteral("* 현재고객 선택/취소는 스페이스바 또는 엔터(Enter)키 사용"));
-    hint(QStringLiteral("* 지정조건으로 일괄 선택하려면 [다중조건선택] 메뉴 사용"));
-
-    if (!m_sms)
-        addButton("SpeedButtonRep", QStringLiteral("번호변경"), QStringLiteral("관리번호를 변경합니다"),
-                  [this] { keyChangeCommand(); });
-    addButton("SpeedButtonDel", QStringLiteral("삭제"), QStringLiteral("현재위치의 자료를 삭제합니다"),
-              [this] { deleteCommand(); });
-    addButton("SpeedButtonSeek", QStringLiteral("검색"), QStringLiteral("자료를 검색합니다"),
-              [this] { searchCommand(); });
-    addButton("SpeedButtonSort", QStringLiteral("정렬"), QStringLiteral("자료를 선택항목으로 정렬합니다"),
-              [this] { sortCommand(); });
-    addButton("SpeedButtonScope", QStringLiteral("다중조건선택"), QStringLiteral("자료 조건으로 자료를 선택합니다"),
-              [this] { scopeCommand(); });
-    addButton("SpeedButtonClearl", QStringLiteral("전체보기"), QStringLiteral("전체자료를 보여줍니다(선택해제)"),
-              [this] { showAllCommand(); });
-    addButton("SpeedButtonLST", QStringLiteral("현금출납[F7]"), QString(), [this] { cashBookCommand(); });
-    if (m_sms) {
-        addButton("BitBtnSMS_NO", QStringLiteral("전송제외[F8]"), QString(), [this] { smsExclusionCommand(); });
-        addButton("SpeedButtonSMS", QStringLiteral("문자전송[F9]"), QString(), [this] { bulkSmsCommand(); });
-    } else {
-        addButton("SpeedButtonDM", QStringLiteral("우편라벨"),
-                  QStringLiteral("선택된 자료로 우편라벨(DM)을 출력합니다"), [this] { labelsCommand(); });
-    }
-    addButton("SpeedButtonGuest", QStringLiteral("고객자료로이동"), QString(), [this] { goToCustomerCommand(); });
-    addButton("SpeedButtonPrt", m_edition2 ? QStringLiteral("고객현황") : QStringLiteral("고객대장보고서"), QString(),
-              [this] { printCommand(); });
-    if (!m_edition2)
-        addButton("SpeedButtonKRInvoicePrt", QStringLiteral("택배송장인쇄"), QString(), [this] { waybillCommand(); });
-    addButton("SpeedButtonMakeXLS", m_edition2 ? QStringLiteral("엑셀저장") : QStringLiteral("엑셀파일저장"), QString(),
-              [this] { xlsCommand(); });
+    addButton("SpeedButtonRep", QStringLiteral("번호변경"), QStringLiteral("관리번호를 변경합니다"),
+              [this] { keyChangeCommand(); });
+    addButton("SpeedButtonDM", QStringLiteral("우편라벨"), QStringLiteral("선택된 자료로 우편라벨(DM)을 출력합니다"),
+              [this] { labelsCommand(); });
+    addGroupButtons(QStringLiteral("고객대장보고서"), QStringLiteral("엑셀파일저장"), true);
 }
 
-CustomerListForm::~CustomerListForm() = default;
-
-QList<CursorGridModel::Column> CustomerListForm::gridColumns() const
+QList<CursorGridModel::Column> TFormGWMainALL::gridColumns() const
 {
-    if (m_edition2)
-        return edition2Columns();
-    QList<Column> cols;
-    cols.append({"GWM99", m_sms ? QStringLiteral("선택") : QStringLiteral("선택코드"),
-                 [this](const gwdb::Cursor &c) {
-                     return cp949::decode(c.paddedText("GWM99")) == SelectionKey ? QStringLiteral("선택") : QString();
-                 }});
-    if (m_sms)
-        cols.append({"GWM80", QStringLiteral("전송여부"), [](const gwdb::Cursor &c) {
-                         return c.logical("GWM80") ? QStringLiteral("전송제외") : QString();
-                     }});
-    else
-        cols.append({"VGWM39", QStringLiteral("ＤＭ"), dmTarget});
-    const QList<QPair<const char *, const char *>> plain = {
-        {"GWM05", "관리번호"},     {"GWM01", "고객성명"},      {"GWM04", "분류"},
-        {"GWM06", "구분"},         {"GWM19", "회원번호"},      {"GWM07", "구분일자"},
-        {"GWM70", "최근거래"},     {"GWM12", "휴대폰"},        {"GWM24", "직장상호"},
-        {"GWM27", "직장전화"},     {"GWM34", "자택전화"},      {"GWM17", "DM주소"},
-        {"GWM18", "E - Mail"},     {"GWM22", "직장(시/구/동)"}, {"GWM23", "직장(번지/호)"},
-        {"GWM32", "자택(시/구/동)"}, {"GWM33", "자택(번지/호)"}, {"GWM26", "직장직책"}};
-    for (const auto &[field, caption] : plain)
-        cols.append({field, QString::fromUtf8(caption)});
-    cols.append(amount("GWM55", QStringLiteral("이용실적"), QStringLiteral("#,###,###0")));
-    cols.append(amount("GWM56", QStringLiteral("거래횟수"), QStringLiteral("#,###,###0")));
-    cols.append(amount("GWM57", QStringLiteral(" 누적금액"), QStringLiteral("#,###,###,###0")));
-    cols.append(amount("GWM58", QStringLiteral("미수금액"), QStringLiteral("#,##0")));
-    return cols;
+    return generalColumns({selectionColumn(QStringLiteral("선택코드")), {"VGWM39", QStringLiteral("ＤＭ"), dmTarget}});
 }
 
-QList<QByteArray> CustomerListForm::hiddenFields() const
+bool TFormGWMainALL::commandKey(int key)
 {
-    if (m_edition2)
-        return {};
-    return {"GWM26", "GWM55", "GWM56", "GWM57", "GWM58"};
-}
-
-void CustomerListForm::afterOpen()
-{
-    OpenEventLog(m_event);
-}
-
-void CustomerListForm::beforeClose()
-{
-    m_event.close();
-}
-
-bool CustomerListForm::commandKey(int key)
-{
-    switch (key) {
-    case Qt::Key_F2:
-        if (m_sms)
-            return false;
+    if (key == Qt::Key_F2) {
         keyChangeCommand();
         return true;
-    case Qt::Key_F4:
-        deleteCommand();
-        return true;
-    case Qt::Key_F5:
-        searchCommand();
-        return true;
-    case Qt::Key_F6:
-        sortCommand();
-        return true;
-    case Qt::Key_F7:
-        cashBookCommand();
-        return true;
-    case Qt::Key_F8:
-        if (!m_sms)
-            return false;
-        smsExclusionCommand();
-        return true;
-    case Qt::Key_F9:
-        if (!m_sms)
-            return false;
-        bulkSmsCommand();
-        return true;
-    default:
-        return false;
     }
+    return CustomerListForm::commandKey(key);
 }
 
-QString CustomerListForm::currentCode()
+void TFormGWMainALL::keyChangeCommand()
 {
-    const quint32 recno = currentRecNo();
-    if (recno == 0)
-        return {};
-    gwdb::Cursor &c = table().cursor();
-    c.go(recno);
-    return cp949::decode(c.paddedText("GWM05"));
-}
-
-// --- record commands ------------------------------------------------------
-
-void CustomerListForm::keyChangeCommand()
-{
-    if (m_sms)
-        return;
     changeKey(QStringLiteral("GWM05"), [this](const TFormChangeNo &change) {
-        return ChangeCustomerCode(table(), change.CurrentRecNo, change.OldNumber, change.NewNumber, m_event);
+        return ChangeCustomerCode(table(), change.CurrentRecNo, change.OldNumber, change.NewNumber, eventLog());
     });
 }
 
-void CustomerListForm::deleteCommand()
-{
-    if (!RecordForm::checkRight(QStringLiteral("DEL")))
-        return;
-    const quint32 recno = currentRecNo();
-    if (recno == 0)
-        return;
-    gwdb::Cursor &c = table().cursor();
-    c.go(recno);
-    auto text = [&](const char *f) { return cp949::decode(c.paddedText(f)); };
-    const QString question = QStringLiteral("관리번호 : ") + text("GWM05").trimmed() + QStringLiteral("\r")
-                             + QStringLiteral("성      명 : ") + text("GWM01") + QStringLiteral("\r")
-                             + QStringLiteral("휴 대 폰  : ") + text("GWM12") + QStringLiteral("\r")
-                             + QStringLiteral("E - mail : ") + text("GWM18") + QStringLiteral("\r")
-                             + QStringLiteral("회원번호 : ") + text("GWM19").trimmed() + QStringLiteral("\r\r")
-                             + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
-    if (!AskYesNo(question))
-        return;
-    DeleteCustomer(table(), recno, m_event);
-    reloadKeeping();
-}
-
-void CustomerListForm::searchCommand()
-{
-    if (m_edition2) {
-        TFormGWMainSeek2 seek(this);
-        if (prompts().execDialog(&seek) == QDialog::Accepted && seek.FoundRecNo)
-            goRecord(seek.FoundRecNo);
-        return;
-    }
-    TFormGWMainSeek seek(this);
-    seek.UseBaseFilter = false;
-    if (prompts().execDialog(&seek) == QDialog::Accepted && seek.FoundRecNo)
-        goRecord(seek.FoundRecNo);
-}
-
-void CustomerListForm::sortCommand()
-{
-    if (m_edition2) {
-        TFormGWMainAllSort2 sort(this);
-        sort.TargetTable = model();
-        prompts().execDialog(&sort);
-        reloadKeeping();
-        paintOrderColumn();
-        return;
-    }
-    TFormGWMainAllSort sort(this);
-    sort.TargetTable = model();
-    prompts().execDialog(&sort);
-    reloadKeeping();
-    afterOrderChange();
-}
-
-void CustomerListForm::afterOrderChange()
-{
-    const QByteArray tag = model()->orderName().toUpper();
-    if (tag == "GWM26" || tag == "GWM55" || tag == "GWM56" || tag == "GWM57" || tag == "GWM58")
-        showColumn(tag);
-    captionLabel()->setText(tag == "GWM58" ? QStringLiteral("미수자료") : QStringLiteral("전체자료"));
-    paintOrderColumn();
-}
-
-void CustomerListForm::cashBookCommand()
-{
-    const QString code = currentCode();
-    if (code.trimmed().isEmpty()) {
-        ShowInfoMessage(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
-        return;
-    }
-    CashBookRequest request{code};
-    if (!OpenCustomerCashBook(request))
-        ShowInfoMessage(FunctionNotAvailableMessage());
-}
-
-void CustomerListForm::smsExclusionCommand()
-{
-    const quint32 recno = currentRecNo();
-    if (!m_sms || recno == 0)
-        return;
-    gwdb::Table &t = table().table();
-    const int field = t.fieldIndexOrThrow(u"GWM80");
-    t.editRecord(recno, [&] { t.setLogical(field, !t.logical(field)); });
-    model()->refreshRow(grid()->currentIndex().row());
-    grid()->setFocus();
-}
-
-void CustomerListForm::goToCustomerCommand()
-{
-    const QString code = currentCode();
-    if (!ShowCustomerByCode(code, QString())) {
-        ShowInfoMessage(FunctionNotAvailableMessage());
-        return;
-    }
-    accept();
-}
-
-// --- selection ----------------------------------------------------------
-
-void CustomerListForm::showAllCommand()
-{
-    showAll();
-    paintOrderColumn();
-}
-
-void CustomerListForm::scopeCommand()
-{
-    SelectionKey = MakeTimeStampId();
-    model()->repaintRows();
-    TFormGWMainAllScope scope(m_edition2, this);
-    scope.TargetTable = &scopeTable();
-    scope.SelectionKey = SelectionKey;
-    scope.MobileOnly = m_sms;
-    if (prompts().execDialog(&scope) == QDialog::Accepted) {
-        if (scope.MatchCount > 0) {
-            const QString question = QStringLiteral("전체 %1개중에\r%2개의 자료가 선택되었습니다.\r\r선택된 자료만 보시겠습니까?")
-                                         .arg(CountRecords(table(), false))
-                                         .arg(scope.MatchCount);
-            if (AskYesNo(question)) {
-                model()->setFilter(selectionFilter());
-                if (model()->rowCount() > 0)
-                    grid()->setCurrentIndex(model()->index(0, 0));
-            } else {
-                reloadKeeping();
-            }
-        }
-        if (scope.ReceivablesOnly) {
-            showColumn("GWM58");
-            model()->setOrder(QByteArray("GWM58"));
-            if (model()->rowCount() > 0)
-                grid()->setCurrentIndex(model()->index(0, 0));
-        }
-        if (m_edition2)
-            paintOrderColumn();
-        else
-            afterOrderChange();
-    }
-    model()->repaintRows();
-    grid()->setFocus();
-}
-
-// --- group commands -----------------------------------------------------
-
-void CustomerListForm::printCommand()
+void TFormGWMainALL::labelsCommand()
 {
     if (!RecordForm::checkRight(QStringLiteral("PRT")))
-        return;
-    const bool selected = selectionExists();
-    if (selected) {
-        prepareScope(true);
-        orderScopeLikeGrid();
-    } else if (!AskYesNo(QStringLiteral("전체고객 자료를 출력하시겠습니까?"))) {
-        return;
-    }
-    // Without a selection the whole table prints in the stamp's order.
-    gwdb::Cursor &c = scopeTable().cursor();
-    c.first();
-    TGWMprt2 print;
-    print.SourceTable = &c;
-    print.OnHold = [this](bool hold) { holdForReport(hold); };
-    try {
-        print.Run(QStringLiteral("고객 관리 대장"));
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    grid()->setFocus();
-    clearScopeFilter();
-}
-
-void CustomerListForm::xlsCommand()
-{
-    if (!RecordForm::checkRight(QStringLiteral("PRT")))
-        return;
-    const bool selected = selectionExists();
-    if (selected)
-        prepareScope(true);
-    else if (!AskYesNo(QStringLiteral("전체고객 자료를 저장하시겠습니까?")))
-        return;
-    orderScopeLikeGrid();
-    scopeTable().cursor().first();
-    if (m_edition2) {
-        exportEdition2();
-        return;
-    }
-    // The 37 columns of the export, with the installation's captions where
-    // the list has no fixed one.
-    static const char *const kColumns[][2] = {
-        {"GWM05", "관리번호"}, {"GWM01", "고객성명"}, {"GWM02", nullptr}, {"GWM03", "성    별"},
-        {"GWM04", nullptr}, {"GWM06", nullptr}, {"GWM07", nullptr}, {"GWM14", nullptr},
-        {"GWM08", "주민등록번호"}, {"GWM09", nullptr}, {"GWM12", "휴 대 폰"}, {"GWM18", "E - Mail"},
-        {"GWM19", nullptr}, {"GWM20", nullptr}, {"GWM21", "직장우편번호"},
-        {"GWM22", "직장주소(시/구/동)"}, {"GWM23", "상세주소(번지/호)"}, {"GWM24", nullptr},
-        {"GWM25", nullptr}, {"GWM26", "직    책"}, {"GWM27", "직장전화(1)"},
-        {"GWM27B", "직장전화(2)"}, {"GWM28", "직장팩스"}, {"GWM31", "자택우편번호"},
-        {"GWM32", "자택주소(시/구/동)"}, {"GWM33", "자택주소(번지/호)"}, {"GWM34", "자택전화(1)"},
-        {"GWM34B", "자택전화(2)"}, {"GWM35", "자택팩스"}, {"GWM50", "기념일 1"},
-        {"GWM51", "기념일 2"}, {"GWM52", "기념일 3"}, {"GWM10", nullptr}, {"GWM15", nullptr},
-        {"GWM41", nullptr}, {"GWM43", nullptr}, {"GWM88", "참고사항"},
-    };
-    QStringList fields, captions;
-    for (const auto &column : kColumns) {
-        const QString field = QString::fromLatin1(column[0]);
-        fields.append(field);
-        captions.append(column[1] ? QString::fromUtf8(column[1]) : session().customerFieldCaption(field.mid(3)));
-    }
-    exportScope(fields, captions);
-}
-
-void CustomerListForm::labelsCommand()
-{
-    if (m_sms || !RecordForm::checkRight(QStringLiteral("PRT")))
         return;
     if (selectionExists()) {
         // Customers without a DM address leave the selection.
@@ -455,77 +81,50 @@ void CustomerListForm::labelsCommand()
         }
         gwdb::Table &t = scopeTable().table();
         const int field = t.fieldIndexOrThrow(u"GWM99");
-        for (quint32 recno : drop) {
-            t.lockRecord(recno);
-            t.setText(field, QByteArray());
-            t.unlock(recno);
-        }
+        for (quint32 recno : drop)
+            t.editRecord(recno, [&] { t.setText(field, QByteArray()); });
         reloadKeeping();
         model()->repaintRows();
     }
-    prepareScope(false);
+    // The label dialog prints the current record (F7) and from it to the end
+    // (F8) of the cursor it is given: the second cursor stands where the
+    // grid does, in the grid's order and filter.
+    scopeOnCurrent();
     printing::TFormDM form(this);
     form.SourceTable = &scopeTable();
     form.SelectFilter = selectionFilter();
     form.UseTarget = true;
-    prompts().execDialog(&form);
-    grid()->setFocus();
-}
-
-void CustomerListForm::waybillCommand()
-{
-    if (!RecordForm::checkRight(QStringLiteral("PRT")))
-        return;
-    if (!selectionExists()) {
-        ShowInfoMessage(QStringLiteral("고객 자료를 먼저 선택해야 합니다. 확인요망"));
-        return;
-    }
-    prepareScope(true);
-    orderScopeLikeGrid();
-    WaybillRequest request{&scopeTable()};
-    bool shown = false;
     try {
-        shown = OpenCustomerWaybills(request);
+        prompts().execDialog(&form);
     } catch (...) {
         clearScopeFilter();
         throw;
     }
-    grid()->setFocus();
     clearScopeFilter();
-    if (!shown)
-        ShowInfoMessage(FunctionNotAvailableMessage());
+    grid()->setFocus();
 }
 
-void CustomerListForm::bulkSmsCommand()
+// --- TFormGWmainSMS ---------------------------------------------------------
+
+TFormGWmainSMS::TFormGWmainSMS(QWidget *parent)
+    : CustomerListForm(QStringLiteral("FormGWMainSMS"), QStringLiteral("전체고객 문자메세지(SMS)"),
+                       QStringLiteral("GWMAIN.INI"), parent)
 {
-    if (!m_sms || !RecordForm::checkRight(QStringLiteral("PRT")))
-        return;
-    using gwdb::CompareOp;
-    using gwdb::Condition;
-    const Condition mobile = Condition::compare("GWM80", CompareOp::Equal, false)
-                             && Condition::compare("CID12", CompareOp::Equal, QByteArray("01"));
-    const bool selected = selectionExists();
-    if (!selected && !AskYesNo(QStringLiteral("전체고객 자료를 처리시겠습니까?")))
-        return;
-    gwdb::Cursor &c = prepareScope(false);
-    c.setFilter(selected ? selectionFilter() && mobile : mobile);
-    orderScopeLikeGrid();
-    CustomerRecipients source(c);
-    SmsDialogRequest request;
-    request.source = &source;
-    request.singleMode = false;
-    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
-    request.nameField = QStringLiteral("GWM01");
-    request.phoneField = QStringLiteral("GWM12");
-    bool shown = false;
-    {
-        const PopupHold hold;
-        shown = OpenSmsDialog(request);
-    }
-    grid()->setFocus();
-    clearScopeFilter();
-    if (!shown)
-        ShowInfoMessage(FunctionNotAvailableMessage());
+    addSmsButtons();
+    addGroupButtons(QStringLiteral("고객대장보고서"), QStringLiteral("엑셀파일저장"), true);
+}
+
+QList<CursorGridModel::Column> TFormGWmainSMS::gridColumns() const
+{
+    return generalColumns({selectionColumn(QStringLiteral("선택")),
+                           {"GWM80", QStringLiteral("전송여부"), [](const gwdb::Cursor &c) {
+                                return c.logical("GWM80") ? QStringLiteral("전송제외") : QString();
+                            }}});
+}
+
+bool TFormGWmainSMS::commandKey(int key)
+{
+    return smsCommandKey(key) || CustomerListForm::commandKey(key);
 }
 
 // --- the record form's list -----------------------------------------------

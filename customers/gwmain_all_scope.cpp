@@ -234,6 +234,13 @@ void TFormGWMainAllScope::addRange(QGridLayout *grid, int row, int column, const
     grid->addWidget(new QLabel(QStringLiteral("~"), this), row, column + 2);
     grid->addWidget(to, row, column + 3);
     rememberCheck(box, QStringLiteral("CHECK") + n);
+    // The code and anniversary bounds compare like stored values:
+    // right-aligned in 10 when the field is left.
+    if (n == QLatin1String("05") || n == QLatin1String("50") || n == QLatin1String("51") || n == QLatin1String("52")) {
+        from->installEventFilter(this);
+        to->installEventFilter(this);
+        m_alignedEdits << from << to;
+    }
     const bool amount = n == QLatin1String("55") || n == QLatin1String("56") || n == QLatin1String("57");
     const bool code = n == QLatin1String("05");
     const QString toDefault = n == QLatin1String("57") ? QStringLiteral("9999999999") : QStringLiteral("9999999");
@@ -286,6 +293,23 @@ void TFormGWMainAllScope::showEvent(QShowEvent *event)
     check("CheckBoxSMS")->setChecked(MobileOnly);
     check("CheckBox58")->setChecked(false);
     edit("xEditF05")->setFocus();
+}
+
+bool TFormGWMainAllScope::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (TxEdit *e : std::as_const(m_alignedEdits)) {
+            if (e != watched)
+                continue;
+            // A bound left blank (an empty date keeps only its dots) stays so.
+            if (QString(e->Text()).remove(QLatin1Char('.')).trimmed().isEmpty())
+                continue;
+            const QString aligned = PadLeftWith(e->Text().trimmed(), 10, QLatin1Char(' '));
+            if (aligned != e->Text())
+                e->SetText(aligned);
+        }
+    }
+    return ScopeDialog::eventFilter(watched, event);
 }
 
 QString TFormGWMainAllScope::text(const char *name) const

@@ -7,7 +7,8 @@
 // and lunar ("-MM.DD" of the typed days converted), and wraps the year end
 // when its from-day follows its to-day; such a range with a blank or
 // invalid date is refused before anything is stamped. An empty bound of a
-// numeric range is open. Ticks and texts are remembered in GWTYPE.INI.
+// numeric range is open. Leaving a code or anniversary bound right-aligns
+// its trimmed text in 10. Ticks and texts are remembered in GWTYPE.INI.
 
 #include "foundation/scope_dialog.h"
 
@@ -45,6 +46,8 @@ protected:
     bool accepted() override;
     void showEvent(QShowEvent *event) override;
     bool previewKeyPress(QKeyEvent *event) override;
+    // Leaving a code or anniversary bound trims it and right-aligns it in 10.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QCheckBox *addCheck(QGridLayout *grid, int row, int column, const char *name, const QString &caption);
@@ -61,6 +64,7 @@ private:
 
     QHash<QString, QCheckBox *> m_checks;
     QHash<QString, TxEdit *> m_edits;
+    QList<TxEdit *> m_alignedEdits;
     QComboBox *m_sex = nullptr;
     bool m_edition2 = false;
     QHash<QString, QPair<int, int>> m_cells;   // condition number -> grid row, column

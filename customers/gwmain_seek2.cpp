@@ -6,8 +6,10 @@
 #include "customers/gwmain_seek.h"
 #include "customers/gwmain_seek_conditions.h"
 #include "data/tables_customer.h"
+#include "foundation/list_form.h"
 
 #include <QLineEdit>
+#include <QTableWidget>
 
 namespace gw {
 
@@ -39,6 +41,9 @@ const char *const kColumnFields[] = {"GWM05", "GWM07", "GWM01", "GWM34", "GWM34B
 TFormGWMainSeek2::TFormGWMainSeek2(QWidget *parent)
     : SearchDialog(QStringLiteral("FormGWMainSeek2"), QStringLiteral("빠른검색"), items(), columns(), parent)
 {
+    // "동호수" and "주소" as wide as the list shows them.
+    grid()->setColumnWidth(6, ListForm::charsWidth(grid(), 28));
+    grid()->setColumnWidth(7, ListForm::charsWidth(grid(), 20));
 }
 
 TFormGWMainSeek2::~TFormGWMainSeek2() = default;

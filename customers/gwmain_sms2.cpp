@@ -1,20 +1,26 @@
-// The columns and the export of the delivery edition's customer list.
-
 #include "customers/gwmain_sms2.h"
 
 #include "core/cp949.h"
 #include "core/number_routines.h"
-
-#include <QTableView>
+#include "core/prompts.h"
+#include "customers/gwmain_all_scope2.h"
+#include "customers/gwmain_all_sort2.h"
+#include "customers/gwmain_seek2.h"
 
 namespace gw {
 
-QList<CursorGridModel::Column> CustomerListForm::edition2Columns() const
+TFormGWMainSMS2::TFormGWMainSMS2(QWidget *parent)
+    : CustomerListForm(QStringLiteral("FormGWMainSMS2"), QStringLiteral("전체고객 문자메세지(SMS)"),
+                       QStringLiteral("GWMAIN2.INI"), parent)
+{
+    addSmsButtons();
+    addGroupButtons(QStringLiteral("고객현황"), QStringLiteral("엑셀저장"), false);
+}
+
+QList<CursorGridModel::Column> TFormGWMainSMS2::gridColumns() const
 {
     QList<CursorGridModel::Column> cols;
-    cols.append({"GWM99", QStringLiteral("선택"), [this](const gwdb::Cursor &c) {
-                     return cp949::decode(c.paddedText("GWM99")) == SelectionKey ? QStringLiteral("선택") : QString();
-                 }});
+    cols.append(selectionColumn(QStringLiteral("선택")));
     cols.append({"GWM80", QStringLiteral("전송제외"), [](const gwdb::Cursor &c) {
                      return c.logical("GWM80") ? QStringLiteral("전송제외") : QString();
                  }});
@@ -31,19 +37,54 @@ QList<CursorGridModel::Column> CustomerListForm::edition2Columns() const
     return cols;
 }
 
-void CustomerListForm::exportEdition2()
+void TFormGWMainSMS2::afterOpen()
+{
+    CustomerListForm::afterOpen();
+    setColumnChars("GWM33", 28);
+    setColumnChars("GWM32", 20);
+}
+
+bool TFormGWMainSMS2::commandKey(int key)
+{
+    return smsCommandKey(key) || CustomerListForm::commandKey(key);
+}
+
+quint32 TFormGWMainSMS2::quickSearch()
+{
+    TFormGWMainSeek2 seek(this);
+    return prompts().execDialog(&seek) == QDialog::Accepted ? seek.FoundRecNo : 0;
+}
+
+void TFormGWMainSMS2::runSort()
+{
+    TFormGWMainAllSort2 sort(this);
+    sort.TargetTable = model();
+    prompts().execDialog(&sort);
+    reloadKeeping();
+    paintOrderColumn();
+}
+
+std::unique_ptr<TFormGWMainAllScope> TFormGWMainSMS2::makeScope()
+{
+    return std::make_unique<TFormGWMainAllScope2>(this);
+}
+
+void TFormGWMainSMS2::afterScope(const TFormGWMainAllScope &)
+{
+    paintOrderColumn();
+}
+
+void TFormGWMainSMS2::exportColumns(QStringList &fields, QStringList &captions) const
 {
     static const char *const kColumns[][2] = {
         {"GWM01", "고객성명"}, {"GWM07", "접수일자"}, {"GWM34", "자택전화(1)"}, {"GWM34B", "자택전화(2)"},
         {"GWM12", "휴 대 폰"}, {"GWM33", "동호수"},   {"GWM23", "상세주소"},   {"GWM70", "출고일자"},
         {"GWM56", "누적점수"}, {"GWM51", "기념일"},   {"GWM88", "참고사항"},
     };
-    QStringList fields, captions;
     for (const auto &column : kColumns) {
         fields.append(QString::fromLatin1(column[0]));
         captions.append(QString::fromUtf8(column[1]));
     }
-    exportScope(fields, captions);
 }
 
 } // namespace gw

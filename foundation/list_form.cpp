@@ -226,9 +226,19 @@ void ListForm::showAll()
 {
     m_caption->setText(QStringLiteral("전체자료"));
     SelectionKey = MakeTimeStampId();
+    m_gridFilter = {};
     m_model->clearFilter();
     reloadKeeping();
     m_model->repaintRows();
+}
+
+void ListForm::showSelectionOnly()
+{
+    m_gridFilter = selectionFilter();
+    m_model->setFilter(m_gridFilter);
+    if (m_model->rowCount() > 0)
+        m_grid->setCurrentIndex(m_model->index(0, 0));
+    updateCounter();
 }
 
 gwdb::Condition ListForm::selectionFilter() const
@@ -259,6 +269,19 @@ void ListForm::orderScopeLikeGrid()
     gwdb::Cursor &c = m_scope.cursor();
     c.setOrder(m_model->order());
     c.first();
+}
+
+gwdb::Cursor &ListForm::scopeOnCurrent()
+{
+    gwdb::Cursor &c = m_scope.cursor();
+    c.clearFilter();
+    c.setOrder(m_model->order());
+    if (!m_gridFilter.isEmpty())
+        c.setFilter(m_gridFilter);
+    const quint32 recno = currentRecNo();
+    if (recno == 0 || !c.go(recno))
+        c.first();
+    return c;
 }
 
 void ListForm::changeKey(const QString &keyField,
@@ -332,6 +355,18 @@ void ListForm::showColumn(const QByteArray &field)
     const int c = columnOf(field);
     if (c >= 0)
         m_grid->setColumnHidden(c, false);
+}
+
+int ListForm::charsWidth(const QWidget *widget, int chars)
+{
+    return widget->fontMetrics().horizontalAdvance(QString(chars, QLatin1Char('0'))) + 8;
+}
+
+void ListForm::setColumnChars(const QByteArray &field, int chars)
+{
+    const int c = columnOf(field);
+    if (c >= 0)
+        m_grid->setColumnWidth(c, charsWidth(m_grid, chars));
 }
 
 void ListForm::paintOrderColumn()

@@ -74,6 +74,9 @@ public:
     // The commands every list has.
     void toggleCurrent();
     void showAll();
+    // The grid shows only the selection (until showAll) and stands on its
+    // first row.
+    void showSelectionOnly();
     bool selectionExists();
     // stamp field = key
     gwdb::Condition selectionFilter() const;
@@ -82,6 +85,10 @@ public:
     gwdb::Cursor &prepareScope(bool withSelection);
     // The second cursor ordered like the grid (by tag name), first record.
     void orderScopeLikeGrid();
+    // The second cursor as the grid shows it: the grid's order and filter,
+    // standing on the grid's current record (the first one without a
+    // current record).
+    gwdb::Cursor &scopeOnCurrent();
     void clearScopeFilter();
     // The Excel export of the scope cursor as the caller prepared it, with
     // these fields and captions (columns not locked, the list's name as the
@@ -97,6 +104,10 @@ public:
     // Shows a hidden column by field name.
     void showColumn(const QByteArray &field);
     int columnOf(const QByteArray &field) const;
+    // A grid column as wide as chars characters of the grid's font.
+    void setColumnChars(const QByteArray &field, int chars);
+    // The width of chars characters of widget's font, with the cell's margins.
+    static int charsWidth(const QWidget *widget, int chars);
 
     void holdForReport(bool hold);
     bool reportRunning() const { return m_holds > 0; }
@@ -136,6 +147,7 @@ private:
     QLabel *m_counter;
     QGridLayout *m_buttons;
     QHBoxLayout *m_hints;
+    gwdb::Condition m_gridFilter;
     int m_holds = 0;
     bool m_opened = false;
 };

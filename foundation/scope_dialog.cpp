@@ -2,10 +2,12 @@
 
 #include "core/action.h"
 #include "core/cp949.h"
+#include "core/gw_error.h"
 #include "core/ini_file.h"
 #include "core/paths.h"
 #include "core/settings_files.h"
 #include "data/table_framework.h"
+#include "engine/engine_error.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -87,10 +89,11 @@ void ScopeDialog::okClicked()
     if (m_running)
         return;
     m_running = true;
+    m_stopped = false;
     bool close = false;
     RunAction([&] { close = accepted(); });
     m_running = false;
-    if (close)
+    if (close || m_stopped)
         accept();
 }
 
@@ -112,10 +115,7 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
         QElapsedTimer shown;
         shown.start();
         for (bool ok = c.first(); ok; ok = c.next()) {
-            const quint32 recno = c.recno();
-            t.lockRecord(recno);
-            t.setText(field, stamp);
-            t.unlock(recno);
+            t.editRecord(c.recno(), [&] { t.setText(field, stamp); });
             ++MatchCount;
             // Window messages run between records, a few dozen times a second.
             if (shown.elapsed() >= 30) {
@@ -125,11 +125,15 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
             }
         }
         m_progress->setValue(MatchCount);
-    } catch (...) {
-        t.cancel();
+    } catch (const std::exception &e) {
         c.clearFilter();
         QApplication::restoreOverrideCursor();
-        throw;
+        m_progress->setValue(MatchCount);
+        m_stopped = true;
+        const gwdb::EngineError *engine = dynamic_cast<const gwdb::EngineError *>(&e);
+        throw UserError((engine ? engine->message() : QString::fromUtf8(e.what()))
+                        + QStringLiteral("\r\r자료 선택이 중단되었습니다. 중단되기 전까지 %1개의 자료가 선택되었습니다.")
+                              .arg(MatchCount));
     }
     c.clearFilter();
     QApplication::restoreOverrideCursor();

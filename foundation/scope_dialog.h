@@ -7,6 +7,10 @@
 // gets the key in the stamp field, one record lock each, with the progress
 // bar moving and window messages running between records. A second OK
 // while the loop runs is ignored. MatchCount counts the records stamped.
+// A stamping stopped part-way (a record lock that cannot be had) still
+// closes the dialog with OK, after a message saying how many records were
+// stamped before the stop: the caller then shows them as the selection
+// they are, instead of leaving them marked behind the user's back.
 //
 // A dialog supplies accepted(): build the condition from its ticks (the
 // engine's condition builder; typed values only as data) and stamp.
@@ -37,10 +41,11 @@ public:
     int MatchCount = 0;
 
     // Stamps every record of target meeting condition (empty: every
-    // record): natural order, the filter set, lock / write / post / unlock
-    // per record; the filter is cleared afterwards. A record lock that
-    // cannot be had ends the loop with the engine's error (the records
-    // stamped so far keep the key).
+    // record): natural order, the filter set, each record written through
+    // Table::editRecord; the filter is cleared afterwards. A record lock
+    // that cannot be had ends the loop with a UserError carrying the
+    // engine's message and the count stamped so far (those records keep the
+    // key, MatchCount counts them); the dialog then closes with OK.
     void stampMatches(DataTable &target, const gwdb::Condition &condition,
                       const QByteArray &stampField, const QString &key);
 
@@ -79,6 +84,7 @@ private:
     QProgressBar *m_progress;
     QPushButton *m_ok;
     bool m_running = false;
+    bool m_stopped = false;   // the stamping stopped part-way
     QString m_iniName;
 };
 

@@ -9,6 +9,8 @@
 #include "core/paths.h"
 #include "customers/gwmain_all_scope.h"
 #include "customers/gwmain_all_sort.h"
+#include "customers/gwmain_seek2.h"
+#include "customers/gwmain_sms2.h"
 #include "data/tables_service.h"
 #include "data/tables_support.h"
 #include "engine/engine_settings.h"
@@ -17,6 +19,8 @@
 #include "foundation/sms_dialog_service.h"
 #include "foundation/txedit.h"
 #include "printing/form_dm.h"
+#include "printing/print_host.h"
+#include "tests/support/pdf_words.h"
 #include "tests/support/xlsxread.h"
 
 #include <QApplication>
@@ -25,7 +29,9 @@
 #include <QTest>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPrinter>
 #include <QScreen>
+#include <QTableWidget>
 
 using namespace gw;
 using namespace gw::test;
@@ -33,6 +39,24 @@ using namespace gw::test;
 namespace {
 
 const QString kKey = QStringLiteral("6C17102030");
+
+// One printer writing a PDF file.
+class PdfPrinter : public printing::PrinterDirectory {
+public:
+    explicit PdfPrinter(QString path) : m_path(std::move(path)) {}
+    QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
+    QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
+    std::unique_ptr<QPrinter> createPrinter(const QString &) const override
+    {
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_path);
+        return printer;
+    }
+
+private:
+    QString m_path;
+};
 
 class CustomerList : public CustomerListFixture {
 protected:
@@ -292,6 +316,61 @@ TEST_F(CustomerList, LabelWalkUnstampsCustomersWithoutDmAddress)
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
 }
 
+// The label dialog prints from the list's current customer: F7 a page of
+// it, F8 from it to the end of the list in the list's order (customers
+// without a DM target passed over), read back from the PDF.
+TEST_F(CustomerList, LabelsPrintFromTheListsCurrentCustomer)
+{
+    {
+        DataTable gwm;
+        OpenCustomerTable(gwm);
+        gwdb::Table &t = gwm.table();
+        const QList<QPair<quint32, QPair<const char *, QString>>> addresses = {
+            {1, {"GWM22", QStringLiteral("직장일동")}}, {3, {"GWM32", QStringLiteral("자택삼동")}},
+            {4, {"GWM22", QStringLiteral("직장사동")}}};
+        for (const auto &[recno, field] : addresses)
+            t.editRecord(recno, [&] { t.setText(t.fieldIndex(QString::fromLatin1(field.first)), cp949::encode(field.second)); });
+    }
+    const QString pdf = folders.programFolder() + QStringLiteral("labels.pdf");
+    printing::setPrinterDirectory(std::make_shared<PdfPrinter>(pdf));
+    auto list = openList<TFormGWMainALL>();
+    for (quint32 r : {1u, 2u, 3u, 4u}) {
+        list->goRecord(r);
+        key(list->grid(), Qt::Key_Space);
+    }
+    auto print = [&](quint32 current, int printKey) {
+        QFile::remove(pdf);
+        list->goRecord(current);
+        prompts.answerDialog([printKey](QDialog *d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("FormDM"));
+            QTest::keyClick(FocusedIn(d), Qt::Key(printKey));
+            return d->result();
+        });
+        prompts.answerDialog([](QDialog *d) {
+            QTest::keyClick(FocusedIn(d), Qt::Key_F5);
+            return d->result();
+        });
+        click(list.get(), "SpeedButtonDM");
+        QStringList found;
+        for (const auto &w : testsupport::pdfWords(pdf))
+            if (w.text.startsWith(QStringLiteral("직장")) || w.text.startsWith(QStringLiteral("자택")))
+                found << w.text;
+        found.removeDuplicates();
+        return found;
+    };
+    EXPECT_EQ(print(3, Qt::Key_F7), QStringList{QStringLiteral("자택삼동")});
+    EXPECT_EQ(print(1, Qt::Key_F7), QStringList{QStringLiteral("직장일동")});
+    EXPECT_EQ(print(3, Qt::Key_F8), QStringList{QStringLiteral("자택삼동")});
+    EXPECT_EQ(print(1, Qt::Key_F8), (QStringList{QStringLiteral("직장일동"), QStringLiteral("자택삼동")}));
+    printing::setPrinterDirectory(nullptr);
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join('|').toStdString();
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    // The grid still stands where it was and the second cursor lost its
+    // order's filter.
+    EXPECT_EQ(list->currentRecNo(), 1u);
+    EXPECT_FALSE(list->scopeTable().cursor().hasFilter());
+}
+
 TEST_F(CustomerList, ExportWritesTheSelectedCustomersWithTheInstallationsCaptions)
 {
     auto list = openList<TFormGWMainALL>();
@@ -422,4 +501,29 @@ TEST_F(CustomerList, WindowsFitTheScreen)
         EXPECT_LE(w->frameGeometry().width(), screen.width());
         EXPECT_LE(w->frameGeometry().height(), screen.height());
     }
+}
+
+// The delivery edition's list and quick search show "동호수" 28 and "주소"
+// 20 characters wide.
+TEST_F(CustomerList, DeliveryEditionBuildingAndAddressColumnWidths)
+{
+    auto list = openList<TFormGWMainSMS2>();
+    const QFontMetrics listFont = list->grid()->fontMetrics();
+    const int building = list->grid()->columnWidth(list->columnOf("GWM33"));
+    const int address = list->grid()->columnWidth(list->columnOf("GWM32"));
+    EXPECT_GE(building, listFont.horizontalAdvance(QString(28, QLatin1Char('0'))));
+    EXPECT_LT(building, listFont.horizontalAdvance(QString(30, QLatin1Char('0'))));
+    EXPECT_GE(address, listFont.horizontalAdvance(QString(20, QLatin1Char('0'))));
+    EXPECT_LT(address, listFont.horizontalAdvance(QString(22, QLatin1Char('0'))));
+
+    TFormGWMainSeek2 seek;
+    auto *grid = seek.findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+    ASSERT_NE(grid, nullptr);
+    const QFontMetrics seekFont = grid->fontMetrics();
+    ASSERT_EQ(grid->horizontalHeaderItem(6)->text(), QStringLiteral("동호수"));
+    ASSERT_EQ(grid->horizontalHeaderItem(7)->text(), QStringLiteral("주소"));
+    EXPECT_GE(grid->columnWidth(6), seekFont.horizontalAdvance(QString(28, QLatin1Char('0'))));
+    EXPECT_LT(grid->columnWidth(6), seekFont.horizontalAdvance(QString(30, QLatin1Char('0'))));
+    EXPECT_GE(grid->columnWidth(7), seekFont.horizontalAdvance(QString(20, QLatin1Char('0'))));
+    EXPECT_LT(grid->columnWidth(7), seekFont.horizontalAdvance(QString(22, QLatin1Char('0'))));
 }

@@ -11,6 +11,7 @@
 #include "core/ini_file.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all_scope.h"
+#include "engine/engine_settings.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -258,4 +259,104 @@ TEST_F(CustomerScope, ListPrintEqualsTheGoldenFileAndWritesTheMobileNumbers)
     printTo(folders.programFolder() + QStringLiteral("list2.txt"));
     EXPECT_FALSE(readAll(folders.programFolder() + QStringLiteral("list2.txt")).isEmpty());
     EXPECT_EQ(readAll(numbers), cp949::encode(QStringLiteral("전화번호\r\n01012345678\r\n01099998888\r\n")));
+}
+
+// A record locked elsewhere stops the stamping part-way. The dialog still
+// closes with OK, says how many were stamped before the stop, and the list
+// asks about exactly those, so they never join a later print unseen.
+TEST_F(CustomerScope, StampingStoppedByALockClosesWithOkAndCountsWhatWasStamped)
+{
+    gwdb::EngineSettings::setLockTimeoutMs(200);
+    DataTable holder;
+    OpenCustomerTable(holder);
+    holder.table().lockRecord(2);
+    auto list = openList<TFormGWMainALL>();
+    bool closed = false;
+    prompts.answerDialog([&](QDialog *d) {
+        d->show();
+        for (QCheckBox *box : d->findChildren<QCheckBox *>())
+            box->setChecked(false);
+        QTest::keyClick(FocusedIn(d), Qt::Key_F12);
+        closed = !d->isVisible();
+        return d->result();
+    });
+    prompts.answerYes();   // nothing ticked: every customer
+    prompts.answerYes();   // show only the selected ones
+    click(list.get(), "SpeedButtonScope");
+    holder.table().unlock(2);
+    gwdb::EngineSettings::setLockTimeoutMs(60000);
+
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].endsWith(
+        QStringLiteral("\r\r자료 선택이 중단되었습니다. 중단되기 전까지 1개의 자료가 선택되었습니다.")))
+        << prompts.messages()[0].toStdString();
+    ASSERT_EQ(prompts.questions().size(), 2);
+    EXPECT_EQ(prompts.questions()[1],
+              QStringLiteral("전체 3개중에\r1개의 자료가 선택되었습니다.\r\r선택된 자료만 보시겠습니까?"));
+    EXPECT_EQ(stamped(list->SelectionKey), QStringList{"1"});
+    EXPECT_EQ(list->model()->rowCount(), 1);
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join('|').toStdString();
+
+    // Nothing of ours stays locked: another holder edits the stamped record
+    // and the one the stop left alone.
+    for (quint32 recno : {1u, 2u})
+        holder.table().editRecord(recno, [&] { holder.table().setText(holder.table().fieldIndex(u"GWM01"), "x"); });
+}
+
+// Leaving a code or anniversary bound trims it and right-aligns it in 10,
+// in both editions' dialogs; a blank bound stays blank.
+TEST_F(CustomerScope, LeavingCodeAndAnniversaryBoundsRightAlignsThem)
+{
+    for (const bool edition2 : {false, true}) {
+        SCOPED_TRACE(edition2 ? "edition 2" : "edition 1");
+        TFormGWMainAllScope scope(edition2, nullptr);
+        scope.TargetTable = &target;
+        scope.show();
+        QApplication::setActiveWindow(&scope);
+        for (const char *name : {"xEditF05", "xEditT05", "xEditF50", "xEditT52"})
+            scope.findChild<TxEdit *>(name)->SetText(QString());
+        auto leave = [&](const char *name, const QString &typed) {
+            auto *e = scope.findChild<TxEdit *>(name);
+            e->setFocus();
+            QTest::keyClicks(e, typed);
+            scope.findChild<TxEdit *>("xEdit88")->setFocus();
+            return e->Text();
+        };
+        EXPECT_EQ(leave("xEditF05", QStringLiteral(" 12 ")), QStringLiteral("        12"));
+        EXPECT_EQ(leave("xEditT05", QStringLiteral("345")), QStringLiteral("       345"));
+        EXPECT_EQ(leave("xEditF50", QStringLiteral("20240315")), QStringLiteral("2024.03.15"));
+        auto *to52 = scope.findChild<TxEdit *>("xEditT52");
+        const QString blank = to52->Text();
+        EXPECT_EQ(leave("xEditT52", QString()), blank);
+        scope.reject();
+    }
+}
+
+// The heading follows the scope: "미수자료" only for the receivables, else
+// "전체자료", whatever order the list stood in.
+TEST_F(CustomerScope, HeadingAfterAScopeFollowsTheReceivablesBoxNotTheOrder)
+{
+    auto list = openList<TFormGWMainALL>();
+    auto runWith = [&](bool receivables) {
+        prompts.answerDialog([receivables](QDialog *d) {
+            d->show();
+            for (QCheckBox *box : d->findChildren<QCheckBox *>())
+                box->setChecked(false);
+            d->findChild<QCheckBox *>(receivables ? "CheckBox58" : "CheckBox01")->setChecked(true);
+            d->findChild<TxEdit *>("xEdit01")->SetText(QStringLiteral("홍"));
+            QTest::keyClick(FocusedIn(d), Qt::Key_F12);
+            return d->result();
+        });
+        prompts.answerNo();
+        click(list.get(), "SpeedButtonScope");
+    };
+    runWith(true);
+    EXPECT_EQ(list->model()->orderName().toUpper(), QByteArray("GWM58"));
+    EXPECT_EQ(label(list.get(), "LabelMain"), QStringLiteral("미수자료"));
+    now = now.addSecs(1);
+    runWith(false);
+    EXPECT_EQ(list->model()->orderName().toUpper(), QByteArray("GWM58"));
+    EXPECT_EQ(label(list.get(), "LabelMain"), QStringLiteral("전체자료"));
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join('|').toStdString();
 }
