@@ -317,6 +317,13 @@ bool TFormGWMain2::previewKeyPress(QKeyEvent *key)
     return false;
 }
 
+bool TFormGWMain2::previewKeyRelease(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F8)
+        return false;
+    return RecordForm::previewKeyRelease(event);
+}
+
 TFormGWMain2 *FormGWMain2()
 {
     static QPointer<TFormGWMain2> form;

@@ -60,6 +60,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool previewKeyPress(QKeyEvent *event) override;
+    // This edition's memo command has no key: F8 does nothing here.
+    bool previewKeyRelease(QKeyEvent *event) override;
 
 private:
     // Layout (form_gwmain2_layout.cpp).

@@ -246,7 +246,7 @@ void TFormGWMain2::buildLayout()
         {"SpeedButtonDel", "삭제[F4]", "자료를 삭제합니다"},
         {"SpeedButtonSeek", "검색[F5]", "자료를 검색합니다"},
         {"SpeedButtonALL", "목록[F7]", "전체 고객 자료를 관리합니다"},
-        {"SpeedButtonMemo", "메모장[F8]", "현재 자료의 참고사항을 기입합니다"},
+        {"SpeedButtonMemo", "메모장", "현재 자료의 참고사항을 기입합니다"},
         {"SpeedButtonSMS", "문자전송", "문자전송"},
         {"SpeedButtonPrt", "신상카드", "신상 카드를 출력합니다"},
         {"SpeedButtonLST", "현금출납", "현금출납"},
