@@ -527,3 +527,56 @@ TEST_F(CustomerList, DeliveryEditionBuildingAndAddressColumnWidths)
     EXPECT_GE(grid->columnWidth(7), seekFont.horizontalAdvance(QString(20, QLatin1Char('0'))));
     EXPECT_LT(grid->columnWidth(7), seekFont.horizontalAdvance(QString(22, QLatin1Char('0'))));
 }
+
+// Each list window holds its own commands: the code change (F2) and labels
+// only in the general list, the SMS exclusion (F8) and bulk SMS (F9) only
+// in the SMS lists, the waybills not in the delivery edition's.
+TEST_F(CustomerList, EachWindowHasItsOwnCommandsAndKeys)
+{
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<ListForm>()> open;
+        QStringList has, lacks;
+        bool keyChange, sms;
+    };
+    const QList<Case> cases = {
+        {"FormGWMainALL", [this] { return std::unique_ptr<ListForm>(openList<TFormGWMainALL>()); },
+         {"SpeedButtonRep", "SpeedButtonDM", "SpeedButtonKRInvoicePrt"}, {"BitBtnSMS_NO", "SpeedButtonSMS"}, true,
+         false},
+        {"FormGWMainSMS", [this] { return std::unique_ptr<ListForm>(openList<TFormGWmainSMS>()); },
+         {"BitBtnSMS_NO", "SpeedButtonSMS", "SpeedButtonKRInvoicePrt"}, {"SpeedButtonRep", "SpeedButtonDM"}, false,
+         true},
+        {"FormGWMainSMS2", [this] { return std::unique_ptr<ListForm>(openList<TFormGWMainSMS2>()); },
+         {"BitBtnSMS_NO", "SpeedButtonSMS"}, {"SpeedButtonRep", "SpeedButtonDM", "SpeedButtonKRInvoicePrt"}, false,
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        now = now.addSecs(1);
+        std::unique_ptr<ListForm> list = c.open();
+        EXPECT_EQ(list->objectName(), QLatin1String(c.name));
+        for (const QString &b : c.has)
+            EXPECT_NE(list->findChild<QPushButton *>(b), nullptr) << b.toStdString();
+        for (const QString &b : c.lacks)
+            EXPECT_EQ(list->findChild<QPushButton *>(b), nullptr) << b.toStdString();
+
+        prompts.clear();
+        list->goRecord(1);
+        key(list->grid(), Qt::Key_F8);
+        EXPECT_EQ(column(QStringLiteral("GWM80")).value(QStringLiteral("1")) == QLatin1String("T"), c.sms);
+        if (c.sms)
+            key(list->grid(), Qt::Key_F8);
+        key(list->grid(), Qt::Key_F9);   // no selection: the SMS lists ask first (answered No)
+        EXPECT_EQ(prompts.questions(),
+                  c.sms ? QStringList{QStringLiteral("전체고객 자료를 처리시겠습니까?")} : QStringList());
+        int changeDialogs = 0;
+        prompts.answerDialog([&](QDialog *) {
+            ++changeDialogs;
+            return int(QDialog::Rejected);
+        });
+        key(list->grid(), Qt::Key_F2);
+        EXPECT_EQ(changeDialogs, c.keyChange ? 1 : 0);
+        prompts.clear();
+        list->close();
+    }
+}
