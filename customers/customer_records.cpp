@@ -3,6 +3,7 @@
 #include "core/cp949.h"
 #include "core/gw_error.h"
 #include "customers/picture_service_registration.h"
+#include "data/keyed_append.h"
 #include "data/event_log.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
@@ -122,28 +123,17 @@ bool CustomerCodeTaken(DataTable &gwm, const QString &code)
 
 quint32 AppendCustomer(DataTable &gwm, QString &code, const std::function<void(gwdb::Table &)> &fill)
 {
-    gwdb::Table &t = gwm.table();
-    quint32 recno = 0;
-    t.underAppendLock([&] {
-        if (code.trimmed().isEmpty() || CustomerCodeTaken(gwm, code))
-            code = NextCustomerCode(gwm);
-        code = padded(code);
-        recno = t.appendBlank();
-        try {
-            t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(code));
-            fill(t);
-            t.post();
-        } catch (...) {
-            // The blank record stays (as any half-done append would), but
-            // it carries no code and is invisible to the key tag's users.
-            t.cancel();
-            t.markDeleted();
-            t.unlock(recno);
-            throw;
-        }
-        t.unlock(recno);
-    });
-    return recno;
+    // The code asked for when it is still free, otherwise the next one; a
+    // fill that fails appends nothing.
+    return AppendWithFreeKey(
+        gwm, QStringLiteral("GWM05"),
+        [&] {
+            if (code.trimmed().isEmpty() || CustomerCodeTaken(gwm, code))
+                code = NextCustomerCode(gwm);
+            code = padded(code);
+            return code;
+        },
+        fill);
 }
 
 bool GoToCustomerCode(gwdb::Cursor &c, const QString &code)

@@ -1,4 +1,5 @@
 #include "listings/gwu_rules.h"
+#include "data/keyed_append.h"
 
 #include "core/cp949.h"
 #include "core/number_routines.h"
@@ -126,22 +127,19 @@ quint32 FindListing(DataTable &table, const QString &key)
 quint32 AppendListing(DataTable &table, const QDateTime &at, const std::function<void(gwdb::Table &)> &fill,
                       QString *keyOut)
 {
-    gwdb::Table &t = table.table();
-    quint32 recno = 0;
-    t.underAppendLock([&] {
-        QString key = MakeTimeStampId(at);
-        for (int s = 1; FindListing(table, key) != 0; ++s)
-            key = MakeTimeStampId(at.addSecs(s));
-        recno = t.appendRecord([&] {
-            t.setText(t.fieldIndexOrThrow(u"GWU01"), cp949::encode(key));
+    return AppendWithFreeKey(
+        table, QStringLiteral("GWU01"),
+        [&] {
+            QString key = MakeTimeStampId(at);
+            for (int s = 1; FindListing(table, key) != 0; ++s)
+                key = MakeTimeStampId(at.addSecs(s));
+            return key;
+        },
+        [&](gwdb::Table &t) {
             t.setText(t.fieldIndexOrThrow(u"GWU90"), QByteArrayLiteral("N"));
             fill(t);
-        });
-        t.unlock(recno);
-        if (keyOut)
-            *keyOut = key;
-    });
-    return recno;
+        },
+        keyOut);
 }
 
 } // namespace gw

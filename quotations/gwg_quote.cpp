@@ -6,6 +6,7 @@
 #include "core/server_folder.h"
 #include "core/text_routines.h"
 #include "core/wait_cursor.h"
+#include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
@@ -103,11 +104,7 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
     gwdb::Table &h = quotes.table();
     quint32 recno = 0;
     if (newKey) {
-        h.underAppendLock([&] {
-            GetNextCode(quotes, QStringLiteral("GWG01"), 10, quote.key);
-            recno = h.appendRecord([&] { put(h, "GWG01", quote.key); });
-            h.unlock(recno);
-        });
+        recno = AppendWithNextKey(quotes, QStringLiteral("GWG01"), 10, {}, &quote.key);
     } else {
         recno = SeekKey(quotes, QStringLiteral("GWG01"), quote.key, true);
         if (recno == 0)

@@ -6,6 +6,7 @@
 #include "core/server_folder.h"
 #include "core/text_routines.h"
 #include "core/wait_cursor.h"
+#include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
@@ -97,25 +98,34 @@ QString CopyWaybillBatch(DataTable &waybills, gwdb::Cursor &source, const Waybil
     gwdb::Cursor &w = waybills.cursor();
     w.setOrder(QByteArray("KRD11"));
     QString key;
-    auto append = [&] {
-        const quint32 recno = t.appendRecord([&] { fillRow(t, source, key, choices); });
-        t.unlock(recno);
+    auto after = [&] {
         if (afterRow)
             afterRow();
         source.next();
     };
-    t.underAppendLock([&] {
+    // The batch key is free until its first row is written; the rows after
+    // it carry a key nobody else can choose any more.
+    auto chooseKey = [&] {
         QDateTime at = currentDateTime();
         key = MakeTimeStampId(at);
         while (w.seek(cp949::encode(key)) && w.found()) {
             at = at.addSecs(1);
             key = MakeTimeStampId(at);
         }
-        if (!source.eof())
-            append();
-    });
-    while (!source.eof())
-        append();
+        return key;
+    };
+    if (source.eof()) {
+        t.underAppendLock([&] { chooseKey(); });
+        return key;
+    }
+    AppendWithFreeKey(waybills, QStringLiteral("KRD11"), chooseKey,
+                      [&](gwdb::Table &) { fillRow(t, source, key, choices); });
+    after();
+    while (!source.eof()) {
+        const quint32 recno = t.appendRecord([&] { fillRow(t, source, key, choices); });
+        t.unlock(recno);
+        after();
+    }
     return key;
 }
 
