@@ -5,6 +5,12 @@
 // the next code from its index, into a table with the indexes a user would
 // create for the same lookups (code, name, the phone keys and tails), in
 // one transaction. Prints times and the ratio.
+//
+// The same rows with three number columns more (a phone kept as a number
+// under "000-0000-0000", a decimal, a date cell: 14 columns) are also
+// written as an .xls by python3-xlwt, and its reading is timed beside the
+// .xlsx's (no reading of 20,000 rows x 14 columns should take over 1.7 s,
+// the time of the former .xls reader on the measuring machine).
 
 #include "app/menu_import.h"
 #include "bench/bench_support.h"
@@ -17,6 +23,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
@@ -37,6 +45,40 @@ QStringList sheetRow(int i)
             QStringLiteral("%1호").arg(i % 900), QStringLiteral("상회%1").arg(i % 3000), QString(),
             QStringLiteral("c%1@example.com").arg(i), QStringLiteral("비고"), QStringLiteral("2023-7-%1").arg(1 + i % 28),
             QStringLiteral("800101 %1").arg(1000000 + i)};
+}
+
+// Writes rows (cells joined by tabs, one row a line, in UTF-8) and three
+// number columns per row into an .xls.
+const char *const kWriteXls = R"PY(
+import sys, datetime, xlwt
+wb = xlwt.Workbook(encoding="utf-8")
+ws = wb.add_sheet("first")
+phone = xlwt.easyxf(num_format_str="000-0000-0000")
+day = xlwt.easyxf(num_format_str="YYYY-MM-DD")
+for r, line in enumerate(open(sys.argv[1], encoding="utf-8").read().split("\n")[:-1]):
+    for c, text in enumerate(line.split("\t")):
+        if text:
+            ws.write(r, c, text)
+    ws.write(r, 11, 1000000000 + r, phone)
+    ws.write(r, 12, r + 0.25)
+    ws.write(r, 13, datetime.date(2023, 1, 1) + datetime.timedelta(days=r % 365), day)
+wb.save(sys.argv[2])
+)PY";
+
+// Writes an .xls of rows sheetRow gives; false when python3-xlwt could not write it.
+bool writeXls(const QString &path, int rows)
+{
+    const QString cells = path + QStringLiteral(".txt");
+    {
+        QFile f(cells);
+        if (!f.open(QIODevice::WriteOnly))
+            return false;
+        for (int r = 0; r < rows; ++r)
+            f.write(sheetRow(r).join(QLatin1Char('\t')).toUtf8() + '\n');
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(kWriteXls), cells, path});
+    return python.waitForFinished(600000) && python.exitCode() == 0;
 }
 
 } // namespace
@@ -75,6 +117,14 @@ int main(int argc, char **argv)
         }
         if (!sheet.commit())
             return 1;
+    }
+    const QString xls = data + QStringLiteral("import.xls");
+    double xlsMs = -1;
+    qsizetype xlsRows = 0;
+    if (writeXls(xls, rows)) {
+        const auto xlsStart = Clock::now();
+        xlsRows = ReadSheetFile(xls).size();
+        xlsMs = msSince(xlsStart);
     }
     DataTable gwm;
     OpenCustomerTable(gwm);
@@ -150,5 +200,10 @@ int main(int argc, char **argv)
                 readMs, importMs, posted);
     std::printf("sqlite inserts of the same rows:          %.1f ms   ratio %.2f\n", sqliteMs,
                 sqliteMs > 0 ? importMs / sqliteMs : 0.0);
-    return posted == rows ? 0 : 1;
+    if (xlsMs < 0)
+        std::printf(".xls of %d rows x 14 columns: not written (python3-xlwt missing)\n", rows);
+    else
+        std::printf(".xls of %d rows x 14 columns: read %.1f ms (%lld rows; .xlsx of 11 columns %.1f ms)\n", rows,
+                    xlsMs, static_cast<long long>(xlsRows), readMs);
+    return posted == rows && (xlsMs < 0 || xlsRows == rows) ? 0 : 1;
 }

@@ -172,15 +172,21 @@ void TFormXLStoDBF::loadFile()
         QStringLiteral("Excel File (*.xls *.xlsx *.csv)"));
     if (file.isEmpty())
         return;
+    QList<SheetCellRef> unread;
     {
         WaitCursor busy;
-        SheetRows rows = ReadSheetFile(file);
+        // Only the columns the grid shows and the import maps are kept.
+        SheetRows rows = ReadSheetFile(file, qMax(kFirstColumns, int(ColumnFields.size())), &unread);
         m_rows = std::move(rows);
         fillGrid();
     }
     m_commit->setEnabled(true);
-    ShowInfoMessage(file + QStringLiteral(" 파일에서 읽은 자료는 ") + QString::number(m_rows.size())
-                    + QStringLiteral("건 입니다. "));
+    QString message = file + QStringLiteral(" 파일에서 읽은 자료는 ") + QString::number(m_rows.size())
+                      + QStringLiteral("건 입니다. ");
+    // A cell the reader could not read is named, never passed off as empty.
+    if (!unread.isEmpty())
+        message += QStringLiteral("\r읽을 수 없는 셀(빈 칸으로 등록됨): ") + DescribeSheetCells(unread);
+    ShowInfoMessage(message);
     WriteStringSetting(kDir, kGetDir, QFileInfo(file).absolutePath());
 }
 
@@ -219,6 +225,12 @@ void TFormXLStoDBF::commit()
     if (m_addDdd->isChecked() && !HideOptions)
         job.areaCode = KeepDigits(m_ddd->text());
     job.afterPost = AfterPost;
+    job.splitWritten = [this](int r, int c) {
+        if (m_grid->columnCount() < c + 2)
+            m_grid->setColumnCount(c + 2);
+        for (int cc : {c, c + 1})
+            m_grid->setItem(r + 1, cc, new QTableWidgetItem(m_rows[r].value(cc)));
+    };
     job.progress = [this](int done) {
         m_gauge->setValue(done);
         if (done % 64 == 0)

@@ -3,10 +3,12 @@
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
+#include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
 
 #include <QRegularExpression>
+#include <cmath>
 
 namespace gw {
 
@@ -73,50 +75,110 @@ bool SplitLongAddress(QString &address, QString &detail)
     return false;
 }
 
+namespace {
+
+struct ImportColumn {
+    int sheetColumn;
+    int field;
+    gwdb::Field def;
+    QString format;
+};
+
+// "1,234.5" -> 1234.5; anything that is not a number gives 0.
+double cellNumber(const QString &cell)
+{
+    QString t = cell.trimmed();
+    t.remove(QLatin1Char(','));
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    return ok && std::isfinite(v) ? v : 0;
+}
+
+bool cellLogical(const QString &cell)
+{
+    static const QStringList yes{QStringLiteral("T"), QStringLiteral("Y"), QStringLiteral("TRUE"),
+                                 QStringLiteral("YES"), QStringLiteral("1"), QStringLiteral("참"),
+                                 QStringLiteral("예")};
+    return yes.contains(cell.trimmed(), Qt::CaseInsensitive);
+}
+
+// One cell into its field, through the setter of the field's type: numbers
+// as numbers, logicals as logicals, dates as their eight digits, memo texts
+// into the memo file (line ends CR LF, as the notes editor stores them),
+// other text cut to the field on a character boundary.
+void writeCell(gwdb::Table &t, const ImportColumn &col, const QString &cell, const QString &areaCode)
+{
+    switch (col.def.type) {
+    case 'N':
+    case 'F':
+        if (col.def.decimals > 0)
+            t.setNumber(col.field, cellNumber(cell));
+        else
+            t.setInteger(col.field, StrToIntSafe(cell));
+        return;
+    case 'L':
+        if (!cell.trimmed().isEmpty())
+            t.setLogical(col.field, cellLogical(cell));
+        return;
+    case 'D': {
+        const QString digits = KeepDigits(FormatImportDate(cell));
+        if (digits.size() == 8)
+            t.setText(col.field, digits.toLatin1());
+        return;
+    }
+    case 'M': {
+        QString text = FormatImportCell(cell, col.format, areaCode);
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        t.setMemo(col.field, cp949::encode(text));
+        return;
+    }
+    default:
+        // Characters CP949 cannot hold become "?"; the text is cut to the
+        // field on a character boundary.
+        t.setText(col.field, cp949::cutBytes(cp949::encode(FormatImportCell(cell, col.format, areaCode)),
+                                             col.def.width));
+        return;
+    }
+}
+
+} // namespace
+
 int AppendSheetRows(const SheetImportJob &job, SheetRows &rows)
 {
     gwdb::Table &table = job.table->table();
-    struct Column {
-        int sheetColumn;
-        int field;
-        char type;
-        int width;
-        QString format;
-    };
-    QList<Column> columns;
+    QList<ImportColumn> columns;
     for (int i = 0; i < job.fields.size(); ++i) {
         if (job.fields[i].trimmed().isEmpty())
             continue;
         const int f = table.fieldIndexOrThrow(job.fields[i].trimmed());
-        columns.append({i, f, table.field(f).type, table.field(f).width, job.formats.value(i)});
+        columns.append({i, f, table.field(f), job.formats.value(i)});
     }
-    const int keyField = job.keyField.isEmpty() ? -1 : table.fieldIndexOrThrow(job.keyField);
+    if (!job.keyField.isEmpty())
+        table.fieldIndexOrThrow(job.keyField);
     int posted = 0;
-    for (QStringList &row : rows) {
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList &row = rows[r];
         for (int c : job.splitColumns) {
             while (row.size() <= c + 1)
                 row.append(QString());
             SplitLongAddress(row[c], row[c + 1]);
+            if (job.splitWritten)
+                job.splitWritten(r, c);
         }
-        QString code;
-        if (keyField >= 0)
-            GetNextCode(*job.table, job.keyField, 10, code);
-        table.appendRecord([&] {
-            if (keyField >= 0)
-                table.setText(keyField, cp949::encode(code));
-            for (const Column &col : columns) {
-                const QString cell = row.value(col.sheetColumn);
-                if (col.type == 'N') {
-                    table.setInteger(col.field, StrToIntSafe(cell));
-                    continue;
-                }
-                const QString text = FormatImportCell(cell, col.format, job.areaCode);
-                // Characters CP949 cannot hold become "?"; the text is cut
-                // to the field on a character boundary.
-                table.setText(col.field, cp949::cutBytes(cp949::encode(text), col.width));
-            }
-        });
-        table.unlock();
+        auto fill = [&](gwdb::Table &t) {
+            for (const ImportColumn &col : columns)
+                writeCell(t, col, row.value(col.sheetColumn), job.areaCode);
+        };
+        // The key and the append are one step under the append lock: a
+        // customer saved elsewhere meanwhile never gets the same code.
+        if (!job.keyField.isEmpty()) {
+            AppendWithNextKey(*job.table, job.keyField, 10, fill);
+        } else {
+            const quint32 recno = table.appendRecord([&] { fill(table); });
+            table.unlock(recno);
+        }
         ++posted;
         if (job.afterPost)
             job.afterPost(*job.table);

@@ -36,11 +36,19 @@ struct SheetImportJob {
     QString areaCode;            // digits put in front of phones; empty: none
     std::function<void(DataTable &)> afterPost;  // on the posted record
     std::function<void(int)> progress;           // rows done
+    // After the split of row r's address column c: both cells of rows[r]
+    // hold what is stored (the form writes them back into its grid).
+    std::function<void(int r, int c)> splitWritten;
 };
 
-// Appends one record per row, in order; returns the number posted. An
-// engine error stops the loop and reaches the caller; the rows posted
-// before it stay. Split addresses are written back into rows.
+// Appends one record per row, in order; returns the number posted. Each
+// record's key (the next free key of keyField) is chosen and the record
+// appended under the table's append lock. Each mapped field is written by
+// its type: numbers (StrToIntSafe, or the decimal value for a field with
+// decimals), logicals, dates (eight digits), memo texts into the memo file,
+// other texts formatted and cut to the field's width. An engine error stops
+// the loop and reaches the caller; the rows posted before it stay. Split
+// addresses are written back into rows.
 int AppendSheetRows(const SheetImportJob &job, SheetRows &rows);
 
 // Marks every record of the table deleted under the whole-table write lock,

@@ -7,10 +7,14 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <cmath>
+#include <utility>
 
 namespace gw {
 
 namespace {
+
+constexpr qint64 kMaxXlsFile = 256LL * 1024 * 1024;
+constexpr qint64 kMaxTextFile = 256LL * 1024 * 1024;
 
 // Rows without a trailing run of empty rows, cells without trailing empty cells.
 void trimRows(SheetRows &rows)
@@ -182,22 +186,92 @@ std::optional<SheetRows> ParseCsvText(const QByteArray &data)
     return rows;
 }
 
-SheetRows ReadSheetFile(const QString &path)
+bool SheetGrid::put(int row, int column, const QString &text)
+{
+    if (m_tooLarge)
+        return false;
+    if (text.isEmpty() || row < 0 || column < 0 || column >= m_columns)
+        return true;
+    if (row >= kSheetMaxRows) {
+        m_tooLarge = true;
+        return false;
+    }
+    const qsizetype newRows = row >= m_rows.size() ? row + 1 - m_rows.size() : 0;
+    const qsizetype have = row < m_rows.size() ? m_rows[row].size() : 0;
+    const qsizetype newCells = column >= have ? column + 1 - have : 0;
+    if (m_slots + newRows + newCells > m_cells) {
+        m_tooLarge = true;
+        return false;
+    }
+    m_slots += newRows + newCells;
+    while (m_rows.size() <= row)
+        m_rows.append(QStringList());
+    QStringList &cells = m_rows[row];
+    while (cells.size() <= column)
+        cells.append(QString());
+    cells[column] = text;
+    return true;
+}
+
+void SheetGrid::unread(int row, int column)
+{
+    if (column < m_columns && m_unread.size() < 1000)
+        m_unread.append({row, column});
+}
+
+SheetRows SheetGrid::takeRows()
+{
+    trimRows(m_rows);
+    m_slots = 0;
+    return std::exchange(m_rows, {});
+}
+
+QString DescribeSheetCells(const QList<SheetCellRef> &cells)
+{
+    QStringList places;
+    for (const SheetCellRef &c : cells.mid(0, 10)) {
+        QString letters;
+        for (int n = c.column + 1; n > 0; n = (n - 1) / 26)
+            letters.prepend(QChar(u'A' + (n - 1) % 26));
+        places << QStringLiteral("%1행 %2열").arg(c.row + 1).arg(letters);
+    }
+    QString text = places.join(QStringLiteral(", "));
+    if (cells.size() > 10)
+        text += QStringLiteral(" 외 %1곳").arg(cells.size() - 10);
+    return text;
+}
+
+SheetRows ReadSheetFile(const QString &path, int columns, QList<SheetCellRef> *unread)
 {
     QFile file(path);
+    const QString name = QFileInfo(path).fileName();
     if (!file.open(QIODevice::ReadOnly))
-        throw UserError(QStringLiteral("%1 파일을 열 수 없습니다. 확인 요망").arg(QFileInfo(path).fileName()));
+        throw UserError(QStringLiteral("%1 파일을 열 수 없습니다. 확인 요망").arg(name));
     const QByteArray head = file.peek(8);
+    SheetGrid grid(columns);
+    bool read = false;
+    if (head.startsWith("\xD0\xCF\x11\xE0")) {
+        // An .xls larger than this is not a sheet of customers.
+        if (file.size() <= kMaxXlsFile)
+            read = ReadXlsWorkbook(file.readAll(), grid);
+        file.seek(0);
+    } else if (head.startsWith("PK\x03\x04")) {
+        read = ReadXlsxWorkbook(path, grid);
+    }
+    if (grid.tooLarge())
+        throw UserError(QStringLiteral("%1 파일의 자료가 너무 많습니다. (행과 셀 %2개까지) 확인 요망")
+                            .arg(name).arg(kSheetMaxCells));
     std::optional<SheetRows> rows;
-    if (head.startsWith("\xD0\xCF\x11\xE0"))
-        rows = ReadXlsSheet(path);
-    else if (head.startsWith("PK\x03\x04"))
-        rows = ReadXlsxSheet(path);
-    if (!rows)
+    if (read) {
+        rows = grid.takeRows();
+        if (unread)
+            *unread = grid.unreadCells();
+    } else if (file.size() <= kMaxTextFile) {
         rows = ParseCsvText(file.readAll());
+    }
     if (!rows)
         throw UserError(QStringLiteral("%1 파일은 엑셀(xls, xlsx) 파일이나 CSV 파일이 아닙니다. 확인 요망")
-                            .arg(QFileInfo(path).fileName()));
+                            .arg(name));
     return *rows;
 }
 

@@ -1,16 +1,52 @@
 // The .xlsx reader: the first worksheet of the workbook, its shared strings
 // and the number formats of its cell styles, through libzip and Qt's XML
-// stream reader.
+// stream reader. Each member is read only up to what a sheet within the
+// import's limits can need (a small zip can expand to gigabytes), cell text
+// is gathered without recursing into nested elements (a cell can hold
+// thousands of them), and every number in the markup that places or picks a
+// value (row numbers, shared-string indexes) is checked: a bad row number
+// makes the file damaged, a bad string index an unread cell.
 #include "foundation/sheet_reader.h"
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QXmlStreamReader>
 #include <zip.h>
 
 namespace gw {
 
 namespace {
+
+// A sheet of kSheetMaxCells cells takes well under this much markup; the
+// other members are small.
+constexpr zip_uint64_t kMaxSheetMember = 160u * 1024 * 1024;
+constexpr zip_uint64_t kMaxStringsMember = 64u * 1024 * 1024;
+constexpr zip_uint64_t kMaxSmallMember = 8u * 1024 * 1024;
+
+// The text of the element just started, its nested elements' text
+// included, read without recursion; the reader stands on its end.
+QString elementText(QXmlStreamReader &r)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0 && !r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::Characters:
+            text += r.text();
+            break;
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
 
 class Archive {
 public:
@@ -26,14 +62,15 @@ public:
     }
     bool isOpen() const { return m_zip != nullptr; }
 
-    // The member's bytes; nullopt when it is missing or does not read.
-    std::optional<QByteArray> read(const QString &name) const
+    // The member's bytes; nullopt when it is missing, larger than limit or
+    // does not read.
+    std::optional<QByteArray> read(const QString &name, zip_uint64_t limit = kMaxSmallMember) const
     {
         zip_stat_t st;
         zip_stat_init(&st);
         const QByteArray n = name.toUtf8();
         if (zip_stat(m_zip, n.constData(), ZIP_FL_NOCASE, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)
-            || st.size > 512u * 1024 * 1024)
+            || st.size > limit)
             return std::nullopt;
         zip_file_t *f = zip_fopen(m_zip, n.constData(), ZIP_FL_NOCASE);
         if (!f)
@@ -63,7 +100,7 @@ QStringList sharedStrings(const QByteArray &xml)
                 inSi = true;
                 current.clear();
             } else if (inSi && r.name() == QLatin1String("t")) {
-                current += r.readElementText();
+                current += elementText(r);
             } else if (inSi && (r.name() == QLatin1String("rPh"))) {
                 r.skipCurrentElement(); // phonetic guides are not part of the text
             }
@@ -149,18 +186,18 @@ int columnOf(QStringView ref)
 
 } // namespace
 
-std::optional<SheetRows> ReadXlsxSheet(const QString &path)
+bool ReadXlsxWorkbook(const QString &path, SheetGrid &grid)
 {
     Archive zip(path);
     if (!zip.isOpen())
-        return std::nullopt;
-    const auto sheet = zip.read(firstSheetPath(zip));
+        return false;
+    const auto sheet = zip.read(firstSheetPath(zip), kMaxSheetMember);
     if (!sheet)
-        return std::nullopt;
-    const QStringList strings = sharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml")).value_or(QByteArray()));
+        return false;
+    const QStringList strings =
+        sharedStrings(zip.read(QStringLiteral("xl/sharedStrings.xml"), kMaxStringsMember).value_or(QByteArray()));
     const Styles styles = readStyles(zip.read(QStringLiteral("xl/styles.xml")).value_or(QByteArray()));
 
-    SheetRows rows;
     QXmlStreamReader r(*sheet);
     int rowIndex = -1;
     int column = -1;
@@ -168,60 +205,76 @@ std::optional<SheetRows> ReadXlsxSheet(const QString &path)
     int style = 0;
     QString value;
     bool inCell = false;
-    auto put = [&rows](int row, int col, const QString &text) {
-        if (text.isEmpty() || row < 0 || col < 0 || row > 1048575 || col > 16383)
-            return;
-        while (rows.size() <= row)
-            rows.append(QStringList());
-        QStringList &cells = rows[row];
-        while (cells.size() <= col)
-            cells.append(QString());
-        cells[col] = text;
-    };
     while (!r.atEnd()) {
         r.readNext();
         if (r.isStartElement()) {
             const auto name = r.name();
             if (name == QLatin1String("row")) {
                 const auto n = r.attributes().value(QLatin1String("r"));
-                rowIndex = n.isEmpty() ? rowIndex + 1 : n.toInt() - 1;
+                bool ok = true;
+                const int number = n.isEmpty() ? rowIndex + 2 : n.toInt(&ok);
+                if (!ok || number < 1 || number > kSheetMaxRows)
+                    return false;
+                rowIndex = number - 1;
                 column = -1;
             } else if (name == QLatin1String("c")) {
                 const auto ref = r.attributes().value(QLatin1String("r"));
                 const int c = ref.isEmpty() ? -1 : columnOf(ref);
                 column = c >= 0 ? c : column + 1;
                 type = r.attributes().value(QLatin1String("t")).toString();
-                style = r.attributes().value(QLatin1String("s")).toInt();
+                bool ok = false;
+                style = r.attributes().value(QLatin1String("s")).toInt(&ok);
+                if (!ok)
+                    style = 0;
                 value.clear();
                 inCell = true;
             } else if (inCell && (name == QLatin1String("v") || name == QLatin1String("t"))) {
-                value += r.readElementText(QXmlStreamReader::IncludeChildElements);
+                value += elementText(r);
+            } else if (inCell && name == QLatin1String("rPh")) {
+                r.skipCurrentElement();
             }
         } else if (r.isEndElement() && r.name() == QLatin1String("c") && inCell) {
             inCell = false;
+            if (rowIndex < 0)
+                rowIndex = 0;   // cells before any row element
             QString shown;
+            bool unread = false;
             if (type == QLatin1String("s")) {
-                const int i = value.toInt();
-                shown = i >= 0 && i < strings.size() ? strings[i] : QString();
+                bool ok = false;
+                const int i = value.trimmed().toInt(&ok);
+                if (ok && i >= 0 && i < strings.size())
+                    shown = strings[i];
+                else
+                    unread = true;
             } else if (type == QLatin1String("inlineStr") || type == QLatin1String("str")
                        || type == QLatin1String("e")) {
                 shown = value;
             } else if (type == QLatin1String("b")) {
                 shown = value.trimmed() == QLatin1String("1") ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
-            } else if (!value.isEmpty()) {
-                bool ok = false;
-                const double number = value.toDouble(&ok);
-                const int fmt = style >= 0 && style < styles.numFmtOfXf.size() ? styles.numFmtOfXf[style] : 0;
-                shown = ok ? FormatSheetNumber(number, fmt, styles.codes.value(fmt)) : value;
+            } else if (type == QLatin1String("d")) {
+                // An ISO 8601 date (and time): the date as dates are shown.
+                static const QRegularExpression iso(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d"));
+                shown = iso.match(value).hasMatch() ? value.left(10) : value;
+            } else if (type.isEmpty() || type == QLatin1String("n")) {
+                if (!value.isEmpty()) {
+                    bool ok = false;
+                    const double number = value.trimmed().toDouble(&ok);
+                    const int fmt = style >= 0 && style < styles.numFmtOfXf.size() ? styles.numFmtOfXf[style] : 0;
+                    if (ok)
+                        shown = FormatSheetNumber(number, fmt, styles.codes.value(fmt));
+                    else
+                        unread = true;
+                }
+            } else {
+                unread = true;
             }
-            put(rowIndex, column, shown);
+            if (unread)
+                grid.unread(rowIndex, column);
+            else if (!grid.put(rowIndex, column, shown))
+                return false;
         }
     }
-    if (r.hasError())
-        return std::nullopt;
-    while (!rows.isEmpty() && rows.last().isEmpty())
-        rows.removeLast();
-    return rows;
+    return !r.hasError();
 }
 
 } // namespace gw

@@ -9,7 +9,7 @@ BUILD_PKGS=(
   qt6-qpa-plugins libgl-dev libqt6opengl6-dev libxkbcommon-dev
   qtkeychain-qt6-dev
   libicu-dev libsqlite3-dev libzip-dev libbz2-dev zlib1g-dev
-  libxlsxwriter-dev libfreexl-dev
+  libxlsxwriter-dev
   fonts-nanum-coding qt6-translations-l10n
 )
 TEST_PKGS=(

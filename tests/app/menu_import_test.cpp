@@ -263,3 +263,45 @@ TEST_F(CustomerImport, WithoutSysTheItemIsRefused)
     EXPECT_EQ(prompts.messages(), QStringList{RightRefusalMessage(QStringLiteral("SYS"))});
     EXPECT_TRUE(prompts.shown().size() == 1);
 }
+
+TEST_F(CustomerImport, WorkbooksOfTwoSpreadsheetProgramsArriveWhole)
+{
+    // The fixtures of LibreOffice and Gnumeric, each imported afresh: the
+    // heading row and three customers (rich Korean text, phones as text and
+    // as numbers under "000-0000-0000", a date cell and a date as text).
+    const QString folder = QStringLiteral(GW_TEST_SOURCE_DIR "/../foundation/sheets/");
+    for (const char *name : {"libreoffice.xls", "libreoffice.xlsx", "gnumeric.xls", "gnumeric.xlsx"}) {
+        SCOPED_TRACE(name);
+        TFormMain main(1);
+        runImport(main, [&](TFormXLStoDBF &form) {
+            form.findChild<QCheckBox *>(QStringLiteral("CheckBoxZap"))->setChecked(true);
+            prompts.answerYes();
+            loadAndSave(form, folder + QString::fromLatin1(name));
+        });
+        EXPECT_EQ(prompts.messages().last(), QStringLiteral("자료로 등록된 건수는 4건 입니다. 자료 확인요망"));
+        const QJsonArray rows = customers();
+        ASSERT_EQ(rows.size(), 4);
+        const struct {
+            const char *name, *mobile, *office, *address, *detail, *shop, *day, *resident;
+        } want[] = {
+            {"홍길동", "010-1234-5678", " 02-555-0001", "서울시 중구 명동2가 33-1", "101동 1001호", "㈜한빛상사 2호점",
+             "2023.07.05", "800101-1234567"},
+            {"똠방각하", "010-1234-5678", "010-9876-5432", "부산시 해운대구\n우동 1411", "", "뷁스토어 B2", "2023.07.15",
+             "800101-1234567"},
+            {"갂나라 Lee", "", "031-222-3333", "경기도 가평군 청평면 대성리 123-45 행복", "1001호", "ABC상회", "1999.12.31", ""},
+        };
+        for (int i = 0; i < 3; ++i) {
+            const QJsonObject r = rows[i + 1].toObject();
+            EXPECT_EQ(r["GWM05"].toString(), QString::number(i + 2).rightJustified(10));
+            EXPECT_EQ(r["GWM01"].toString(), QString::fromUtf8(want[i].name));
+            EXPECT_EQ(r["GWM12"].toString(), QString::fromUtf8(want[i].mobile));
+            EXPECT_EQ(r["GWM27"].toString(), QString::fromUtf8(want[i].office));
+            EXPECT_EQ(r["GWM22"].toString(), QString::fromUtf8(want[i].address));
+            EXPECT_EQ(r["GWM23"].toString(), QString::fromUtf8(want[i].detail));
+            EXPECT_EQ(r["GWM24"].toString(), QString::fromUtf8(want[i].shop));
+            EXPECT_EQ(r["GWM07"].toString(), QString::fromUtf8(want[i].day));
+            EXPECT_EQ(r["GWM08"].toString(), QString::fromUtf8(want[i].resident));
+        }
+        EXPECT_EQ(rows[1].toObject()["GWM32"].toString(), QStringLiteral("Ω 단골 ※ 확인"));
+    }
+}

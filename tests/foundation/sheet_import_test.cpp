@@ -1,6 +1,8 @@
-// The sheet readers against files written by other programs (xlwt for .xls,
-// openpyxl for .xlsx, CSV in CP949 and UTF-8), the cell formats and the
-// address split, and the import form's save loop on a plain table.
+// The sheet readers against files written by other programs (LibreOffice
+// and Gnumeric fixtures under sheets/, xlwt for .xls, openpyxl for .xlsx,
+// CSV in CP949 and UTF-8), crafted workbooks at the readers' limits, the
+// cell formats and the address split, and the import form's save loop on a
+// plain table.
 #include "core/cp949.h"
 #include "core/gw_error.h"
 #include "core/session.h"
@@ -22,6 +24,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -93,16 +96,151 @@ TEST_F(SheetFiles, XlsxCellsReadAsTheSheetShowsThem)
     EXPECT_EQ(rows[4], (QStringList{"끝", "01098765432"}));
 }
 
-TEST_F(SheetFiles, XlsFirstSheetThroughFreeXl)
+TEST_F(SheetFiles, XlsWrittenByXlwt)
 {
     const QString file = path(QStringLiteral("list.xls"));
     writeWith(kWriteXls, {file});
     const SheetRows rows = ReadSheetFile(file);
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0], (QStringList{"성명", "핸드폰", "날짜"}));
-    // No number formats in .xls: the phone kept as a number loses its zero.
+    // A number without a number format shows as general.
     EXPECT_EQ(rows[1], (QStringList{"홍길동", "1012345678", "2023-07-05"}));
     EXPECT_EQ(rows[2], (QStringList{"이순신", "010-2222-3333", "12.5"}));
+}
+
+namespace {
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(GW_TEST_SOURCE_DIR "/sheets/") + QString::fromLatin1(name);
+}
+
+// The cells put into the spreadsheet programs' fixtures (sheets/make_sources.py),
+// as the sheet shows them.
+SheetRows programRows()
+{
+    return {
+        {"성명", "핸드폰", "전화번호", "우편주소", "상세주소", "상호", "팩스", "이메일", "비고", "구분일자",
+         "주민번호", "소수", "큰수", "수식수", "수식글", "참거짓", "긴글"},
+        {"홍길동", "010-1234-5678", "02-555-0001", "서울시 중구 명동2가 33-1", "101동 1001호", "㈜한빛상사 2호점",
+         "031-222-3333", "hong@example.com", "Ω 단골 ※ 확인", "2023-07-05", "800101-1234567", "3.25", "2147483648",
+         "6.5", "A㈜한빛상사 2호점", "TRUE", QStringLiteral("가나다라마바사아자차카타파하").repeated(300)},
+        {"똠방각하", "010-1234-5678", "010-9876-5432", "부산시 해운대구\n우동 1411", "", "뷁스토어 B2", "",
+         "ttom@example.com", "Kim 3층", "2023-7-15", "8001011234567", "0.5", "-42", "-40", "똠방각하님", "FALSE",
+         QStringLiteral("똠뷁갂 abc 123 ").repeated(700)},
+        {"갂나라 Lee123", "", "0312223333", "경기도 가평군 청평면 대성리 123-45 행복한아파트 101동", "1001호", "ABC상회",
+         "", "", "", "1999-12-31", "", "1234.5", "0", "0.25", "갂나라", "TRUE"},
+    };
+}
+
+} // namespace
+
+TEST(ProgramSheets, EveryCellOfBothProgramsWorkbooks)
+{
+    const SheetRows want = programRows();
+    for (const char *name : {"libreoffice.xls", "libreoffice.xlsx", "gnumeric.xls", "gnumeric.xlsx"}) {
+        SCOPED_TRACE(name);
+        QList<SheetCellRef> unread{{9, 9}};
+        const SheetRows rows = ReadSheetFile(fixture(name), kSheetMaxColumns, &unread);
+        EXPECT_TRUE(unread.isEmpty());
+        ASSERT_EQ(rows.size(), want.size());
+        for (int r = 0; r < want.size(); ++r) {
+            EXPECT_LE(rows[r].size(), want[r].size()) << "row " << r;
+            for (int c = 0; c < want[r].size(); ++c)
+                EXPECT_EQ(rows[r].value(c), want[r][c]) << "row " << r << " column " << c;
+        }
+    }
+}
+
+TEST(ProgramSheets, XlsRecordsOfEveryKindAndUnreadCellsNamed)
+{
+    // sheets/make_records.py: LABEL, RSTRING, MULRK, RK and NUMBER under their
+    // formats, BOOLERR, every kind of FORMULA result (text in the STRING
+    // record after it), an SST text split across CONTINUE with its width
+    // changing, a formula result of no known kind and a BIFF2 number cell.
+    QList<SheetCellRef> unread;
+    const SheetRows rows = ReadSheetFile(fixture("records.xls"), kSheetMaxColumns, &unread);
+    const SheetRows want = {
+        {"이름", QStringLiteral("A").repeated(20) + QStringLiteral("똠뷁갂").repeated(10)},
+        {"홍길동 2호점", "㈜한빛 ABC 123", "010-1234-5678", "42", "2023-07-05", "3.25", "", "000-0001-2345"},
+        {"TRUE", "#DIV/0!", "6.5", "결과 text", "TRUE", "#N/A"},
+        {},
+        {"끝"},
+    };
+    EXPECT_EQ(rows, want);
+    EXPECT_EQ(unread, (QList<SheetCellRef>{{3, 0}, {3, 2}}));
+    EXPECT_EQ(DescribeSheetCells(unread), QStringLiteral("4행 A열, 4행 C열"));
+}
+
+namespace {
+
+// An .xlsx of a sheet's rows markup (read from the file named second) and a
+// shared-string table ("이름", "홍길동").
+const char *const kWriteRawXlsx = R"PY(
+import sys, json, zipfile
+ns = 'xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"'
+rows = open(sys.argv[2], encoding="utf-8").read()
+with zipfile.ZipFile(sys.argv[1], "w", zipfile.ZIP_DEFLATED) as z:
+    z.writestr("xl/worksheets/sheet1.xml", '<worksheet %s><sheetData>%s</sheetData></worksheet>' % (ns, rows))
+    z.writestr("xl/sharedStrings.xml", '<sst %s><si><t>이름</t></si><si><t>홍길동</t></si></sst>' % ns)
+print(json.dumps({"ok": True}))
+)PY";
+
+} // namespace
+
+TEST_F(SheetFiles, CraftedXlsxCannotShowAnotherCellOrOverflow)
+{
+    const QString file = path(QStringLiteral("crafted.xlsx"));
+    auto read = [&](const QString &rows, QList<SheetCellRef> *unread = nullptr) {
+        writeWith(kWriteRawXlsx, {file, writeBytes(QStringLiteral("rows.xml"), rows.toUtf8())});
+        return ReadSheetFile(file, kSheetMaxColumns, unread);
+    };
+    // A shared-string index that is no number or does not fit: the cell is
+    // reported, never the first string ("이름").
+    for (const char *index : {"x", "4294967296", "-1", "2"}) {
+        SCOPED_TRACE(index);
+        QList<SheetCellRef> unread;
+        const SheetRows rows = read(QStringLiteral("<row r=\"2\"><c r=\"A2\" t=\"s\"><v>1</v></c>"
+                                                   "<c r=\"B2\" t=\"s\"><v>%1</v></c></row>").arg(QLatin1String(index)),
+                                    &unread);
+        EXPECT_EQ(rows, (SheetRows{{}, {"홍길동"}}));
+        EXPECT_EQ(unread, (QList<SheetCellRef>{{1, 1}}));
+    }
+    // A row number that does not fit: damaged.
+    for (const char *row : {"-2147483648", "0", "99999999999"}) {
+        SCOPED_TRACE(row);
+        EXPECT_THROW(read(QStringLiteral("<row r=\"%1\"><c r=\"A1\"><v>1</v></c></row>").arg(QLatin1String(row))),
+                     UserError);
+    }
+    // Text nested 100,000 elements deep reads without recursing.
+    const QString deep = QStringLiteral("<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>") + QStringLiteral("<a>").repeated(100000)
+                         + QStringLiteral("깊음") + QStringLiteral("</a>").repeated(100000) + QStringLiteral("</t></is></c></row>");
+    EXPECT_EQ(read(deep), (SheetRows{{"깊음"}}));
+}
+
+TEST_F(SheetFiles, TheGridHoldsOnlyTheColumnsAskedForAndAnAbsurdSheetIsRefused)
+{
+    const QString file = path(QStringLiteral("wide.xlsx"));
+    // A value at column XFD on every row: nothing pads the rows out to it.
+    QString rows;
+    for (int r = 1; r <= 3000; ++r)
+        rows += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%1</v></c><c r=\"XFD%1\"><v>9</v></c></row>").arg(r);
+    writeWith(kWriteRawXlsx, {file, writeBytes(QStringLiteral("rows.xml"), rows.toUtf8())});
+    const SheetRows got = ReadSheetFile(file, 11);
+    ASSERT_EQ(got.size(), 3000);
+    EXPECT_EQ(got[2999], QStringList{"3000"});
+    // Cells up to the last column of an .xls sheet on 20,000 rows pass the
+    // cell limit: a clear message, nothing read.
+    rows.clear();
+    for (int r = 1; r <= 20000; ++r)
+        rows += QStringLiteral("<row r=\"%1\"><c r=\"IV%1\"><v>1</v></c></row>").arg(r);
+    writeWith(kWriteRawXlsx, {file, writeBytes(QStringLiteral("rows.xml"), rows.toUtf8())});
+    try {
+        ReadSheetFile(file);
+        ADD_FAILURE() << "read";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("wide.xlsx 파일의 자료가 너무 많습니다. (행과 셀 4000000개까지) 확인 요망"));
+    }
 }
 
 TEST_F(SheetFiles, CsvQuotesCommasLineBreaksAndBothEncodings)
@@ -131,7 +269,16 @@ TEST_F(SheetFiles, DamagedWorkbooksFallBackToTextAndBinaryIsRefused)
     const QString ole = writeBytes(QStringLiteral("bad.xls"), QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)
                                                                  + QByteArray(600, '\0'));
     const QString binary = writeBytes(QStringLiteral("picture.xls"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
-    for (const QString &file : {cut, ole, binary}) {
+    QStringList files{cut, ole, binary};
+    // Workbooks of both programs cut short.
+    for (const char *name : {"libreoffice.xls", "gnumeric.xls"}) {
+        QFile book(fixture(name));
+        ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+        const QByteArray bytes = book.readAll();
+        for (qsizetype size : {bytes.size() / 2, qsizetype(1000)})
+            files << writeBytes(QStringLiteral("cut%1_%2").arg(size).arg(QLatin1String(name)), bytes.left(size));
+    }
+    for (const QString &file : std::as_const(files)) {
         SCOPED_TRACE(file.toStdString());
         try {
             ReadSheetFile(file);
@@ -311,4 +458,82 @@ TEST_F(ImportForm, FitsTheScreen)
 {
     form.show();
     EXPECT_TRUE(test::ScreenFitProblems(&form).isEmpty());
+}
+
+TEST_F(ImportForm, EachFieldTypeThroughItsOwnSetterAndMemosIntoTheMemoFile)
+{
+    const QString file = folders.dataFolder() + QStringLiteral("TYPED.DBF");
+    gwdb::Table::create(file, {{"CODE", 'C', 10}, {"NAME", 'C', 10}, {"NOTE", 'M', 10}, {"OK", 'L', 1},
+                               {"RATE", 'N', 7, 2}, {"DAY", 'D', 8}, {"QTY", 'N', 5}});
+    DataTable typed;
+    typed.setFolder(folders.dataFolder());
+    typed.setTableName(QStringLiteral("TYPED.DBF"));
+    typed.openWithIndex({{"CODE", "CODE"}});
+    form.TargetTable = &typed;
+    form.ColumnFields = QStringList{"NAME", "NOTE", "OK", "RATE", "DAY", "QTY"};
+    form.ColumnCaptions = QStringList{"이름", "메모", "여부", "비율", "날짜", "수량"};
+    form.ColumnFormats = QStringList{"", "", "", "", "", ""};
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(QStringLiteral("홍길동,\"첫 줄\n둘째 줄, 길게 쓴 메모\",Y,\"1,234.56\",2023-7-5,7\n"
+                           "김순,,N,x,,3\n").toUtf8());
+    f.close();
+    load();
+    click("BitBtnCommit");
+    typed.close();
+
+    const QJsonObject r = testsupport::readDbf(file, true);
+    ASSERT_TRUE(r["ok"].toBool()) << r["error"].toString().toStdString();
+    const QJsonArray rows = r["records"].toArray();
+    ASSERT_EQ(rows.size(), 2);
+    const QJsonObject a = rows[0].toObject(), b = rows[1].toObject();
+    EXPECT_EQ(a["NAME"].toString(), QStringLiteral("홍길동"));
+    // A text memo pointer (type 1), not the cell's text.
+    EXPECT_TRUE(a["NOTE"].toString().startsWith(QStringLiteral("0100"))) << a["NOTE"].toString().toStdString();
+    EXPECT_EQ(a["OK"].toString(), QStringLiteral("T"));
+    EXPECT_EQ(a["RATE"].toString(), QStringLiteral("1234.56"));
+    EXPECT_EQ(a["DAY"].toString(), QStringLiteral("20230705"));
+    EXPECT_EQ(a["QTY"].toString().trimmed(), QStringLiteral("7"));
+    EXPECT_EQ(b["OK"].toString(), QStringLiteral("F"));
+    EXPECT_EQ(b["RATE"].toString().trimmed(), QStringLiteral("0.00"));
+    EXPECT_EQ(b["DAY"].toString(), QString());
+    gwdb::Table t;
+    t.open(file);
+    t.go(1);
+    EXPECT_EQ(cp949::decode(t.memo(2)), QStringLiteral("첫 줄\r\n둘째 줄, 길게 쓴 메모"));
+    t.go(2);
+    EXPECT_TRUE(t.memo(2).isEmpty());
+}
+
+TEST_F(ImportForm, UnreadCellsAreNamedInTheLoadMessage)
+{
+    // The records fixture has two cells of no known kind.
+    const QString file = QStringLiteral(GW_TEST_SOURCE_DIR "/sheets/records.xls");
+    prompts.answerFile(file);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    click("SpeedButtonAdd");
+    EXPECT_EQ(prompts.messages().last(), file + QStringLiteral(" 파일에서 읽은 자료는 5건 입니다. \r"
+                                                               "읽을 수 없는 셀(빈 칸으로 등록됨): 4행 A열, 4행 C열"));
+}
+
+TEST_F(ImportForm, BothCellsOfASplitAddressAreWrittenBackIntoTheGrid)
+{
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(cp949::encode(QStringLiteral("경기도 가평군 청평면 대성리 123-45 행복한아파트 101동,1001호\n짧은 주소,1층\n")));
+    f.close();
+    form.SplitAddress1 = true;
+    form.SplitColumn1 = 0;
+    form.ColumnFields = QStringList{"NAME", ""};
+    load();
+    click("BitBtnCommit");
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("AdvStringGrid1"));
+    ASSERT_NE(grid, nullptr);
+    auto text = [grid](int r, int c) { return grid->item(r, c) ? grid->item(r, c)->text() : QString(); };
+    EXPECT_EQ(text(1, 0), QStringLiteral("경기도 가평군 청평면 대성리"));
+    EXPECT_EQ(text(1, 1), QStringLiteral("123-45 행복한아파트 101동 1001호"));
+    EXPECT_EQ(text(2, 0), QStringLiteral("짧은 주소"));
+    EXPECT_EQ(text(2, 1), QStringLiteral("1층"));
+    EXPECT_EQ(records()[0].toObject()["NAME"].toString(), QStringLiteral("경기도"));
 }
