@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -219,6 +220,20 @@ void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &c
     WaitCursor busy;
     for (QWidget *w : std::initializer_list<QWidget *>{m_ok, m_cancel, m_list})
         w->setEnabled(false);
+    struct Bound {
+        QList<QPointer<QWidget>> disabled;
+        ~Bound()
+        {
+            for (const QPointer<QWidget> &w : disabled)
+                if (w)
+                    w->setEnabled(true);
+        }
+    } bound;
+    for (QWidget *w : std::as_const(BoundControls))
+        if (w && w->isEnabled()) {
+            w->setEnabled(false);
+            bound.disabled.append(w);
+        }
     const qint64 rows = count + 1;
     m_progress->setMaximum(int(rows + rows / 10));
     m_progress->setValue(0);

@@ -40,6 +40,10 @@ public:
     QStringList FieldNames;
     QStringList Captions;
     bool LockColumns = false;
+    // The caller's controls that show the data set: disabled while the
+    // export walks it (window events are processed meanwhile) and enabled
+    // again afterwards, whatever the outcome.
+    QList<QWidget *> BoundControls;
 
     // What OK does (also F12).
     void confirm();

@@ -325,6 +325,7 @@ void ListForm::exportScope(const QStringList &fields, const QStringList &caption
     form.LockColumns = false;
     form.FieldNames = fields;
     form.Captions = captions;
+    form.BoundControls = {m_grid};
     try {
         prompts().execDialog(&form);
     } catch (...) {

@@ -49,7 +49,12 @@ void XlsxSheet::writeText(int row, int column, const QString &text)
 {
     if (!m_sheet || text.isEmpty())
         return;
-    const QByteArray utf8 = (text.size() > kMaxCellText ? text.left(kMaxCellText) : text).toUtf8();
+    // Line ends as spreadsheet programs write them (LF): a CR would arrive
+    // as "_x000D_" in some of them.
+    QString cell = text;
+    cell.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    cell.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QByteArray utf8 = (cell.size() > kMaxCellText ? cell.left(kMaxCellText) : cell).toUtf8();
     if (worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr)
         != LXW_NO_ERROR)
         m_failed = true;

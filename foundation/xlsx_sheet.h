@@ -22,7 +22,8 @@ public:
     bool isOpen() const { return m_sheet != nullptr; }
 
     // A text cell (Excel's limit of 32,767 characters applies: longer
-    // texts are cut). Empty texts leave the cell empty.
+    // texts are cut). Empty texts leave the cell empty. Line ends are
+    // written as LF (CR LF and lone CR become LF).
     void writeText(int row, int column, const QString &text);
     void writeNumber(int row, int column, double value);
 

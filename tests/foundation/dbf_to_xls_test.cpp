@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
@@ -219,6 +220,33 @@ TEST_F(DbfToXls, NumbersAreNumberCellsUnlessEveryCellIsText)
             EXPECT_EQ(cell(rows, 2, 3)["v"].toDouble(), 1.5);
         }
     }
+}
+
+TEST_F(DbfToXls, MemoLinesArriveWithLfAndBoundControlsRestAfterTheWalk)
+{
+    // Enough records for the walk to let window events through.
+    makeSmallTable(600);
+    small.table().lockRecord(1);
+    small.table().setMemo(5, cp949::encode(QStringLiteral("첫 줄\r\n둘째 줄\r셋째")));
+    small.table().unlock();
+    small.cursor().first();
+    QWidget bound;
+    bound.setObjectName(QStringLiteral("ListGrid"));
+    bool disabledDuringWalk = false;
+    TFormDBFtoXLS form;
+    form.Table = &small;
+    form.IniName = QStringLiteral("SMALL");
+    form.FieldNames = QStringList{"CODE", "NOTE"};
+    form.Captions = QStringList{"CODE", "NOTE"};
+    form.BoundControls = {&bound};
+    run(form, file(QStringLiteral("memo.xlsx")), [&] {
+        QTimer::singleShot(0, [&] { disabledDuringWalk = !bound.isEnabled(); });
+    });
+    EXPECT_TRUE(disabledDuringWalk);
+    EXPECT_TRUE(bound.isEnabled());
+    const QJsonArray rows = sheetRows(file(QStringLiteral("memo.xlsx")));
+    ASSERT_EQ(rows.size(), 601);
+    EXPECT_EQ(cell(rows, 1, 1)["v"].toString(), QStringLiteral("첫 줄\n둘째 줄\n셋째"));
 }
 
 TEST_F(DbfToXls, RemembersTickedColumnsAndLockedColumnsKeepTheChoice)
