@@ -4,10 +4,11 @@
 // zero-padded number formats of an .xlsx applied ("000-0000-0000" shows
 // 1012345678 as "010-1234-5678").
 //
-// .xls (BIFF8) through our own record reader over a small compound-file
-// layer, with the same number formats; .xlsx through libzip and Qt's XML
-// stream reader; anything else as comma-separated text (quotes, embedded
-// commas and line breaks; UTF-8 with or without BOM, otherwise CP949). A
+// .xls (BIFF8, and the BIFF5 of Excel 5 and 95) through our own record
+// reader over a small compound-file layer, with the same number formats;
+// .xlsx through libzip and Qt's XML stream reader; anything else as
+// comma-separated text (quotes, embedded commas and line breaks; UTF-8 with
+// or without BOM, otherwise CP949). A
 // workbook that does not read is tried as comma-separated text; a file that
 // is neither raises UserError with a Korean message.
 //

@@ -5,6 +5,9 @@
 // LABELSST, RSTRING, NUMBER, RK, MULRK, BOOLERR and FORMULA (its stored
 // result, a text result in the STRING record after it). Numbers are shown
 // through their cell's number format as the .xlsx reader shows them.
+// A BIFF5 workbook (Excel 5 and 95: no shared strings, texts in the code
+// page its CODEPAGE record names, CP949 in Korean installations) is read the
+// same way.
 //
 // Every length is checked against the record that holds it; a record past
 // the end of the stream, a missing BOF or a sheet offset outside the stream
@@ -14,6 +17,7 @@
 #include "foundation/sheet_reader.h"
 
 #include <QHash>
+#include <QStringDecoder>
 #include <QtEndian>
 #include <cstring>
 
@@ -39,6 +43,7 @@ enum : quint16 {
     kRk = 0x027E,
     kFormat = 0x041E,
     kBof = 0x0809,
+    kCodePage = 0x0042,
 };
 
 quint16 u16(const char *p) { return qFromLittleEndian<quint16>(p); }
@@ -141,6 +146,16 @@ public:
         return out;
     }
 
+    // A BIFF5 text: count (two bytes, or one) and that many bytes.
+    QByteArray bytes(bool shortCount)
+    {
+        const int count = shortCount ? u8() : u16();
+        QByteArray out;
+        for (int i = 0; i < count && !m_bad; ++i)
+            out.append(char(u8()));
+        return out;
+    }
+
 private:
     void nextPiece()
     {
@@ -214,14 +229,28 @@ private:
 
     bool bof(const Rec &r, quint16 kind) const
     {
-        return r.type == kBof && r.size >= 4 && u16(r.data) == 0x0600 && u16(r.data + 2) == kind;
+        return r.type == kBof && r.size >= 4 && u16(r.data) == (m_biff5 ? 0x0500 : 0x0600) && u16(r.data + 2) == kind;
+    }
+
+    // A text of the record at p (after the cell header): unicode in BIFF8,
+    // code-page bytes in BIFF5.
+    QString text(Pieces &p, bool shortCount = false) const
+    {
+        if (!m_biff5)
+            return p.text();
+        const QByteArray b = p.bytes(shortCount);
+        QStringDecoder decode(m_codePage, QStringDecoder::Flag::Stateless);
+        return decode.isValid() ? decode.decode(b) : QString::fromLatin1(b);
     }
 
     bool readGlobals(qsizetype &sheet)
     {
         m_pos = 0;
         Rec r;
-        if (!next(r) || !bof(r, 0x0005))
+        if (!next(r) || r.type != kBof || r.size < 4)
+            return false;
+        m_biff5 = u16(r.data) == 0x0500;
+        if (!bof(r, 0x0005))
             return false;
         while (next(r)) {
             switch (r.type) {
@@ -229,6 +258,17 @@ private:
                 return !m_damaged;
             case kFilePass:
                 return false;   // encrypted: not readable here
+            case kCodePage:
+                if (r.size >= 2) {
+                    const quint16 page = u16(r.data);
+                    // 1200 is UTF-16 (BIFF8 texts carry their own width);
+                    // 949 and the other Windows code pages by name.
+                    if (page == 949)
+                        m_codePage = "windows-949";
+                    else if (page != 1200 && page != 367)
+                        m_codePage = "windows-" + QByteArray::number(page);
+                }
+                break;
             case kSst: {
                 Pieces p = continued(r);
                 p.start(4);
@@ -246,7 +286,7 @@ private:
                     p.add(r.data, r.size);
                     p.start(0);
                     const quint16 id = p.u16();
-                    const QString code = p.text();
+                    const QString code = text(p, true);
                     if (!p.bad())
                         m_formats.insert(id, code);
                 }
@@ -332,8 +372,8 @@ private:
             case kRString: {
                 Pieces p = continued(r);
                 p.start(6);
-                const QString t = r.size >= 9 ? p.text() : QString();
-                if (r.size < 9 || p.bad())
+                const QString t = r.size >= 8 ? text(p) : QString();
+                if (r.size < 8 || p.bad())
                     m_grid.unread(row, col);
                 else
                     put(row, col, t);
@@ -403,7 +443,7 @@ private:
             case kString: {
                 Pieces p = continued(r);
                 p.start(0);
-                const QString t = p.text();
+                const QString t = text(p);
                 if (pendingRow >= 0) {
                     if (p.bad())
                         m_grid.unread(pendingRow, pendingCol);
@@ -436,6 +476,8 @@ private:
     qsizetype m_pos = 0;
     bool m_damaged = false;
     bool m_stop = false;
+    bool m_biff5 = false;
+    QByteArray m_codePage = "windows-1252";
     QStringList m_strings;
     QHash<int, QString> m_formats;
     QList<quint16> m_xfFormat;

@@ -172,6 +172,21 @@ TEST(ProgramSheets, XlsRecordsOfEveryKindAndUnreadCellsNamed)
     EXPECT_EQ(DescribeSheetCells(unread), QStringLiteral("4행 A열, 4행 C열"));
 }
 
+TEST(ProgramSheets, ExcelNinetyFiveWorkbooks)
+{
+    // Texts as CP949 bytes under CODEPAGE 949 (sheets/make_records.py --biff5).
+    EXPECT_EQ(ReadSheetFile(fixture("records95.xls")),
+              (SheetRows{{"똠방각하 ㈜한빛 2호점", "010-1234-5678", "뷁 결과"}, {"갂 Ω ※"}}));
+    // Gnumeric's Excel 95 file of the customer fixture: its numbers, formats
+    // and formula results (its texts are in code page 1252).
+    const SheetRows rows = ReadSheetFile(fixture("gnumeric95.xls"));
+    const SheetRows want = programRows();
+    ASSERT_EQ(rows.size(), want.size());
+    for (int r = 1; r < want.size(); ++r)
+        for (int c : {1, 2, 6, 7, 9, 10, 11, 12, 13, 15})
+            EXPECT_EQ(rows[r].value(c), want[r].value(c)) << "row " << r << " column " << c;
+}
+
 namespace {
 
 // An .xlsx of a sheet's rows markup (read from the file named second) and a

@@ -2,8 +2,11 @@
 # spreadsheet programs' files here do not use (LABEL, RSTRING, an SST string
 # split across a CONTINUE record with its width changing, FORMULA results of
 # every kind, BOOLERR errors, a cell record of an older BIFF version) in a
-# plain compound file. Run once; the tests read the committed file.
+# plain compound file; with --biff5 the Excel 95 form of a few of them
+# (texts as CP949 bytes under CODEPAGE 949, no shared strings). Run once;
+# the tests read the committed files.
 #   python3 make_records.py records.xls
+#   python3 make_records.py --biff5 records95.xls
 import struct
 import sys
 
@@ -94,34 +97,67 @@ def globals_with(offsets):
 g = globals_with((0, 0))
 stream = globals_with((len(g), len(g) + len(sheet))) + sheet + second
 
-# The compound file: header, one FAT sector, one directory sector, the
-# stream in regular sectors (it is over 4096 bytes, so no mini stream).
-SECTOR = 512
-n_stream = (len(stream) + SECTOR - 1) // SECTOR
-stream_padded = stream + b"\0" * (n_stream * SECTOR - len(stream))
-fat_sector, dir_sector, first_stream = 0, 1, 2
-fat = [0xFFFFFFFD, 0xFFFFFFFE]
-for i in range(n_stream):
-    fat.append(first_stream + i + 1 if i + 1 < n_stream else 0xFFFFFFFE)
-fat += [0xFFFFFFFF] * (128 - len(fat))
-assert len(fat) == 128
 
-header = b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + b"\0" * 16
-header += struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) + b"\0" * 6
-header += struct.pack("<IIIIIIIII", 0, 1, dir_sector, 0, 4096, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0)
-header += struct.pack("<I", fat_sector) + struct.pack("<I", 0xFFFFFFFF) * 108
-assert len(header) == 512
+def compound(stream, name):
+    # The compound file: header, one FAT sector, one directory sector, the
+    # stream in regular sectors (it is over 4096 bytes, so no mini stream).
+    SECTOR = 512
+    n_stream = (len(stream) + SECTOR - 1) // SECTOR
+    stream_padded = stream + b"\0" * (n_stream * SECTOR - len(stream))
+    fat_sector, dir_sector, first_stream = 0, 1, 2
+    fat = [0xFFFFFFFD, 0xFFFFFFFE]
+    for i in range(n_stream):
+        fat.append(first_stream + i + 1 if i + 1 < n_stream else 0xFFFFFFFE)
+    fat += [0xFFFFFFFF] * (128 - len(fat))
+    assert len(fat) == 128
+
+    header = b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + b"\0" * 16
+    header += struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6) + b"\0" * 6
+    header += struct.pack("<IIIIIIIII", 0, 1, dir_sector, 0, 4096, 0xFFFFFFFE, 0, 0xFFFFFFFE, 0)
+    header += struct.pack("<I", fat_sector) + struct.pack("<I", 0xFFFFFFFF) * 108
+    assert len(header) == 512
+
+    def entry(name, kind, child, start, size, left=0xFFFFFFFF, right=0xFFFFFFFF):
+        n = name.encode("utf-16-le") + b"\0\0"
+        return (n + b"\0" * (64 - len(n)) + struct.pack("<HBB", len(n), kind, 1)
+                + struct.pack("<III", left, right, child) + b"\0" * 16 + b"\0" * 4 + b"\0" * 16
+                + struct.pack("<II", start, size) + b"\0" * 4)
+
+    directory = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry(name, 2, 0xFFFFFFFF, first_stream, len(stream))
+    directory += b"\0" * (SECTOR - len(directory))
+    return header + struct.pack("<128I", *fat) + directory + stream_padded
 
 
-def entry(name, kind, child, start, size, left=0xFFFFFFFF, right=0xFFFFFFFF):
-    n = name.encode("utf-16-le") + b"\0\0"
-    return (n + b"\0" * (64 - len(n)) + struct.pack("<HBB", len(n), kind, 1)
-            + struct.pack("<III", left, right, child) + b"\0" * 16 + b"\0" * 4 + b"\0" * 16
-            + struct.pack("<II", start, size) + b"\0" * 4)
+def biff5_stream():
+    # Excel 95: BOF version 0x0500, texts as code-page bytes with a count.
+    def btext(text, short=False):
+        b = text.encode("cp949")
+        return (struct.pack("<B", len(b)) if short else struct.pack("<H", len(b))) + b
+
+    bof_g = rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0005, 0x0DBB, 0x07CC))
+    bof_s = rec(0x0809, struct.pack("<HHHH", 0x0500, 0x0010, 0x0DBB, 0x07CC))
+    fmt5 = rec(0x041E, struct.pack("<H", 164) + btext("000-0000-0000", True))
+    xf5 = b"".join(rec(0x00E0, struct.pack("<HHHHHHHH", 0, 0, 0xFFF5 if i < 15 else 1, 0, 0, 0, 0, 0)) for i in range(16))
+    xf5 += rec(0x00E0, struct.pack("<HHHHHHHH", 0, 164, 1, 0, 0, 0, 0, 0))
+    sheet5 = bof_s
+    sheet5 += rec(0x0204, cell(0, 0) + btext("똠방각하 ㈜한빛 2호점"))
+    sheet5 += rec(0x0203, cell(0, 1, 16) + struct.pack("<d", 1012345678.0))
+    sheet5 += rec(0x0006, cell(0, 2) + struct.pack("<BBBBHH", 0, 0, 0, 0, 0, 0xFFFF) + formula_tail)
+    sheet5 += rec(0x0207, btext("뷁 결과"))
+    sheet5 += rec(0x0204, cell(1, 0) + btext("갂 Ω ※"))
+    sheet5 += EOF
+
+    def glob(offset):
+        return (bof_g + rec(0x0042, struct.pack("<H", 949)) + fmt5 + xf5
+                + rec(0x0085, struct.pack("<IBB", offset, 0, 0) + btext("first", True)) + padding + EOF)
+
+    g5 = glob(0)
+    return glob(len(g5)) + sheet5
 
 
-directory = entry("Root Entry", 5, 1, 0xFFFFFFFE, 0) + entry("Workbook", 2, 0xFFFFFFFF, first_stream, len(stream))
-directory += b"\0" * (SECTOR - len(directory))
-
-with open(sys.argv[1], "wb") as f:
-    f.write(header + struct.pack("<128I", *fat) + directory + stream_padded)
+if sys.argv[1] == "--biff5":
+    with open(sys.argv[2], "wb") as f:
+        f.write(compound(biff5_stream(), "Book"))
+else:
+    with open(sys.argv[1], "wb") as f:
+        f.write(compound(stream, "Workbook"))

@@ -5,6 +5,8 @@
 #   soffice --headless --convert-to xlsx src.xlsx  -> libreoffice.xlsx
 #   ssconvert -T Gnumeric_Excel:excel_biff8 src.xlsx gnumeric.xls
 #   ssconvert -T Gnumeric_Excel:xlsx2 src.xlsx gnumeric.xlsx
+#   ssconvert -T Gnumeric_Excel:excel_biff7 src.xlsx gnumeric95.xls
+#     (Excel 95; Gnumeric writes it in code page 1252 here, its Korean as "?")
 # The tests read the committed files and need none of these programs.
 import datetime, openpyxl
 wb = openpyxl.Workbook()
