@@ -14,7 +14,7 @@ namespace gw {
 namespace {
 
 constexpr qint64 kMaxXlsFile = 256LL * 1024 * 1024;
-constexpr qint64 kMaxTextFile = 256LL * 1024 * 1024;
+constexpr qint64 kMaxTextFile = 64LL * 1024 * 1024;   // a text sheet within kSheetMaxCells
 
 // Rows without a trailing run of empty rows, cells without trailing empty cells.
 void trimRows(SheetRows &rows)
@@ -258,16 +258,31 @@ SheetRows ReadSheetFile(const QString &path, int columns, QList<SheetCellRef> *u
     } else if (head.startsWith("PK\x03\x04")) {
         read = ReadXlsxWorkbook(path, grid);
     }
+    auto tooLarge = [&] {
+        return UserError(QStringLiteral("%1 파일의 자료가 너무 많습니다. (행과 셀 %2개까지) 확인 요망")
+                             .arg(name).arg(kSheetMaxCells));
+    };
     if (grid.tooLarge())
-        throw UserError(QStringLiteral("%1 파일의 자료가 너무 많습니다. (행과 셀 %2개까지) 확인 요망")
-                            .arg(name).arg(kSheetMaxCells));
+        throw tooLarge();
     std::optional<SheetRows> rows;
     if (read) {
         rows = grid.takeRows();
         if (unread)
             *unread = grid.unreadCells();
-    } else if (file.size() <= kMaxTextFile) {
-        rows = ParseCsvText(file.readAll());
+    } else if (file.size() > kMaxTextFile) {
+        if (!head.startsWith("\xD0\xCF\x11\xE0") && !head.startsWith("PK\x03\x04"))
+            throw tooLarge();
+    } else if ((rows = ParseCsvText(file.readAll()))) {
+        // Comma-separated text within the same bounds as a workbook.
+        qsizetype taken = rows->size();
+        for (QStringList &row : *rows) {
+            if (row.size() > columns)
+                row.resize(qMax(0, columns));
+            taken += row.size();
+        }
+        if (taken > kSheetMaxCells)
+            throw tooLarge();
+        trimRows(*rows);
     }
     if (!rows)
         throw UserError(QStringLiteral("%1 파일은 엑셀(xls, xlsx) 파일이나 CSV 파일이 아닙니다. 확인 요망")

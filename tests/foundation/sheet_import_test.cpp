@@ -244,6 +244,9 @@ TEST_F(SheetFiles, TheGridHoldsOnlyTheColumnsAskedForAndAnAbsurdSheetIsRefused)
     const SheetRows got = ReadSheetFile(file, 11);
     ASSERT_EQ(got.size(), 3000);
     EXPECT_EQ(got[2999], QStringList{"3000"});
+    // Comma-separated text within the same bound.
+    const QString csv = writeBytes(QStringLiteral("wide.csv"), "a" + QByteArray(30, ',') + "z\n");
+    EXPECT_EQ(ReadSheetFile(csv, 11), (SheetRows{{"a"}}));
     // Cells up to the last column of an .xls sheet on 20,000 rows pass the
     // cell limit: a clear message, nothing read.
     rows.clear();
