@@ -161,10 +161,14 @@ void TFormGWTelALL::undoCommand()
         return;
     }
     const int row = grid()->currentIndex().row();
-    MoveConsultation(table().table(), recno, m_open.table());
+    // Another workstation may have put the record back already: it is then
+    // gone from here and nothing is moved twice.
+    const bool moved = MoveConsultation(table().table(), recno, m_open.table()) != 0;
     model()->reload();
     if (model()->rowCount() > 0)
         grid()->selectRow(qMin(row, model()->rowCount() - 1));
+    if (!moved)
+        ShowInfoMessage(QStringLiteral("처리할 접수자료가 없습니다. 확인요망"));
 }
 
 void TFormGWTelALL::notesCommand()

@@ -14,7 +14,7 @@
 #include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/form_memo.h"
-#include "foundation/sms_dialog_service.h"
+#include "foundation/single_sms.h"
 #include "consultations/gwtel_all.h"
 #include "consultations/gwtel_export.h"
 #include "consultations/gwtel_group_commit.h"
@@ -31,25 +31,6 @@
 
 namespace gw {
 
-namespace {
-
-// The current record of a cursor as the SMS dialog's single recipient.
-class CurrentRecordRecipient : public SmsRecipientSource {
-public:
-    explicit CurrentRecordRecipient(const gwdb::Cursor &c) : m_c(c) {}
-    int matchingCount() const override { return 1; }
-    int recordCount() const override { return 1; }
-    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override { visit(currentRow()); }
-    SmsRecipientRow currentRow() const override
-    {
-        return {cp949::decode(m_c.paddedText("GWT01")), cp949::decode(m_c.paddedText("GWT12")), std::nullopt};
-    }
-
-private:
-    const gwdb::Cursor &m_c;
-};
-
-} // namespace
 
 void TFormGWTelMain::writeState(int state, const QString &date, const QString &time, const QString *handler,
                                 const QString *text)
@@ -66,7 +47,7 @@ void TFormGWTelMain::writeState(int state, const QString &date, const QString &t
         if (handler)
             t.setText(idx("GWT62"), cp949::encode(*handler));
         if (text)
-            t.setMemo(idx("GWT63"), cp949::encode(*text));
+            t.setMemo(idx("GWT63"), cp949::encode(MemoWithCrLf(*text)));
         t.post();
     });
 }
@@ -135,31 +116,10 @@ void TFormGWTelMain::smsCommand()
 {
     if (!isBrowsing() || !needRecord() || !checkRight(QStringLiteral("PRT")))
         return;
-    m_gwt.cursor().go(currentRecNo());
-    const QString mobile = cp949::decode(m_gwt.cursor().text("GWT12")).trimmed();
-    if (mobile.size() <= 4) {
-        ShowInfoMessage(QStringLiteral("핸드폰번호 : ") + mobile
-                        + QStringLiteral("\r\r핸드폰 번호가 정확하지 않습니다. 확인요망"));
-        return;
-    }
-    CurrentRecordRecipient recipient(m_gwt.cursor());
-    SmsDialogRequest request;
-    request.source = &recipient;
-    request.singleMode = true;
-    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
-    request.nameField = QStringLiteral("GWT01");
-    request.phoneField = QStringLiteral("GWT12");
-    session().holdCidPopup(&recipient);
-    bool opened = false;
-    try {
-        opened = OpenSmsDialog(request);
-    } catch (...) {
-        session().releaseCidPopup(&recipient);
-        throw;
-    }
-    session().releaseCidPopup(&recipient);
-    if (!opened)
-        ShowInfoMessage(FunctionNotAvailableMessage());
+    gwdb::Cursor &c = m_gwt.cursor();
+    c.go(currentRecNo());
+    OpenSingleSms({cp949::decode(c.paddedText("GWT01")), cp949::decode(c.text("GWT12")).trimmed(),
+                   QStringLiteral("GWT01"), QStringLiteral("GWT12")});
 }
 
 void TFormGWTelMain::notesCommand()

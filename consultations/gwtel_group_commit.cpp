@@ -120,10 +120,16 @@ void TFormGWTelGroupCommit::run()
     c.clearFilter();
     m_progress->setRange(0, int(recnos.size()));
     m_progress->setValue(0);
+    // Another workstation may delete or change a collected record while the
+    // moves run: each is checked again under its lock, and one that no
+    // longer meets the condition is skipped and counted.
+    const Condition still = condition();
     for (const quint32 recno : recnos) {
-        MoveConsultation(m_source.table(), recno, m_target.table());
-        ++Moved;
-        m_progress->setValue(Moved);
+        if (MoveConsultation(m_source.table(), recno, m_target.table(), still))
+            ++Moved;
+        else
+            ++Skipped;
+        m_progress->setValue(Moved + Skipped);
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     }
 }

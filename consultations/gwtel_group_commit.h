@@ -26,6 +26,9 @@ public:
 
     gwdb::Condition condition() const;
     int Moved = 0;
+    // Collected records another workstation deleted or changed before
+    // their move (left where they are).
+    int Skipped = 0;
 
     void accept() override;
 

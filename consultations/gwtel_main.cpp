@@ -112,6 +112,21 @@ TFormGWTelMain::TFormGWTelMain(QWidget *parent) : RecordForm(QStringLiteral("For
     buildLayout();
     restorePosition(100, 0, false);
     setMode(Mode::Browse);
+    for (const char *name : {"xEdit12", "xEdit34"})
+        edit(name)->installEventFilter(this);
+}
+
+bool TFormGWTelMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering a phone while editing selects what follows the preset part:
+    // the mobile's "01", the telephone's area code.
+    if (event->type() == QEvent::FocusIn && isEditing()) {
+        if (auto *e = qobject_cast<TxEdit *>(watched)) {
+            const int from = e->objectName() == QLatin1String("xEdit12") ? 2 : 4;
+            QMetaObject::invokeMethod(e, [e, from] { e->setSelection(from, 14); }, Qt::QueuedConnection);
+        }
+    }
+    return RecordForm::eventFilter(watched, event);
 }
 
 TFormGWTelMain::~TFormGWTelMain()
@@ -173,7 +188,7 @@ void TFormGWTelMain::buildLayout()
     m_viewLabel = new QLabel(this);
     m_viewLabel->setObjectName(QStringLiteral("StaticTextDataType"));
     tools->addWidget(m_viewLabel);
-    m_counter = new QLabel(QStringLiteral("0 / 0"), this);
+    m_counter = new QLabel(QStringLiteral("0"), this);
     m_counter->setObjectName(QStringLiteral("StaticTextRec"));
     tools->addWidget(m_counter);
     tools->addWidget(makeButton("BitBtnExit", QStringLiteral("닫기"), [this] { close(); }));
@@ -452,9 +467,8 @@ void TFormGWTelMain::showRecord()
     const QString notes = memo("GWT88");
     m_notes->setPlainText(notes.trimmed().isEmpty() ? QStringLiteral("참고사항란") : notes);
     m_currentCode = text("GWT05");
-    const int rows = m_model ? m_model->rowCount() : 0;
-    const int at = m_grid->currentIndex().isValid() ? m_grid->currentIndex().row() + 1 : 0;
-    m_counter->setText(QStringLiteral("%1 / %2").arg(at).arg(rows));
+    // The number of records in the current view.
+    m_counter->setText(QString::number(m_model ? m_model->rowCount() : 0));
 }
 
 void TFormGWTelMain::moveRecord(int delta)

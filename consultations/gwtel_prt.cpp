@@ -33,7 +33,7 @@ QString notes(const QString &text)
     QString t = text.trimmed();
     if (t.isEmpty())
         return QString();
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("/"));
+    t = MemoOneLine(t, QStringLiteral("/"));
     const QString cut = CutToBytes(t, 80);
     return QLatin1Char('(') + (cut.size() < t.size() ? cut + QStringLiteral("...") : cut) + QLatin1Char(')');
 }

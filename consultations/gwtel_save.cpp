@@ -12,6 +12,7 @@
 #include "core/prompts.h"
 #include "core/text_routines.h"
 #include "data/customer_keys.h"
+#include "data/desk_customer.h"
 #include "data/query_routines.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/txedit.h"
@@ -192,48 +193,28 @@ bool TFormGWTelMain::startEntryForCaller(const QString &code, const QString &pho
 
 bool TFormGWTelMain::duplicateCustomerNumber()
 {
-    auto check = [this](const QString &typed) {
-        const QByteArray d = KeepDigits(typed).toLatin1();
-        if (d.size() <= 6)
-            return false;
-        Condition any;
-        for (const char *f : {"CID12", "CID27", "CID27B", "CID34", "CID34B"})
-            any |= Condition::compare(f, CompareOp::Equal, d);
-        return m_gwm.cursor().countMatching(any && Condition::notDeleted()) > 0;
-    };
+    // Only a full mobile number starts the comparison.
     const QString mobile = edit("xEdit12")->Text();
     if (KeepDigits(mobile).size() <= 6)
         return false;
-    return check(mobile) || check(edit("xEdit34")->Text());
+    return CustomerHasPhoneKey(m_gwm, mobile) || CustomerHasPhoneKey(m_gwm, edit("xEdit34")->Text());
 }
 
 QString TFormGWTelMain::appendCustomer()
 {
-    // The next code and the append form one step under the append lock, so
-    // no other workstation takes the same code in between.
-    gwdb::Table &t = m_gwm.table();
-    QString code;
-    t.underAppendLock([&] {
-        GetNextCode(m_gwm, QStringLiteral("GWM05"), 10, code);
-        code = PadLeftWith(code.trimmed(), 10, QLatin1Char(' '));
-        const quint32 recno = t.appendRecord([&] {
-            auto set = [&t](const char *f, const QString &v) { t.setText(t.fieldIndexOrThrow(QString::fromLatin1(f)), cp949::encode(v)); };
-            set("GWM05", code);
-            set("GWM07", edit("xEdit07")->Text());
-            set("GWM04", edit("xEdit04")->Text().trimmed());
-            set("GWM39", QString::number(m_settings.effectiveAddressType()));
-            t.setMemo(t.fieldIndexOrThrow(u"GWM10"), cp949::encode(QStringLiteral("상담접수")));
-        });
-        t.unlock(recno);
-    });
-    return code;
+    NewDeskCustomer customer;
+    customer.date = edit("xEdit07")->Text();
+    customer.group = edit("xEdit04")->Text();
+    customer.dmTarget = m_settings.effectiveAddressType();
+    customer.note = QStringLiteral("상담접수");
+    return AppendDeskCustomer(m_gwm, customer);
 }
 
 void TFormGWTelMain::writeConsultation(gwdb::Table &t)
 {
     auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
     auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
-    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(v)); };
+    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(MemoWithCrLf(v))); };
     auto shown = [this](const char *n) { return edit(n)->Text(); };
     const QString d12 = KeepDigits(shownPhone(shown("xEdit12")));
     const QString d34 = KeepDigits(shownPhone(shown("xEdit34")));
@@ -268,39 +249,18 @@ void TFormGWTelMain::writeConsultation(gwdb::Table &t)
 
 void TFormGWTelMain::updateCustomer()
 {
-    const QString key = PadLeftWith(m_currentCode.trimmed(), 10, QLatin1Char(' '));
-    const quint32 recno = SeekKey(m_gwm, QStringLiteral("GWM05"), key, false);
-    if (!recno)
-        return;
-    gwdb::Table &t = m_gwm.table();
-    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
-    auto stored = [&](const char *f) { return decode(t.text(idx(f))); };
-    const QString mobile = FormatPhoneNumber(KeepDigits(shownPhone(edit("xEdit12")->Text())));
-    const QString phone = FormatPhoneNumber(KeepDigits(shownPhone(edit("xEdit34")->Text())));
+    // The address type (JUSOTYPE) says whether the desk's address and phone
+    // are the customer's office or home ones.
     const bool office = m_settings.effectiveAddressType() == 1;
-    t.editRecord(recno, [&] {
-        auto keys = [&](const char *field, const QString &number) {
-            const PhoneKey k = MakePhoneKey(number);
-            text(field, k.digits);
-            text((QByteArray(field) + 'N').constData(), k.tail);
-        };
-        text("GWM04", TrimRight(edit("xEdit04")->Text()));
-        text("GWM01", LeftTrimmed(edit("xEdit01")->Text()));
-        text("GWM12", mobile);
-        keys("CID12", mobile);
-        text(office ? "GWM22" : "GWM32", edit("xEdit32")->Text().trimmed());
-        text(office ? "GWM23" : "GWM33", edit("xEdit33")->Text().trimmed());
-        text(office ? "GWM27" : "GWM34", phone);
-        keys(office ? "CID27" : "CID34", phone);
-        text("GWM70", edit("xEdit07")->Text());
-        // The search keys as the customer form writes them on save.
-        text("GWM65", PhoneSearchText(stored("GWM12"), stored("GWM34"), stored("GWM27"), stored("GWM34B"),
-                                      stored("GWM27B"), stored("GWM28"), stored("GWM35")));
-        text("GWM66", AddressSearchKey(LeftTrimmed(stored("GWM33")), LeftTrimmed(stored("GWM23")),
-                                       stored("GWM32"), stored("GWM22")));
-        t.post();
-    });
+    DeskCustomerUpdate u;
+    u.group = TrimRight(edit("xEdit04")->Text());
+    u.name = LeftTrimmed(edit("xEdit01")->Text());
+    u.mobile = shownPhone(edit("xEdit12")->Text());
+    (office ? u.officePhone : u.homePhone) = shownPhone(edit("xEdit34")->Text());
+    (office ? u.officeAddress1 : u.homeAddress1) = edit("xEdit32")->Text().trimmed();
+    (office ? u.officeAddress2 : u.homeAddress2) = edit("xEdit33")->Text().trimmed();
+    u.visitDate = edit("xEdit07")->Text();
+    UpdateDeskCustomer(m_gwm, m_currentCode, u);
 }
 
 bool TFormGWTelMain::saveRecord(bool continuing)

@@ -180,8 +180,9 @@ TFormGWTRep2::Statement TFormGWTRep2::statement() const
         s.title += QStringLiteral(" - ") + handler;
         order = QStringLiteral(" order by GWT07, GWT62");
     }
-    // One ORDER BY after the union, over both halves.
-    s.sql = QStringLiteral("select * from GWTLST where ") + condition + QStringLiteral(" union select * from GWT where ")
+    // Both tables, every consultation once: a set union would fold two equal
+    // consultations into one and undercount. One ORDER BY after the union.
+    s.sql = QStringLiteral("select * from GWTLST where ") + condition + QStringLiteral(" union all select * from GWT where ")
             + condition + order;
     s.params = params + params;
     return s;

@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/cp949.h"
+#include "core/gw_error.h"
 #include "core/text_routines.h"
 
 namespace gw {
@@ -24,6 +25,38 @@ QString groupThousands(qint64 n)
 }
 
 } // namespace
+
+qint64 ReadAmount(const QString &text)
+{
+    qint64 value = 0;
+    int digits = 0;
+    for (const QChar ch : text) {
+        if (ch >= u'0' && ch <= u'9' && digits < 18) {
+            value = value * 10 + (ch.unicode() - u'0');
+            ++digits;
+        }
+    }
+    return text.trimmed().startsWith(u'-') ? -value : value;
+}
+
+bool FitsWidth(qint64 value, int width)
+{
+    return QString::number(value).size() <= width;
+}
+
+qint64 LargestOfWidth(int width)
+{
+    qint64 largest = 0;
+    for (int i = 0; i < qMin(width, 18); ++i)
+        largest = largest * 10 + 9;
+    return largest;
+}
+
+void CheckFitsWidth(qint64 value, int width, const QString &caption)
+{
+    if (!FitsWidth(value, width))
+        throw UserError(QStringLiteral("%1 값이 너무 큽니다 (최대 %2자리). 확인 요망").arg(caption.trimmed()).arg(width));
+}
 
 int StrToIntSafe(const QString &text)
 {

@@ -13,6 +13,22 @@ namespace gw {
 // 32-bit integer ("1,234" -> 1234, "1.5" -> 0, "1E3" -> 0).
 int StrToIntSafe(const QString &text);
 
+// The whole amount typed into a field: its ASCII digits in order (",", blanks
+// and anything else dropped, "1,234" -> 1234), negative when the first
+// character that is not a blank is '-'; 0 when there is no digit. At most
+// 18 digits are read (more can fill no numeric field, so the width check
+// that follows every read refuses them).
+qint64 ReadAmount(const QString &text);
+
+// Whether the value, written as a whole number with its sign, fits a
+// numeric field `width` characters wide.
+bool FitsWidth(qint64 value, int width);
+// The largest whole number a field `width` characters wide holds.
+qint64 LargestOfWidth(int width);
+// Raises a UserError naming `caption` when the value does not fit `width`:
+// "<caption> 값이 너무 큽니다 (최대 <width>자리). 확인 요망".
+void CheckFitsWidth(qint64 value, int width, const QString &caption);
+
 // FormatNumberMask when the mask holds ",999", else FormatDigitMask.
 QString FormatByMask(const QString &value, const QString &mask);
 // The value's digits laid right-aligned into a number mask ("9,999,999"),

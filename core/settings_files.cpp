@@ -74,6 +74,17 @@ bool WriteStringSetting(const QString &section, const QString &key, const QStrin
     return true;
 }
 
+QString ReadFolderSetting(const QString &key, const QString &whenBlank)
+{
+    const QString folder = stringIni().readString(QStringLiteral("DIR"), key);
+    return folder.trimmed().isEmpty() ? whenBlank : folder;
+}
+
+void WriteFolderSetting(const QString &key, const QString &folder)
+{
+    stringIni().writeString(QStringLiteral("DIR"), key, folder);
+}
+
 bool RestoreFormPosition(QWidget *form, const QString &section, int defaultTop, int defaultLeft,
                          bool defaultWidth)
 {

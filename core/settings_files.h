@@ -22,6 +22,13 @@ QString ReadStringSetting(const QString &section, const QString &key, const QStr
 // Writes value unchanged.
 bool WriteStringSetting(const QString &section, const QString &key, const QString &value);
 
+// A remembered folder, key GETDIR (import), PUTDIR (exports) or a report's
+// key of section DIR in QNSTRING.INI, exactly as stored: a folder keeps its
+// case (Linux paths are case-sensitive). whenBlank when none is stored.
+QString ReadFolderSetting(const QString &key, const QString &whenBlank);
+// Remembers the folder under key of section DIR, as it is.
+void WriteFolderSetting(const QString &key, const QString &folder);
+
 // Places form at its stored position and size (section = the form's name):
 // stored TOP/LEFT or the defaults; stored HEIGHT/WIDTH when greater than 0;
 // without a stored WIDTH and with defaultWidth, the screen width limited to

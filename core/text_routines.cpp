@@ -6,6 +6,24 @@
 
 namespace gw {
 
+QStringList MemoLines(const QString &memo)
+{
+    QString text = memo;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.split(QLatin1Char('\n'));
+}
+
+QString MemoWithCrLf(const QString &typed)
+{
+    return MemoLines(typed).join(QStringLiteral("\r\n"));
+}
+
+QString MemoOneLine(const QString &memo, const QString &separator)
+{
+    return MemoLines(memo).join(separator);
+}
+
 namespace {
 
 bool isTrimmed(QChar c)

@@ -7,8 +7,17 @@
 // characters (every character up to and including the blank).
 
 #include <QString>
+#include <QStringList>
 
 namespace gw {
+
+// A memo typed into an entry panel as it is stored: every line end (LF,
+// CR LF or a lone CR) becomes CR LF, as the notes editor stores them.
+QString MemoWithCrLf(const QString &typed);
+// The lines of a stored memo, split on CR LF, LF or a lone CR alike.
+QStringList MemoLines(const QString &memo);
+// The memo on one line: its line ends (of either kind) replaced by separator.
+QString MemoOneLine(const QString &memo, const QString &separator);
 
 // The longest run of whole characters from the start within n bytes.
 QString CutToBytes(const QString &text, int n);

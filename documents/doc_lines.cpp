@@ -20,19 +20,6 @@ QString PadTwoDigits(const QString &text)
     return PadLeftWith(text.trimmed(), 2, QLatin1Char('0'));
 }
 
-qint64 ReadWholeNumber(const QString &text)
-{
-    qint64 value = 0;
-    int digits = 0;
-    for (const QChar ch : text) {
-        if (ch.isDigit() && ch.unicode() < 128 && digits < 18) {
-            value = value * 10 + (ch.unicode() - '0');
-            ++digits;
-        }
-    }
-    return text.trimmed().startsWith(QLatin1Char('-')) ? -value : value;
-}
-
 qint64 SupplyAmount(qint64 price, qint64 quantity)
 {
     return price * quantity;
@@ -45,20 +32,19 @@ qint64 VatAmount(qint64 supply, qint64 rate)
 
 QString LineAmountProblem(const LineAmounts &a)
 {
+    // The figures and the widths of the fields they go into.
     struct Limit {
         qint64 value;
-        qint64 max;
+        int width;
         const char *name;
     };
     const Limit limits[] = {
-        {a.price, 999999, "단가"},         {a.quantity, 99999, "수량"},
-        {a.supply, 999999999, "공급가액"}, {a.rate, 99, "세율"},
-        {a.vat, 9999999999LL, "부가세액"},
+        {a.price, 6, "단가"}, {a.quantity, 5, "수량"}, {a.supply, 9, "공급가액"}, {a.rate, 2, "세율"}, {a.vat, 10, "부가세액"},
     };
     for (const Limit &l : limits) {
-        if (l.value > l.max || l.value < -l.max / 10)
+        if (!FitsWidth(l.value, l.width))
             return QStringLiteral("[%1] 항목은 %2까지 입력할 수 있습니다. 확인요망")
-                .arg(QString::fromUtf8(l.name), FormatAmount(QStringLiteral("9"), l.max).trimmed());
+                .arg(QString::fromUtf8(l.name), FormatAmount(QStringLiteral("9"), LargestOfWidth(l.width)).trimmed());
     }
     return {};
 }

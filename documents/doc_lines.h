@@ -16,10 +16,6 @@ class DataTable;
 QString PadDocumentKey(const QString &text);
 QString PadTwoDigits(const QString &text);
 
-// The whole number an entry field holds: its digits (separators dropped),
-// negative with a leading '-'; 0 for no digits. Exact for up to 18 digits.
-qint64 ReadWholeNumber(const QString &text);
-
 // Supply amount = price x quantity; VAT = supply x rate / 100 truncated.
 // Both exact in 64 bits for every value the entry fields accept.
 qint64 SupplyAmount(qint64 price, qint64 quantity);

@@ -304,13 +304,13 @@ void TFormGWDocList::beginEdit()
 
 void TFormGWDocList::quantityLeft()
 {
-    const qint64 supply = SupplyAmount(ReadWholeNumber(edit("xEdit15")->Text()), ReadWholeNumber(edit("xEdit16")->Text()));
+    const qint64 supply = SupplyAmount(ReadAmount(edit("xEdit15")->Text()), ReadAmount(edit("xEdit16")->Text()));
     edit("xEdit17")->SetText(QString::number(supply));
 }
 
 void TFormGWDocList::vatInputsLeft()
 {
-    const qint64 vat = VatAmount(ReadWholeNumber(edit("xEdit17")->Text()), ReadWholeNumber(edit("xEdit18")->Text()));
+    const qint64 vat = VatAmount(ReadAmount(edit("xEdit17")->Text()), ReadAmount(edit("xEdit18")->Text()));
     edit("xEdit19")->SetText(QString::number(vat));
 }
 
@@ -327,11 +327,11 @@ bool TFormGWDocList::saveRecord(bool continuing)
         return false;
     }
     LineAmounts amounts;
-    amounts.price = ReadWholeNumber(edit("xEdit15")->Text());
-    amounts.quantity = ReadWholeNumber(edit("xEdit16")->Text());
-    amounts.supply = ReadWholeNumber(edit("xEdit17")->Text());
-    amounts.rate = ReadWholeNumber(edit("xEdit18")->Text());
-    amounts.vat = ReadWholeNumber(edit("xEdit19")->Text());
+    amounts.price = ReadAmount(edit("xEdit15")->Text());
+    amounts.quantity = ReadAmount(edit("xEdit16")->Text());
+    amounts.supply = ReadAmount(edit("xEdit17")->Text());
+    amounts.rate = ReadAmount(edit("xEdit18")->Text());
+    amounts.vat = ReadAmount(edit("xEdit19")->Text());
     const QString problem = LineAmountProblem(amounts);
     if (!problem.isEmpty()) {
         ShowInfoMessage(problem);

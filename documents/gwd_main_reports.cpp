@@ -106,11 +106,7 @@ void TFormDocMain::exportPeriod()
         return;
     }
     const QString today = currentDateTime().date().toString(QStringLiteral("yyyy.MM.dd"));
-    // The remembered folder as stored: a path keeps its case.
-    QString folder = IniFile(FindPath(ProgramFolder(), QStringLiteral("LOG/QNSTRING.INI")))
-                         .readString(QStringLiteral("DIR"), QStringLiteral("PUTDIR"));
-    if (folder.trimmed().isEmpty())
-        folder = ProgramFolder();
+    const QString folder = ReadFolderSetting(QStringLiteral("PUTDIR"), ProgramFolder());
     QString path = prompts().saveFileName(QStringLiteral("엑셀파일 저장"), folder, QStringLiteral("발행내역 ") + today,
                                           QStringLiteral("Excel Files (*.xlsx)"));
     if (path.isEmpty())
@@ -150,7 +146,7 @@ void TFormDocMain::exportPeriod()
         ShowInfoMessage(QStringLiteral("엑셀파일을 저장할 수 없습니다: ") + path);
         return;
     }
-    WriteStringSetting(QStringLiteral("DIR"), QStringLiteral("PUTDIR"), QFileInfo(path).absolutePath());
+    WriteFolderSetting(QStringLiteral("PUTDIR"), QFileInfo(path).absolutePath());
 }
 
 } // namespace gw

@@ -29,14 +29,11 @@ namespace gw {
 
 namespace {
 
-const QString kDir = QStringLiteral("DIR");
 const QString kPutDir = QStringLiteral("PUTDIR");
 
 QString savedFolder()
 {
-    const IniFile ini(FindPath(ProgramFolder(), QStringLiteral("LOG/QNSTRING.INI")));
-    const QString folder = ini.readString(kDir, kPutDir);
-    return folder.trimmed().isEmpty() ? ProgramFolder() : folder;
+    return ReadFolderSetting(kPutDir, ProgramFolder());
 }
 
 QString itemKey(int index)
@@ -212,7 +209,7 @@ void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &c
     if (file.isEmpty())
         return;
     file = WithExtension(file, QStringLiteral("xlsx"));
-    WriteStringSetting(kDir, kPutDir, QFileInfo(file).absolutePath());
+    WriteFolderSetting(kPutDir, QFileInfo(file).absolutePath());
     if (QFileInfo::exists(file)
         && !AskYesNo(QStringLiteral("%1 파일이 존재합니다. 그래도 저장하시겠습니까?").arg(file)))
         return;

@@ -168,7 +168,7 @@ void TFormXLStoDBF::fillGrid()
 void TFormXLStoDBF::loadFile()
 {
     const QString file = prompts().openFileName(
-        windowTitle(), ReadStringSetting(kDir, kGetDir, QString()), QString(),
+        windowTitle(), ReadFolderSetting(kGetDir, QString()), QString(),
         QStringLiteral("Excel File (*.xls *.xlsx *.csv)"));
     if (file.isEmpty())
         return;

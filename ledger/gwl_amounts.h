@@ -1,8 +1,10 @@
 #pragma once
-// Amounts of the ledger windows: read in 64 bits (a typed 3,000,000,000 is
-// a figure of the books, not 0) and checked against the width of the
-// numeric field they go into, so that nothing wider is ever stored as 0 or
-// cut.
+// Amounts of the ledger windows: read in 64 bits by ReadAmount (a typed
+// 3,000,000,000 is a figure of the books, not 0) and checked against the
+// width of the numeric field they go into, so that nothing wider is ever
+// stored as 0 or cut.
+
+#include "core/number_routines.h"
 
 #include <QString>
 
@@ -11,11 +13,6 @@ class Table;
 }
 
 namespace gw {
-
-// The whole number the text holds after everything but digits, '+' and
-// '-' is dropped ("1,234" -> 1234); 0 for nothing or no number. Values
-// beyond 18 digits read as 0.
-qint64 ReadAmount(const QString &text);
 
 // Raises a UserError naming `caption` when `value` needs more characters
 // than the numeric field `field` of `table` holds.

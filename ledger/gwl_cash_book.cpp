@@ -29,18 +29,6 @@ void setMemo(gwdb::Table &t, const char *field, const QString &text)
     t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(text));
 }
 
-// The balance after an entry of this kind; other kinds keep the start.
-bool applyKind(const QByteArray &kind, qint64 expense, qint64 income, qint64 &balance)
-{
-    if (kind == "2")
-        balance += income;
-    else if (kind == "1")
-        balance -= expense;
-    else
-        return false;
-    return true;
-}
-
 } // namespace
 
 QString CashEntryDate(int year, int month, int day)
@@ -49,7 +37,7 @@ QString CashEntryDate(int year, int month, int day)
 }
 
 CashBook::CashBook(DataTable &table, const QString &bookKey)
-    : m_table(table), m_key(bookKey.isEmpty() ? kGeneralBookKey : bookKey)
+    : LedgerBook(table), m_key(bookKey.isEmpty() ? kGeneralBookKey : bookKey)
 {
 }
 
@@ -76,48 +64,38 @@ void CashBook::scopeMonth(gwdb::Cursor &cursor) const
     cursor.setScope(monthKey(), monthKey());
 }
 
-qint64 CashBook::entryCount() const
+LedgerBook::Row CashBook::readRow(const gwdb::Cursor &c) const
 {
-    gwdb::Cursor &c = m_table.cursor();
-    scopeMonth(c);
-    return c.count();
+    Row row;
+    row.recno = c.recno();
+    row.order = c.paddedText("GWLST01") + c.paddedText("GWLST02");
+    row.kind = c.text("GWLST03");
+    row.figures[0] = c.integer("GWLST26");
+    row.figures[1] = c.integer("GWLST27");
+    row.balance = c.integer("GWLST30");
+    return row;
 }
 
-quint32 CashBook::firstEntry() const
+QList<LedgerBook::BalanceField> CashBook::balanceFields() const
 {
-    gwdb::Cursor &c = m_table.cursor();
-    scopeMonth(c);
-    return c.first() ? c.recno() : 0;
+    return {{"GWLST30", QStringLiteral("현재 잔액")}};
 }
 
-quint32 CashBook::lastEntry() const
+std::optional<QList<qint64>> CashBook::advance(const Row &row, qint64 &balance) const
 {
-    gwdb::Cursor &c = m_table.cursor();
-    scopeMonth(c);
-    return c.last() ? c.recno() : 0;
+    // Income adds, expense subtracts; other kinds keep the balance.
+    if (row.kind == "2")
+        balance += row.figures[1];
+    else if (row.kind == "1")
+        balance -= row.figures[0];
+    else
+        return std::nullopt;
+    return QList<qint64>{balance};
 }
 
 void CashBook::recalcFrom(quint32 recno)
 {
-    if (recno == 0)
-        return;
-    gwdb::Cursor &c = m_table.cursor();
-    gwdb::Table &t = m_table.table();
-    scopeMonth(c);
-    if (!c.go(recno))
-        return;
-    qint64 balance = 0;
-    if (c.prev())
-        balance = c.integer("GWLST30");
-    c.go(recno);
-    const int balanceField = t.fieldIndexOrThrow(QStringLiteral("GWLST30"));
-    for (bool more = true; more; more = c.next()) {
-        if (!applyKind(c.text("GWLST03"), c.integer("GWLST26"), c.integer("GWLST27"), balance))
-            continue;
-        CheckFitsField(t, "GWLST30", balance, QStringLiteral("현재 잔액"));
-        const quint32 at = c.recno();
-        t.editRecord(at, [&] { t.setInteger(balanceField, balance); });
-    }
+    recalc(recno, false);
 }
 
 quint32 CashBook::save(const CashEntry &entry, quint32 editRecno)
@@ -150,43 +128,30 @@ quint32 CashBook::save(const CashEntry &entry, quint32 editRecno)
         setNumber(t, "GWLST27", income ? entry.total : 0);
         setMemo(t, "GWLST88", entry.remark.trimmed());
     };
-    quint32 recno = editRecno;
-    if (editRecno == 0) {
-        recno = t.appendRecord([&] {
-            setText(t, "GWLST01", m_key);
-            setText(t, "GWLST40", QStringLiteral("√"));
-            fill();
-        });
-        t.unlock(recno);
-    } else {
-        t.editRecord(editRecno, fill);
-    }
-    // The entry stands as typed; a balance the field cannot hold stops the
-    // recompute and is told after the save.
-    try {
-        recalcFrom(editRecno == 0 ? recno : firstEntry());
-    } catch (const UserError &e) {
-        m_warning = e.message();
-    }
-    return recno;
+    Row row;
+    row.order = orderOf(m_key, CashEntryDate(m_year, m_month, day));
+    row.kind = cp949::encode(entry.kind.trimmed());
+    row.figures[0] = income ? 0 : entry.total;
+    row.figures[1] = income ? entry.total : 0;
+    auto fillNew = [&] {
+        setText(t, "GWLST01", m_key);
+        setText(t, "GWLST40", QStringLiteral("√"));
+        fill();
+    };
+    // An edit may move the entry within the month: the whole month is
+    // recomputed.
+    return saveEntry(row, editRecno, fillNew, fill, true, false);
 }
 
 void CashBook::remove(quint32 recno)
 {
     gwdb::Table &t = m_table.table();
-    gwdb::Cursor &c = m_table.cursor();
-    scopeMonth(c);
-    quint32 next = 0;
-    if (c.go(recno) && c.next())
-        next = c.recno();
-    t.editRecord(recno, [&] {
+    removeEntry(recno, [&] {
         setText(t, "GWLST02", RecordForm::deletedMarker());
         setNumber(t, "GWLST26", 0);
         setNumber(t, "GWLST27", 0);
         setNumber(t, "GWLST30", 0);
     });
-    RecordForm::MarkAndDeleteRecord(t, recno, t.fieldIndexOrThrow(QStringLiteral("GWLST02")));
-    recalcFrom(next);
 }
 
 quint32 CashBook::toggleCheck(quint32 recno)

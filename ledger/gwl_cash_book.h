@@ -9,11 +9,9 @@
 // scoped to the book key followed by "YYYY.MM"; every write is one
 // lock-edit-post-unlock of one record.
 
-#include "data/table_framework.h"
+#include "ledger/gwl_ledger_book.h"
 
 #include <QString>
-
-#include <utility>
 
 namespace gw {
 
@@ -28,7 +26,7 @@ struct CashEntry {
     qint64 price = 0, quantity = 0, amount = 0, vat = 0, total = 0;
 };
 
-class CashBook {
+class CashBook : public LedgerBook {
 public:
     // `table` is open on GWLST2.DBF (OpenCashBookTable); not owned.
     CashBook(DataTable &table, const QString &bookKey);
@@ -42,27 +40,20 @@ public:
     QByteArray monthKey() const;
     // Puts a cursor of GWLST2 on tag GWLST01 scoped to the shown month.
     void scopeMonth(gwdb::Cursor &cursor) const;
-
-    // Number of entries in the shown month.
-    qint64 entryCount() const;
-    // Record numbers of the month's first and last entry (0: none).
-    quint32 firstEntry() const;
-    quint32 lastEntry() const;
+    void scope(gwdb::Cursor &cursor) const override { scopeMonth(cursor); }
 
     // Recomputes the running balance from the entry recno to the month's
     // end; the start is the previous entry's balance (0 for the first).
     void recalcFrom(quint32 recno);
     void recalcMonth() { recalcFrom(firstEntry()); }
 
-    // Refuses (UserError) a day outside 1..31 or a figure wider than its
-    // field; otherwise writes the entry (editRecno 0: a new one, marked
-    // done) and recomputes. Returns the record number of the entry.
-    // A balance too wide for its field stops the recompute at that entry;
-    // the message is kept for takeWarning().
+    // Refuses (UserError) a day outside 1..31, a figure wider than its
+    // field or a balance the save would make too wide for GWLST30, with
+    // nothing written; otherwise writes the entry (editRecno 0: a new one,
+    // marked done) and recomputes. Returns the record number of the entry.
     quint32 save(const CashEntry &entry, quint32 editRecno);
-    QString takeWarning() { return std::exchange(m_warning, {}); }
     // Marks the entry "<삭제자료>", zeroes its amounts, deletes it and
-    // recomputes the entries after it.
+    // recomputes the entries after it (refused as a save is).
     void remove(quint32 recno);
     // F8: a marked entry is cleared and stays current; a waiting one is
     // marked and the next entry becomes current. Returns the record to
@@ -81,12 +72,15 @@ public:
     // Two SQL sums over the shown month with bound parameters.
     Totals monthTotals() const;
 
+protected:
+    Row readRow(const gwdb::Cursor &cursor) const override;
+    QList<BalanceField> balanceFields() const override;
+    std::optional<QList<qint64>> advance(const Row &row, qint64 &balance) const override;
+
 private:
-    DataTable &m_table;
     QString m_key;
     int m_year = 2000;
     int m_month = 1;
-    QString m_warning;
 };
 
 // The date of an entry: year, month and day "%2d.%.2d.%.2d".

@@ -18,7 +18,7 @@ int fieldOf(const gwdb::Table &t, const char *name)
 } // namespace
 
 ReceivableLedger::ReceivableLedger(DataTable &table, const QString &ledgerKey)
-    : m_table(table), m_key(ledgerKey)
+    : LedgerBook(table), m_key(ledgerKey)
 {
 }
 
@@ -39,57 +39,44 @@ void ReceivableLedger::scopePeriod(gwdb::Cursor &cursor, const QByteArray &from,
     cursor.setScope(key + from, key + to);
 }
 
-qint64 ReceivableLedger::entryCount() const
+LedgerBook::Row ReceivableLedger::readRow(const gwdb::Cursor &c) const
 {
-    gwdb::Cursor &c = m_table.cursor();
-    scopeLedger(c);
-    return c.count();
+    Row row;
+    row.recno = c.recno();
+    row.order = c.paddedText("GWLST01") + c.paddedText("GWLST02");
+    row.figures[0] = c.integer("GWLST05");
+    row.figures[1] = c.integer("GWLST06");
+    row.figures[2] = c.integer("GWLST07");
+    row.carried = c.integer("GWLST04");
+    row.balance = c.integer("GWLST08");
+    return row;
 }
 
-quint32 ReceivableLedger::lastEntry() const
+QList<LedgerBook::BalanceField> ReceivableLedger::balanceFields() const
 {
-    gwdb::Cursor &c = m_table.cursor();
-    scopeLedger(c);
-    return c.last() ? c.recno() : 0;
+    return {{"GWLST04", QStringLiteral("이월금액")}, {"GWLST08", QStringLiteral("미수잔액")}};
+}
+
+std::optional<QList<qint64>> ReceivableLedger::advance(const Row &row, qint64 &balance) const
+{
+    // A sale adds what went on credit; a payment subtracts what was paid.
+    const qint64 start = balance;
+    if (row.figures[0] + row.figures[2] != 0)
+        balance += row.figures[2];
+    else
+        balance -= row.figures[1];
+    return QList<qint64>{start, balance};
 }
 
 void ReceivableLedger::recalcFrom(quint32 recno)
 {
-    recalc(recno, true);
+    recompute(recno, true);
 }
 
-void ReceivableLedger::recalc(quint32 recno, bool useCarried)
+void ReceivableLedger::recompute(quint32 recno, bool useCarried)
 {
-    gwdb::Cursor &c = m_table.cursor();
-    gwdb::Table &t = m_table.table();
-    scopeLedger(c);
     m_changed = true;
-    if (recno == 0 || !c.go(recno)) {
-        m_closing = c.last() ? c.integer("GWLST08") : 0;
-        return;
-    }
-    qint64 balance = useCarried ? c.integer("GWLST04") : 0;
-    if (balance == 0) {
-        if (c.prev())
-            balance = c.integer("GWLST08");
-        c.go(recno);
-    }
-    const int carried = fieldOf(t, "GWLST04");
-    const int after = fieldOf(t, "GWLST08");
-    for (bool more = true; more; more = c.next()) {
-        const qint64 start = balance;
-        if (c.integer("GWLST05") + c.integer("GWLST07") != 0)
-            balance += c.integer("GWLST07");
-        else
-            balance -= c.integer("GWLST06");
-        CheckFitsField(t, "GWLST04", start, QStringLiteral("이월금액"));
-        CheckFitsField(t, "GWLST08", balance, QStringLiteral("미수잔액"));
-        t.editRecord(c.recno(), [&] {
-            t.setInteger(carried, start);
-            t.setInteger(after, balance);
-        });
-    }
-    m_closing = balance;
+    m_closing = recalc(recno, useCarried);
 }
 
 quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno)
@@ -110,36 +97,38 @@ quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno)
         t.setInteger(fieldOf(t, "GWLST10"), entry.quantity);
         t.setMemo(fieldOf(t, "GWLST88"), cp949::encode(entry.remark.trimmed()));
     };
-    quint32 recno = editRecno;
-    if (editRecno == 0) {
-        recno = t.appendRecord([&] {
-            t.setText(fieldOf(t, "GWLST01"), cp949::encode(m_key));
-            fill();
-        });
-        t.unlock(recno);
-    } else {
-        t.editRecord(editRecno, fill);
+    auto fillNew = [&] {
+        t.setText(fieldOf(t, "GWLST01"), cp949::encode(m_key));
+        fill();
+    };
+    Row row;
+    row.order = orderOf(m_key, entry.date);
+    row.figures[0] = entry.amount;
+    row.figures[1] = entry.paid;
+    row.figures[2] = entry.credit;
+    if (editRecno) {
+        // An edited entry keeps the balance carried into it.
+        gwdb::Cursor &c = m_table.cursor();
+        scopeLedger(c);
+        if (c.go(editRecno))
+            row.carried = c.integer("GWLST04");
     }
-    recalcFrom(recno);
+    m_changed = true;
+    const quint32 recno = saveEntry(row, editRecno, fillNew, fill, false, true);
+    m_closing = recalc(0, true);
     return recno;
 }
 
 void ReceivableLedger::remove(quint32 recno)
 {
     gwdb::Table &t = m_table.table();
-    gwdb::Cursor &c = m_table.cursor();
-    scopeLedger(c);
-    quint32 next = 0;
-    if (c.go(recno) && c.next())
-        next = c.recno();
-    t.editRecord(recno, [&] {
+    m_changed = true;
+    removeEntry(recno, [&] {
         t.setText(fieldOf(t, "GWLST02"), cp949::encode(RecordForm::deletedMarker()));
         t.setInteger(fieldOf(t, "GWLST06"), 0);
         t.setInteger(fieldOf(t, "GWLST07"), 0);
     });
-    RecordForm::MarkAndDeleteRecord(t, recno, fieldOf(t, "GWLST02"));
-    // The entry after the deleted one starts from the balance before it.
-    recalc(next, false);
+    m_closing = recalc(0, false);
 }
 
 } // namespace gw

@@ -6,7 +6,7 @@
 // Balance rule: a sale (amount + on credit not 0) adds what went on credit,
 // a payment subtracts what was paid.
 
-#include "data/table_framework.h"
+#include "ledger/gwl_ledger_book.h"
 
 #include <QString>
 
@@ -18,7 +18,7 @@ struct ReceiptEntry {
     qint64 price = 0, quantity = 0, amount = 0, paid = 0, credit = 0;
 };
 
-class ReceivableLedger {
+class ReceivableLedger : public LedgerBook {
 public:
     // `table` is open on GWLST.DBF (OpenReceivableTable); not owned.
     ReceivableLedger(DataTable &table, const QString &ledgerKey);
@@ -28,27 +28,32 @@ public:
     // to the key followed by the bounds of a period.
     void scopeLedger(gwdb::Cursor &cursor) const;
     void scopePeriod(gwdb::Cursor &cursor, const QByteArray &from, const QByteArray &to) const;
-    qint64 entryCount() const;
-    quint32 lastEntry() const;
+    void scope(gwdb::Cursor &cursor) const override { scopeLedger(cursor); }
 
     // Recomputes from recno to the ledger's end. The start is the entry's
     // carried balance when not 0, else the previous entry's balance (0
     // for the first); afterwards the closing balance is known.
     void recalcFrom(quint32 recno);
-    // Refuses (UserError) a figure wider than its field; writes the entry
-    // (editRecno 0: a new one) and recomputes from it. Returns its recno.
+    // Refuses (UserError) a figure wider than its field or a balance the
+    // save would make too wide for its field, with nothing written; else
+    // writes the entry (editRecno 0: a new one) and recomputes from it.
+    // Returns its recno.
     quint32 save(const ReceiptEntry &entry, quint32 editRecno);
     // Deletes the entry and recomputes from its place (the start is the
-    // balance of the entry before it).
+    // balance of the entry before it); refused as a save is.
     void remove(quint32 recno);
 
     bool balanceChanged() const { return m_changed; }
     qint64 closingBalance() const { return m_closing; }
 
-private:
-    void recalc(quint32 recno, bool useCarried);
+protected:
+    Row readRow(const gwdb::Cursor &cursor) const override;
+    QList<BalanceField> balanceFields() const override;
+    std::optional<QList<qint64>> advance(const Row &row, qint64 &balance) const override;
 
-    DataTable &m_table;
+private:
+    void recompute(quint32 recno, bool useCarried);
+
     QString m_key;
     bool m_changed = false;
     qint64 m_closing = 0;

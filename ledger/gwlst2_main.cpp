@@ -394,8 +394,6 @@ bool TFormGWLST2Main::saveRecord(bool)
     refreshGrid(editing ? m_book->lastEntry() : recno);
     showMonthTotals();
     QApplication::beep();
-    if (const QString warning = m_book->takeWarning(); !warning.isEmpty())
-        ShowInfoMessage(warning);
     return true;
 }
 

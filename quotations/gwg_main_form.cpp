@@ -35,16 +35,6 @@ TxEdit *edit(QWidget *parent, const QString &name, int maxLength, const QString 
     return e;
 }
 
-// The edit's whole number in 64 bits (the masks hold up to 12 digits).
-qint64 number(const TxEdit *e)
-{
-    QString digits;
-    for (const QChar c : e->Text())
-        if (c.isDigit() || (c == u'-' && digits.isEmpty()))
-            digits += c;
-    return digits.toLongLong();
-}
-
 } // namespace
 
 QString GwgIniPath()
@@ -242,7 +232,7 @@ void TFormGWGMainForm::recalculate()
     bool tooWide = false;
     for (const Row &r : std::as_const(m_rows)) {
         qint64 amount = 0;
-        if (!LineAmount(number(r.quantity), number(r.price), amount)) {
+        if (!LineAmount(ReadAmount(r.quantity->Text()), ReadAmount(r.price->Text()), amount)) {
             tooWide = true;
             amount = 0;
         }
@@ -275,16 +265,16 @@ Quote TFormGWGMainForm::collect() const
     q.contact = m_contact->Text();
     q.title = m_title->Text();
     q.note = m_note->Text();
-    q.amount = number(m_amount);
+    q.amount = ReadAmount(m_amount->Text());
     q.total = m_total;
     for (const Row &r : m_rows) {
         QuoteLine l;
         l.marked = r.mark->text() == kMark;
         l.item = r.item->Text();
-        l.quantity = number(r.quantity);
+        l.quantity = ReadAmount(r.quantity->Text());
         l.spec = r.spec->Text();
-        l.price = number(r.price);
-        l.amount = number(r.amount);
+        l.price = ReadAmount(r.price->Text());
+        l.amount = ReadAmount(r.amount->Text());
         q.lines.append(l);
     }
     return q;

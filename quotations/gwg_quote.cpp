@@ -2,6 +2,7 @@
 
 #include "core/cp949.h"
 #include "core/gw_error.h"
+#include "core/number_routines.h"
 #include "core/prompts.h"
 #include "core/server_folder.h"
 #include "core/text_routines.h"
@@ -58,7 +59,7 @@ const QString kTooWide = QStringLiteral("금액이 입력 가능한 범위를 �
 bool LineAmount(qint64 quantity, qint64 price, qint64 &amount)
 {
     amount = quantity * price;   // both within 32 bits: no 64-bit overflow
-    return amount <= kMaxQuoteAmount && amount >= -99'999'999'999LL;
+    return FitsWidth(amount, 12);   // the width of the quotation's amount fields
 }
 
 Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key)

@@ -12,7 +12,7 @@
 #include "engine/condition.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/form_memo.h"
-#include "foundation/sms_dialog_service.h"
+#include "foundation/single_sms.h"
 #include "foundation/txcalendar.h"
 #include "foundation/txedit.h"
 #include "reservations/gwr_main_seek.h"
@@ -30,6 +30,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace gw {
@@ -49,10 +50,7 @@ QString decoded(const gwdb::Cursor &c, const char *field)
 // The notes on one line: every line break becomes ",".
 QString notesLine(const gwdb::Cursor &c)
 {
-    QString notes = cp949::decode(c.memo("GWR10"));
-    notes.replace(QLatin1String("\r\n"), QLatin1String(","));
-    notes.replace(QLatin1Char('\n'), QLatin1Char(','));
-    return notes;
+    return MemoOneLine(cp949::decode(c.memo("GWR10")), QStringLiteral(","));
 }
 
 QList<CursorGridModel::Column> reservationColumns(bool past)
@@ -75,19 +73,6 @@ QList<CursorGridModel::Column> reservationColumns(bool past)
             << plain("GWM34", "자택전화");
     return columns;
 }
-
-// The current reservation as the SMS dialog's one recipient.
-class CurrentReservation : public SmsRecipientSource {
-public:
-    CurrentReservation(QString name, QString number) : m_row{std::move(name), std::move(number), std::nullopt} {}
-    int matchingCount() const override { return 1; }
-    int recordCount() const override { return 1; }
-    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override { visit(m_row); }
-    SmsRecipientRow currentRow() const override { return m_row; }
-
-private:
-    SmsRecipientRow m_row;
-};
 
 } // namespace
 
@@ -128,6 +113,15 @@ TFormGWRMain::TFormGWRMain(QWidget *parent) : RecordForm(QStringLiteral("FormGWR
     connect(m_time02, &QTimeEdit::timeChanged, this, [this](QTime t) {
         if (isAdding())
             m_time13->setTime(t);
+    });
+    // A blank end date or time takes a value only when one is picked.
+    connect(m_date12, &QDateEdit::dateChanged, this, [this] {
+        m_endDateBlank = false;
+        m_date12->setSpecialValueText(QString());
+    });
+    connect(m_time13, &QTimeEdit::timeChanged, this, [this] {
+        m_endTimeBlank = false;
+        m_time13->setSpecialValueText(QString());
     });
     connect(m_grid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         RunAction([this, at] {
@@ -394,9 +388,8 @@ void TFormGWRMain::clearForNewRecord()
     edit("xEditM34")->SetText(QStringLiteral("02"));
     edit("xEditM27")->SetText(QStringLiteral("02"));
     m_date01->setDate(now.date());
-    m_date12->setDate(now.date());
     m_time02->setTime(minute);
-    m_time13->setTime(minute);
+    showEnd(now.date(), minute);
     m_people->setValue(1);
     m_notes->clear();
 }
@@ -427,10 +420,24 @@ void TFormGWRMain::showRecord()
     auto time = [](const QString &text) { return QTime::fromString(text.left(5), QStringLiteral("HH:mm")); };
     m_date01->setDate(datetext::ParseDateText(trimmedRight("GWR01")).date());
     m_time02->setTime(time(trimmedRight("GWR02")));
-    m_date12->setDate(datetext::ParseDateText(trimmedRight("GWR12")).date());
-    m_time13->setTime(time(trimmedRight("GWR13")));
+    const QString end = trimmedRight("GWR12");
+    showEnd(IsBlankDate(end) ? QDate() : datetext::ParseDateText(end).date(), time(trimmedRight("GWR13")));
     m_people->setValue(int(c.integer("GWR11")));
     m_notes->setPlainText(cp949::decode(c.memo("GWR10")));
+}
+
+void TFormGWRMain::showEnd(const QDate &date, const QTime &time)
+{
+    const QSignalBlocker dateSignals(m_date12);
+    const QSignalBlocker timeSignals(m_time13);
+    m_endDateBlank = !date.isValid();
+    m_endTimeBlank = !time.isValid();
+    // The pickers cannot hold "no value": a blank one stands on its minimum,
+    // which shows as a blank.
+    m_date12->setSpecialValueText(m_endDateBlank ? QStringLiteral(" ") : QString());
+    m_date12->setDate(m_endDateBlank ? m_date12->minimumDate() : date);
+    m_time13->setSpecialValueText(m_endTimeBlank ? QStringLiteral(" ") : QString());
+    m_time13->setTime(m_endTimeBlank ? m_time13->minimumTime() : time);
 }
 
 void TFormGWRMain::beginEdit()
@@ -535,28 +542,10 @@ void TFormGWRMain::smsCommand()
 {
     if (!isBrowsing() || !checkRight(QStringLiteral("PRT")) || !hasCurrentRow())
         return;
-    const QString number = decoded(m_gwr.cursor(), "GWM12").trimmed();
-    if (number.size() <= 4) {
-        ShowInfoMessage(QStringLiteral("핸드폰번호 : ") + number
-                        + QStringLiteral("\r\r핸드폰 번호가 정확하지 않습니다. 확인요망"));
-        return;
-    }
-    CurrentReservation source(decoded(m_gwr.cursor(), "GWR21"), number);
-    SmsDialogRequest request;
-    request.source = &source;
-    request.singleMode = true;
-    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
-    request.nameField = QStringLiteral("GWR21");
-    request.phoneField = QStringLiteral("GWM12");
-    session().holdCidPopup(&source);
-    struct Release {
-        const void *holder;
-        ~Release() { session().releaseCidPopup(holder); }
-    } release{&source};
-    withClockStopped([&] {
-        if (!OpenSmsDialog(request))
-            ShowInfoMessage(FunctionNotAvailableMessage());
-    });
+    const SingleSmsRecipient recipient{decoded(m_gwr.cursor(), "GWR21"),
+                                       decoded(m_gwr.cursor(), "GWM12").trimmed(), QStringLiteral("GWR21"),
+                                       QStringLiteral("GWM12")};
+    withClockStopped([&] { OpenSingleSms(recipient); });
 }
 
 void TFormGWRMain::searchRecord()

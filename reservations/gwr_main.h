@@ -110,6 +110,9 @@ private:
 
     // Saving (gwr_save.cpp).
     bool endTimeValid();
+    // Shows the end date and time; an invalid one shows blank and is saved
+    // blank until the user picks a value.
+    void showEnd(const QDate &date, const QTime &time);
     bool duplicateCustomer();
     QString appendCustomer();
     void writeReservation(gwdb::Table &t, bool adding);
@@ -148,6 +151,8 @@ private:
     QSpinBox *m_people = nullptr;
     QDateEdit *m_date12 = nullptr;
     QTimeEdit *m_time13 = nullptr;
+    bool m_endDateBlank = false;
+    bool m_endTimeBlank = false;
     QPlainTextEdit *m_notes = nullptr;
     QList<QWidget *> m_browseButtons;
 };

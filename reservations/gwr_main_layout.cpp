@@ -127,7 +127,7 @@ void TFormGWRMain::buildLayout()
     remember(m_time02, "TimeR02");
     place(" 예약시간", m_time02);
     m_people = new QSpinBox(m_entry);
-    m_people->setRange(1, 999);
+    m_people->setRange(0, 999);   // a stored 0 shows and stays 0
     m_people->setSuffix(QStringLiteral("(명)"));
     remember(m_people, "SpinR11");
     place(" 예약인원", m_people);

@@ -100,8 +100,7 @@ void TFormGWRMainSeek::search(int item, const QString &text)
     clearList();
     auto t = [&cursor](const char *f) { return cp949::decode(cursor.text(f)); };
     for (bool ok = cursor.first(); ok; ok = cursor.next()) {
-        QString notes = cp949::decode(cursor.memo("GWR10"));
-        notes.replace(QStringLiteral("\r\n"), QStringLiteral(","));
+        const QString notes = MemoOneLine(cp949::decode(cursor.memo("GWR10")), QStringLiteral(","));
         addRow(cursor.recno(), {t("GWR03"), t("GWR04"), t("GWR01"), t("GWR02"), t("GWR21"), t("GWM14"),
                                 t("GWM12"), notes});
     }

@@ -41,9 +41,7 @@ printing::TemplateFields GwrPrint::bodyFields() const
 {
     const gwdb::Cursor &c = *Table;
     auto text = [&c](const char *f) { return cp949::decode(c.paddedText(f)); };
-    QString notes = cp949::decode(c.memo("GWR10"));
-    notes.replace(QStringLiteral("\r\n"), QStringLiteral(","));
-    notes.replace(QLatin1Char('\n'), QLatin1Char(','));
+    QString notes = MemoOneLine(cp949::decode(c.memo("GWR10")), QStringLiteral(","));
     if (!m_twoLines)
         notes = cp949::cutText(notes, 34);
     printing::TemplateFields pairs;

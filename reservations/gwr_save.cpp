@@ -10,6 +10,7 @@
 #include "core/prompts.h"
 #include "core/text_routines.h"
 #include "data/customer_keys.h"
+#include "data/desk_customer.h"
 #include "data/query_routines.h"
 #include "engine/condition.h"
 #include "foundation/cursor_grid_model.h"
@@ -176,7 +177,7 @@ bool TFormGWRMain::startEntryForCaller(const QString &code, const QString &phone
 
 bool TFormGWRMain::endTimeValid()
 {
-    if (m_date12->date() != m_date01->date())
+    if (m_endDateBlank || m_endTimeBlank || m_date12->date() != m_date01->date())
         return true;
     const QString start = m_time02->time().toString(kTime);
     const QString end = m_time13->time().toString(kTime);
@@ -191,20 +192,12 @@ bool TFormGWRMain::duplicateCustomer()
 {
     if (!m_settings.autoCustomer || !isAdding() || !CustomerCode.trimmed().isEmpty())
         return false;
-    const QString mobile = KeepDigits(edit("xEditM12")->Text());
-    const QString home = KeepDigits(edit("xEditM34")->Text());
-    const QString office = KeepDigits(edit("xEditM27")->Text());
+    const QString mobile = edit("xEditM12")->Text();
     // Only a full mobile number starts the comparison.
-    if (mobile.size() < 7)
+    if (KeepDigits(mobile).size() < 7)
         return false;
-    auto known = [this](const QString &digits) {
-        const QByteArray d = digits.toLatin1();
-        Condition c;
-        for (const char *field : {"CID12", "CID27", "CID27B", "CID34", "CID34B"})
-            c |= Condition::compare(field, CompareOp::Equal, d);
-        return m_gwm.cursor().countMatching(c && Condition::notDeleted()) > 0;
-    };
-    if (!known(mobile) && !(home.size() > 6 && known(home)) && !(office.size() > 6 && known(office)))
+    if (!CustomerHasPhoneKey(m_gwm, mobile) && !CustomerHasPhoneKey(m_gwm, edit("xEditM34")->Text())
+        && !CustomerHasPhoneKey(m_gwm, edit("xEditM27")->Text()))
         return false;
     ShowInfoMessage(QStringLiteral("휴대전화 : ") + edit("xEditM12")->Text() + QStringLiteral("\r\r자택번호 : ")
                     + edit("xEditM34")->Text() + QStringLiteral("\r\r회사번호 : ") + edit("xEditM27")->Text()
@@ -223,27 +216,11 @@ bool TFormGWRMain::saveRecord(bool)
 
 QString TFormGWRMain::appendCustomer()
 {
-    gwdb::Table &t = m_gwm.table();
-    QString code;
-    // Taken and appended under the one append lock, so two workstations
-    // never give out the same code.
-    t.underAppendLock([&] {
-        if (m_gwm.cursor().count() == 0)
-            code = PadLeftWith(QStringLiteral("1"), 10, QLatin1Char(' '));
-        else
-            GetNextCode(m_gwm, QStringLiteral("GWM05"), 10, code);
-        auto set = [&t](const char *f, const QString &v) {
-            t.setText(t.fieldIndexOrThrow(QString::fromLatin1(f)), cp949::encode(v));
-        };
-        const quint32 recno = t.appendRecord([&] {
-            set("GWM05", code);
-            set("GWM07", edit("xEditR03")->Text());
-            set("GWM04", QStringLiteral("예약접수"));
-            set("GWM39", QStringLiteral("1"));
-        });
-        t.unlock(recno);
-    });
-    return code;
+    NewDeskCustomer customer;
+    customer.date = edit("xEditR03")->Text();
+    customer.group = QStringLiteral("예약접수");
+    customer.dmTarget = 1;
+    return AppendDeskCustomer(m_gwm, customer);
 }
 
 void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding)
@@ -267,9 +244,9 @@ void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding)
     set("GWR01", m_date01->date().toString(kDate));
     set("GWR02", m_time02->time().toString(kTime));
     t.setNumber(idx("GWR11"), m_people->value());
-    t.setMemo(idx("GWR10"), cp949::encode(m_notes->toPlainText().trimmed()));
-    set("GWR12", m_date12->date().toString(kDate));
-    set("GWR13", m_time13->time().toString(kTime));
+    t.setMemo(idx("GWR10"), cp949::encode(MemoWithCrLf(m_notes->toPlainText().trimmed())));
+    set("GWR12", m_endDateBlank ? QString() : m_date12->date().toString(kDate));
+    set("GWR13", m_endTimeBlank ? QString() : m_time13->time().toString(kTime));
     setPhoneKeys(set, m12, m34, m27);
 }
 
@@ -277,30 +254,14 @@ void TFormGWRMain::updateCustomer()
 {
     if (CustomerCode.trimmed().isEmpty())
         return;
-    const quint32 recno = SeekKey(m_gwm, QStringLiteral("GWM05"), CustomerCode, false);
-    if (!recno)
-        return;
-    gwdb::Table &t = m_gwm.table();
-    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    auto set = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
-    auto stored = [&t, &idx](const char *f) { return cp949::decode(t.text(idx(f))); };
-    const QString m12 = edit("xEditM12")->Text();
-    const QString m34 = edit("xEditM34")->Text();
-    const QString m27 = edit("xEditM27")->Text();
-    t.editRecord(recno, [&] {
-        set("GWM01", LeftTrimmed(edit("xEditR21")->Text()));
-        set("GWM14", LeftTrimmed(edit("xEditM14")->Text()));
-        set("GWM12", storedPhone(m12));
-        set("GWM34", storedPhone(m34));
-        set("GWM27", storedPhone(m27));
-        // Every phone of the customer, as the customer form keeps it, so
-        // the quick search and the scope still find the second numbers and
-        // the faxes.
-        set("GWM65", PhoneSearchText(m12, m34, m27, stored("GWM34B"), stored("GWM27B"), stored("GWM28"),
-                                     stored("GWM35")));
-        set("GWM70", edit("xEditR03")->Text());
-        setPhoneKeys(set, m12, m34, m27);
-    });
+    DeskCustomerUpdate u;
+    u.name = LeftTrimmed(edit("xEditR21")->Text());
+    u.carNumber = LeftTrimmed(edit("xEditM14")->Text());
+    u.mobile = edit("xEditM12")->Text();
+    u.homePhone = edit("xEditM34")->Text();
+    u.officePhone = edit("xEditM27")->Text();
+    u.visitDate = edit("xEditR03")->Text();
+    UpdateDeskCustomer(m_gwm, CustomerCode, u);
 }
 
 void TFormGWRMain::SaveEntry()

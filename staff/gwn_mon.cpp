@@ -313,23 +313,33 @@ void TFormGWNMon::AddMissingStaff()
     gwdb::Table &t = m_month.table();
     gwdb::Cursor seek(t, m_month.index());
     seek.setOrder(QByteArray("GWMON02"));
-    int position = 0;
-    for (bool ok = staff.first(); ok; ok = staff.next()) {
-        stat.setProgress(++position);
-        const QString job = cp949::decode(staff.paddedText("GWM09"));
-        if (job.contains(QStringLiteral("퇴")) && job.contains(QStringLiteral("휴")))
-            continue;
-        const QByteArray name = staff.paddedText("GWM01");
-        if (seek.seek(name) && seek.found())
-            continue;
-        const quint32 added = t.appendRecord([&] {
-            t.setText(t.fieldIndexOrThrow(u"GWMON01"), staff.paddedText("GWM05"));
-            t.setText(t.fieldIndexOrThrow(u"GWMON02"), name);
-            t.setInteger(t.fieldIndexOrThrow(u"GWMON03"), 0);
-            t.setInteger(t.fieldIndexOrThrow(u"GWMON04"), 0);
-        });
-        t.unlock(added);
+    // Under the whole-table write lock each name is looked up again before
+    // its row is added: another workstation filling the same month at the
+    // same time waits, then finds the rows there and adds none twice.
+    t.lockTable();
+    try {
+        int position = 0;
+        for (bool ok = staff.first(); ok; ok = staff.next()) {
+            stat.setProgress(++position);
+            const QString job = cp949::decode(staff.paddedText("GWM09"));
+            if (job.contains(QStringLiteral("퇴")) && job.contains(QStringLiteral("휴")))
+                continue;
+            const QByteArray name = staff.paddedText("GWM01");
+            if (seek.seek(name) && seek.found())
+                continue;
+            const quint32 added = t.appendRecord([&] {
+                t.setText(t.fieldIndexOrThrow(u"GWMON01"), staff.paddedText("GWM05"));
+                t.setText(t.fieldIndexOrThrow(u"GWMON02"), name);
+                t.setInteger(t.fieldIndexOrThrow(u"GWMON03"), 0);
+                t.setInteger(t.fieldIndexOrThrow(u"GWMON04"), 0);
+            });
+            t.unlock(added);
+        }
+    } catch (...) {
+        t.unlockTable();
+        throw;
     }
+    t.unlockTable();
     stat.close();
     m_month.cursor().refresh();
 }
@@ -509,9 +519,8 @@ void TFormGWNMon::deleteRowCommand()
     if (!AskYesNo(m_grid->item(row, 0)->text() + QStringLiteral("\r\r확실히 삭제하겠습니까?")))
         return;
     gwdb::Table &t = m_month.table();
-    t.lockRecord(recno);
-    t.markDeleted();
-    t.unlock(recno);
+    // Lock, delete, unlock in one step: the lock is let go whatever happens.
+    t.editRecord(recno, [&t] { t.markDeleted(); });
     m_month.cursor().refresh();
     loadGrid();
     m_grid->setFocus();

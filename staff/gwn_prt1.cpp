@@ -79,9 +79,7 @@ void TGWNprt1::printRecord()
     const QString notes = cp949::decode(Table->cursor().memo("GWM88"));
     if (!notes.trimmed().isEmpty()) {
         prt.PrintAt(prt.CurrentRow + 1, 1, m_lines.value(27));
-        QString text = notes;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        for (const QString &line : text.split(QLatin1Char('\n'))) {
+        for (const QString &line : MemoLines(notes)) {
             // One printed line holds 76 bytes; the rest of a longer line is cut.
             const printing::TemplateFields memo = {
                 printing::templateField(QStringLiteral(".MEMO"), cp949::cutText(line, 76))};

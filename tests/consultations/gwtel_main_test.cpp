@@ -273,3 +273,44 @@ TEST_F(GwTelMain, LookupConditionsTakeTheTextAsData)
     EXPECT_EQ(count(TFormGWMScan2::ByMember, "A-77"), 1);
     EXPECT_EQ(count(TFormGWMScan2::ByName, "%"), 0);
 }
+
+TEST_F(GwTelMain, PhonesSelectAfterThePresetWhileEditingAndTheCounterShowsTheView)
+{
+    appendRows(&OpenConsultTable, {{{"GWT07", "2026.03.01"}, {"GWT01", "대기1"}, {"GWT40", "0"}},
+                                   {{"GWT07", "2026.03.02"}, {"GWT01", "대기2"}, {"GWT40", "0"}},
+                                   {{"GWT07", "2026.03.03"}, {"GWT01", "완료"}, {"GWT40", "1"}}});
+    open();
+    auto *counter = form->findChild<QLabel *>(QStringLiteral("StaticTextRec"));
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonWait"))->click();
+    EXPECT_EQ(counter->text(), QStringLiteral("2"));
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonOrder"))->click();
+    EXPECT_EQ(counter->text(), QStringLiteral("1"));
+
+    newReception(QStringLiteral("선택"));
+    set("xEdit12", QStringLiteral("010-1234-5678"));
+    set("xEdit34", QStringLiteral("02-555-1234"));
+    for (const auto &[name, from] : {std::pair{"xEdit12", 2}, std::pair{"xEdit34", 4}}) {
+        SCOPED_TRACE(name);
+        edit("xEdit01")->setFocus();
+        edit(name)->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(edit(name)->selectionStart(), from);
+        EXPECT_EQ(edit(name)->selectedText(), edit(name)->text().mid(from));
+    }
+
+    // Notes typed on two lines are stored with CR LF.
+    auto *notes = form->findChild<QPlainTextEdit *>(QStringLiteral("Memo88"));
+    notes->setPlainText(QStringLiteral("첫 줄\n둘째 줄"));
+    press(Qt::Key_F12);
+    EXPECT_EQ(caption(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    form.reset();
+    DataTable t;
+    OpenConsultTable(t);
+    gwdb::Cursor &c = t.cursor();
+    c.setOrder(0);
+    QString stored;
+    for (bool ok = c.first(); ok; ok = c.next())
+        if (cp949::decode(c.text("GWT01")) == QStringLiteral("선택"))
+            stored = cp949::decode(c.memo("GWT88"));
+    EXPECT_EQ(stored, QStringLiteral("첫 줄\r\n둘째 줄"));
+}

@@ -116,6 +116,14 @@ TEST_F(GwtPrint, PeriodReportCoversBothTablesForAConsultantPrefix)
     EXPECT_FALSE(printed.contains(cp949::encode(QStringLiteral("다른"))));
     EXPECT_FALSE(printed.contains(cp949::encode(QStringLiteral("지난달"))));
 
+    // Two equal consultations are two: the halves join with UNION ALL.
+    addConsult(OpenConsultTable, {{"GWT07", "2026.03.06"}, {"GWT51", "김상담"}, {"GWT01", "같은건"}});
+    addConsult(OpenConsultTable, {{"GWT07", "2026.03.06"}, {"GWT51", "김상담"}, {"GWT01", "같은건"}});
+    const QString twice = answerTextFile(62, 1);
+    dialog.runReport();
+    const QByteArray both = readAll(twice);
+    EXPECT_EQ(both.count(cp949::encode(QStringLiteral("같은건"))), 2);
+
     // A typed "%" matches itself.
     dialog.findChild<TxEdit *>(QStringLiteral("xEdit51"))->SetText(QStringLiteral("김%"));
     const QString again = answerTextFile(62, 1);

@@ -1,5 +1,6 @@
 #include "core/clock.h"
 #include "core/number_routines.h"
+#include "core/gw_error.h"
 #include "tests/support/qt_print.h"
 
 #include <gtest/gtest.h>
@@ -108,4 +109,41 @@ TEST(NumberRoutines, MakeTimeStampIdUsesTheClock)
     }
     setClock({});
     EXPECT_EQ(MakeTimeStampId().size(), 10);
+}
+
+TEST(NumberRoutines, ReadAmountKeepsTheSignAndEveryDigitUpToEighteen)
+{
+    const std::pair<const char *, qint64> cases[] = {
+        {"1,234", 1234},
+        {" -1,234", -1234},
+        {"3,000,000,000", 3000000000LL},
+        {"99,999,999,999", 99999999999LL},
+        {"", 0},
+        {"   ", 0},
+        {"-", 0},
+        {"원", 0},
+        {"1-2", 12},                       // only a leading '-' is a sign
+        {"１２", 0},                       // full-width digits are no amount
+        {"1234567890123456789", 123456789012345678LL},   // the 19th digit is not read
+    };
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(ReadAmount(QString::fromUtf8(text)), value) << text;
+}
+
+TEST(NumberRoutines, WidthCheckCountsTheSign)
+{
+    EXPECT_TRUE(FitsWidth(9999999999LL, 10));
+    EXPECT_FALSE(FitsWidth(10000000000LL, 10));
+    EXPECT_TRUE(FitsWidth(-999999999LL, 10));
+    EXPECT_FALSE(FitsWidth(-1000000000LL, 10));
+    EXPECT_TRUE(FitsWidth(0, 1));
+    EXPECT_EQ(LargestOfWidth(6), 999999);
+    EXPECT_EQ(LargestOfWidth(12), 999999999999LL);
+    try {
+        CheckFitsWidth(12345678901LL, 10, QStringLiteral("미수잔액"));
+        ADD_FAILURE() << "no error";
+    } catch (const UserError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("미수잔액 값이 너무 큽니다 (최대 10자리). 확인 요망"));
+    }
+    EXPECT_NO_THROW(CheckFitsWidth(-999999999LL, 10, QStringLiteral("미수잔액")));
 }

@@ -73,6 +73,19 @@ TEST(SettingsFiles, FoundOptionsAndStringSettings)
     EXPECT_EQ(gw::ReadStringSetting("DIR", "GETDIR", "/home/a"), "/HOME/A");
 }
 
+TEST(SettingsFiles, RememberedFoldersKeepTheirCase)
+{
+    TestFolders folders;
+    folders.useDataFolder();
+    EXPECT_EQ(gw::ReadFolderSetting("GETDIR", "/fallback"), "/fallback");
+    gw::WriteFolderSetting("GETDIR", "/home/Kim/엑셀 자료");
+    gw::WriteFolderSetting("PUTDIR", "/mnt/Share/Out");
+    EXPECT_EQ(gw::ReadFolderSetting("GETDIR", QString()), "/home/Kim/엑셀 자료");
+    EXPECT_EQ(gw::ReadFolderSetting("putdir", QString()), "/mnt/Share/Out");
+    // Stored where every earlier version kept them.
+    EXPECT_EQ(IniFile(folders.programLog() + "QNSTRING.INI").readString("DIR", "GETDIR"), "/home/Kim/엑셀 자료");
+}
+
 TEST(SettingsFiles, WritersCreateTheLogFolder)
 {
     TestFolders folders;

@@ -103,3 +103,18 @@ TEST(TextRoutines, Predicates)
     EXPECT_EQ(ChooseVariant(true, 1, 2), 1);
     EXPECT_EQ(ChooseVariant(false, u("a"), u("b")), u("b"));
 }
+
+TEST(TextRoutines, MemosAreStoredWithCrLfAndSplitOnEitherLineEnd)
+{
+    const std::pair<const char *, const char *> stored[] = {
+        {"one\ntwo", "one\r\ntwo"},
+        {"one\r\ntwo", "one\r\ntwo"},
+        {"one\rtwo\n\nthree", "one\r\ntwo\r\n\r\nthree"},
+        {"한 줄", "한 줄"},
+        {"", ""},
+    };
+    for (const auto &[typed, expected] : stored)
+        EXPECT_EQ(MemoWithCrLf(u(typed)), u(expected)) << typed;
+    EXPECT_EQ(MemoLines(u("가\r\n나\n다")), (QStringList{u("가"), u("나"), u("다")}));
+    EXPECT_EQ(MemoOneLine(u("창가 자리\r\n2층\n금연"), u(",")), u("창가 자리,2층,금연"));
+}

@@ -1,6 +1,7 @@
 // The line rules: exact products, date-key ranges compared as text and the
 // next document number of one party.
 #include "documents/doc_lines.h"
+#include "core/number_routines.h"
 
 #include "tests/documents/doc_fixture.h"
 
@@ -14,8 +15,8 @@ TEST(DocLineRules, ProductsAreExactForTheLargestEntries)
     EXPECT_EQ(VatAmount(12345, 10), 1234);
     EXPECT_EQ(SupplyAmount(99999999, 9999999), 999999890000001LL);
     EXPECT_EQ(VatAmount(99999999999LL, 99), 98999999999LL);
-    EXPECT_EQ(ReadWholeNumber(QStringLiteral("99,999,999,999")), 99999999999LL);
-    EXPECT_EQ(ReadWholeNumber(QStringLiteral(" -1,234")), -1234);
+    EXPECT_EQ(ReadAmount(QStringLiteral("99,999,999,999")), 99999999999LL);
+    EXPECT_EQ(ReadAmount(QStringLiteral(" -1,234")), -1234);
     EXPECT_EQ(PadDocumentKey(QStringLiteral(" 12 ")), QStringLiteral("        12"));
     EXPECT_EQ(PadTwoDigits(QStringLiteral("3")), QStringLiteral("03"));
 }

@@ -180,13 +180,23 @@ TEST_F(CashBookForm, AmountsAreStoredAsTypedAndBadDaysAreRefused)
     EXPECT_EQ(number(rows, 0, "GWLST30"), 3000000000LL);
     EXPECT_EQ(label("LabelSum27"), QStringLiteral("3,000,000,000"));
 
-    // A balance the field cannot hold: the entry stands as typed, the
-    // recompute stops there with the field's name.
+    // A balance the field cannot hold: refused with the field's name before
+    // anything is written, the entry still in the panel; a second F12 is
+    // refused the same way and stores nothing either.
     addEntry(QStringLiteral("11"), QStringLiteral("2"), QStringLiteral("9000000000"));
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("현재 잔액 값이 너무 큽니다")));
-    EXPECT_EQ(label("LabelMain"), QStringLiteral("거래내역"));
-    EXPECT_EQ(number(book(), 1, "GWLST27"), 9000000000LL);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("현재 잔액 값이 너무 큽니다")));
+        EXPECT_EQ(label("LabelMain"), QStringLiteral("자료입력"));
+        rows = book();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(number(rows, 0, "GWLST30"), 3000000000LL);
+        prompts.clear();
+        if (attempt == 0)
+            press(Qt::Key_F12);
+    }
+    press(Qt::Key_Escape);
 
     for (const QString day : {QStringLiteral("0"), QStringLiteral("32"), QStringLiteral(" ")}) {
         SCOPED_TRACE(day.toStdString());
@@ -196,7 +206,7 @@ TEST_F(CashBookForm, AmountsAreStoredAsTypedAndBadDaysAreRefused)
         EXPECT_EQ(label("LabelMain"), QStringLiteral("자료입력"));
         press(Qt::Key_Escape);
     }
-    EXPECT_EQ(book().size(), 2);
+    EXPECT_EQ(book().size(), 1);
 }
 
 TEST_F(CashBookForm, MonthTotalsAreTheSumsOfTheShownMonthsKinds)

@@ -4,6 +4,8 @@
 // written; GWLST.DBF read back by python3-dbfread.
 #include "ledger/gwlst_main.h"
 
+#include "core/gw_error.h"
+
 #include "foundation/txedit.h"
 #include "tests/ledger/gwl_fixture.h"
 #include "tests/support/focused.h"
@@ -141,4 +143,55 @@ TEST_F(Receipts, AFigureWiderThanItsFieldIsRefusedWithNothingWritten)
     EXPECT_TRUE(form->isEditing());
     EXPECT_TRUE(records(QStringLiteral("GWLST.DBF")).isEmpty());
     press(Qt::Key_Escape);
+}
+
+TEST_F(Receipts, ABalanceTooWideForItsFieldIsRefusedBeforeAnythingIsWritten)
+{
+    {
+        DataTable table;
+        OpenReceivableTable(table);
+        ReceivableLedger book(table, kKey);
+        book.save({QStringLiteral("2024.05.01"), QStringLiteral("이월"), {}, 0, 0, 0, 0, 9000000000LL}, 0);
+    }
+    open();
+    press(Qt::Key_F2);
+    press(Qt::Key_Return);
+    type(QStringLiteral("대량"));
+    type(QString());   // price
+    type(QString());   // quantity
+    type(QStringLiteral("2000000000"));
+    type(QStringLiteral("0"));
+    EXPECT_EQ(edit("xEdit07")->Text().remove(u',').trimmed(), QStringLiteral("2000000000"));
+    // The new balance needs 11 digits: refused, the entry stays in the
+    // panel, and a second F12 stores nothing either.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        prompts.clear();
+        press(Qt::Key_F12);
+        ASSERT_EQ(prompts.messages().size(), 1);
+        EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("미수잔액 값이 너무 큽니다")));
+        EXPECT_TRUE(form->isEditing());
+        EXPECT_EQ(ledger().size(), 1);
+    }
+    press(Qt::Key_Escape);
+    form.reset();
+    const QJsonArray rows = ledger();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(number(rows, 0, "GWLST08"), 9000000000LL);
+
+    // A delete that would leave a later balance too wide is refused the same
+    // way: the payment stays, every balance as it was.
+    ZapTable(data, QStringLiteral("GWLST"));
+    DataTable table;
+    OpenReceivableTable(table);
+    ReceivableLedger book(table, kKey);
+    book.save({QStringLiteral("2024.05.01"), QStringLiteral("외상"), {}, 0, 0, 0, 0, 9000000000LL}, 0);
+    const quint32 payment = book.save({QStringLiteral("2024.05.02"), QStringLiteral("입금"), {}, 0, 0, 0, 1000000000LL, 0}, 0);
+    book.save({QStringLiteral("2024.05.03"), QStringLiteral("외상"), {}, 0, 0, 0, 0, 1500000000LL}, 0);
+    EXPECT_THROW(book.remove(payment), UserError);
+    table.close();
+    const QJsonArray kept = ledger();
+    ASSERT_EQ(kept.size(), 3);
+    EXPECT_EQ(text(kept, 1, "GWLST02"), QStringLiteral("2024.05.02"));
+    EXPECT_EQ(number(kept, 2, "GWLST08"), 9500000000LL);
 }

@@ -6,6 +6,7 @@
 #include "tests/quotations/gwg_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/screen_fit.h"
+#include "core/number_routines.h"
 #include "data/query_routines.h"
 #include "foundation/txedit.h"
 

@@ -4,6 +4,7 @@
 #include "quotations/gwg_main_set.h"
 #include "quotations/gwg_prt1.h"
 
+#include "core/ini_file.h"
 #include "core/user_rights.h"
 #include "foundation/txedit.h"
 #include "tests/quotations/gwg_fixture.h"

@@ -9,6 +9,11 @@
 
 #include <QGroupBox>
 #include <QTableView>
+#include <QTimeEdit>
+#include <QDateEdit>
+#include <QTest>
+#include <QSpinBox>
+#include <QPlainTextEdit>
 
 using namespace gw;
 using namespace gw::test;
@@ -337,4 +342,74 @@ TEST_F(GwrMain, EditKeepsTheReceptionAndTheCustomerCodeAndUpdatesTheCustomer)
     EXPECT_EQ(field(gwm, 0, "GWM01"), QStringLiteral("새이름"));
     EXPECT_EQ(field(gwm, 0, "GWM70"), QStringLiteral("2024.04.02"));
     EXPECT_TRUE(field(gwm, 0, "GWM65").endsWith(QStringLiteral("024445555"))) << field(gwm, 0, "GWM65").toStdString();
+}
+
+TEST_F(GwrMain, ABlankEndAndNoPeopleShowAndStayAsStored)
+{
+    WriteGwrSettings(GwrSettings{});
+    appendRows(OpenReservationTable,
+               {{{"GWR01", "2024.05.01"}, {"GWR02", "10:00"}, {"GWR03", "2024.05.01"}, {"GWR04", "09:00"},
+                 {"GWR11", "3"}, {"GWR12", "2024.05.01"}, {"GWR13", "11:00"}, {"GWR21", "앞"}},
+                {{"GWR01", "2024.05.01"}, {"GWR02", "12:00"}, {"GWR03", "2024.05.01"}, {"GWR04", "09:10"},
+                 {"GWR11", "0"}, {"GWR21", "빈끝"}}});
+    openForm();
+    auto *grid = control<QTableView>("DBGrid1");
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    auto showRow = [&](const QString &name) {
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            grid->setCurrentIndex(grid->model()->index(r, 0));
+            if (edit("xEditR21")->Text().trimmed() == name)
+                return true;
+        }
+        return false;
+    };
+    // The row with values first, so that pickers keeping the last value
+    // would show it on the blank row.
+    ASSERT_TRUE(showRow(QStringLiteral("앞")));
+    EXPECT_EQ(control<QTimeEdit>("TimeR13")->time(), QTime(11, 0));
+    EXPECT_EQ(control<QSpinBox>("SpinR11")->value(), 3);
+    ASSERT_TRUE(showRow(QStringLiteral("빈끝")));
+    EXPECT_EQ(control<QDateEdit>("DateR12")->text().trimmed(), QString());
+    EXPECT_EQ(control<QTimeEdit>("TimeR13")->text().trimmed(), QString());
+    EXPECT_EQ(control<QSpinBox>("SpinR11")->value(), 0);
+
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    key(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    QJsonArray gwr = records(QStringLiteral("GWR.DBF"));
+    ASSERT_EQ(gwr.size(), 2);
+    const int blank = field(gwr, 0, "GWR21") == QStringLiteral("빈끝") ? 0 : 1;
+    EXPECT_EQ(field(gwr, blank, "GWR12"), QString());
+    EXPECT_EQ(field(gwr, blank, "GWR13"), QString());
+    EXPECT_EQ(field(gwr, blank, "GWR11").trimmed(), QStringLiteral("0"));
+
+    // A picked end is stored.
+    ASSERT_TRUE(showRow(QStringLiteral("빈끝")));
+    key(Qt::Key_F3);
+    control<QTimeEdit>("TimeR13")->setTime(QTime(13, 0));
+    key(Qt::Key_F12);
+    gwr = records(QStringLiteral("GWR.DBF"));
+    EXPECT_EQ(field(gwr, blank, "GWR13"), QStringLiteral("13:00"));
+    EXPECT_EQ(field(gwr, blank, "GWR12"), QString());
+}
+
+TEST_F(GwrMain, NotesTypedOnSeveralLinesAreStoredWithCrLf)
+{
+    WriteGwrSettings(GwrSettings{});
+    addReservation(QStringLiteral("2024.05.01"), QStringLiteral("09:00"), {}, QStringLiteral("가"));
+    openForm();
+    key(Qt::Key_F3);
+    auto *notes = control<QPlainTextEdit>("MemoR10");
+    ASSERT_NE(notes, nullptr);
+    notes->setFocus();
+    QTest::keyClicks(notes, QStringLiteral("first"));
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, QStringLiteral("second"));
+    key(Qt::Key_F12);
+    form.reset();
+    DataTable t;
+    OpenReservationTable(t);
+    ASSERT_TRUE(t.cursor().first());
+    EXPECT_EQ(t.cursor().memo("GWR10"), QByteArray("first\r\nsecond"));
 }

@@ -5,6 +5,8 @@
 #include "staff/gwn_mon.h"
 
 #include "data/attendance_tables.h"
+#include "engine/engine_settings.h"
+#include "engine/table.h"
 #include "foundation/record_form.h"
 #include "tests/staff/gwn_fixture.h"
 #include "tests/support/screen_fit.h"
@@ -133,4 +135,26 @@ TEST_F(Attendance, ExactlyTheSundaysAreRed)
     EXPECT_EQ(form->ShownMonth, 4);
     EXPECT_EQ(redTitles(), (QList<int>{5, 12, 19, 26}));
     EXPECT_TRUE(QFile::exists(data + QStringLiteral("MONTH/M202604.DBF")));
+}
+
+TEST_F(Attendance, F4DeletesTheRowAndLetsGoOfItsLock)
+{
+    open();
+    form->grid()->setFocus();
+    form->grid()->setCurrentCell(0, 0);
+    prompts.answerYes();
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F4);
+    ASSERT_EQ(prompts.questions().size(), 1);
+    EXPECT_TRUE(prompts.questions()[0].endsWith(QStringLiteral("\r\r확실히 삭제하겠습니까?")));
+    const QJsonArray rows = month("M202603.DBF");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(field(rows, 0, "GWMON02"), QStringLiteral("나"));
+    EXPECT_EQ(form->grid()->rowCount(), 1);
+    // Another holder of the month can take the deleted record's lock.
+    DataTable other;
+    OpenAttendanceMonthTable(other, QStringLiteral("202603"));
+    gwdb::EngineSettings::setLockTimeoutMs(200);
+    EXPECT_NO_THROW(other.table().lockRecord(1));
+    gwdb::EngineSettings::setLockTimeoutMs(60000);
+    other.table().unlock();
 }
