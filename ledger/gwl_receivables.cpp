@@ -113,8 +113,9 @@ quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno)
         if (c.go(editRecno))
             row.carried = c.integer("GWLST04");
     }
-    m_changed = true;
     const quint32 recno = saveEntry(row, editRecno, fillNew, fill, false, true);
+    // Only a save that went through changes the balance handed back.
+    m_changed = true;
     m_closing = recalc(0, true);
     return recno;
 }
@@ -122,12 +123,12 @@ quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno)
 void ReceivableLedger::remove(quint32 recno)
 {
     gwdb::Table &t = m_table.table();
-    m_changed = true;
     removeEntry(recno, [&] {
         t.setText(fieldOf(t, "GWLST02"), cp949::encode(RecordForm::deletedMarker()));
         t.setInteger(fieldOf(t, "GWLST06"), 0);
         t.setInteger(fieldOf(t, "GWLST07"), 0);
     });
+    m_changed = true;
     m_closing = recalc(0, false);
 }
 

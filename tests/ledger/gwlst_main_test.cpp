@@ -174,6 +174,7 @@ TEST_F(Receipts, ABalanceTooWideForItsFieldIsRefusedBeforeAnythingIsWritten)
         EXPECT_EQ(ledger().size(), 1);
     }
     press(Qt::Key_Escape);
+    EXPECT_FALSE(form->BalanceChanged);   // the customer's receivable stays as it is
     form.reset();
     const QJsonArray rows = ledger();
     ASSERT_EQ(rows.size(), 1);
