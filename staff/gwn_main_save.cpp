@@ -85,7 +85,7 @@ void TFormGWNmain::writeFields(gwdb::Table &t)
     QString notes = m_memo->toPlainText().trimmed();
     if (notes == QLatin1String("참고사항란"))
         notes.clear();
-    memo("GWM88", notes);
+    memo("GWM88", MemoWithCrLf(notes));
     const int dm = DmTarget(check("CheckBoxDM21")->isChecked(), check("CheckBoxDM31")->isChecked());
     text("GWM17", DmZip(dm, shown("xEdit21"), shown("xEdit31")));
     text("GWM18", JoinEmail(shown("xEdit18"), shown("xEdit18MailSite")));
