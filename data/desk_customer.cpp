@@ -4,6 +4,7 @@
 #include "core/number_routines.h"
 #include "core/text_routines.h"
 #include "data/customer_keys.h"
+#include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
@@ -35,24 +36,17 @@ bool CustomerHasPhoneKey(DataTable &gwm, const QString &typed)
 
 QString AppendDeskCustomer(DataTable &gwm, const NewDeskCustomer &customer)
 {
-    gwdb::Table &t = gwm.table();
-    auto set = [&t](const char *field, const QString &value) {
-        t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
-    };
     QString code;
-    t.underAppendLock([&] {
-        GetNextCode(gwm, QStringLiteral("GWM05"), 10, code);
-        code = paddedCode(code);
-        const quint32 recno = t.appendRecord([&] {
-            set("GWM05", code);
-            set("GWM07", customer.date);
-            set("GWM04", customer.group.trimmed());
-            set("GWM39", QString::number(customer.dmTarget));
-            if (!customer.note.isEmpty())
-                t.setMemo(t.fieldIndexOrThrow(u"GWM10"), cp949::encode(customer.note));
-        });
-        t.unlock(recno);
-    });
+    AppendWithNextKey(gwm, QStringLiteral("GWM05"), 10, [&](gwdb::Table &t) {
+        auto set = [&t](const char *field, const QString &value) {
+            t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+        };
+        set("GWM07", customer.date);
+        set("GWM04", customer.group.trimmed());
+        set("GWM39", QString::number(customer.dmTarget));
+        if (!customer.note.isEmpty())
+            t.setMemo(t.fieldIndexOrThrow(u"GWM10"), cp949::encode(customer.note));
+    }, &code);
     return code;
 }
 

@@ -70,7 +70,8 @@ public:
     // True when the child ended and its test passed.
     bool finish(int ms = 120000)
     {
-        const bool ended = m_process.waitForFinished(ms);
+        // A child that has already ended makes waitForFinished answer false.
+        const bool ended = m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);
         m_output += m_process.readAll();
         return ended && m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
