@@ -369,25 +369,22 @@ void TFormGWTelMain::rememberNames(bool write)
     }
 }
 
-void TFormGWTelMain::showEvent(QShowEvent *event)
+void TFormGWTelMain::firstShow()
 {
-    RecordForm::showEvent(event);
-    RunAction([this] {
-        if (isBrowsing())
-            setMode(Mode::Browse);
-        readSettings();
-        rememberNames(false);
-        m_view = View::Waiting;
-        const bool opened = tablesOpen();
-        openTables();
-        if (opened)
-            setView(View::Waiting);
-        if (m_settings.showWaiting) {
-            const QString waiting = reminderText();
-            if (!waiting.isEmpty())
-                ShowInfoMessage(waiting);
-        }
-    });
+    if (isBrowsing())
+        setMode(Mode::Browse);
+    readSettings();
+    rememberNames(false);
+    m_view = View::Waiting;
+    const bool opened = tablesOpen();
+    openTables();
+    if (opened)
+        setView(View::Waiting);
+    if (m_settings.showWaiting) {
+        const QString waiting = reminderText();
+        if (!waiting.isEmpty())
+            ShowInfoMessage(waiting);
+    }
 }
 
 void TFormGWTelMain::closeEvent(QCloseEvent *event)

@@ -77,7 +77,7 @@ protected:
     void editMemo() override { notesCommand(); }
     bool previewKeyRelease(QKeyEvent *event) override;
 
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool previewKeyPress(QKeyEvent *event) override;

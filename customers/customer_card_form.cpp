@@ -1,22 +1,41 @@
 #include "customers/customer_card_form.h"
 
+#include "core/action.h"
 #include "core/cp949.h"
-#include "core/gw_error.h"
 #include "core/prompts.h"
 #include "core/text_routines.h"
 #include "customers/customer_records.h"
 #include "customers/gwimage.h"
-#include "data/query_routines.h"
+#include "customers/gwm_prt1.h"
+#include "customers/gwmain_seek_conditions.h"
+#include "data/customer_keys.h"
+#include "engine/cursor.h"
 #include "foundation/txedit.h"
 
-#include <QCheckBox>
 #include <QPlainTextEdit>
-#include <QLabel>
 
 namespace gw {
 
-CustomerCardForm::CustomerCardForm(const QString &positionName, QWidget *parent)
-    : RecordForm(positionName, parent)
+namespace {
+
+CardRules customerRules(CardRules rules)
+{
+    rules.tableCode = QStringLiteral("GWM");
+    rules.tableMissing = QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망");
+    rules.recordMissing = QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망");
+    rules.keyQuestion = QStringLiteral("입력한 관리번호가 이미 존재합니다.\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?");
+    rules.picturePrefix = QStringLiteral("M");
+    rules.pickOnEnter = {{QStringLiteral("xEdit04"), QStringLiteral("Button04")},
+                         {QStringLiteral("xEdit09"), QStringLiteral("Button09")},
+                         {QStringLiteral("xEdit26"), QStringLiteral("Button26")},
+                         {QStringLiteral("xEdit18MailSite"), QStringLiteral("Button18")}};
+    return rules;
+}
+
+} // namespace
+
+CustomerCardForm::CustomerCardForm(const QString &positionName, CardRules editionRules, QWidget *parent)
+    : CardForm(positionName, customerRules(std::move(editionRules)), parent)
 {
 }
 
@@ -35,68 +54,107 @@ void CustomerCardForm::startEntryForCaller(const QString &tel, const QString &da
     StartEntryForCaller(tel, date, company, address1, address2);
 }
 
-TxEdit *CustomerCardForm::edit(const char *name) const
+void CustomerCardForm::ShowCustomer(const QString &code, const QString & /*callerNumber*/)
 {
-    return qobject_cast<TxEdit *>(m_controls.value(QLatin1String(name)));
+    RunAction([&] {
+        openTables();
+        m_fromCall = false;
+        m_callTel.clear();
+        m_callDate.clear();
+        if (!isBrowsing()) {
+            saveCommand();
+            // A declined save keeps the entry as it is: showing the sought
+            // customer now would overwrite what was typed.
+            if (!isBrowsing())
+                return;
+        }
+        GoToCustomerCode(m_gwm.cursor(), code);
+        ShowRecord();
+    });
 }
 
-QCheckBox *CustomerCardForm::check(const char *name) const
+void CustomerCardForm::StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
+                                           const QString &address1, const QString &address2)
 {
-    return qobject_cast<QCheckBox *>(m_controls.value(QLatin1String(name)));
+    RunAction([&] {
+        openTables();
+        // The caller-ID windows start an entry as the add command does.
+        if (!checkRight(addRight()))
+            return;
+        m_fromCall = true;
+        m_callTel = tel;
+        m_callDate = date;
+        setMode(Mode::Add);
+        ClearForNewRecord();
+        if (tel.trimmed().isEmpty())
+            return;
+        fillFromCall(tel, company, address1, address2);
+    });
 }
 
-void CustomerCardForm::updateCounter()
+void CustomerCardForm::afterWrite(const QString &key)
 {
-    auto *label = qobject_cast<QLabel *>(control("StaticTextRec"));
-    if (!m_gwm.isOpen()) {
-        label->setText(QStringLiteral("0 / 0"));
+    if (m_fromCall)
+        MarkCustomerCallRow(m_cidlog, m_callTel, m_callDate, key);
+    m_fromCall = false;
+    m_callTel.clear();
+    m_callDate.clear();
+}
+
+void CustomerCardForm::checkNamesake()
+{
+    const QString name = edit("xEdit01")->Text().trimmed();
+    if (name.isEmpty())
         return;
-    }
+    QString message;
+    const qint64 count = countMatching(NamesakeCondition(name), [&](const gwdb::Cursor &c) {
+        const bool office = cp949::decode(c.text("GWM39")) == QLatin1String("1");
+        auto trimmed = [&](const char *f) { return cp949::decode(c.text(f)).trimmed(); };
+        message = QStringLiteral("동명 이인이 있습니다. 확인요망\r\r관리번호 : ")
+                  + LeftTrimmed(cp949::decode(c.paddedText("GWM05"))) + QStringLiteral("\r회원번호 : ")
+                  + LeftTrimmed(cp949::decode(c.paddedText("GWM19"))) + QStringLiteral("\r고객주소 : ")
+                  + trimmed(office ? "GWM22" : "GWM32") + QStringLiteral(" ") + trimmed(office ? "GWM23" : "GWM33")
+                  + QStringLiteral("\r휴 대 폰  : ") + cp949::decode(c.paddedText("GWM12"))
+                  + QStringLiteral("\r고객전화 : ") + trimmed(office ? "GWM27" : "GWM34");
+    });
+    if (count == 1 && !message.isEmpty())
+        ShowInfoMessage(message);
+    else if (count > 1)
+        listNamesakes(name);
+}
+
+bool CustomerCardForm::deleteRecord()
+{
     gwdb::Cursor &c = m_gwm.cursor();
-    const qint64 pos = c.recno() ? c.position() : 0;
-    label->setText(QStringLiteral("%1 / %2").arg(pos).arg(m_gwm.table().refreshRecordCount()));
-}
-
-bool CustomerCardForm::codeTaken(const QString &code)
-{
-    return CustomerCodeTaken(m_scope, code);
-}
-
-QString CustomerCardForm::nextCode()
-{
-    if (!m_scope.isOpen())
-        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
-    return NextCustomerCode(m_scope);
-}
-
-void CustomerCardForm::codeFieldLeft()
-{
-    if (!isAdding())
-        return;
-    const QString code = PadLeftWith(edit("xEdit05")->Text().trimmed(), 10, QLatin1Char(' '));
-    edit("xEdit05")->SetText(code);
-    const quint32 recno = codeTaken(code) ? SeekKey(m_scope, QStringLiteral("GWM05"), code, false) : 0;
-    if (!recno)
-        return;
-    m_gwm.cursor().go(recno);
-    setMode(Mode::Browse);
-    showRecord();
-}
-
-bool CustomerCardForm::needCustomer()
-{
-    gwdb::Cursor &c = m_gwm.cursor();
-    m_currentCode = m_gwm.isOpen() && c.recno() && !c.eof() ? cp949::decode(c.paddedText("GWM05")) : QString();
-    if (m_currentCode.trimmed().isEmpty()) {
-        ShowInfoMessage(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
+    if (!m_gwm.isOpen() || c.recno() == 0 || c.eof())
         return false;
-    }
+    m_currentCode = cp949::decode(c.paddedText("GWM05"));
+    if (!AskYesNo(CustomerDeleteQuestion(c)))
+        return false;
+    DeleteCustomer(m_gwm, c.recno(), m_event);
+    if (!c.next())
+        c.last();
     return true;
+}
+
+void CustomerCardForm::printCard()
+{
+    TGWMprt1 print;
+    print.Table = &m_gwm;
+    print.PrintCard(QStringLiteral("신상카드 인쇄"));
+}
+
+void CustomerCardForm::openPicture(const QString &key, const QString &title)
+{
+    TFormGWImage image(this);
+    image.ImageKey = key;
+    image.ImageTitle = title;
+    prompts().execDialog(&image);
 }
 
 void CustomerCardForm::cashBookClick()
 {
-    if (!needCustomer())
+    if (!needRecord())
         return;
     CashBookRequest request;
     request.bookKey = m_currentCode;
@@ -106,7 +164,7 @@ void CustomerCardForm::cashBookClick()
 
 void CustomerCardForm::openConsultations(const QString &caption)
 {
-    if (!needCustomer())
+    if (!needRecord())
         return;
     ConsultationHistoryRequest request;
     request.customerCode = m_currentCode;
@@ -114,16 +172,6 @@ void CustomerCardForm::openConsultations(const QString &caption)
     request.notesMemo = m_memo;
     if (!OpenCustomerConsultationHistory(request))
         ShowInfoMessage(FunctionNotAvailableMessage());
-}
-
-void CustomerCardForm::pictureClick()
-{
-    if (!needCustomer())
-        return;
-    TFormGWImage image(this);
-    image.ImageKey = QStringLiteral("M") + m_currentCode.trimmed();
-    image.ImageTitle = cp949::decode(m_gwm.cursor().paddedText("GWM01"));
-    prompts().execDialog(&image);
 }
 
 } // namespace gw

@@ -1,9 +1,10 @@
 #include "customers/customer_records.h"
 
+#include "foundation/card_form.h"
+
 #include "core/cp949.h"
 #include "core/gw_error.h"
 #include "customers/picture_service_registration.h"
-#include "data/keyed_append.h"
 #include "data/event_log.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
@@ -123,17 +124,7 @@ bool CustomerCodeTaken(DataTable &gwm, const QString &code)
 
 quint32 AppendCustomer(DataTable &gwm, QString &code, const std::function<void(gwdb::Table &)> &fill)
 {
-    // The code asked for when it is still free, otherwise the next one; a
-    // fill that fails appends nothing.
-    return AppendWithFreeKey(
-        gwm, QStringLiteral("GWM05"),
-        [&] {
-            if (code.trimmed().isEmpty() || CustomerCodeTaken(gwm, code))
-                code = NextCustomerCode(gwm);
-            code = padded(code);
-            return code;
-        },
-        fill);
+    return CardForm::AppendKeyed(gwm, code, fill);
 }
 
 bool GoToCustomerCode(gwdb::Cursor &c, const QString &code)

@@ -59,14 +59,17 @@ QString switchedDefault(const QString &number)
     return builtInCaption(number);
 }
 
-QString decode(const QByteArray &bytes)
+CardRules editionRules()
 {
-    return cp949::decode(bytes);
+    CardRules rules;
+    rules.notesPlaceholder = QStringLiteral("참고사항란");
+    return rules;
 }
 
 } // namespace
 
-TFormGWMain::TFormGWMain(QWidget *parent) : CustomerCardForm(QStringLiteral("FormGWMain"), parent)
+TFormGWMain::TFormGWMain(QWidget *parent)
+    : CustomerCardForm(QStringLiteral("FormGWMain"), editionRules(), parent)
 {
     setObjectName(QStringLiteral("FormGWMain"));
     setWindowTitle(QStringLiteral("개인정보 자료관리"));
@@ -80,41 +83,27 @@ TFormGWMain::TFormGWMain(QWidget *parent) : CustomerCardForm(QStringLiteral("For
         m_counterMasks.insert(name, edit(name.toLatin1().constData())->textFormat());
     restorePosition(100, 0, true);
 
-    auto click = [this](const char *name, std::function<void()> f) {
-        auto *b = qobject_cast<QPushButton *>(m_controls.value(QLatin1String(name)));
-        connect(b, &QPushButton::clicked, this, guarded(std::move(f)));
-    };
-    click("SpeedButtonAdd", [this] { addCommand(); });
-    click("SpeedButtonRep", [this] { editCommand(); });
-    click("SpeedButtonDel", [this] { deleteCommand(); });
-    click("SpeedButtonSeek", [this] { searchCommand(); });
-    click("SpeedButtonALL", [this] { listCommand(); });
-    click("BitBtnSaveOK", [this] { saveCommand(); });
-    click("BitBtnSaveCancel", [this] { cancelCommand(); });
-    click("BitBtnContinue", [this] { saveAndContinueCommand(); });
-    click("BitBtnExit", [this] { close(); });
-    click("SpeedButtonMemo", [this] { memoCommandClick(); });
-    click("SpeedButtonSMS", [this] { smsClick(); });
-    click("SpeedButtonPrt", [this] { printClick(); });
-    click("SpeedButtonLST", [this] { receivablesClick(); });
-    click("SpeedButtonLST2", [this] { cashBookClick(); });
-    click("SpeedButtonBPTEL", [this] { consultationsClick(); });
-    click("SpeedButtonPic", [this] { pictureClick(); });
-    click("SpeedButtonSet", [this] { settingsClick(); });
-    click("SpeedButton56P", [this] { counterClick(1); });
-    click("SpeedButton56M", [this] { counterClick(-1); });
-    click("SpeedButtonEmail2", [] {});
-    click("SpeedButtonVideoGrab", [] {});
-    click("Button04", [this] { pickInto(QStringLiteral("QNM04"), edit("xEdit04")); });
-    click("Button09", [this] { pickInto(QStringLiteral("QNM09"), edit("xEdit09")); });
-    click("Button26", [this] { pickInto(QStringLiteral("QNM26"), edit("xEdit26")); });
-    click("Button18", [this] { pickInto(QStringLiteral("GWM18"), edit("xEdit18MailSite")); });
-    click("Button07", [this] { pickDate(edit("xEdit07")); });
-    click("Button70", [this] { pickDate(edit("xEdit70")); });
+    connectCardCommands();
+    connectClick("SpeedButtonLST", [this] { receivablesClick(); });
+    connectClick("SpeedButtonLST2", [this] { cashBookClick(); });
+    connectClick("SpeedButtonBPTEL", [this] { openConsultations(QStringLiteral("고객 전화상담 현황 - 마감(보관)자료")); });
+    connectClick("SpeedButtonSet", [this] { settingsClick(); });
+    connectClick("SpeedButtonEmail2", [] {});
+    connectClick("SpeedButtonVideoGrab", [] {});
+    connectClick("Button04", [this] { pickInto(QStringLiteral("QNM04"), edit("xEdit04")); });
+    connectClick("Button09", [this] { pickInto(QStringLiteral("QNM09"), edit("xEdit09")); });
+    connectClick("Button26", [this] { pickInto(QStringLiteral("QNM26"), edit("xEdit26")); });
+    connectClick("Button18", [this] { pickInto(QStringLiteral("GWM18"), edit("xEdit18MailSite")); });
+    connectClick("Button07", [this] { pickDate(edit("xEdit07")); });
+    connectClick("Button70", [this] { pickDate(edit("xEdit70")); });
+    // Leaving the e-mail's name trims it and right-aligns it in its 15.
+    onFieldLeft(edit("xEdit18"), [this](bool) {
+        edit("xEdit18")->SetText(PadLeftWith(edit("xEdit18")->Text().trimmed(), 15, QLatin1Char(' ')));
+    });
     connect(m_sort, qOverload<int>(&QComboBox::activated), this, [this](int item) {
         RunAction([this, item] {
             setSortOrder(item);
-            m_controls.value(QStringLiteral("DBNavigator1First"))->setFocus();
+            control("DBNavigator1First")->setFocus();
         });
     });
     setMode(Mode::Browse);
@@ -147,14 +136,11 @@ void TFormGWMain::closeTables()
     m_event.close();
 }
 
-void TFormGWMain::showEvent(QShowEvent *event)
+void TFormGWMain::firstShow()
 {
-    RecordForm::showEvent(event);
-    RunAction([this] {
-        LoadScreenSettings(true);
-        setMode(Mode::Browse);
-        openTables();
-    });
+    LoadScreenSettings(true);
+    setMode(Mode::Browse);
+    openTables();
 }
 
 void TFormGWMain::closeEvent(QCloseEvent *event)
@@ -206,226 +192,77 @@ void TFormGWMain::setSortOrder(int item)
     }
 }
 
-void TFormGWMain::goRecord(quint32 recno)
-{
-    if (!m_gwm.isOpen())
-        return;
-    m_gwm.cursor().go(recno);
-    afterMove();
-}
-
-void TFormGWMain::afterMove()
-{
-    if (isBrowsing())
-        ShowRecord();
-    else
-        updateCounter();
-}
-
 void TFormGWMain::ShowRecord()
 {
     if (!m_gwm.isOpen())
         return;
-    gwdb::Cursor &c = m_gwm.cursor();
-    const bool has = c.recno() != 0 && !c.eof();
-    auto stored = [&](const char *f) { return has ? decode(c.paddedText(f)) : QString(); };
-    auto trimmed = [&](const char *f) { return has ? decode(c.text(f)) : QString(); };
-    auto memo = [&](const char *f) { return has ? TrimRight(decode(c.memo(f))) : QString(); };
-    auto set = [&](const char *name, const QString &v) { edit(name)->SetText(v); };
-
-    m_currentCode = stored("GWM05");
-    set("xEdit05", stored("GWM05"));
-    set("xEdit07", stored("GWM07"));
-    set("xEdit04", trimmed("GWM04"));
-    set("xEdit06", stored("GWM06"));
-    set("xEdit01", trimmed("GWM01"));
-    const int sex = m_sex->findText(stored("GWM03"));
+    const CardValues v = beginShowRecord();
+    const bool has = v.has();
+    setText("xEdit04", v.trimmed("GWM04"));
+    setText("xEdit06", v.stored("GWM06"));
+    setText("xEdit01", v.trimmed("GWM01"));
+    const int sex = m_sex->findText(v.stored("GWM03"));
     m_sex->setCurrentIndex(sex >= 0 ? sex : 0);
-    set("xEdit02", trimmed("GWM02"));
-    set("xEdit09", trimmed("GWM09"));
-    set("xEdit08", trimmed("GWM08"));
-    set("xEdit19", stored("GWM19"));
-    set("xEdit20", trimmed("GWM20"));
-    set("xEdit12", stored("GWM12"));
-    SplitEmail(stored("GWM18"), m_mailId, m_mailSite);
-    set("xEdit18", stored("GWM18").contains(QLatin1Char('@')) ? PadLeftWith(m_mailId, 15, QLatin1Char(' '))
+    setText("xEdit02", v.trimmed("GWM02"));
+    setText("xEdit09", v.trimmed("GWM09"));
+    setText("xEdit08", v.trimmed("GWM08"));
+    setText("xEdit19", v.stored("GWM19"));
+    setText("xEdit20", v.trimmed("GWM20"));
+    setText("xEdit12", v.stored("GWM12"));
+    SplitEmail(v.stored("GWM18"), m_mailId, m_mailSite);
+    setText("xEdit18", v.stored("GWM18").contains(QLatin1Char('@')) ? PadLeftWith(m_mailId, 15, QLatin1Char(' '))
                                                                : m_mailId);
-    set("xEdit18MailSite", m_mailSite);
-    set("xEdit14", trimmed("GWM14"));
-    check("CheckBox80")->setChecked(has && c.logical("GWM80"));
-    set("xEdit50", stored("GWM50"));
-    set("xEdit51", stored("GWM51"));
-    set("xEdit52", stored("GWM52"));
-    check("CheckBox50X")->setChecked(has && c.logical("GWM50X"));
-    check("CheckBox51X")->setChecked(has && c.logical("GWM51X"));
-    check("CheckBox52X")->setChecked(has && c.logical("GWM52X"));
-    const QString notes = memo("GWM88");
-    m_memo->setPlainText(notes.isEmpty() ? QStringLiteral("참고사항란") : notes);
-    set("xEdit31", stored("GWM31"));
-    set("xEdit32", trimmed("GWM32"));
-    set("xEdit33", trimmed("GWM33"));
-    set("xEdit34", trimmed("GWM34"));
-    set("xEdit34B", trimmed("GWM34B"));
-    set("xEdit35", trimmed("GWM35"));
-    set("xEdit21", stored("GWM21"));
-    set("xEdit22", trimmed("GWM22"));
-    set("xEdit23", trimmed("GWM23"));
-    set("xEdit24", trimmed("GWM24"));
-    set("xEdit25", trimmed("GWM25"));
-    set("xEdit26", trimmed("GWM26"));
-    set("xEdit27", trimmed("GWM27"));
-    set("xEdit27B", trimmed("GWM27B"));
-    set("xEdit28", stored("GWM28"));
-    const QString dm = trimmed("GWM39");
-    check("CheckBoxDM21")->setChecked(dm == QLatin1String("1") || dm == QLatin1String("3"));
-    check("CheckBoxDM31")->setChecked(dm == QLatin1String("2") || dm == QLatin1String("3"));
-    set("xEdit10", memo("GWM10"));
-    set("xEdit15", memo("GWM15"));
-    set("xEdit41", memo("GWM41"));
-    set("xEdit43", memo("GWM43"));
-    set("xEdit70", stored("GWM70"));
+    setText("xEdit18MailSite", m_mailSite);
+    setText("xEdit14", v.trimmed("GWM14"));
+    check("CheckBox80")->setChecked(v.logical("GWM80"));
+    setText("xEdit50", v.stored("GWM50"));
+    setText("xEdit51", v.stored("GWM51"));
+    setText("xEdit52", v.stored("GWM52"));
+    check("CheckBox50X")->setChecked(v.logical("GWM50X"));
+    check("CheckBox51X")->setChecked(v.logical("GWM51X"));
+    check("CheckBox52X")->setChecked(v.logical("GWM52X"));
+    showNotesAndDm(v);
+    setText("xEdit31", v.stored("GWM31"));
+    setText("xEdit32", v.trimmed("GWM32"));
+    setText("xEdit33", v.trimmed("GWM33"));
+    setText("xEdit34", v.trimmed("GWM34"));
+    setText("xEdit34B", v.trimmed("GWM34B"));
+    setText("xEdit35", v.trimmed("GWM35"));
+    setText("xEdit21", v.stored("GWM21"));
+    setText("xEdit22", v.trimmed("GWM22"));
+    setText("xEdit23", v.trimmed("GWM23"));
+    setText("xEdit24", v.trimmed("GWM24"));
+    setText("xEdit25", v.trimmed("GWM25"));
+    setText("xEdit26", v.trimmed("GWM26"));
+    setText("xEdit27", v.trimmed("GWM27"));
+    setText("xEdit27B", v.trimmed("GWM27B"));
+    setText("xEdit28", v.stored("GWM28"));
+    setText("xEdit10", v.memo("GWM10"));
+    setText("xEdit15", v.memo("GWM15"));
+    setText("xEdit41", v.memo("GWM41"));
+    setText("xEdit43", v.memo("GWM43"));
+    setText("xEdit70", v.stored("GWM70"));
     for (const QString &name : counterEdits()) {
         const QByteArray field = "GWM" + name.mid(5).toLatin1();
-        showCounter(name, has ? std::optional<qint64>(c.integer(field.constData())) : std::nullopt);
+        showCounter(name, has ? std::optional<qint64>(v.integer(field.constData())) : std::nullopt);
     }
-    set("xEdit58", has ? QString::number(c.integer("GWM58")) : QString());
+    setText("xEdit58", has ? QString::number(v.integer("GWM58")) : QString());
     updateCounter();
 }
 
 void TFormGWMain::ClearForNewRecord()
 {
+    clearCard();
     const QString today = currentDateTime().toString(QStringLiteral("yyyy.MM.dd"));
-    for (QWidget *w : m_entryControls) {
-        if (auto *e = qobject_cast<TxEdit *>(w))
-            e->SetText(QStringLiteral(" "));
-        else if (auto *b = qobject_cast<QCheckBox *>(w))
-            b->setChecked(false);
-    }
-    m_sex->setCurrentIndex(0);
-    m_memo->clear();
-    edit("xEdit05")->SetText(nextCode());
-    edit("xEdit07")->SetText(today);
     edit("xEdit70")->SetText(today);
     edit("xEdit04")->SetText(m_useDefaultClass ? m_defaultClass : QStringLiteral(" "));
-    edit("xEdit12")->SetText(QStringLiteral("01"));
     for (const char *p : {"xEdit34", "xEdit34B", "xEdit35", "xEdit27", "xEdit27B", "xEdit28"})
         edit(p)->SetText(m_useDefaultAreaCode ? m_defaultAreaCode : QStringLiteral(" "));
     for (const QString &name : counterEdits())
         showCounter(name, 0);
     edit("xEdit58")->SetText(QStringLiteral("0"));
-    const int dm = ReadFoundOption(QStringLiteral("GWM39"), false);
-    check("CheckBoxDM21")->setChecked(dm == 1 || dm == 3);
-    check("CheckBoxDM31")->setChecked(dm == 2 || dm == 3);
-    edit("xEdit05")->setReadOnly(false);
-    edit("xEdit07")->setFocus();
-    edit("xEdit07")->selectAll();
 }
 
-void TFormGWMain::applyMode(Mode mode)
-{
-    const bool editing = mode != Mode::Browse;
-    m_controls.value(QStringLiteral("PanelMain"))->setEnabled(editing);
-    showModeLook(mode, m_entryControls, m_browseButtons, m_editButtons);
-    m_controls.value(QStringLiteral("LabelWarn"))->setVisible(editing);
-    m_controls.value(QStringLiteral("BitBtnContinue"))->setEnabled(mode == Mode::Add);
-    edit("xEdit05")->setReadOnly(mode != Mode::Add);
-}
-
-void TFormGWMain::beginEdit()
-{
-    edit("xEdit07")->setFocus();
-    edit("xEdit07")->selectAll();
-}
-
-void TFormGWMain::moveRecord(int delta)
-{
-    if (!m_gwm.isOpen())
-        return;
-    gwdb::Cursor &c = m_gwm.cursor();
-    if (delta < 0) {
-        if (!c.prev())
-            c.first();
-    } else if (!c.next()) {
-        c.last();
-    }
-    afterMove();
-}
-
-bool TFormGWMain::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::FocusOut && type != QEvent::FocusIn)
-        return RecordForm::eventFilter(watched, event);
-    const QString name = watched->objectName();
-    if (type == QEvent::FocusIn) {
-        if (auto *e = qobject_cast<TxEdit *>(watched); e && e->textFormat() == QLatin1String("###-##########")) {
-            const int from = name == QLatin1String("xEdit12") ? 2 : 4;
-            QMetaObject::invokeMethod(e, [e, from] { e->setSelection(from, 14); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-    if (!isEditing())
-        return false;
-    if (name == QLatin1String("xEdit18")) {
-        edit("xEdit18")->SetText(PadLeftWith(edit("xEdit18")->Text().trimmed(), 15, QLatin1Char(' ')));
-    } else if (name == QLatin1String("xEdit52")
-               && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
-        // Leaving the third anniversary forwards goes on at home address
-        // 1; the check boxes after it in the focus order are reached
-        // backwards or by the mouse.
-        QMetaObject::invokeMethod(this, [this] { edit("xEdit32")->setFocus(); }, Qt::QueuedConnection);
-    } else if (name == QLatin1String("xEdit05") && isAdding()) {
-        QMetaObject::invokeMethod(this, [this] { RunAction([this] { codeFieldLeft(); }); },
-                                  Qt::QueuedConnection);
-    }
-    return false;
-}
-
-bool TFormGWMain::previewKeyPress(QKeyEvent *key)
-{
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    QWidget *focused = keyTarget();
-    if (!enter || !isEditing())
-        return false;
-    const QString name = focused->objectName();
-    // Enter is seen before the edit moves the focus on; focus jumps are
-    // queued so that they land after the edit's own move.
-    auto blank = [this](const char *n) { return IsBlankDate(edit(n)->Text()); };
-    auto clickButton = [this](const char *button) {
-        static_cast<QPushButton *>(m_controls.value(QLatin1String(button)))->click();
-    };
-    auto jump = [this](QWidget *target) {
-        QMetaObject::invokeMethod(this, [target] { target->setFocus(); }, Qt::QueuedConnection);
-    };
-    auto *phone = qobject_cast<TxEdit *>(focused);
-    if (isAdding() && name == QLatin1String("xEdit19"))
-        RunAction([this] { checkMemberNumber(); });
-    else if (isAdding() && name == QLatin1String("xEdit01"))
-        RunAction([this] { checkNamesake(); });
-    else if (isAdding() && phone && phone->textFormat() == QLatin1String("###-##########"))
-        RunAction([this, phone] { checkPhone(phone); });
-    if (name == QLatin1String("xEdit04") && blank("xEdit04"))
-        clickButton("Button04");
-    else if (name == QLatin1String("xEdit09") && blank("xEdit09"))
-        clickButton("Button09");
-    else if (name == QLatin1String("xEdit26") && blank("xEdit26"))
-        clickButton("Button26");
-    else if (name == QLatin1String("xEdit18MailSite") && blank("xEdit18MailSite"))
-        clickButton("Button18");
-    else if (name == QLatin1String("xEdit32"))
-        RunAction([this] { postLookup(true, false); });
-    else if (name == QLatin1String("xEdit22"))
-        RunAction([this] { postLookup(false, false); });
-    else if (name == QLatin1String("xEdit31") && !blank("xEdit31"))
-        RunAction([this] { postLookup(true, true); });
-    else if (name == QLatin1String("xEdit21") && !blank("xEdit21"))
-        RunAction([this] { postLookup(false, true); });
-    else if (name == QLatin1String("ComboBox03"))
-        jump(edit("xEdit02"));
-    else if (name == QLatin1String("xEdit28"))
-        jump(edit("xEdit10"));
-    return false;
-}
 
 // --- the one instance ------------------------------------------------------
 

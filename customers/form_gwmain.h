@@ -14,11 +14,8 @@
 
 #include <optional>
 
-class QCheckBox;
 class QComboBox;
-class QPlainTextEdit;
-class QPushButton;
-class QToolButton;
+class QLabel;
 class TxEdit;
 
 namespace gw {
@@ -35,67 +32,49 @@ public:
 
     // GWMAIN.INI: read true applies captions and options, false writes SORTORD.
     void LoadScreenSettings(bool read);
-    void ShowRecord();
-    void ClearForNewRecord();
-
-    void ShowCustomer(const QString &code, const QString &callerNumber) override;
-    void StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
-                             const QString &address1, const QString &address2) override;
+    void ShowRecord() override;
+    void ClearForNewRecord() override;
 
     void setSortOrder(int item);
 
-    // Moves the browsing cursor to a record and shows it.
-    void goRecord(quint32 recno);
-
 protected:
-    void applyMode(Mode mode) override;
     void clearForNewRecord() override { ClearForNewRecord(); }
-    void beginEdit() override;
-    bool saveRecord(bool continuing) override;
     void showRecord() override { ShowRecord(); }
-    bool deleteRecord() override;
-    void moveRecord(int delta) override;
     void searchRecord() override;
     void listRecords() override;
     void editMemo() override;
+    void fillFromCall(const QString &tel, const QString &company, const QString &address1,
+                      const QString &address2) override;
+    void listNamesakes(const QString &name) override;
 
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    bool previewKeyPress(QKeyEvent *event) override;
 
-private:
     // Layout (form_gwmain_layout.cpp).
-    void buildLayout();
+    void fieldPlaced(const QString &name) override;
+    QLabel *fieldLabel(const QString &name, const QString &caption, QWidget *parent) override;
 
     // Saving (gwmain_save.cpp).
-    void SaveRecord(bool continuing);
-    void writeFields(gwdb::Table &t);
-    void appendEvent(const QString &job, const QString &before);
-    void checkMemberNumber();
-    void checkNamesake();
-    void checkPhone(TxEdit *phone);
+    void beforeWrite() override { checkCounters(); }
+    void writeFields(gwdb::Table &t) override;
+    void showPoints(qint64 value) override;
+    // Duplicate warnings (gwmain_save.cpp).
+    void checkMemberNumber() override;
+    void checkPhone(TxEdit *phone) override;
+
+private:
+    void buildLayout();
+
 
     // Commands (gwmain_commands.cpp).
-    void memoCommandClick();
-    void smsClick();
-    void printClick();
     void receivablesClick();
-    void consultationsClick();
     void settingsClick();
-    void counterClick(int delta);
-    void pickInto(const QString &key, TxEdit *target);
-    void pickDate(TxEdit *target);
-    void postLookup(bool home, bool byZip);
-
-    void afterMove();
 
     // The counters and the amount (gwmain_counters.cpp).
     static const QStringList &counterEdits();
     qint64 counterValue(const QString &name) const;
     void showCounter(const QString &name, std::optional<qint64> value);
     void checkCounters();
-
 
     QString m_mailId;
     QString m_mailSite;
@@ -107,7 +86,6 @@ private:
 
     QHash<QString, QString> m_counterMasks;   // the masks the user types into
     QHash<QString, qint64> m_shownCounters;   // the values last shown
-    QComboBox *m_sex = nullptr;
     QComboBox *m_sort = nullptr;
 };
 

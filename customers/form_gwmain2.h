@@ -32,36 +32,33 @@ public:
     void openTables() override;
     void closeTables() override;
 
-    void ShowRecord();
-    void ClearForNewRecord();
-
-    void ShowCustomer(const QString &code, const QString &callerNumber) override;
-    void StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
-                             const QString &address1, const QString &address2) override;
+    void ShowRecord() override;
+    void ClearForNewRecord() override;
 
     // The record order: SORTORD of GWMAIN2.INI (order = item + 1; outside
     // 0-14 the natural order, remembered as -1).
     int sortItem() const { return m_sortItem; }
-    void goRecord(quint32 recno);
 
 protected:
-    void applyMode(Mode mode) override;
     void clearForNewRecord() override { ClearForNewRecord(); }
-    void beginEdit() override;
-    bool saveRecord(bool continuing) override;
     void showRecord() override { ShowRecord(); }
-    bool deleteRecord() override;
-    void moveRecord(int delta) override;
     void searchRecord() override;
     void listRecords() override;
-    void editMemo() override;
+    void editMemo() override { memoEditCommand(); }
+    void fillFromCall(const QString &tel, const QString &company, const QString &address1,
+                      const QString &address2) override;
+    void listNamesakes(const QString &name) override;
 
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     bool previewKeyPress(QKeyEvent *event) override;
     // This edition's memo command has no key: F8 does nothing here.
     bool previewKeyRelease(QKeyEvent *event) override;
+
+    // Saving (gwmain2_save.cpp): the edition's fields, its phone keys and
+    // the fields it carries unseen.
+    void writeFields(gwdb::Table &t) override;
+    int dmTarget() const override { return m_dm; }
 
 private:
     // Layout (form_gwmain2_layout.cpp).
@@ -70,27 +67,18 @@ private:
     void readSortOrder();
     void writeSortOrder();
     void showCalls();
-    void afterMove();
 
-    // Saving (gwmain2_save.cpp).
-    void SaveRecord();
-    void writeFields(gwdb::Table &t);
-    void checkNamesake();
-    void checkPhone(TxEdit *phone);
-
-    // Commands (gwmain2_commands.cpp).
-    void smsClick();
-    void printClick();
-    void consultationsClick();
-    void pointsClick(int delta);
-    void pickDate(TxEdit *target);
-    void addressLookup();
+    void checkPhone(TxEdit *phone) override;
+    void addressEntered(bool home, bool byZip) override;
+    void setDmTarget(int target) override;
 
     DataTable m_calls;   // the call-log archive CIDLOG1.DBF
 
     int m_dm = 0;
-    // The fields the form carries without showing them, as loaded.
+    // The fields the form carries without showing them, as loaded: texts
+    // and the amounts (GWM55, GWM57, signs kept).
     QHash<QByteArray, QString> m_carried;
+    QHash<QByteArray, qint64> m_carriedAmounts;
 
     QTableWidget *m_callGrid = nullptr;
 };

@@ -1,5 +1,6 @@
-// Saving, the code question, the duplicate warnings, the delete and the
-// caller entry points of the delivery edition's customer form.
+// The fields the delivery edition's customer form writes (its own phone
+// keys, the fields it carries unseen), its phone warning and what a
+// caller's number fills in.
 
 #include "customers/form_gwmain2.h"
 
@@ -44,27 +45,7 @@ QString shownPhone(const QString &phone)
     return t.endsWith(QLatin1Char('-')) ? QString() : t;
 }
 
-const QString kNotesPlaceholder = QStringLiteral(" 요구사항/사고내용");
-
 } // namespace
-
-bool TFormGWMain2::saveRecord(bool continuing)
-{
-    if (isAdding()) {
-        const QString code = edit("xEdit05")->Text().trimmed();
-        if (continuing) {
-            // A blank code is never stored: the next free code is taken.
-            if (code.isEmpty())
-                edit("xEdit05")->SetText(nextCode());
-        } else if (code.isEmpty() || codeTaken(code)) {
-            if (!AskYesNo(QStringLiteral("입력한 관리번호가 이미 존재합니다.\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?")))
-                return false;
-            edit("xEdit05")->SetText(nextCode());
-        }
-    }
-    SaveRecord();
-    return true;
-}
 
 void TFormGWMain2::writeFields(gwdb::Table &t)
 {
@@ -84,9 +65,7 @@ void TFormGWMain2::writeFields(gwdb::Table &t)
     const QString gwm66 = AddressSearchKey2(shown("xEdit33"), carried("GWM23"), shown("xEdit32"), carried("GWM22"));
     QString name, site;
     SplitEmail(carried("GWM18"), name, site);
-    QString notes = m_memo->toPlainText().trimmed();
-    if (notes == kNotesPlaceholder.trimmed())
-        notes.clear();
+    const QString notes = notesText();
 
     text("GWM07", shown("xEdit07"));
     text("GWM19", carried("GWM19"));
@@ -124,9 +103,10 @@ void TFormGWMain2::writeFields(gwdb::Table &t)
     memo("GWM41", left("xEdit41"));
     memo("GWM43", left("xEdit43"));
     text("GWM70", shown("xEdit70"));
-    t.setInteger(idx("GWM55"), StrToIntSafe(KeepDigits(carried("GWM55"))));
+    // The carried amounts go back as loaded, their signs kept.
+    t.setInteger(idx("GWM55"), m_carriedAmounts.value("GWM55"));
     t.setInteger(idx("GWM56"), StrToIntSafe(KeepDigits(shown("xEdit56"))));
-    t.setInteger(idx("GWM57"), KeepDigits(carried("GWM57")).left(18).toLongLong());
+    t.setInteger(idx("GWM57"), m_carriedAmounts.value("GWM57"));
     memo("GWM88", notes);
     text("GWM65", gwm65);
     text("GWM66", gwm66);
@@ -142,80 +122,14 @@ void TFormGWMain2::writeFields(gwdb::Table &t)
     }
 }
 
-void TFormGWMain2::SaveRecord()
-{
-    if (!m_gwm.isOpen())
-        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
-    const bool adding = isAdding();
-    const QString job = modeCaption(mode()).remove(QStringLiteral("자료"));
-    const QString typedCode = edit("xEdit05")->Text();
-    WriteFoundOption(QStringLiteral("GWM39"), m_dm, false);
-
-    gwdb::Table &t = m_gwm.table();
-    QString code = PadLeftWith(typedCode.trimmed(), 10, QLatin1Char(' '));
-    quint32 recno = 0;
-    if (adding) {
-        recno = AppendCustomer(m_gwm, code, [this](gwdb::Table &t) { writeFields(t); });
-    } else {
-        recno = m_gwm.cursor().recno();
-        if (recno == 0)
-            throw UserError(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
-        code = decode(m_gwm.cursor().paddedText("GWM05"));
-        t.editRecord(recno, [&] { writeFields(t); });
-    }
-    // Written: now the log rows.
-    AppendEventLog(QStringLiteral("GWM"), job, typedCode, QString(), m_event);
-    m_gwm.cursor().go(recno);
-    if (m_fromCall)
-        MarkCustomerCallRow(m_cidlog, m_callTel, m_callDate, code);
-    m_fromCall = false;
-    m_callTel.clear();
-    m_callDate.clear();
-    QApplication::beep();
-}
-
-bool TFormGWMain2::deleteRecord()
-{
-    gwdb::Cursor &c = m_gwm.cursor();
-    if (!m_gwm.isOpen() || c.recno() == 0 || c.eof())
-        return false;
-    if (!AskYesNo(CustomerDeleteQuestion(c)))
-        return false;
-    DeleteCustomer(m_gwm, c.recno(), m_event);
-    if (!c.next())
-        c.last();
-    return true;
-}
-
 // --- duplicate warnings --------------------------------------------------
 
-void TFormGWMain2::checkNamesake()
+void TFormGWMain2::listNamesakes(const QString &name)
 {
-    const QString name = edit("xEdit01")->Text().trimmed();
-    if (name.isEmpty())
-        return;
-    const qint64 count = CountMatches(m_scope, NamesakeCondition(name));
-    gwdb::Cursor &c = m_scope.cursor();
-    if (count == 1 && c.first()) {
-        const bool office = decode(c.text("GWM39")) == QLatin1String("1");
-        const QString message =
-            QStringLiteral("동명 이인이 있습니다. 확인요망\r\r관리번호 : ") + LeftTrimmed(decode(c.paddedText("GWM05")))
-            + QStringLiteral("\r회원번호 : ") + LeftTrimmed(decode(c.paddedText("GWM19")))
-            + QStringLiteral("\r고객주소 : ") + decode(c.text(office ? "GWM22" : "GWM32")).trimmed()
-            + QStringLiteral(" ") + decode(c.text(office ? "GWM23" : "GWM33")).trimmed()
-            + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12"))
-            + QStringLiteral("\r고객전화 : ") + decode(c.text(office ? "GWM27" : "GWM34")).trimmed();
-        c.clearFilter();
-        ShowInfoMessage(message);
-        return;
-    }
-    c.clearFilter();
-    if (count > 1) {
-        TFormGWMainSeek2 seek(this);
-        seek.NameToList = name;
-        seek.setWindowTitle(QStringLiteral("고객성명 중복자료 조회"));
-        prompts().execDialog(&seek);
-    }
+    TFormGWMainSeek2 seek(this);
+    seek.NameToList = name;
+    seek.setWindowTitle(QStringLiteral("고객성명 중복자료 조회"));
+    prompts().execDialog(&seek);
 }
 
 void TFormGWMain2::checkPhone(TxEdit *phone)
@@ -223,13 +137,8 @@ void TFormGWMain2::checkPhone(TxEdit *phone)
     const QString digits = KeepDigits(phone->Text());
     if (digits.size() <= 6)
         return;
-    gwdb::Cursor &c = m_scope.cursor();
-    const int order = c.order();
-    c.setOrder(0);
-    c.setFilter(DuplicatePhoneCondition(digits));
-    const bool found = c.first();
     QString message;
-    if (found) {
+    findFirst(DuplicatePhoneCondition(digits), [&](const gwdb::Cursor &c) {
         const bool office = decode(c.text("GWM39")) == QLatin1String("1");
         auto trimmed = [&](const char *f) { return decode(c.text(f)).trimmed(); };
         message = QStringLiteral("이미 존재하는 전화번호입니다. 확인요망\r\r관리번호 : ")
@@ -240,56 +149,25 @@ void TFormGWMain2::checkPhone(TxEdit *phone)
                   + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r전화번호 : ")
                   + trimmed(office ? "GWM27" : "GWM34") + QStringLiteral("\r") + QString(15, QLatin1Char(' '))
                   + shownPhone(trimmed(office ? "GWM27B" : "GWM34B"));
-    }
-    c.clearFilter();
-    c.setOrder(order);
-    if (found)
+    });
+    if (!message.isEmpty())
         ShowInfoMessage(message);
 }
 
-// --- caller entry points --------------------------------------------------
+// --- a customer started from a call ----------------------------------------
 
-void TFormGWMain2::ShowCustomer(const QString &code, const QString & /*callerNumber*/)
+void TFormGWMain2::fillFromCall(const QString &tel, const QString &company, const QString &address1,
+                                const QString &address2)
 {
-    RunAction([&] {
-        openTables();
-        m_fromCall = false;
-        m_callTel.clear();
-        m_callDate.clear();
-        if (!isBrowsing()) {
-            saveCommand();
-            // A declined save keeps the entry as typed.
-            if (!isBrowsing())
-                return;
-        }
-        GoToCustomerCode(m_gwm.cursor(), code);
-        ShowRecord();
-    });
-}
-
-void TFormGWMain2::StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
-                                       const QString &address1, const QString &address2)
-{
-    RunAction([&] {
-        openTables();
-        // The caller-ID windows start an entry as the add command does.
-        if (!checkRight(addRight()))
-            return;
-        m_fromCall = true;
-        m_callTel = tel;
-        m_callDate = date;
-        setMode(Mode::Add);
-        ClearForNewRecord();
-        if (tel.trimmed().isEmpty())
-            return;
-        const QString number = FormatPhoneNumber(KeepDigits(tel));
-        edit(tel.trimmed().left(2) == QLatin1String("01") ? "xEdit12" : "xEdit34")->SetText(number);
-        if (!company.isEmpty()) {
-            m_carried.insert("GWM24", company);
-            m_carried.insert("GWM22", address1 + QStringLiteral(" ") + address2);
-            edit("xEdit32")->SetText(address1 + QStringLiteral(" ") + address2);
-        }
-    });
+    const QString number = FormatPhoneNumber(KeepDigits(tel));
+    edit(tel.trimmed().left(2) == QLatin1String("01") ? "xEdit12" : "xEdit34")->SetText(number);
+    if (company.isEmpty())
+        return;
+    // The company and the office address are carried unseen; the address
+    // shows as the customer's.
+    m_carried.insert("GWM24", company);
+    m_carried.insert("GWM22", address1 + QStringLiteral(" ") + address2);
+    edit("xEdit32")->SetText(address1 + QStringLiteral(" ") + address2);
 }
 
 } // namespace gw

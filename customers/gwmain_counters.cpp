@@ -66,6 +66,11 @@ void TFormGWMain::showCounter(const QString &name, std::optional<qint64> value)
     m_shownCounters.insert(name, value.value_or(0));
 }
 
+void TFormGWMain::showPoints(qint64 value)
+{
+    showCounter(QStringLiteral("xEdit56"), value);
+}
+
 void TFormGWMain::checkCounters()
 {
     for (const QString &name : counterEdits()) {

@@ -1,5 +1,5 @@
-// Saving, the code question, the duplicate warnings, the delete with its
-// ledger cascade and the caller entry points of the customer record form.
+// The fields the customer record form writes, its duplicate warnings and
+// what a caller's number fills in.
 
 #include "customers/form_gwmain.h"
 
@@ -32,8 +32,6 @@ QString decode(const QByteArray &b)
     return cp949::decode(b);
 }
 
-const QString kNotesPlaceholder = QStringLiteral("참고사항란");
-
 // An empty masked phone shows as "-"-ended text; it reads as empty.
 QString shownPhone(const QString &phone)
 {
@@ -42,29 +40,6 @@ QString shownPhone(const QString &phone)
 }
 
 } // namespace
-
-void TFormGWMain::appendEvent(const QString &job, const QString &before)
-{
-    AppendEventLog(QStringLiteral("GWM"), job, before, QString(), m_event);
-}
-
-bool TFormGWMain::saveRecord(bool continuing)
-{
-    if (isAdding()) {
-        const QString code = edit("xEdit05")->Text().trimmed();
-        if (continuing) {
-            // A blank code is never stored: the next free code is taken.
-            if (code.isEmpty())
-                edit("xEdit05")->SetText(nextCode());
-        } else if (code.isEmpty() || codeTaken(code)) {
-            if (!AskYesNo(QStringLiteral("입력한 관리번호가 이미 존재합니다.\r새로운 고객번호를 자동으로 부여한 후\r저장하겠습니까 ?")))
-                return false;
-            edit("xEdit05")->SetText(nextCode());
-        }
-    }
-    SaveRecord(continuing);
-    return true;
-}
 
 void TFormGWMain::writeFields(gwdb::Table &t)
 {
@@ -85,13 +60,11 @@ void TFormGWMain::writeFields(gwdb::Table &t)
                                           shown("xEdit34B"), shown("xEdit27B"), shown("xEdit28"),
                                           shown("xEdit35"));
     const QString gwm66 = AddressSearchKey(left("xEdit33"), left("xEdit23"), shown("xEdit32"), shown("xEdit22"));
-    const int dm = DmTarget(check("CheckBoxDM21")->isChecked(), check("CheckBoxDM31")->isChecked());
+    const int dm = dmTarget();
     auto lunar = [&](const char *date, const char *box, const char *key) {
         return LunarKey(shown(date), check(box)->isChecked(), decode(t.text(idx(key))));
     };
-    QString notes = m_memo->toPlainText().trimmed();
-    if (notes == kNotesPlaceholder)
-        notes.clear();
+    const QString notes = notesText();
 
     text("GWM07", shown("xEdit07"));
     text("GWM19", shown("xEdit19"));
@@ -155,56 +128,6 @@ void TFormGWMain::writeFields(gwdb::Table &t)
         text((QByteArray(field) + 'N').constData(), key->tail);
 }
 
-void TFormGWMain::SaveRecord(bool /*continuing*/)
-{
-    if (!m_gwm.isOpen())
-        throw UserError(QStringLiteral("고객 자료(GWM.DBF)가 열려 있지 않습니다. 확인 요망"));
-    checkCounters();
-    const bool adding = isAdding();
-    const QString job = modeCaption(mode()).remove(QStringLiteral("자료"));
-    const QString typedCode = edit("xEdit05")->Text();
-
-    const int dm = DmTarget(check("CheckBoxDM21")->isChecked(), check("CheckBoxDM31")->isChecked());
-    WriteFoundOption(QStringLiteral("GWM39"), dm, false);
-
-    gwdb::Table &t = m_gwm.table();
-    QString code = PadLeftWith(typedCode.trimmed(), 10, QLatin1Char(' '));
-    quint32 recno = 0;
-    if (adding) {
-        recno = AppendCustomer(m_gwm, code, [this](gwdb::Table &t) { writeFields(t); });
-    } else {
-        recno = m_gwm.cursor().recno();
-        if (recno == 0)
-            throw UserError(QStringLiteral("고객 자료가 존재하지 않습니다. 확인 요망"));
-        t.editRecord(recno, [&] { writeFields(t); });
-    }
-    // Written: now the log rows.
-    appendEvent(job, typedCode);
-    m_gwm.cursor().go(recno);
-    if (m_fromCall) {
-        MarkCustomerCallRow(m_cidlog, m_callTel, m_callDate, code);
-        m_callTel.clear();
-        m_callDate.clear();
-    }
-    m_fromCall = false;
-    QApplication::beep();
-}
-
-bool TFormGWMain::deleteRecord()
-{
-    gwdb::Cursor &c = m_gwm.cursor();
-    if (!m_gwm.isOpen() || c.recno() == 0 || c.eof())
-        return false;
-    m_currentCode = decode(c.paddedText("GWM05"));
-    if (!AskYesNo(CustomerDeleteQuestion(c)))
-        return false;
-    const quint32 recno = c.recno();
-    DeleteCustomer(m_gwm, recno, m_event);
-    if (!c.next())
-        c.last();
-    return true;
-}
-
 // --- duplicate warnings --------------------------------------------------
 
 void TFormGWMain::checkMemberNumber()
@@ -226,111 +149,50 @@ void TFormGWMain::checkMemberNumber()
                     + QStringLiteral("전화번호 : ") + decode(c.paddedText(office ? "GWM27" : "GWM34")));
 }
 
-void TFormGWMain::checkNamesake()
-{
-    const QString name = edit("xEdit01")->Text();
-    if (IsBlankDate(name))
-        return;
-    const qint64 count = CountMatches(m_scope, NamesakeCondition(name.trimmed()));
-    gwdb::Cursor &c = m_scope.cursor();
-    if (count == 1 && c.first()) {
-        const bool office = decode(c.text("GWM39")) == QLatin1String("1");
-        const QString message =
-            QStringLiteral("동명 이인이 있습니다. 확인요망\r\r관리번호 : ") + LeftTrimmed(decode(c.paddedText("GWM05")))
-            + QStringLiteral("\r") + QStringLiteral("회원번호 : ") + LeftTrimmed(decode(c.paddedText("GWM19")))
-            + QStringLiteral("\r") + QStringLiteral("고객주소 : ")
-            + decode(c.text(office ? "GWM22" : "GWM32")).trimmed() + QStringLiteral(" ")
-            + decode(c.text(office ? "GWM23" : "GWM33")).trimmed() + QStringLiteral("\r")
-            + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
-            + QStringLiteral("고객전화 : ") + decode(c.text(office ? "GWM27" : "GWM34")).trimmed();
-        c.clearFilter();
-        ShowInfoMessage(message);
-        return;
-    }
-    c.clearFilter();
-    if (count > 1) {
-        TFormGWMainSeek seek(this);
-        seek.NameToList = name.trimmed();
-        seek.setWindowTitle(QStringLiteral("고객성명 중복자료 조회"));
-        prompts().execDialog(&seek);
-    }
-}
-
 void TFormGWMain::checkPhone(TxEdit *phone)
 {
     const QString digits = KeepDigits(phone->Text());
     if (digits.size() <= 6)
         return;
-    gwdb::Cursor &c = m_scope.cursor();
-    const int order = c.order();
-    c.setOrder(0);
-    c.setFilter(DuplicatePhoneCondition(digits));
-    const bool found = c.first();
     QString message;
-    if (found) {
+    findFirst(DuplicatePhoneCondition(digits), [&](const gwdb::Cursor &c) {
         auto ph = [&](const char *f) { return shownPhone(decode(c.paddedText(f))); };
+        auto joined = [&](const char *a1, const char *a2) {
+            return SqueezeChar(decode(c.paddedText(a1)) + decode(c.paddedText(a2)), QLatin1Char(' '));
+        };
         message = QStringLiteral("이미 존재하는 전화번호입니다. 확인요망\r\r관리번호 : ")
-                  + LeftTrimmed(decode(c.paddedText("GWM05"))) + QStringLiteral("\r")
-                  + QStringLiteral("회원번호 : ") + LeftTrimmed(decode(c.paddedText("GWM19"))) + QStringLiteral("\r")
-                  + QStringLiteral("고객성명 : ") + decode(c.paddedText("GWM01")) + QStringLiteral("\r")
-                  + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
-                  + QStringLiteral("회사주소 : ")
-                  + SqueezeChar(decode(c.paddedText("GWM22")) + decode(c.paddedText("GWM23")), QLatin1Char(' '))
-                  + QStringLiteral("\r") + QStringLiteral("전화번호 : ") + ph("GWM27") + ph("GWM27B")
-                  + QStringLiteral("\r") + QStringLiteral("자택주소 : ")
-                  + SqueezeChar(decode(c.paddedText("GWM32")) + decode(c.paddedText("GWM33")), QLatin1Char(' '))
-                  + QStringLiteral("\r") + QStringLiteral("전화번호 : ") + ph("GWM34") + ph("GWM34B")
-                  + QStringLiteral("\r") + QStringLiteral("팩스번호 : ") + ph("GWM35") + ph("GWM28");
-    }
-    c.clearFilter();
-    c.setOrder(order);
-    if (found)
+                  + LeftTrimmed(decode(c.paddedText("GWM05"))) + QStringLiteral("\r회원번호 : ")
+                  + LeftTrimmed(decode(c.paddedText("GWM19"))) + QStringLiteral("\r고객성명 : ")
+                  + decode(c.paddedText("GWM01")) + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12"))
+                  + QStringLiteral("\r회사주소 : ") + joined("GWM22", "GWM23") + QStringLiteral("\r전화번호 : ")
+                  + ph("GWM27") + ph("GWM27B") + QStringLiteral("\r자택주소 : ") + joined("GWM32", "GWM33")
+                  + QStringLiteral("\r전화번호 : ") + ph("GWM34") + ph("GWM34B") + QStringLiteral("\r팩스번호 : ")
+                  + ph("GWM35") + ph("GWM28");
+    });
+    if (!message.isEmpty())
         ShowInfoMessage(message);
 }
 
-// --- caller entry points --------------------------------------------------
-
-void TFormGWMain::ShowCustomer(const QString &code, const QString & /*callerNumber*/)
+void TFormGWMain::listNamesakes(const QString &name)
 {
-    RunAction([&] {
-        openTables();
-        m_fromCall = false;
-        if (!isBrowsing()) {
-            saveCommand();
-            // A declined save keeps the entry as it is: showing the sought
-            // customer now would overwrite what was typed.
-            if (!isBrowsing())
-                return;
-        }
-        GoToCustomerCode(m_gwm.cursor(), code);
-        ShowRecord();
-    });
+    TFormGWMainSeek seek(this);
+    seek.NameToList = name;
+    seek.setWindowTitle(QStringLiteral("고객성명 중복자료 조회"));
+    prompts().execDialog(&seek);
 }
 
-void TFormGWMain::StartEntryForCaller(const QString &tel, const QString &date, const QString &company,
-                                      const QString &address1, const QString &address2)
+// --- a customer started from a call ----------------------------------------
+
+void TFormGWMain::fillFromCall(const QString &tel, const QString &company, const QString &address1,
+                               const QString &address2)
 {
-    RunAction([&] {
-        openTables();
-        if (!checkRight(addRight()))
-            return;
-        m_fromCall = true;
-        m_callTel = tel;
-        m_callDate = date;
-        setMode(Mode::Add);
-        ClearForNewRecord();
-        if (tel.isEmpty())
-            return;
-        if (tel.left(2) == QLatin1String("01"))
-            edit("xEdit12")->SetText(FormatPhoneNumber(KeepDigits(tel)));
-        else
-            edit("xEdit27")->SetText(FormatPhoneNumber(KeepDigits(tel)));
-        if (!company.isEmpty()) {
-            edit("xEdit24")->SetText(company);
-            edit("xEdit22")->SetText(address1);
-            edit("xEdit23")->SetText(address2);
-        }
-    });
+    const QString number = FormatPhoneNumber(KeepDigits(tel));
+    edit(tel.trimmed().left(2) == QLatin1String("01") ? "xEdit12" : "xEdit27")->SetText(number);
+    if (company.isEmpty())
+        return;
+    edit("xEdit24")->SetText(company);
+    edit("xEdit22")->SetText(address1);
+    edit("xEdit23")->SetText(address2);
 }
 
 } // namespace gw

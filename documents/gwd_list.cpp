@@ -118,11 +118,9 @@ void TFormGWDocList::buildLayout()
     }
     SetCharCase(edit("xEdit02"), CharCase::Upper);
     edit("xEdit02")->setInputMethodHints(Qt::ImhLatinOnly);
+    // The work of leaving a field also runs when F12 is pressed in it.
     auto leave = [this](const char *name, std::function<void()> f) {
-        connect(edit(name), &QLineEdit::editingFinished, this, [this, f = std::move(f)] {
-            if (isEditing())
-                RunAction(f);
-        });
+        onFieldLeft(edit(name), [f = std::move(f)](bool) { f(); });
     };
     leave("xEdit02", [this] { edit("xEdit02")->SetText(PadDocumentKey(edit("xEdit02")->Text())); });
     leave("xEdit11", [this] { edit("xEdit11")->SetText(PadTwoDigits(edit("xEdit11")->Text())); });
@@ -523,10 +521,9 @@ void TFormGWDocList::closeForm()
     CloseRecordForm(*this);
 }
 
-void TFormGWDocList::showEvent(QShowEvent *event)
+void TFormGWDocList::firstShow()
 {
-    RecordForm::showEvent(event);
-    RunAction([this] { openTables(); });
+    openTables();
 }
 
 void TFormGWDocList::closeEvent(QCloseEvent *event)

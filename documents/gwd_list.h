@@ -51,7 +51,7 @@ protected:
     void closeForm() override;
     bool previewKeyPress(QKeyEvent *event) override;
     bool previewKeyRelease(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

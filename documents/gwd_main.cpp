@@ -440,10 +440,9 @@ void TFormDocMain::closeForm()
     CloseRecordForm(*this);
 }
 
-void TFormDocMain::showEvent(QShowEvent *event)
+void TFormDocMain::firstShow()
 {
-    RecordForm::showEvent(event);
-    RunAction([this] { openTables(); });
+    openTables();
 }
 
 void TFormDocMain::closeEvent(QCloseEvent *event)

@@ -44,7 +44,7 @@ protected:
     void searchRecord() override;
     void closeForm() override;
     bool previewKeyPress(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
 
 private:

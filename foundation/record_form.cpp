@@ -8,9 +8,13 @@
 #include "engine/table.h"
 #include "foundation/users.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPointer>
+#include <QShowEvent>
 
 namespace gw {
 
@@ -22,11 +26,30 @@ RecordForm::RightChecker &rightCheckerSlot()
     return checker;
 }
 
+// Hands the focus-out of the watched fields to the form.
+class FocusOutWatcher : public QObject {
+public:
+    FocusOutWatcher(QObject *parent, std::function<void(QWidget *, QFocusEvent *)> lost)
+        : QObject(parent), m_lost(std::move(lost))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusOut && watched->isWidgetType())
+            m_lost(static_cast<QWidget *>(watched), static_cast<QFocusEvent *>(event));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget *, QFocusEvent *)> m_lost;
+};
+
 } // namespace
 
 RecordForm::RecordForm(const QString &positionName, QWidget *parent)
     : QWidget(parent), m_positionName(positionName), m_modeLabel(new QLabel(this))
 {
+    m_leaveWatcher = new FocusOutWatcher(this, [this](QWidget *field, QFocusEvent *e) { fieldFocusLost(field, e); });
     m_modeLabel->setObjectName(QStringLiteral("LabelMain"));
     m_modeLabel->setText(modeCaption(Mode::Browse));
     enableKeyPreview(this);
@@ -102,8 +125,87 @@ void RecordForm::showModeLook(Mode mode, const QList<QWidget *> &entryControls,
         w->setEnabled(editing);
 }
 
+void RecordForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // A restore from minimised (spontaneous) or a show of a window that is
+    // already open keeps the window as it is.
+    if (event->spontaneous() || std::exchange(m_opened, true))
+        return;
+    RunAction([this] { firstShow(); });
+}
+
+bool RecordForm::event(QEvent *event)
+{
+    const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Close && event->isAccepted())
+        m_opened = false;
+    return result;
+}
+
+void RecordForm::onFieldLeft(QWidget *field, FieldLeftWork work, bool queued)
+{
+    m_leaveWork.insert(field, std::move(work));
+    field->setProperty("gwLeaveQueued", queued);
+    field->installEventFilter(m_leaveWatcher);
+    // The watcher, the form's first child, goes before the fields when the
+    // form is destroyed.
+    connect(field, &QObject::destroyed, m_leaveWatcher, [this, field] { m_leaveWork.remove(field); });
+}
+
+bool RecordForm::mayRunLeaveWork() const
+{
+    if (!isEditing())
+        return false;
+    // A modal dialog stands over the window: its event loop is no place for
+    // the entry's work.
+    QWidget *modal = QApplication::activeModalWidget();
+    return !modal || modal == window();
+}
+
+void RecordForm::fieldFocusLost(QWidget *field, QFocusEvent *event)
+{
+    // The window lost the keyboard (a dialog or another window came up):
+    // the field was not left and keeps the focus when the window returns.
+    const Qt::FocusReason reason = event->reason();
+    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    if (!mayRunLeaveWork())
+        return;
+    const auto found = m_leaveWork.constFind(field);
+    if (found == m_leaveWork.constEnd())
+        return;
+    FieldLeftWork work = found.value();
+    if (!field->property("gwLeaveQueued").toBool()) {
+        RunAction([&] { work(false); });
+        return;
+    }
+    const quint64 entry = m_entry;
+    QPointer<QWidget> alive(field);
+    QMetaObject::invokeMethod(
+        this,
+        [this, work, entry, alive] {
+            if (alive && entry == m_entry && mayRunLeaveWork())
+                RunAction([&] { work(false); });
+        },
+        Qt::QueuedConnection);
+}
+
+bool RecordForm::completeFocusedField()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || focused->window() != window() || !isEditing())
+        return true;
+    const auto found = m_leaveWork.constFind(focused);
+    if (found == m_leaveWork.constEnd())
+        return true;
+    const FieldLeftWork work = found.value();
+    return RunAction([&] { work(true); });
+}
+
 void RecordForm::setMode(Mode mode)
 {
+    ++m_entry;
     m_mode = mode;
     m_modeLabel->setText(modeCaption(mode));
     if (mode == Mode::Browse)
@@ -148,6 +250,8 @@ bool RecordForm::saveCommand()
     return RunAction([this] {
         if (!isEditing())
             return;
+        if (!completeFocusedField() || !isEditing())
+            return;
         if (!saveRecord(false))
             return;
         setMode(Mode::Browse);
@@ -159,6 +263,8 @@ bool RecordForm::saveAndContinueCommand()
 {
     return RunAction([this] {
         if (!isAdding())
+            return;
+        if (!completeFocusedField() || !isAdding())
             return;
         if (!saveRecord(true))
             return;

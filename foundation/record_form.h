@@ -21,15 +21,31 @@
 // A form supplies its fields and rules by overriding the hooks below; the
 // base owns the mode, the keys, the rights, the position memory and the
 // delete-with-marker step (MarkAndDeleteRecord).
+//
+// Opening: firstShow() does a window's opening work (tables, settings, the
+// first record) when it is shown for the first time since it was made or
+// last closed. A window restored from minimised gets a spontaneous show:
+// that never re-initialises it, never changes its mode and never moves its
+// current record, so an entry in progress survives a minimise.
+//
+// Leaving a field: a form registers a field's exit work with onFieldLeft.
+// It runs when the focus moves from the field to another control of the
+// window while adding or editing; never when the window only lost the
+// keyboard (a dialog opened over it, another window activated), never
+// inside a modal dialog, and never for an entry other than the one the
+// field was left in. F12 (and F2 while adding) first completes the focused
+// field as leaving it would, then saves.
 
 #include "foundation/key_preview.h"
 
+#include <QHash>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
 class QLabel;
+class QFocusEvent;
 
 namespace gwdb {
 class Table;
@@ -88,6 +104,18 @@ public:
 protected:
     // Switches the mode: caption, pop-up hold, then applyMode().
     void setMode(Mode mode);
+    // The opening work of the window (see above); runs inside the action
+    // handler.
+    virtual void firstShow() {}
+    // Registers the exit work of an entry field. forSave is true when F12
+    // completes the focused field before the save: work that would leave
+    // the entry (a jump to another record) is then left to the save's own
+    // checks. Queued work runs after the focus has settled.
+    using FieldLeftWork = std::function<void(bool forSave)>;
+    void onFieldLeft(QWidget *field, FieldLeftWork work, bool queued = false);
+    // Runs the exit work of the focused field as F12 does; false only when
+    // that work was stopped by an error (its message has been shown).
+    bool completeFocusedField();
     // Hooks. applyMode enables and paints the controls for the mode.
     virtual void applyMode(Mode mode) = 0;
     // The card forms' look of a mode: the entry controls white while adding
@@ -122,11 +150,23 @@ protected:
     bool previewKeyRelease(QKeyEvent *event) override;
     // Leaves add / edit mode as Esc does; forms that override call it first.
     void closeEvent(QCloseEvent *event) override;
+    // Runs firstShow() on the first show since construction or the last
+    // close; a form does its opening work there, not here.
+    void showEvent(QShowEvent *event) final;
+    bool event(QEvent *event) override;
 
 private:
+    void fieldFocusLost(QWidget *field, QFocusEvent *event);
+    bool mayRunLeaveWork() const;
+
     QString m_positionName;
     QLabel *m_modeLabel;
     Mode m_mode = Mode::Browse;
+    bool m_opened = false;
+    // Counts the entries begun: queued exit work belongs to one entry.
+    quint64 m_entry = 0;
+    QHash<QWidget *, FieldLeftWork> m_leaveWork;
+    QObject *m_leaveWatcher = nullptr;
 };
 
 } // namespace gw

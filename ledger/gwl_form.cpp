@@ -79,11 +79,10 @@ LedgerForm::LedgerForm(const QString &name, const QString &caption, const QStrin
     modeLabel()->setText(browseCaption);
 }
 
-void LedgerForm::showEvent(QShowEvent *event)
+void LedgerForm::firstShow()
 {
     if (isWindow() && !std::exchange(m_placed, true))
         RestoreFormPosition(this, objectName(), m_defaultTop, m_defaultLeft, false);
-    RecordForm::showEvent(event);
 }
 
 int LedgerForm::execModal(bool storePosition, bool stayOnTop, const QWidget *centreOn)

@@ -51,7 +51,7 @@ protected:
 
     void closeForm() override;
     // Shown as a window of its own (not in its dialog): at its position.
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void moveRecord(int delta) override;
     void closeEvent(QCloseEvent *event) override;
     bool previewKeyPress(QKeyEvent *event) override;

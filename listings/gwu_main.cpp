@@ -114,21 +114,18 @@ void TFormGWUMain::closeTables()
     m_seek.close();
 }
 
-void TFormGWUMain::showEvent(QShowEvent *event)
+void TFormGWUMain::firstShow()
 {
-    RecordForm::showEvent(event);
-    RunAction([this] {
-        WaitCursor wait;
-        WorkDate = datetext::DateToText(currentDateTime().date());
-        tick();
-        showHeaderDate();
-        openTables();
-        showWaiting();
-        if (isBrowsing())
-            setMode(Mode::Browse);
-        readAreaCode();
-        startClock();
-    });
+    WaitCursor wait;
+    WorkDate = datetext::DateToText(currentDateTime().date());
+    tick();
+    showHeaderDate();
+    openTables();
+    showWaiting();
+    if (isBrowsing())
+        setMode(Mode::Browse);
+    readAreaCode();
+    startClock();
 }
 
 void TFormGWUMain::closeEvent(QCloseEvent *event)

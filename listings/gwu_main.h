@@ -70,7 +70,7 @@ protected:
     void searchRecord() override;
     void listRecords() override { smsClick(); }
 
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
     bool previewKeyPress(QKeyEvent *event) override;
     bool previewKeyRelease(QKeyEvent *event) override;

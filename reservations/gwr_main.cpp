@@ -186,21 +186,16 @@ void TFormGWRMain::readSettings()
     m_settings = ReadGwrSettings();
 }
 
-void TFormGWRMain::showEvent(QShowEvent *event)
+void TFormGWRMain::firstShow()
 {
-    RecordForm::showEvent(event);
-    if (event->spontaneous())
-        return;
-    RunAction([this] {
-        ShownDay = currentDateTime().date().toString(kDate);
-        m_view_ = QStringLiteral("접수자료");
-        tickClock();
-        updateHeader();
-        openTables();
-        setMode(Mode::Browse);
-        showRecord();
-        readSettings();
-    });
+    ShownDay = currentDateTime().date().toString(kDate);
+    m_view_ = QStringLiteral("접수자료");
+    tickClock();
+    updateHeader();
+    openTables();
+    setMode(Mode::Browse);
+    showRecord();
+    readSettings();
 }
 
 void TFormGWRMain::closeEvent(QCloseEvent *event)

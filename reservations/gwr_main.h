@@ -73,7 +73,7 @@ protected:
     void editMemo() override;
     void closeForm() override { close(); }
 
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
     bool previewKeyRelease(QKeyEvent *event) override;
 

@@ -116,6 +116,23 @@ TEST_F(DocListWindow, LineArithmeticOnLeavingTheFields)
     EXPECT_EQ(field(rows[0], "LST19"), QStringLiteral("77"));
 }
 
+TEST_F(DocListWindow, F12InTheSupplyAmountStoresTheVatLeavingItWouldWorkOut)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    open();
+    press(form.get(), Qt::Key_F2);
+    typeInto(edit("xEdit13"), QStringLiteral("볼펜"));
+    typeInto(edit("xEdit18"), QStringLiteral("10"));
+    typeInto(edit("xEdit17"), QStringLiteral("20000"));
+    // Saved while the cursor is still in the supply amount.
+    press(form.get(), Qt::Key_F12);
+    EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+    const QJsonArray rows = lines();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(field(rows[0], "LST17"), QStringLiteral("20000"));
+    EXPECT_EQ(field(rows[0], "LST19"), QStringLiteral("2000"));
+}
+
 TEST_F(DocListWindow, LargeEntriesMultiplyExactlyAndOverLongAmountsAreRefusedAtSave)
 {
     addParty(kParty, QStringLiteral("가나상사"));

@@ -11,6 +11,7 @@
 #include "foundation/txedit.h"
 #include "tests/listings/gwu_fixture.h"
 #include "tests/support/focused.h"
+#include "tests/support/minimise.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -276,4 +277,34 @@ TEST_F(GwuForm, AStampTakenOnAnotherWorkstationGivesTheNextFreeStamp)
         keys << r.toObject().value(QStringLiteral("GWU01")).toString();
     EXPECT_EQ(keys.size(), 4);
     EXPECT_EQ(QSet<QString>(keys.begin(), keys.end()).size(), 4);
+}
+
+TEST_F(GwuForm, AChangeSurvivesMinimiseAndRestoreAndSavesIntoItsListing)
+{
+    appendListings({{{"GWU01", "6314090000"}, {"GWU10", "2026.03.01"}, {"GWU90", "N"}},
+                    {{"GWU01", "6314090001"}, {"GWU10", "2026.03.02"}, {"GWU90", "N"}}});
+    form->ShowListing(QStringLiteral("6314090001"));
+    ASSERT_EQ(form->currentKey(), QStringLiteral("6314090001"));
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    edit("xEdit12")->setFocus();
+    edit("xEdit12")->SetText(QStringLiteral("010-2222-3333"));
+    MinimiseAndRestore(form.get());
+    EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+    EXPECT_EQ(form->currentKey(), QStringLiteral("6314090001"));
+    EXPECT_EQ(edit("xEdit12")->Text().trimmed(), QStringLiteral("010-2222-3333"));
+    key(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    const QJsonArray gwu = records(QStringLiteral("GWU.DBF"));
+    ASSERT_EQ(gwu.size(), 2);
+    EXPECT_EQ(field(gwu, 0, "GWM12"), QString());
+    EXPECT_EQ(field(gwu, 1, "GWM12"), QStringLiteral("010-2222-3333"));
+
+    // A listing being added likewise.
+    key(Qt::Key_F2);
+    TypeText(FocusedIn(form.get()), QStringLiteral("Hill"));
+    MinimiseAndRestore(form.get());
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    key(Qt::Key_F12);
+    EXPECT_EQ(records(QStringLiteral("GWU.DBF")).size(), 3);
 }

@@ -14,10 +14,12 @@
 #include "staff/gwn_seek.h"
 #include "tests/staff/gwn_fixture.h"
 #include "tests/support/focused.h"
+#include "tests/support/minimise.h"
 #include "tests/support/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -187,6 +189,91 @@ TEST_F(StaffForm, AnExistingKeyTypedIntoTheKeyEditShowsThatRecord)
     EXPECT_EQ(edit("xEdit05")->Text(), QStringLiteral("         3"));
     EXPECT_EQ(edit("xEdit01")->Text(), QStringLiteral("셋"));
     EXPECT_EQ(records(QStringLiteral("GWN.DBF")).size(), 2);
+}
+
+namespace {
+
+// A yes / no question that comes up as a real modal dialog over the form,
+// runs its event loop and takes the keyboard, as the system's box does.
+class ModalQuestions : public ScriptedPrompts {
+public:
+    bool question(const QString &caption, const QString &text) override
+    {
+        QDialog box(QApplication::activeWindow());
+        box.setModal(true);
+        box.show();
+        QApplication::setActiveWindow(&box);
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+        box.close();
+        return ScriptedPrompts::question(caption, text);
+    }
+};
+
+} // namespace
+
+TEST_F(StaffForm, F12InTheKeyEditAsksAndStoresTheEntryNeverTheStaffMemberWithThatKey)
+{
+    addStaff({{{"GWM05", "3"}, {"GWM01", "셋"}}, {{"GWM05", "4"}, {"GWM01", "넷"}}});
+    open();
+    ModalQuestions modal;
+    fkey(Qt::Key_F2);
+    set("xEdit01", QStringLiteral("새사람"));
+    edit("xEdit05")->setFocus();
+    edit("xEdit05")->selectAll();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("3"));
+    ASSERT_EQ(QApplication::focusWidget(), edit("xEdit05"));
+    modal.answerYes();
+    fkey(Qt::Key_F12);
+    ASSERT_EQ(modal.questions().size(), 1);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    QMap<QString, QString> names = column(QStringLiteral("GWM01"));
+    EXPECT_EQ(names.value("3"), QStringLiteral("셋"));
+    EXPECT_EQ(names.value("5"), QStringLiteral("새사람"));
+    EXPECT_EQ(names.size(), 3);
+
+    // No keeps the entry as typed, still adding.
+    fkey(Qt::Key_F2);
+    set("xEdit01", QStringLiteral("또사람"));
+    edit("xEdit05")->setFocus();
+    edit("xEdit05")->selectAll();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("4"));
+    modal.answerNo();
+    fkey(Qt::Key_F12);
+    QApplication::processEvents();
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_EQ(edit("xEdit01")->Text(), QStringLiteral("또사람"));
+    EXPECT_EQ(column(QStringLiteral("GWM01")).value("4"), QStringLiteral("넷"));
+}
+
+TEST_F(StaffForm, AnEntrySurvivesMinimiseAndRestoreAndSavesIntoItsRecord)
+{
+    addStaff({{{"GWM05", "1"}, {"GWM01", "하나"}}, {{"GWM05", "2"}, {"GWM01", "둘"}}});
+    open();
+    fkey(Qt::Key_PageUp);
+    ASSERT_EQ(edit("xEdit05")->Text().trimmed(), QStringLiteral("1"));
+    fkey(Qt::Key_F3);
+    edit("xEdit01")->setFocus();
+    edit("xEdit01")->selectAll();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("Park"));
+    MinimiseAndRestore(form.get());
+    EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+    EXPECT_EQ(edit("xEdit05")->Text().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(edit("xEdit01")->Text().trimmed(), QStringLiteral("Park"));
+    fkey(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    const QMap<QString, QString> names = column(QStringLiteral("GWM01"));
+    EXPECT_EQ(names.value("1"), QStringLiteral("Park"));
+    EXPECT_EQ(names.value("2"), QStringLiteral("둘"));
+
+    // Adding likewise.
+    fkey(Qt::Key_F2);
+    edit("xEdit01")->setFocus();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("Choi"));
+    MinimiseAndRestore(form.get());
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    fkey(Qt::Key_F12);
+    EXPECT_EQ(column(QStringLiteral("GWM01")).value("3"), QStringLiteral("Choi"));
 }
 
 TEST_F(StaffForm, NamePhoneAndMemberWarnings)

@@ -1,0 +1,453 @@
+// The card-form base: browsing, the save skeleton, the key field and the
+// duplicate warnings' cursor handling.
+
+#include "foundation/card_form.h"
+
+#include "core/action.h"
+#include "core/clock.h"
+#include "core/cp949.h"
+#include "core/gw_error.h"
+#include "core/prompts.h"
+#include "core/settings_files.h"
+#include "core/text_routines.h"
+#include "data/customer_keys.h"
+#include "data/event_log.h"
+#include "data/keyed_append.h"
+#include "data/query_routines.h"
+#include "engine/condition.h"
+#include "engine/table.h"
+#include "foundation/txedit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace gw {
+
+namespace {
+
+QString padKey(const QString &key)
+{
+    return PadLeftWith(key.trimmed(), 10, QLatin1Char(' '));
+}
+
+const QString kKeyField = QStringLiteral("GWM05");
+
+} // namespace
+
+CardForm::CardForm(const QString &positionName, CardRules rules, QWidget *parent)
+    : RecordForm(positionName, parent), m_rules(std::move(rules))
+{
+}
+
+// --- the key ------------------------------------------------------------
+
+QString CardForm::NextKey(DataTable &table)
+{
+    QString key;
+    GetNextCode(table, kKeyField, 10, key);
+    return key;
+}
+
+bool CardForm::KeyTaken(DataTable &table, const QString &key)
+{
+    return !key.trimmed().isEmpty() && SeekKey(table, kKeyField, padKey(key), false) != 0;
+}
+
+quint32 CardForm::AppendKeyed(DataTable &table, QString &key, const std::function<void(gwdb::Table &)> &fill)
+{
+    // The key asked for when it is still free, otherwise the next one; a
+    // fill that fails appends nothing.
+    return AppendWithFreeKey(
+        table, kKeyField,
+        [&] {
+            if (key.trimmed().isEmpty() || KeyTaken(table, key))
+                key = NextKey(table);
+            key = padKey(key);
+            return key;
+        },
+        fill);
+}
+
+void CardForm::keyFieldLeft(bool forSave)
+{
+    if (!isAdding())
+        return;
+    const QString key = padKey(edit("xEdit05")->Text());
+    edit("xEdit05")->SetText(key);
+    if (forSave)
+        return;
+    const quint32 recno = KeyTaken(m_scope, key) ? SeekKey(m_scope, kKeyField, key, false) : 0;
+    if (!recno)
+        return;
+    m_card.cursor().go(recno);
+    setMode(Mode::Browse);
+    ShowRecord();
+}
+
+// --- modes and keys ---------------------------------------------------------
+
+void CardForm::applyMode(Mode mode)
+{
+    const bool editing = mode != Mode::Browse;
+    control("PanelMain")->setEnabled(editing);
+    showModeLook(mode, m_entryControls, m_browseButtons, m_editButtons);
+    m_controls.value(m_rules.warnLabel)->setVisible(editing);
+    control("BitBtnContinue")->setEnabled(mode == Mode::Add);
+    edit("xEdit05")->setReadOnly(mode != Mode::Add);
+}
+
+void CardForm::beginEdit()
+{
+    edit("xEdit07")->setFocus();
+    edit("xEdit07")->selectAll();
+}
+
+void CardForm::setDmTarget(int target)
+{
+    check("CheckBoxDM21")->setChecked(target == 1 || target == 3);
+    check("CheckBoxDM31")->setChecked(target == 2 || target == 3);
+}
+
+void CardForm::clearCard()
+{
+    for (QWidget *w : m_entryControls) {
+        if (auto *e = qobject_cast<TxEdit *>(w))
+            e->SetText(m_rules.blankEntry);
+        else if (auto *b = qobject_cast<QCheckBox *>(w))
+            b->setChecked(false);
+    }
+    if (m_sex)
+        m_sex->setCurrentIndex(0);
+    m_memo->clear();
+    edit("xEdit05")->SetText(nextKey());
+    edit("xEdit07")->SetText(currentDateTime().toString(QStringLiteral("yyyy.MM.dd")));
+    edit("xEdit12")->SetText(QStringLiteral("01"));
+    setDmTarget(ReadFoundOption(QStringLiteral("GWM39"), false));
+    edit("xEdit05")->setReadOnly(false);
+    beginEdit();
+}
+
+bool CardForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::FocusIn)
+        selectPhoneOnEntry(watched);
+    // The check boxes after the third anniversary in the focus order are
+    // reached backwards or by the mouse.
+    if (type == QEvent::FocusOut && isEditing() && watched->objectName() == QLatin1String("xEdit52")
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason && edit("xEdit32"))
+        QMetaObject::invokeMethod(this, [this] { edit("xEdit32")->setFocus(); }, Qt::QueuedConnection);
+    return RecordForm::eventFilter(watched, event);
+}
+
+bool CardForm::previewKeyPress(QKeyEvent *key)
+{
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    QWidget *focused = keyTarget();
+    if (!enter || !isEditing() || !focused)
+        return false;
+    const QString name = focused->objectName();
+    // Enter is seen before the edit moves the focus on; focus jumps are
+    // queued so that they land after the edit's own move.
+    auto blank = [this](const QString &n) {
+        auto *e = qobject_cast<TxEdit *>(m_controls.value(n));
+        return e && IsBlankDate(e->Text());
+    };
+    auto jump = [this](QWidget *target) {
+        if (target)
+            QMetaObject::invokeMethod(this, [target] { target->setFocus(); }, Qt::QueuedConnection);
+    };
+    auto *phone = qobject_cast<TxEdit *>(focused);
+    const bool phoneChecked = phone && phone->textFormat() == QLatin1String("###-##########")
+                              && (m_rules.checkedPhones.isEmpty() || m_rules.checkedPhones.contains(name));
+    if (isAdding() && name == QLatin1String("xEdit19"))
+        RunAction([this] { checkMemberNumber(); });
+    else if (isAdding() && name == QLatin1String("xEdit01"))
+        RunAction([this] { checkNamesake(); });
+    else if (isAdding() && phoneChecked)
+        RunAction([this, phone] { checkPhone(phone); });
+    for (const auto &[field, button] : m_rules.pickOnEnter) {
+        if (name == field && blank(field)) {
+            static_cast<QPushButton *>(m_controls.value(button))->click();
+            return false;
+        }
+    }
+    if (name == QLatin1String("xEdit32"))
+        RunAction([this] { addressEntered(true, false); });
+    else if (name == QLatin1String("xEdit22"))
+        RunAction([this] { addressEntered(false, false); });
+    else if (name == QLatin1String("xEdit31") && !blank(name))
+        RunAction([this] { addressEntered(true, true); });
+    else if (name == QLatin1String("xEdit21") && !blank(name))
+        RunAction([this] { addressEntered(false, true); });
+    else if (name == QLatin1String("ComboBox03"))
+        jump(edit("xEdit02"));
+    else if (name == QLatin1String("xEdit28"))
+        jump(edit("xEdit10"));
+    return false;
+}
+
+// --- showing ------------------------------------------------------------------
+
+QString CardForm::CardValues::stored(const char *field) const
+{
+    return m_cursor ? cp949::decode(m_cursor->paddedText(field)) : QString();
+}
+
+QString CardForm::CardValues::trimmed(const char *field) const
+{
+    return m_cursor ? TrimRight(cp949::decode(m_cursor->paddedText(field))) : QString();
+}
+
+QString CardForm::CardValues::memo(const char *field) const
+{
+    return m_cursor ? TrimRight(cp949::decode(m_cursor->memo(field))) : QString();
+}
+
+qint64 CardForm::CardValues::integer(const char *field) const
+{
+    return m_cursor ? m_cursor->integer(field) : 0;
+}
+
+bool CardForm::CardValues::logical(const char *field) const
+{
+    return m_cursor && m_cursor->logical(field);
+}
+
+CardForm::CardValues CardForm::beginShowRecord()
+{
+    const gwdb::Cursor &c = m_card.cursor();
+    const CardValues values(c.recno() != 0 && !c.eof() ? &c : nullptr);
+    m_currentCode = values.stored("GWM05");
+    setText("xEdit05", m_currentCode);
+    setText("xEdit07", values.stored("GWM07"));
+    return values;
+}
+
+void CardForm::showNotesAndDm(const CardValues &values)
+{
+    const QString notes = values.memo("GWM88");
+    m_memo->setPlainText(notes.isEmpty() ? m_rules.notesPlaceholder : notes);
+    const QString dm = values.trimmed("GWM39");
+    setDmTarget(dm.size() == 1 && dm >= QLatin1String("1") && dm <= QLatin1String("3") ? dm.toInt() : 0);
+}
+
+void CardForm::setText(const char *name, const QString &text)
+{
+    edit(name)->SetText(text);
+}
+
+void CardForm::connectCardCommands()
+{
+    const std::pair<const char *, std::function<void()>> commands[] = {
+        {"SpeedButtonAdd", [this] { addCommand(); }},
+        {"SpeedButtonRep", [this] { editCommand(); }},
+        {"SpeedButtonDel", [this] { deleteCommand(); }},
+        {"SpeedButtonSeek", [this] { searchCommand(); }},
+        {"SpeedButtonALL", [this] { listCommand(); }},
+        {"SpeedButtonMemo", [this] { memoCommand(); }},
+        {"SpeedButtonSMS", [this] { smsCommand(); }},
+        {"SpeedButtonPrt", [this] { printCommand(); }},
+        {"SpeedButtonPic", [this] { pictureCommand(); }},
+        {"SpeedButton56P", [this] { pointsCommand(1); }},
+        {"SpeedButton56M", [this] { pointsCommand(-1); }},
+        {"BitBtnSaveOK", [this] { saveCommand(); }},
+        {"BitBtnSaveCancel", [this] { cancelCommand(); }},
+        {"BitBtnContinue", [this] { saveAndContinueCommand(); }},
+        {"BitBtnExit", [this] { close(); }},
+    };
+    for (const auto &[name, command] : commands)
+        if (control(name))
+            connectClick(name, command);
+}
+
+// --- browsing -----------------------------------------------------------
+
+void CardForm::goRecord(quint32 recno)
+{
+    if (!m_card.isOpen() || recno == 0)
+        return;
+    m_card.cursor().go(recno);
+    afterMove();
+}
+
+void CardForm::afterMove()
+{
+    if (isBrowsing())
+        ShowRecord();
+    else
+        updateCounter();
+}
+
+void CardForm::moveRecord(int delta)
+{
+    if (!m_card.isOpen())
+        return;
+    gwdb::Cursor &c = m_card.cursor();
+    if (delta < 0) {
+        if (!c.prev())
+            c.first();
+    } else if (!c.next()) {
+        c.last();
+    }
+    afterMove();
+}
+
+void CardForm::navigate(int button)
+{
+    if (!m_card.isOpen())
+        return;
+    if (button == 1 || button == 2) {
+        moveRecord(button == 1 ? -1 : 1);
+        return;
+    }
+    if (button == 0)
+        m_card.cursor().first();
+    else
+        m_card.cursor().last();
+    afterMove();
+}
+
+void CardForm::updateCounter()
+{
+    auto *label = qobject_cast<QLabel *>(control("StaticTextRec"));
+    if (!m_card.isOpen()) {
+        label->setText(QStringLiteral("0 / 0"));
+        return;
+    }
+    gwdb::Cursor &c = m_card.cursor();
+    const qint64 pos = c.recno() && !c.eof() ? c.position() : 0;
+    label->setText(QStringLiteral("%1 / %2").arg(pos).arg(m_card.table().refreshRecordCount()));
+}
+
+// --- saving -------------------------------------------------------------
+
+int CardForm::dmTarget() const
+{
+    return DmTarget(check("CheckBoxDM21")->isChecked(), check("CheckBoxDM31")->isChecked());
+}
+
+void CardForm::appendEvent(const QString &job, const QString &before)
+{
+    AppendEventLog(m_rules.tableCode, job, before, QString(), m_event);
+}
+
+QString CardForm::notesText() const
+{
+    // Typed lines are stored with CR LF, as the notes editor stores them.
+    const QString notes = m_memo->toPlainText().trimmed();
+    return notes == m_rules.notesPlaceholder.trimmed() ? QString() : MemoWithCrLf(notes);
+}
+
+QString CardForm::nextKey()
+{
+    if (!m_scope.isOpen())
+        throw UserError(m_rules.tableMissing);
+    return NextKey(m_scope);
+}
+
+bool CardForm::saveRecord(bool continuing)
+{
+    if (isAdding()) {
+        TxEdit *keyEdit = edit("xEdit05");
+        const QString key = keyEdit->Text().trimmed();
+        if (continuing) {
+            // A blank key is never stored: the next free key is taken.
+            if (key.isEmpty())
+                keyEdit->SetText(nextKey());
+        } else if (key.isEmpty() || KeyTaken(m_scope, key)) {
+            if (!AskYesNo(m_rules.keyQuestion))
+                return false;
+            keyEdit->SetText(nextKey());
+        }
+    }
+    writeRecord();
+    return true;
+}
+
+void CardForm::writeRecord()
+{
+    if (!m_card.isOpen())
+        throw UserError(m_rules.tableMissing);
+    beforeWrite();
+    const bool adding = isAdding();
+    const QString job = modeCaption(mode()).remove(QStringLiteral("자료"));
+    const QString typedKey = edit("xEdit05")->Text();
+    WriteFoundOption(QStringLiteral("GWM39"), dmTarget(), false);
+
+    gwdb::Table &t = m_card.table();
+    QString key = padKey(typedKey);
+    quint32 recno = 0;
+    if (adding) {
+        recno = AppendKeyed(m_card, key, [this](gwdb::Table &table) { writeFields(table); });
+        if (m_rules.logStoredKey)
+            edit("xEdit05")->SetText(key);
+    } else {
+        recno = m_card.cursor().recno();
+        if (recno == 0)
+            throw UserError(m_rules.recordMissing);
+        key = cp949::decode(m_card.cursor().paddedText("GWM05"));
+        t.editRecord(recno, [&] { writeFields(t); });
+    }
+    // Written: now its log row.
+    appendEvent(job, m_rules.logStoredKey ? key : typedKey);
+    m_card.cursor().go(recno);
+    afterWrite(key);
+    QApplication::beep();
+}
+
+// --- duplicate warnings ---------------------------------------------------
+
+bool CardForm::findFirst(const gwdb::Condition &condition, const std::function<void(const gwdb::Cursor &)> &found)
+{
+    gwdb::Cursor &c = m_scope.cursor();
+    const int order = c.order();
+    c.setOrder(0);
+    c.setFilter(condition);
+    bool any = false;
+    try {
+        any = c.first();
+        if (any)
+            found(c);
+    } catch (...) {
+        c.clearFilter();
+        c.setOrder(order);
+        throw;
+    }
+    c.clearFilter();
+    c.setOrder(order);
+    return any;
+}
+
+qint64 CardForm::countMatching(const gwdb::Condition &condition, const std::function<void(const gwdb::Cursor &)> &one)
+{
+    gwdb::Cursor &c = m_scope.cursor();
+    qint64 count = 0;
+    try {
+        count = CountMatches(m_scope, condition);
+        if (count == 1 && c.first())
+            one(c);
+    } catch (...) {
+        c.clearFilter();
+        throw;
+    }
+    c.clearFilter();
+    return count;
+}
+
+void CardForm::selectPhoneOnEntry(QObject *watched)
+{
+    auto *e = qobject_cast<TxEdit *>(watched);
+    if (!e || e->textFormat() != QLatin1String("###-##########"))
+        return;
+    const int from = e->objectName() == QLatin1String("xEdit12") ? 2 : 4;
+    QMetaObject::invokeMethod(e, [e, from] { e->setSelection(from, 14); }, Qt::QueuedConnection);
+}
+
+} // namespace gw

@@ -1,0 +1,159 @@
+// What the customer forms of both editions get from the card-form base,
+// driven by keys into the focused field: an entry survives a minimise and
+// restore and saves into the record it was started on; the SMS dialog opens
+// with the caller-ID pop-up held; the points counter stores at once; the
+// delivery edition's carried amounts keep their signs. GWM.DBF is read back
+// by python3-dbfread.
+#include "customers/form_gwmain.h"
+#include "customers/form_gwmain2.h"
+#include "foundation/sms_dialog_service.h"
+#include "foundation/txedit.h"
+#include "tests/customers/customer_list_fixture.h"
+#include "tests/support/minimise.h"
+
+#include <QCheckBox>
+
+using namespace gw;
+using namespace gw::test;
+
+namespace {
+
+// Records whether the pop-up was held while the dialog was open.
+class PopupWatchingSms : public SmsDialogService {
+public:
+    void openSmsDialog(const SmsDialogRequest &request) override
+    {
+        popupHeld << !session().cidPopupEnabled();
+        numbers << (request.source ? request.source->currentRow().number.trimmed() : QString());
+    }
+    QList<bool> popupHeld;
+    QStringList numbers;
+};
+
+class CustomerCardForms : public CustomerListFixture, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override
+    {
+        CustomerListFixture::SetUp();
+        session().edition = GetParam();
+        RecordForm::setRightChecker([](const QString &) { return true; });
+        RegisterSmsDialogService(&sms);
+    }
+    void TearDown() override
+    {
+        form.reset();
+        RegisterSmsDialogService(nullptr);
+        RecordForm::setRightChecker({});
+        session().edition = 1;
+        CustomerListFixture::TearDown();
+    }
+    void open()
+    {
+        if (GetParam() == 2)
+            form = std::make_unique<TFormGWMain2>();
+        else
+            form = std::make_unique<TFormGWMain>();
+        form->show();
+        QApplication::setActiveWindow(form.get());
+    }
+    CustomerCardForm *card() { return static_cast<CustomerCardForm *>(form.get()); }
+    TxEdit *edit(const char *name) { return form->findChild<TxEdit *>(QLatin1String(name)); }
+    QString mode() { return label(form.get(), "LabelMain"); }
+    void press(int k) { key(form.get(), k); }
+    double number(const QString &code, const char *field)
+    {
+        for (const auto &r : records(QStringLiteral("GWM.DBF"))) {
+            const QJsonObject o = r.toObject();
+            if (o.value(QStringLiteral("GWM05")).toString().trimmed() != code)
+                continue;
+            const QJsonValue v = o.value(QLatin1String(field));
+            return v.isString() ? v.toString().trimmed().toDouble() : v.toDouble();
+        }
+        return -1e18;
+    }
+
+    PopupWatchingSms sms;
+    std::unique_ptr<RecordForm> form;
+};
+
+} // namespace
+
+TEST_P(CustomerCardForms, AnEntrySurvivesMinimiseAndRestoreAndSavesIntoItsRecord)
+{
+    addCustomers({{{"GWM05", "1"}, {"GWM01", "가나다"}}, {{"GWM05", "2"}, {"GWM01", "라마바"}}});
+    open();
+    ASSERT_EQ(card()->currentCode().trimmed(), QStringLiteral("2"));   // the last of the code order
+
+    // Adding: the typed name stays, the form stays adding, F12 stores it.
+    press(Qt::Key_F2);
+    ASSERT_EQ(mode(), QStringLiteral("자료입력"));
+    edit("xEdit01")->setFocus();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("Kim"));
+    MinimiseAndRestore(form.get());
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_EQ(edit("xEdit01")->Text().trimmed(), QStringLiteral("Kim"));
+    EXPECT_FALSE(session().cidPopupEnabled());
+    press(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(column(QStringLiteral("GWM01")).value(QStringLiteral("3")), QStringLiteral("Kim"));
+
+    // Changing the first customer: the restore keeps the record and the
+    // change goes into it, not into the record the form opened on.
+    press(Qt::Key_PageUp);
+    press(Qt::Key_PageUp);
+    ASSERT_EQ(card()->currentCode().trimmed(), QStringLiteral("1"));
+    press(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    edit("xEdit01")->setFocus();
+    edit("xEdit01")->selectAll();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("Lee"));
+    MinimiseAndRestore(form.get());
+    EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+    EXPECT_EQ(card()->currentCode().trimmed(), QStringLiteral("1"));
+    press(Qt::Key_F12);
+    const QMap<QString, QString> names = column(QStringLiteral("GWM01"));
+    EXPECT_EQ(names.value(QStringLiteral("1")), QStringLiteral("Lee"));
+    EXPECT_EQ(names.value(QStringLiteral("2")), QStringLiteral("라마바"));
+    EXPECT_EQ(names.value(QStringLiteral("3")), QStringLiteral("Kim"));
+    EXPECT_EQ(records(QStringLiteral("GWM.DBF")).size(), 3);
+}
+
+TEST_P(CustomerCardForms, SmsHoldsTheCallerIdPopupAndPointsStoreAtOnce)
+{
+    addCustomers({{{"GWM05", "1"}, {"GWM01", "가나다"}, {"GWM12", "010-1234-5678"}, {"GWM56", "3"}}});
+    open();
+    ASSERT_TRUE(session().cidPopupEnabled());
+    click(form.get(), "SpeedButtonSMS");
+    EXPECT_EQ(sms.popupHeld, QList<bool>{true});
+    EXPECT_EQ(sms.numbers, QStringList{QStringLiteral("010-1234-5678")});
+    EXPECT_TRUE(session().cidPopupEnabled());   // released when the dialog closed
+
+    // The points counter writes the stored record at once, whatever the
+    // entry does afterwards.
+    press(Qt::Key_F3);
+    click(form.get(), "SpeedButton56P");
+    click(form.get(), "SpeedButton56P");
+    EXPECT_EQ(number(QStringLiteral("1"), "GWM56"), 5);
+    EXPECT_EQ(edit("xEdit56")->Text().trimmed(), QStringLiteral("5"));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(number(QStringLiteral("1"), "GWM56"), 5);
+    // Adding, the counter has no stored record to change.
+    press(Qt::Key_F2);
+    click(form.get(), "SpeedButton56M");
+    press(Qt::Key_Escape);
+    EXPECT_EQ(number(QStringLiteral("1"), "GWM56"), 5);
+}
+
+TEST_P(CustomerCardForms, CarriedAndCountedAmountsKeepTheirSigns)
+{
+    addCustomers({{{"GWM05", "1"}, {"GWM01", "가나다"}, {"GWM55", "-120"}, {"GWM57", "-98765"}}});
+    open();
+    press(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    press(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(number(QStringLiteral("1"), "GWM55"), -120);
+    EXPECT_EQ(number(QStringLiteral("1"), "GWM57"), -98765);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, CustomerCardForms, ::testing::Values(1, 2));
