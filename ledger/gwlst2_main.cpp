@@ -166,18 +166,17 @@ void TFormGWLST2Main::buildLayout()
     });
     panelLayout->addWidget(m_defaultKind);
 
-    connect(field("xEdit03"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { kindLeft(); }); });
-    connect(field("xEdit04"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { flagLeft(); }); });
+    onFieldLeft(field("xEdit03"), [this](bool) { kindLeft(); });
+    onFieldLeft(field("xEdit04"), [this](bool) { flagLeft(); });
     for (const char *name : {"xEdit20", "xEdit21"}) {
         connect(field(name), &QLineEdit::textChanged, this,
                 [this] { RunAction([this] { priceOrQuantityChanged(); }); });
     }
     connect(field("xEdit22"), &QLineEdit::textChanged, this, [this] { RunAction([this] { amountChanged(); }); });
     for (const char *name : {"xEdit22", "xEdit23"}) {
-        connect(field(name), &QLineEdit::editingFinished, this,
-                [this] { RunAction([this] { amountOrVatLeft(); }); });
+        onFieldLeft(field(name), [this](bool) { amountOrVatLeft(); });
     }
-    connect(field("xEdit26"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { totalLeft(); }); });
+    onFieldLeft(field("xEdit26"), [this](bool) { totalLeft(); });
 
     QHBoxLayout *buttons = commandRow([this](QHBoxLayout *row) {
         addBrowseButton(row, "SpeedButtonCheck", QStringLiteral("대기완료체크[F8]"),

@@ -69,8 +69,8 @@ void TFormGWLST3Main::buildLayout()
     addField(right, 0, "xEdit26", QStringLiteral(" 금    액"), QStringLiteral("9,999,999,999"), 0);
     addField(right, 1, "xEdit07", QStringLiteral(" 거 래 처"), {}, 30);
     addField(right, 2, "xEdit88", QStringLiteral(" 비고사항"), {}, 0);
-    connect(field("xEdit02"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { dayLeft(); }); });
-    connect(field("xEdit03"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { kindLeft(); }); });
+    onFieldLeft(field("xEdit02"), [this](bool) { dayLeft(); });
+    onFieldLeft(field("xEdit03"), [this](bool) { kindLeft(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);

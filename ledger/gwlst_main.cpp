@@ -75,9 +75,9 @@ void TFormGWLSTMain::buildLayout()
     addField(right, 1, "xEdit06", QStringLiteral(" 입  금"), kWideAmount, 0);
     addField(right, 2, "xEdit07", QStringLiteral(" 외  상"), kWideAmount, 0);
     addField(right, 3, "xEdit88", QStringLiteral(" 비고사항"), {}, 50);
-    connect(field("xEdit10"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { quantityLeft(); }); });
-    connect(field("xEdit05"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { amountLeft(); }); });
-    connect(field("xEdit06"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { paidLeft(); }); });
+    onFieldLeft(field("xEdit10"), [this](bool) { quantityLeft(); });
+    onFieldLeft(field("xEdit05"), [this](bool) { amountLeft(); });
+    onFieldLeft(field("xEdit06"), [this](bool) { paidLeft(); });
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(head);
