@@ -108,14 +108,9 @@ void CustomerCardForm::checkNamesake()
         return;
     QString message;
     const qint64 count = countMatching(NamesakeCondition(name), [&](const gwdb::Cursor &c) {
-        const bool office = cp949::decode(c.text("GWM39")) == QLatin1String("1");
-        auto trimmed = [&](const char *f) { return cp949::decode(c.text(f)).trimmed(); };
-        message = QStringLiteral("동명 이인이 있습니다. 확인요망\r\r관리번호 : ")
-                  + LeftTrimmed(cp949::decode(c.paddedText("GWM05"))) + QStringLiteral("\r회원번호 : ")
-                  + LeftTrimmed(cp949::decode(c.paddedText("GWM19"))) + QStringLiteral("\r고객주소 : ")
-                  + trimmed(office ? "GWM22" : "GWM32") + QStringLiteral(" ") + trimmed(office ? "GWM23" : "GWM33")
-                  + QStringLiteral("\r휴 대 폰  : ") + cp949::decode(c.paddedText("GWM12"))
-                  + QStringLiteral("\r고객전화 : ") + trimmed(office ? "GWM27" : "GWM34");
+        message = foundOpening(QStringLiteral("동명 이인이 있습니다. 확인요망"), c) + QStringLiteral("고객주소 : ")
+                  + foundAddress(c) + QStringLiteral("\r휴 대 폰  : ") + cp949::decode(c.paddedText("GWM12"))
+                  + QStringLiteral("\r고객전화 : ") + foundText(c, foundPhoneField(c));
     });
     if (count == 1 && !message.isEmpty())
         ShowInfoMessage(message);

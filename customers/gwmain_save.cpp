@@ -32,100 +32,89 @@ QString decode(const QByteArray &b)
     return cp949::decode(b);
 }
 
-// An empty masked phone shows as "-"-ended text; it reads as empty.
-QString shownPhone(const QString &phone)
-{
-    const QString t = phone.trimmed();
-    return t.endsWith(QLatin1Char('-')) ? QString() : t;
-}
-
 } // namespace
 
 void TFormGWMain::writeFields(gwdb::Table &t)
 {
-    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
-    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(v)); };
-    auto shown = [this](const char *n) { return edit(n)->Text(); };
-    auto left = [this](const char *n) { return LeftTrimmed(edit(n)->Text()); };
+    CardWriter w(t);
 
-    const PhoneKey k12 = MakePhoneKey(shown("xEdit12"));
-    const PhoneKey k34 = MakePhoneKey(shown("xEdit34"));
-    const PhoneKey k34b = MakePhoneKey(shown("xEdit34B"));
-    const PhoneKey k35 = MakePhoneKey(shown("xEdit35"));
-    const PhoneKey k27 = MakePhoneKey(shown("xEdit27"));
-    const PhoneKey k27b = MakePhoneKey(shown("xEdit27B"));
-    const PhoneKey k28 = MakePhoneKey(shown("xEdit28"));
-    const QString gwm65 = PhoneSearchText(shown("xEdit12"), shown("xEdit34"), shown("xEdit27"),
-                                          shown("xEdit34B"), shown("xEdit27B"), shown("xEdit28"),
-                                          shown("xEdit35"));
-    const QString gwm66 = AddressSearchKey(left("xEdit33"), left("xEdit23"), shown("xEdit32"), shown("xEdit22"));
+    const PhoneKey k12 = MakePhoneKey(typed("xEdit12"));
+    const PhoneKey k34 = MakePhoneKey(typed("xEdit34"));
+    const PhoneKey k34b = MakePhoneKey(typed("xEdit34B"));
+    const PhoneKey k35 = MakePhoneKey(typed("xEdit35"));
+    const PhoneKey k27 = MakePhoneKey(typed("xEdit27"));
+    const PhoneKey k27b = MakePhoneKey(typed("xEdit27B"));
+    const PhoneKey k28 = MakePhoneKey(typed("xEdit28"));
+    const QString gwm65 = PhoneSearchText(typed("xEdit12"), typed("xEdit34"), typed("xEdit27"),
+                                          typed("xEdit34B"), typed("xEdit27B"), typed("xEdit28"),
+                                          typed("xEdit35"));
+    const QString gwm66 = AddressSearchKey(typedLeft("xEdit33"), typedLeft("xEdit23"), typed("xEdit32"), typed("xEdit22"));
     const int dm = dmTarget();
     auto lunar = [&](const char *date, const char *box, const char *key) {
-        return LunarKey(shown(date), check(box)->isChecked(), decode(t.text(idx(key))));
+        return LunarKey(typed(date), check(box)->isChecked(), w.current(key));
     };
     const QString notes = notesText();
 
-    text("GWM07", shown("xEdit07"));
-    text("GWM19", shown("xEdit19"));
-    text("GWM04", left("xEdit04"));
-    text("GWM06", shown("xEdit06").toUpper()); // an upper-case field
-    text("GWM01", left("xEdit01"));
-    text("GWM03", m_sex->currentText());
-    text("GWM02", left("xEdit02"));
-    text("GWM17", DmZip(dm, shown("xEdit21"), shown("xEdit31")));
-    text("GWM18", JoinEmail(shown("xEdit18"), shown("xEdit18MailSite")).toLower()); // lower-case halves
-    text("GWM12", k12.stored());
-    t.setLogical(idx("GWM80"), check("CheckBox80")->isChecked());
-    text("GWM14", left("xEdit14"));
-    text("GWM09", left("xEdit09"));
-    text("GWM08", left("xEdit08"));
-    text("GWM20", left("xEdit20"));
+    w.text("GWM07", typed("xEdit07"));
+    w.text("GWM19", typed("xEdit19"));
+    w.text("GWM04", typedLeft("xEdit04"));
+    w.text("GWM06", typed("xEdit06").toUpper()); // an upper-case field
+    w.text("GWM01", typedLeft("xEdit01"));
+    w.text("GWM03", m_sex->currentText());
+    w.text("GWM02", typedLeft("xEdit02"));
+    w.text("GWM17", DmZip(dm, typed("xEdit21"), typed("xEdit31")));
+    w.text("GWM18", JoinEmail(typed("xEdit18"), typed("xEdit18MailSite")).toLower()); // lower-case halves
+    w.text("GWM12", k12.stored());
+    w.logical("GWM80", check("CheckBox80")->isChecked());
+    w.text("GWM14", typedLeft("xEdit14"));
+    w.text("GWM09", typedLeft("xEdit09"));
+    w.text("GWM08", typedLeft("xEdit08"));
+    w.text("GWM20", typedLeft("xEdit20"));
     const QString lun50 = lunar("xEdit50", "CheckBox50X", "GWM50LUN");
     const QString lun51 = lunar("xEdit51", "CheckBox51X", "GWM51LUN");
     const QString lun52 = lunar("xEdit52", "CheckBox52X", "GWM52LUN");
-    text("GWM50", shown("xEdit50"));
-    t.setLogical(idx("GWM50X"), check("CheckBox50X")->isChecked());
-    text("GWM50LUN", lun50);
-    text("GWM51", shown("xEdit51"));
-    t.setLogical(idx("GWM51X"), check("CheckBox51X")->isChecked());
-    text("GWM51LUN", lun51);
-    text("GWM52", shown("xEdit52"));
-    t.setLogical(idx("GWM52X"), check("CheckBox52X")->isChecked());
-    text("GWM52LUN", lun52);
-    text("GWM32", shown("xEdit32"));
-    text("GWM31", shown("xEdit31"));
-    text("GWM33", left("xEdit33"));
-    text("GWM34", k34.stored());
-    text("GWM34B", k34b.stored());
-    text("GWM35", k35.stored());
-    text("GWM39", QString::number(dm));
-    text("GWM24", left("xEdit24"));
-    text("GWM25", left("xEdit25"));
-    text("GWM26", left("xEdit26"));
-    text("GWM22", shown("xEdit22"));
-    text("GWM21", shown("xEdit21"));
-    text("GWM23", left("xEdit23"));
-    text("GWM27", k27.stored());
-    text("GWM27B", k27b.stored());
-    text("GWM28", k28.stored());
-    memo("GWM10", left("xEdit10"));
-    memo("GWM15", left("xEdit15"));
-    memo("GWM41", left("xEdit41"));
-    memo("GWM43", left("xEdit43"));
-    text("GWM70", shown("xEdit70"));
+    w.text("GWM50", typed("xEdit50"));
+    w.logical("GWM50X", check("CheckBox50X")->isChecked());
+    w.text("GWM50LUN", lun50);
+    w.text("GWM51", typed("xEdit51"));
+    w.logical("GWM51X", check("CheckBox51X")->isChecked());
+    w.text("GWM51LUN", lun51);
+    w.text("GWM52", typed("xEdit52"));
+    w.logical("GWM52X", check("CheckBox52X")->isChecked());
+    w.text("GWM52LUN", lun52);
+    w.text("GWM32", typed("xEdit32"));
+    w.text("GWM31", typed("xEdit31"));
+    w.text("GWM33", typedLeft("xEdit33"));
+    w.text("GWM34", k34.stored());
+    w.text("GWM34B", k34b.stored());
+    w.text("GWM35", k35.stored());
+    w.text("GWM39", QString::number(dm));
+    w.text("GWM24", typedLeft("xEdit24"));
+    w.text("GWM25", typedLeft("xEdit25"));
+    w.text("GWM26", typedLeft("xEdit26"));
+    w.text("GWM22", typed("xEdit22"));
+    w.text("GWM21", typed("xEdit21"));
+    w.text("GWM23", typedLeft("xEdit23"));
+    w.text("GWM27", k27.stored());
+    w.text("GWM27B", k27b.stored());
+    w.text("GWM28", k28.stored());
+    w.memo("GWM10", typedLeft("xEdit10"));
+    w.memo("GWM15", typedLeft("xEdit15"));
+    w.memo("GWM41", typedLeft("xEdit41"));
+    w.memo("GWM43", typedLeft("xEdit43"));
+    w.text("GWM70", typed("xEdit70"));
     for (const QString &name : counterEdits())
-        t.setInteger(idx(("GWM" + name.mid(5).toLatin1()).constData()), counterValue(name));
-    memo("GWM88", notes);
-    text("GWM65", gwm65);
-    text("GWM66", gwm66);
+        w.integer(("GWM" + name.mid(5).toLatin1()).constData(), counterValue(name));
+    w.memo("GWM88", notes);
+    w.text("GWM65", gwm65);
+    w.text("GWM66", gwm66);
     const std::pair<const char *, const PhoneKey *> keys[] = {
         {"CID12", &k12}, {"CID34", &k34}, {"CID34B", &k34b}, {"CID35", &k35},
         {"CID27", &k27}, {"CID27B", &k27b}, {"CID28", &k28}};
     for (const auto &[field, key] : keys)
-        text(field, key->digits);
+        w.text(field, key->digits);
     for (const auto &[field, key] : keys)
-        text((QByteArray(field) + 'N').constData(), key->tail);
+        w.text((QByteArray(field) + 'N').constData(), key->tail);
 }
 
 // --- duplicate warnings --------------------------------------------------
@@ -138,15 +127,10 @@ void TFormGWMain::checkMemberNumber()
     if (!SeekKey(m_scope, QStringLiteral("GWM19"), number.trimmed(), true))
         return;
     const gwdb::Cursor &c = m_scope.cursor();
-    const bool office = decode(c.text("GWM39")) == QLatin1String("1");
-    ShowInfoMessage(QStringLiteral("이미 존재하는 회원번호입니다. 확인요망\r\r관리번호 : ")
-                    + LeftTrimmed(decode(c.paddedText("GWM05"))) + QStringLiteral("\r")
-                    + QStringLiteral("회원번호 : ") + decode(c.paddedText("GWM19")) + QStringLiteral("\r")
-                    + QStringLiteral("고객주소 : ")
-                    + decode(c.text(office ? "GWM22" : "GWM32")).trimmed() + QStringLiteral(" ")
-                    + decode(c.text(office ? "GWM23" : "GWM33")).trimmed() + QStringLiteral("\r")
-                    + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
-                    + QStringLiteral("전화번호 : ") + decode(c.paddedText(office ? "GWM27" : "GWM34")));
+    ShowInfoMessage(foundOpening(QStringLiteral("이미 존재하는 회원번호입니다. 확인요망"), c, true)
+                    + QStringLiteral("고객주소 : ") + foundAddress(c) + QStringLiteral("\r휴 대 폰  : ")
+                    + decode(c.paddedText("GWM12")) + QStringLiteral("\r전화번호 : ")
+                    + decode(c.paddedText(foundPhoneField(c))));
 }
 
 void TFormGWMain::checkPhone(TxEdit *phone)
@@ -160,9 +144,7 @@ void TFormGWMain::checkPhone(TxEdit *phone)
         auto joined = [&](const char *a1, const char *a2) {
             return SqueezeChar(decode(c.paddedText(a1)) + decode(c.paddedText(a2)), QLatin1Char(' '));
         };
-        message = QStringLiteral("이미 존재하는 전화번호입니다. 확인요망\r\r관리번호 : ")
-                  + LeftTrimmed(decode(c.paddedText("GWM05"))) + QStringLiteral("\r회원번호 : ")
-                  + LeftTrimmed(decode(c.paddedText("GWM19"))) + QStringLiteral("\r고객성명 : ")
+        message = foundOpening(QStringLiteral("이미 존재하는 전화번호입니다. 확인요망"), c) + QStringLiteral("고객성명 : ")
                   + decode(c.paddedText("GWM01")) + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12"))
                   + QStringLiteral("\r회사주소 : ") + joined("GWM22", "GWM23") + QStringLiteral("\r전화번호 : ")
                   + ph("GWM27") + ph("GWM27B") + QStringLiteral("\r자택주소 : ") + joined("GWM32", "GWM33")

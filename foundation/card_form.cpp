@@ -352,6 +352,47 @@ QString CardForm::nextKey()
     return NextKey(m_scope);
 }
 
+void CardForm::CardWriter::text(const char *field, const QString &value)
+{
+    m_table.setText(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+}
+
+void CardForm::CardWriter::memo(const char *field, const QString &value)
+{
+    m_table.setMemo(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+}
+
+void CardForm::CardWriter::integer(const char *field, qint64 value)
+{
+    m_table.setInteger(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), value);
+}
+
+void CardForm::CardWriter::logical(const char *field, bool value)
+{
+    m_table.setLogical(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), value);
+}
+
+QString CardForm::CardWriter::current(const char *field) const
+{
+    return cp949::decode(m_table.text(m_table.fieldIndexOrThrow(QString::fromLatin1(field))));
+}
+
+QString CardForm::typed(const char *name) const
+{
+    return edit(name)->Text();
+}
+
+QString CardForm::typedLeft(const char *name) const
+{
+    return LeftTrimmed(edit(name)->Text());
+}
+
+QString CardForm::shownPhone(const QString &phone)
+{
+    const QString t = phone.trimmed();
+    return t.endsWith(QLatin1Char('-')) ? QString() : t;
+}
+
 bool CardForm::saveRecord(bool continuing)
 {
     if (isAdding()) {
@@ -439,6 +480,36 @@ qint64 CardForm::countMatching(const gwdb::Condition &condition, const std::func
     }
     c.clearFilter();
     return count;
+}
+
+QString CardForm::foundOpening(const QString &heading, const gwdb::Cursor &found, bool memberAsStored)
+{
+    const QString member = cp949::decode(found.paddedText("GWM19"));
+    return heading + QStringLiteral("\r\r관리번호 : ") + LeftTrimmed(cp949::decode(found.paddedText("GWM05")))
+           + QStringLiteral("\r회원번호 : ") + (memberAsStored ? member : LeftTrimmed(member)) + QStringLiteral("\r");
+}
+
+static bool officeChosen(const gwdb::Cursor &found)
+{
+    return cp949::decode(found.paddedText("GWM39")).trimmed() == QLatin1String("1");
+}
+
+QString CardForm::foundAddress(const gwdb::Cursor &found)
+{
+    const bool office = officeChosen(found);
+    return foundText(found, office ? "GWM22" : "GWM32") + QStringLiteral(" ") + foundText(found, office ? "GWM23" : "GWM33");
+}
+
+const char *CardForm::foundPhoneField(const gwdb::Cursor &found, bool second)
+{
+    if (officeChosen(found))
+        return second ? "GWM27B" : "GWM27";
+    return second ? "GWM34B" : "GWM34";
+}
+
+QString CardForm::foundText(const gwdb::Cursor &found, const char *field)
+{
+    return cp949::decode(found.paddedText(field)).trimmed();
 }
 
 void CardForm::selectPhoneOnEntry(QObject *watched)

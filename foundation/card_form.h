@@ -199,6 +199,26 @@ protected:
     void updateCounter();
 
     // --- saving
+    // Writes the fields of the record being saved (under its lock).
+    class CardWriter {
+    public:
+        explicit CardWriter(gwdb::Table &table) : m_table(table) {}
+        void text(const char *field, const QString &value);
+        void memo(const char *field, const QString &value);
+        void integer(const char *field, qint64 value);
+        void logical(const char *field, bool value);
+        // The field's text as the record holds it now (trailing blanks removed).
+        QString current(const char *field) const;
+
+    private:
+        gwdb::Table &m_table;
+    };
+    // A field's text as typed, and without its leading blanks.
+    QString typed(const char *name) const;
+    QString typedLeft(const char *name) const;
+    // A stored phone for a message: "-"-ended text (an empty masked phone)
+    // shows as nothing.
+    static QString shownPhone(const QString &phone);
     // The next free key of the table (its error when the table is closed).
     QString nextKey();
     bool saveRecord(bool continuing) override;
@@ -223,6 +243,15 @@ protected:
     // the number of records matching it.
     bool findFirst(const gwdb::Condition &condition, const std::function<void(const gwdb::Cursor &)> &found);
     qint64 countMatching(const gwdb::Condition &condition, const std::function<void(const gwdb::Cursor &)> &one);
+    // The opening of a warning about the record found: the heading, a blank
+    // line, its key and its member number (left-trimmed unless asked for
+    // as stored), each on its line.
+    static QString foundOpening(const QString &heading, const gwdb::Cursor &found, bool memberAsStored = false);
+    // The found record's address (1 and 2, trimmed, a blank between) and
+    // phone field: the office's when its DM target is "1", else the home's.
+    static QString foundAddress(const gwdb::Cursor &found);
+    static const char *foundPhoneField(const gwdb::Cursor &found, bool second = false);
+    static QString foundText(const gwdb::Cursor &found, const char *field);   // trimmed
     // Entering a phone field selects past the mask's lead: the mobile from
     // its third character, the others from the fifth.
     void selectPhoneOnEntry(QObject *watched);

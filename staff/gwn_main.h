@@ -50,8 +50,8 @@ private:
     void checkMemberNumber() override;
     void checkNamesake() override;
     void checkPhone(TxEdit *phone) override;
-    QString foundText(const gwdb::Cursor &c, const QString &head, const QString &nameLine,
-                      const QString &phoneCaption) const;
+    QString foundMessage(const gwdb::Cursor &c, const QString &head, const QString &nameLine,
+                         const QString &phoneCaption) const;
 
     DataTable &m_gwn = m_card;
     QComboBox *m_sort = nullptr;

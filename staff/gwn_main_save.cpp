@@ -36,31 +36,27 @@ const QString kTableCode = QStringLiteral("GWN");
 
 void TFormGWNmain::writeFields(gwdb::Table &t)
 {
-    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
-    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(v)); };
-    auto shown = [this](const char *n) { return edit(n)->Text(); };
-    auto left = [this](const char *n) { return LeftTrimmed(edit(n)->Text()); };
+    CardWriter w(t);
 
     for (const char *f : {"07", "19", "06", "12", "50", "51", "52", "32", "31", "34", "35", "22", "21", "27", "28"})
-        text(("GWM" + QByteArray(f)).constData(), shown(("xEdit" + QByteArray(f)).constData()));
+        w.text(("GWM" + QByteArray(f)).constData(), typed(("xEdit" + QByteArray(f)).constData()));
     for (const char *f : {"04", "01", "02", "08", "20", "33", "24", "25", "26", "23"})
-        text(("GWM" + QByteArray(f)).constData(), left(("xEdit" + QByteArray(f)).constData()));
+        w.text(("GWM" + QByteArray(f)).constData(), typedLeft(("xEdit" + QByteArray(f)).constData()));
     for (const char *f : {"10", "15", "41", "43"})
-        memo(("GWM" + QByteArray(f)).constData(), left(("xEdit" + QByteArray(f)).constData()));
-    text("GWM03", m_sex->currentText());
-    memo("GWM88", notesText());
+        w.memo(("GWM" + QByteArray(f)).constData(), typedLeft(("xEdit" + QByteArray(f)).constData()));
+    w.text("GWM03", m_sex->currentText());
+    w.memo("GWM88", notesText());
     const int dm = dmTarget();
-    text("GWM17", DmZip(dm, shown("xEdit21"), shown("xEdit31")));
-    text("GWM18", JoinEmail(shown("xEdit18"), shown("xEdit18MailSite")));
-    text("GWM39", QString::number(dm));
-    text("CID12", MakePhoneKey(shown("xEdit12")).digits);
-    text("CID34", MakePhoneKey(shown("xEdit34")).digits);
-    text("CID27", MakePhoneKey(shown("xEdit27")).digits);
+    w.text("GWM17", DmZip(dm, typed("xEdit21"), typed("xEdit31")));
+    w.text("GWM18", JoinEmail(typed("xEdit18"), typed("xEdit18MailSite")));
+    w.text("GWM39", QString::number(dm));
+    w.text("CID12", MakePhoneKey(typed("xEdit12")).digits);
+    w.text("CID34", MakePhoneKey(typed("xEdit34")).digits);
+    w.text("CID27", MakePhoneKey(typed("xEdit27")).digits);
     // Mobile, home, branch, second branch, second home number.
-    text("GWM65", PhoneSearchText(shown("xEdit12"), shown("xEdit34"), shown("xEdit27"), QString(), QString(),
-                                  shown("xEdit28"), shown("xEdit35")));
-    text("GWM66", AddressSearchKey(shown("xEdit33"), shown("xEdit23"), shown("xEdit32"), shown("xEdit22"))
+    w.text("GWM65", PhoneSearchText(typed("xEdit12"), typed("xEdit34"), typed("xEdit27"), QString(), QString(),
+                                  typed("xEdit28"), typed("xEdit35")));
+    w.text("GWM66", AddressSearchKey(typed("xEdit33"), typed("xEdit23"), typed("xEdit32"), typed("xEdit22"))
                       .remove(QLatin1Char(' ')));
 }
 
@@ -88,16 +84,12 @@ bool TFormGWNmain::deleteRecord()
 
 // --- duplicate warnings --------------------------------------------------
 
-QString TFormGWNmain::foundText(const gwdb::Cursor &c, const QString &head, const QString &nameLine,
-                                const QString &phoneCaption) const
+QString TFormGWNmain::foundMessage(const gwdb::Cursor &c, const QString &head, const QString &nameLine,
+                                   const QString &phoneCaption) const
 {
-    const bool branch = decode(c.paddedText("GWM39")).trimmed() == QLatin1String("1");
-    auto t = [&](const char *f) { return decode(c.paddedText(f)).trimmed(); };
-    return head + QStringLiteral("\r\r관리번호 : ") + LeftTrimmed(decode(c.paddedText("GWM05")))
-           + QStringLiteral("\r회원번호 : ") + LeftTrimmed(decode(c.paddedText("GWM19"))) + QStringLiteral("\r")
-           + nameLine + QStringLiteral("직원주소 : ") + t(branch ? "GWM22" : "GWM32") + QStringLiteral(" ")
-           + t(branch ? "GWM23" : "GWM33") + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12"))
-           + QStringLiteral("\r") + phoneCaption + decode(c.paddedText(branch ? "GWM27" : "GWM34"));
+    return foundOpening(head, c) + nameLine + QStringLiteral("직원주소 : ") + foundAddress(c)
+           + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r") + phoneCaption
+           + decode(c.paddedText(foundPhoneField(c)));
 }
 
 void TFormGWNmain::checkMemberNumber()
@@ -107,7 +99,7 @@ void TFormGWNmain::checkMemberNumber()
         return;
     if (!SeekKey(m_scope, QStringLiteral("GWM19"), number.trimmed(), true))
         return;
-    ShowInfoMessage(foundText(m_scope.cursor(), QStringLiteral("이미 존재하는 회원번호입니다. 확인요망"), QString(),
+    ShowInfoMessage(foundMessage(m_scope.cursor(), QStringLiteral("이미 존재하는 회원번호입니다. 확인요망"), QString(),
                               QStringLiteral("전화번호 : ")));
 }
 
@@ -118,7 +110,7 @@ void TFormGWNmain::checkNamesake()
         return;
     QString message;
     const qint64 count = countMatching(StaffNameCondition(name), [&](const gwdb::Cursor &c) {
-        message = foundText(c, QStringLiteral("동명 이인이 있습니다. 확인요망"), QString(), QStringLiteral("직원전화 : "));
+        message = foundMessage(c, QStringLiteral("동명 이인이 있습니다. 확인요망"), QString(), QStringLiteral("직원전화 : "));
     });
     if (count == 1 && !message.isEmpty()) {
         ShowInfoMessage(message);
@@ -137,7 +129,7 @@ void TFormGWNmain::checkPhone(TxEdit *phone)
         return;
     QString message;
     findFirst(StaffPhoneCondition(digits), [&](const gwdb::Cursor &c) {
-        message = foundText(c, QStringLiteral("이미 존재하는 전화번호입니다. 확인요망"),
+        message = foundMessage(c, QStringLiteral("이미 존재하는 전화번호입니다. 확인요망"),
                             QStringLiteral("직원성명 : ") + decode(c.paddedText("GWM01")) + QStringLiteral("\r"),
                             QStringLiteral("전화번호 : "));
     });
