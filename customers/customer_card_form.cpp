@@ -118,6 +118,17 @@ void CustomerCardForm::checkNamesake()
         listNamesakes(name);
 }
 
+void CustomerCardForm::checkPhone(TxEdit *phone)
+{
+    const QString digits = KeepDigits(phone->Text());
+    if (digits.size() <= 6)
+        return;
+    QString message;
+    findFirst(DuplicatePhoneCondition(digits), [&](const gwdb::Cursor &c) { message = duplicatePhoneMessage(c); });
+    if (!message.isEmpty())
+        ShowInfoMessage(message);
+}
+
 bool CustomerCardForm::deleteRecord()
 {
     gwdb::Cursor &c = m_gwm.cursor();

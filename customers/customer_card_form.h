@@ -51,7 +51,11 @@ protected:
     virtual void listNamesakes(const QString &name) = 0;
 
     // The namesake warning while adding (Enter in the name field).
-    void checkNamesake();
+    void checkNamesake() override;
+    // The phone warning while adding: a phone of more than six digits that
+    // another customer has (any of its seven keys).
+    void checkPhone(TxEdit *phone) override;
+    virtual QString duplicatePhoneMessage(const gwdb::Cursor &found) const = 0;
     bool deleteRecord() override;
     void printCard() override;
     void openPicture(const QString &key, const QString &title) override;

@@ -60,7 +60,7 @@ protected:
     void showPoints(qint64 value) override;
     // Duplicate warnings (gwmain_save.cpp).
     void checkMemberNumber() override;
-    void checkPhone(TxEdit *phone) override;
+    QString duplicatePhoneMessage(const gwdb::Cursor &found) const override;
 
 private:
     void buildLayout();

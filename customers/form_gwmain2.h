@@ -68,7 +68,7 @@ private:
     void writeSortOrder();
     void showCalls();
 
-    void checkPhone(TxEdit *phone) override;
+    QString duplicatePhoneMessage(const gwdb::Cursor &found) const override;
     void addressEntered(bool home, bool byZip) override;
     void setDmTarget(int target) override;
 

@@ -121,21 +121,13 @@ void TFormGWMain2::listNamesakes(const QString &name)
     prompts().execDialog(&seek);
 }
 
-void TFormGWMain2::checkPhone(TxEdit *phone)
+QString TFormGWMain2::duplicatePhoneMessage(const gwdb::Cursor &c) const
 {
-    const QString digits = KeepDigits(phone->Text());
-    if (digits.size() <= 6)
-        return;
-    QString message;
-    findFirst(DuplicatePhoneCondition(digits), [&](const gwdb::Cursor &c) {
-        message = foundOpening(QStringLiteral("이미 존재하는 전화번호입니다. 확인요망"), c) + QStringLiteral("고객성명 : ")
-                  + decode(c.paddedText("GWM01")) + QStringLiteral("\r고객주소 : ") + foundAddress(c)
-                  + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r전화번호 : ")
-                  + foundText(c, foundPhoneField(c)) + QStringLiteral("\r") + QString(15, QLatin1Char(' '))
-                  + shownPhone(foundText(c, foundPhoneField(c, true)));
-    });
-    if (!message.isEmpty())
-        ShowInfoMessage(message);
+    return foundOpening(QStringLiteral("이미 존재하는 전화번호입니다. 확인요망"), c) + QStringLiteral("고객성명 : ")
+           + decode(c.paddedText("GWM01")) + QStringLiteral("\r고객주소 : ") + foundAddress(c)
+           + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r전화번호 : ")
+           + foundText(c, foundPhoneField(c)) + QStringLiteral("\r") + QString(15, QLatin1Char(' '))
+           + shownPhone(foundText(c, foundPhoneField(c, true)));
 }
 
 // --- a customer started from a call ----------------------------------------

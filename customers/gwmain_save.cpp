@@ -133,26 +133,18 @@ void TFormGWMain::checkMemberNumber()
                     + decode(c.paddedText(foundPhoneField(c))));
 }
 
-void TFormGWMain::checkPhone(TxEdit *phone)
+QString TFormGWMain::duplicatePhoneMessage(const gwdb::Cursor &c) const
 {
-    const QString digits = KeepDigits(phone->Text());
-    if (digits.size() <= 6)
-        return;
-    QString message;
-    findFirst(DuplicatePhoneCondition(digits), [&](const gwdb::Cursor &c) {
-        auto ph = [&](const char *f) { return shownPhone(decode(c.paddedText(f))); };
-        auto joined = [&](const char *a1, const char *a2) {
-            return SqueezeChar(decode(c.paddedText(a1)) + decode(c.paddedText(a2)), QLatin1Char(' '));
-        };
-        message = foundOpening(QStringLiteral("이미 존재하는 전화번호입니다. 확인요망"), c) + QStringLiteral("고객성명 : ")
-                  + decode(c.paddedText("GWM01")) + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12"))
-                  + QStringLiteral("\r회사주소 : ") + joined("GWM22", "GWM23") + QStringLiteral("\r전화번호 : ")
-                  + ph("GWM27") + ph("GWM27B") + QStringLiteral("\r자택주소 : ") + joined("GWM32", "GWM33")
-                  + QStringLiteral("\r전화번호 : ") + ph("GWM34") + ph("GWM34B") + QStringLiteral("\r팩스번호 : ")
-                  + ph("GWM35") + ph("GWM28");
-    });
-    if (!message.isEmpty())
-        ShowInfoMessage(message);
+    auto ph = [&](const char *f) { return shownPhone(decode(c.paddedText(f))); };
+    auto joined = [&](const char *a1, const char *a2) {
+        return SqueezeChar(decode(c.paddedText(a1)) + decode(c.paddedText(a2)), QLatin1Char(' '));
+    };
+    return foundOpening(QStringLiteral("이미 존재하는 전화번호입니다. 확인요망"), c) + QStringLiteral("고객성명 : ")
+           + decode(c.paddedText("GWM01")) + QStringLiteral("\r휴 대 폰  : ") + decode(c.paddedText("GWM12"))
+           + QStringLiteral("\r회사주소 : ") + joined("GWM22", "GWM23") + QStringLiteral("\r전화번호 : ")
+           + ph("GWM27") + ph("GWM27B") + QStringLiteral("\r자택주소 : ") + joined("GWM32", "GWM33")
+           + QStringLiteral("\r전화번호 : ") + ph("GWM34") + ph("GWM34B") + QStringLiteral("\r팩스번호 : ")
+           + ph("GWM35") + ph("GWM28");
 }
 
 void TFormGWMain::listNamesakes(const QString &name)
