@@ -8,8 +8,10 @@
 //                 SQLite: the 38 equivalent indexes created in one
 //                 transaction; the filled-only tags are partial indexes)
 //   append        further records, one at a time, with every index kept
-//                 current (engine: shared open, lock, post, unlock; SQLite:
-//                 one autocommit INSERT each)
+//                 current (engine: shared open, one appendRecord carrying the
+//                 values; SQLite: one autocommit INSERT each)
+//   append batch  as many again in one batch (engine: Table::runBatch;
+//                 SQLite: one transaction)
 //   soft seek     the first name at or after a two-syllable prefix (tag
 //                 GWM01), reading the record's key
 //   caller match  a phone number looked up the way the caller match does it:
@@ -194,20 +196,21 @@ private:
     QHash<QString, int> m_index;
 };
 
+// One append carrying its values: the record and each tag written once.
 void writeEngineRecord(gwdb::Table &t, const std::vector<QVariant> &v)
 {
-    t.appendBlank();
-    for (size_t f = 0; f < v.size(); ++f) {
-        const QVariant &x = v[f];
-        if (!x.isValid())
-            continue;
-        switch (x.typeId()) {
-        case QMetaType::Bool: t.setLogical(int(f), x.toBool()); break;
-        case QMetaType::LongLong: t.setInteger(int(f), x.toLongLong()); break;
-        default: t.setText(int(f), cp949::encode(x.toString()));
+    t.appendRecord([&] {
+        for (size_t f = 0; f < v.size(); ++f) {
+            const QVariant &x = v[f];
+            if (!x.isValid())
+                continue;
+            switch (x.typeId()) {
+            case QMetaType::Bool: t.setLogical(int(f), x.toBool()); break;
+            case QMetaType::LongLong: t.setInteger(int(f), x.toLongLong()); break;
+            default: t.setText(int(f), cp949::encode(x.toString()));
+            }
         }
-    }
-    t.unlock();
+    });
 }
 
 // --- SQLite -------------------------------------------------------------------
@@ -441,9 +444,32 @@ int main(int argc, char **argv)
             check(sqlite3_step(ins), db, "insert");
             sAppend += msSince(start);
         }
-        sqlite3_finalize(ins);
         report("append, indexes current", eAppend, sAppend, appends);
-        const qint64 total = n + appends;
+
+        // --- the same number of appends as one batch / one transaction -----------
+        double eBatch = 0, sBatch = 0;
+        {
+            std::vector<std::vector<QVariant>> rows;
+            for (int k = 0; k < appends; ++k)
+                rows.push_back(gen.row(quint64(n + appends + k)));
+            start = Clock::now();
+            table.table().runBatch([&] {
+                for (const auto &row : rows)
+                    writeEngineRecord(table.table(), row);
+            });
+            eBatch = msSince(start);
+            start = Clock::now();
+            exec(db, "BEGIN");
+            for (const auto &row : rows) {
+                bindRow(ins, gen, row);
+                check(sqlite3_step(ins), db, "insert");
+            }
+            exec(db, "COMMIT");
+            sBatch = msSince(start);
+        }
+        sqlite3_finalize(ins);
+        report("append batch, indexes", eBatch, sBatch, appends);
+        const qint64 total = n + 2 * appends;
 
         // --- soft seek on the names ---------------------------------------------
         {
@@ -669,9 +695,19 @@ int main(int argc, char **argv)
     }
     sqlite3_close(db);
 
-    std::printf("\ngoals: index build ratio <= 1: %s; soft seek ratio <= 1: %s; caller match < 1 ms: %s\n",
-                g_lines[1].engineMs <= g_lines[1].sqliteMs ? "met" : "MISSED",
-                g_lines[3].engineMs <= g_lines[3].sqliteMs ? "met" : "MISSED",
-                g_lines[4].engineMs / g_lines[4].operations < 1.0 ? "met" : "MISSED");
+    const auto line = [](const char *what) -> const Line & {
+        for (const Line &l : std::as_const(g_lines))
+            if (l.what.startsWith(what))
+                return l;
+        static const Line none{"", 0, 1, 1};
+        return none;
+    };
+    const auto ratioMet = [&](const char *what) { return line(what).engineMs <= line(what).sqliteMs ? "met" : "MISSED"; };
+    std::printf("\ngoals (ratio <= 1): index build %s; soft seek %s; append %s; append batch %s; caller match %s "
+                "(under 1 ms: %s); date-range count %s\n",
+                ratioMet("index build"), ratioMet("soft seek"), ratioMet("append, indexes"),
+                ratioMet("append batch"), ratioMet("caller match"),
+                line("caller match").engineMs / line("caller match").operations < 1.0 ? "met" : "MISSED",
+                ratioMet("date-range"));
     return 0;
 }

@@ -3,6 +3,8 @@
 
 #include "engine/engine_error.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -33,24 +35,97 @@ inline void trimmed(const Field &f, const char *record, const char *&b, const ch
                           .arg(name).arg(width).arg(decimals));
 }
 
-// Rounds value * 10^decimals half away from zero, tolerating the binary
-// representation error of decimal fractions (1.15 stays 1.15, not 1.1499..).
+// Rounds a decimal number written as text ("-123.456", "1.5e3") to
+// `decimals` places, half away from zero, and returns it scaled by
+// 10^decimals. Works on the digits themselves, so no binary representation
+// error enters. False when the text is not a number or the result does not
+// stay below 9 * 10^18.
+bool roundDecimalText(QByteArrayView text, int decimals, qint64 &out)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == ' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == '-' || text[i] == '+'))
+        negative = text[i++] == '-';
+    QByteArray digits;
+    int exponent = 0;   // value = digits * 10^exponent
+    bool any = false, point = false;
+    for (; i < n; ++i) {
+        const char c = text[i];
+        if (c >= '0' && c <= '9') {
+            any = true;
+            if (digits.isEmpty() && c == '0') {
+                if (point)
+                    --exponent;
+                continue;
+            }
+            digits.append(c);
+            if (point)
+                --exponent;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!any)
+        return false;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool expNegative = false;
+        if (i < n && (text[i] == '-' || text[i] == '+'))
+            expNegative = text[i++] == '-';
+        int e = 0;
+        bool expAny = false;
+        for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) {
+            expAny = true;
+            if (e < 100000)
+                e = e * 10 + (text[i] - '0');
+        }
+        if (!expAny)
+            return false;
+        exponent += expNegative ? -e : e;
+    }
+    while (i < n && text[i] == ' ')
+        ++i;
+    if (i != n)
+        return false;
+    constexpr quint64 kLimit = 9000000000000000000ull;
+    const qsizetype shift = qsizetype(exponent) + decimals;   // digits * 10^shift
+    const qsizetype keep = digits.size() + std::min<qsizetype>(shift, 0);   // digits before the cut
+    quint64 r = 0;
+    for (qsizetype k = 0; k < keep; ++k) {
+        r = r * 10 + quint64(digits[k] - '0');
+        if (r >= kLimit)
+            return false;
+    }
+    for (qsizetype k = 0; k < shift && r != 0; ++k) {
+        if (r >= kLimit / 10)
+            return false;
+        r *= 10;
+    }
+    if (keep >= 0 && keep < digits.size() && digits[keep] >= '5')
+        ++r;
+    if (r >= kLimit)
+        return false;
+    out = negative ? -qint64(r) : qint64(r);
+    return true;
+}
+
+// Rounds value * 10^decimals half away from zero, taking the value as the
+// shortest decimal text that reads back as the same double (5000000.0 is
+// "5000000", 2.675 is "2.675"): numbers are stored as they were written.
 bool scaledRound(double value, int decimals, qint64 &out)
 {
     if (!std::isfinite(value))
         return false;
-    const double scaled = value * std::pow(10.0, decimals);
-    if (std::fabs(scaled) >= 9.0e18)
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+    if (res.ec != std::errc())
         return false;
-    const double mag = std::fabs(scaled);
-    double whole = std::floor(mag);
-    const double frac = mag - whole;
-    const double tol = 1e-9 * (mag > 1.0 ? mag : 1.0);
-    if (frac >= 0.5 - tol)
-        whole += 1.0;
-    const qint64 r = qint64(whole);
-    out = scaled < 0 ? -r : r;
-    return true;
+    return roundDecimalText(QByteArrayView(buf, res.ptr - buf), decimals, out);
 }
 
 // Fixed-point text of scaled/10^decimals, e.g. (-1234, 1) -> "-123.4".
@@ -126,9 +201,9 @@ qint64 integer(const Field &f, const char *record)
     const qint64 v = s.toLongLong(&ok);
     if (ok)
         return v;
-    const double d = s.toDouble(&ok);
+    // A decimal text ("1000000000.00") rounds on its own digits.
     qint64 r = 0;
-    if (!ok || !scaledRound(d, 0, r))
+    if (!roundDecimalText(s, 0, r))
         return 0;
     return r;
 }

@@ -188,6 +188,16 @@ struct CompoundIndex::Impl : public TableObserver {
     std::vector<TagRuntime> tags;
     bool rewriteMarked = false;
 
+    // A batch of the table (Table::runBatch): one index write, begun at its
+    // first record and ended with it.
+    bool inBatch = false;
+    static constexpr size_t kBatchDirtyPages = 8192;     // 64 MB of changed pages
+    static constexpr size_t kBatchCachedPages = 16384;
+    struct LastWrite {
+        quint32 recno = 0;
+        QByteArray oldImage, newImage;
+    } last;
+
     ~Impl() override
     {
         if (table)
@@ -270,6 +280,23 @@ struct CompoundIndex::Impl : public TableObserver {
     void prepareWrite(Table &, quint32 recno, const QByteArray &oldImage,
                       const QByteArray &newImage) override
     {
+        // Inside a batch whose write is open: the file was checked at its
+        // first record, the lock and the mark are held.
+        if (inBatch && file->isWriting()) {
+            try {
+                applyWrite(recno, oldImage, newImage, +1);
+                file->reserve();
+            } catch (...) {
+                // The tree in memory is part-way through this record: give
+                // up the pages of the batch. The mark stays set, so the next
+                // write (or any holder's next read) rebuilds the index from
+                // the records, which hold everything posted so far.
+                file->abandonWrite();
+                throw;
+            }
+            last = {recno, oldImage, newImage};
+            return;
+        }
         // The index belongs to one open of one table: a Table reopened on
         // another file, or an index file replaced meanwhile, must not take
         // these keys.
@@ -285,8 +312,9 @@ struct CompoundIndex::Impl : public TableObserver {
                 throw;
             }
             try {
-                applyWrite(recno, oldImage, newImage);
+                applyWrite(recno, oldImage, newImage, +1);
                 file->reserve();
+                last = {recno, oldImage, newImage};
                 return;
             } catch (const EngineError &e) {
                 // Keys that disagree with the records: the index is damaged.
@@ -306,10 +334,31 @@ struct CompoundIndex::Impl : public TableObserver {
         }
     }
 
-    void writeAbandoned(Table &) override { file->cancelWrite(); }
+    void writeAbandoned(Table &) override
+    {
+        if (!inBatch) {
+            file->cancelWrite();
+            return;
+        }
+        // The batch's earlier records are written and their keys are in
+        // memory: take back only this record's keys.
+        if (!file->isWriting())
+            return;
+        try {
+            applyWrite(last.recno, last.newImage, last.oldImage, -1);
+        } catch (...) {
+            file->abandonWrite();   // mark left set: rebuilt from the records
+        }
+    }
 
     void recordWritten(Table &, quint32, const QByteArray &, const QByteArray &) override
     {
+        if (inBatch) {
+            // The pages wait for the end of the batch; a very large batch
+            // writes them out part-way to bound memory (under the same mark).
+            file->spill(kBatchDirtyPages, kBatchCachedPages);
+            return;
+        }
         try {
             file->endWrite();
         } catch (...) {
@@ -318,7 +367,23 @@ struct CompoundIndex::Impl : public TableObserver {
         }
     }
 
-    void applyWrite(quint32 recno, const QByteArray &oldImage, const QByteArray &newImage)
+    void batchBegin(Table &) override { inBatch = true; }
+
+    void batchEnd(Table &) override
+    {
+        inBatch = false;
+        if (!file->isWriting())
+            return;
+        try {
+            file->endWrite();
+        } catch (...) {
+            file->abandonWrite();
+            throw;
+        }
+    }
+
+    // step: +1 for a write, -1 to take back the last one (images swapped).
+    void applyWrite(quint32 recno, const QByteArray &oldImage, const QByteArray &newImage, int step)
     {
         QByteArray oldKey, newKey;
         for (size_t i = 0; i < tags.size(); ++i) {
@@ -342,7 +407,7 @@ struct CompoundIndex::Impl : public TableObserver {
         }
         // One step per record write: a write whose keys never arrived (the
         // writer died) leaves the index one step behind the table.
-        file->header().tableCounter = quint32(file->header().tableCounter + 1);
+        file->header().tableCounter = quint32(file->header().tableCounter + quint64(qint64(step)));
     }
 
     void tableRewriteBegin(Table &) override

@@ -334,6 +334,7 @@ void NsxFile::abandonWrite()
     // The mark stays set in the file: every reader reports the index damaged
     // and the next open rebuilds it. Only the lock is given back.
     m_dirty.clear();
+    m_dirtyAt.clear();
     m_cache.clear();
     m_cachedCounter = ~quint64(0);
     m_writing = false;
@@ -343,6 +344,7 @@ void NsxFile::abandonWrite()
 void NsxFile::cancelWrite()
 {
     m_dirty.clear();
+    m_dirtyAt.clear();
     m_cache.clear();
     m_cachedCounter = ~quint64(0);   // the header in memory changed too: read it again
     m_writing = false;
@@ -353,17 +355,20 @@ void NsxFile::cancelWrite()
 
 void NsxFile::reserve()
 {
+    if (m_header.pageCount <= m_reservedPages)
+        return;
     const off_t need = off_t(m_header.pageCount) * kPageSize;
     struct stat st;
     if (::fstat(m_fd, &st) != 0)
         ioFailed(m_path);
-    if (st.st_size >= need)
-        return;
-    const int r = ::posix_fallocate(m_fd, st.st_size, need - st.st_size);
-    if (r != 0) {
-        errno = r;
-        ioFailed(m_path);
+    if (st.st_size < need) {
+        const int r = ::posix_fallocate(m_fd, st.st_size, need - st.st_size);
+        if (r != 0) {
+            errno = r;
+            ioFailed(m_path);
+        }
     }
+    m_reservedPages = m_header.pageCount;
 }
 
 void NsxFile::markDamaged()
@@ -414,6 +419,7 @@ void NsxFile::replaceContents(const QString &builtPath)
         ioFailed(m_path);
     m_cache.clear();
     m_dirty.clear();
+    m_dirtyAt.clear();
     m_cachedCounter = ~quint64(0);
     if (!refreshHeader())
         damaged(m_path);
@@ -469,6 +475,12 @@ void NsxFile::dropCache()
 
 void NsxFile::beginRead()
 {
+    // A read inside this holder's own write (a batch reading what it wrote):
+    // the pages in memory are the current ones, the mark is its own.
+    if (m_writing) {
+        ++m_lockDepth;
+        return;
+    }
     lockShared();
     try {
         if (!refreshHeader() || m_header.updateMark != 0)
@@ -524,6 +536,7 @@ void NsxFile::beginWrite()
             damaged(m_path);
         m_header.updateMark = quint32(::getpid());
         m_writing = true;
+        m_reservedPages = 0;
         // Only the mark goes out now; the rest of the header follows at the end.
         char mark[4];
         wr32(mark, m_header.updateMark);
@@ -536,22 +549,45 @@ void NsxFile::beginWrite()
     }
 }
 
-void NsxFile::endWrite()
+void NsxFile::writeDirtyPages()
 {
+    // In page order: one write per page, from its header (when that changed)
+    // or from the first changed byte, to the last.
+    std::sort(m_dirty.begin(), m_dirty.end(), [](const Dirty &a, const Dirty &b) { return a.no < b.no; });
     for (const Dirty &d : m_dirty) {
         auto it = m_cache.find(d.no);
         if (it == m_cache.end())
             continue;
         const char *raw = it->second->raw.constData();
         const off_t base = off_t(d.no) * kPageSize;
-        // One write per page: from its header (when that changed) or from
-        // the first changed byte, to the last.
         const int from = d.head ? 0 : d.from;
         const int to = d.head ? std::max(d.to, int(kPageHeader)) : d.to;
         if (to > from && !pwriteAll(m_fd, raw + from, size_t(to - from), base + from))
             ioFailed(m_path);
     }
     m_dirty.clear();
+    m_dirtyAt.clear();
+}
+
+void NsxFile::spill(size_t maxDirtyPages, size_t maxCachedPages)
+{
+    if (!m_writing)
+        return;
+    if (m_dirty.size() > maxDirtyPages)
+        writeDirtyPages();
+    if (m_cache.size() > maxCachedPages) {
+        for (auto it = m_cache.begin(); it != m_cache.end();) {
+            if (m_dirtyAt.count(it->first) == 0)
+                it = m_cache.erase(it);
+            else
+                ++it;
+        }
+    }
+}
+
+void NsxFile::endWrite()
+{
+    writeDirtyPages();
     m_header.changeCounter += 1;
     m_header.updateMark = 0;
     writeHeader();
@@ -709,10 +745,10 @@ const NsxPage &NsxFile::page(quint32 no)
 
 NsxFile::Dirty &NsxFile::markDirty(quint32 no)
 {
-    for (Dirty &d : m_dirty) {
-        if (d.no == no)
-            return d;
-    }
+    auto at = m_dirtyAt.find(no);
+    if (at != m_dirtyAt.end())
+        return m_dirty[at->second];
+    m_dirtyAt.emplace(no, m_dirty.size());
     m_dirty.push_back({no, kPageSize, 0, false});
     return m_dirty.back();
 }

@@ -91,6 +91,12 @@ public:
     // counter and clears the mark.
     void beginWrite();
     void endWrite();
+    // Inside a long write (a batch of record writes under one mark): writes
+    // the pages changed so far and drops the unchanged cached pages once they
+    // take more than the given numbers, so that memory stays bounded. The
+    // mark stays set; endWrite writes the rest and clears it.
+    void spill(size_t maxDirtyPages, size_t maxCachedPages);
+    bool isWriting() const { return m_writing; }
     // A write that failed half-way: drops the changes in memory and the lock
     // but leaves the update mark set, so nobody trusts the file any more.
     void abandonWrite();
@@ -150,6 +156,7 @@ private:
     void readPage(quint32 no, NsxPage &p);
     bool pageSound(const NsxPage &p, quint32 no) const;
     void writeHeader();
+    void writeDirtyPages();
     void lock(short type);
     bool trySlotLock(int slot, short type);
     void setSlotFlag(int slot, bool on);
@@ -166,6 +173,8 @@ private:
     };
     Dirty &markDirty(quint32 no);
     std::vector<Dirty> m_dirty;
+    std::unordered_map<quint32, size_t> m_dirtyAt;   // page number -> position in m_dirty
+    quint32 m_reservedPages = 0;   // room known to be there during this write
     int m_lockDepth = 0;
     bool m_writing = false;
     int m_slot = -1;

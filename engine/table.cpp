@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <functional>
 #include <cerrno>
+#include <exception>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -154,6 +155,12 @@ struct Table::Impl {
     QSet<quint32> locked;
     int headerDepth = 0;
     int tableDepth = 0;
+    int batchDepth = 0;
+    // Header bytes 4..19 (count, lengths, flags, change counter) as this
+    // table last wrote them while it held the append lock for a whole batch:
+    // nobody else writes them meanwhile, so they need not be read again.
+    char batchHead[20];
+    bool batchHeadValid = false;
     QList<TableObserver *> observers;
 
     // --- helpers ---
@@ -280,6 +287,19 @@ struct Table::Impl {
     void stampChange()
     {
         HeaderGuard g(this);
+        if (batchDepth > 0) {
+            if (!batchHeadValid) {
+                if (!io::preadAll(fd, batchHead + 4, 16, DbfHeader::kCountAt))
+                    damagedFile(path);
+                batchHeadValid = true;
+            }
+            char b[4];
+            putLe32(b, le32(batchHead + DbfHeader::kChangeAt) + 1);
+            if (!io::pwriteAll(fd, b, 4, DbfHeader::kChangeAt))
+                ioFailed(path);
+            std::memcpy(batchHead + DbfHeader::kChangeAt, b, 4);
+            return;
+        }
         char b[4];
         if (!io::preadAll(fd, b, 4, DbfHeader::kChangeAt))
             damagedFile(path);
@@ -989,7 +1009,7 @@ void Table::underAppendLock(const std::function<void()> &work)
     unlockHeader();
 }
 
-quint32 Table::appendRecord(const std::function<void()> &fill)
+quint32 Table::appendRecord(const std::function<void()> &fill, AppendLock lock)
 {
     d->requireWritable();
     d->post(*this);
@@ -1015,14 +1035,19 @@ quint32 Table::appendRecord(const std::function<void()> &fill)
     }
     const QByteArray image = d->rec;
     restore();
-    return d->append(*this, image);
+    const quint32 n = d->append(*this, image);
+    if (lock == AppendLock::Release)
+        d->unlockRecordNo(n);
+    return n;
 }
 
 quint32 Table::Impl::append(Table &t, const QByteArray &image)
 {
     HeaderGuard g(this);
     char head[20];   // bytes 4..19: count, lengths, flags, change stamp
-    if (!io::preadAll(fd, head + 4, 16, DbfHeader::kCountAt))
+    if (batchDepth > 0 && batchHeadValid)
+        std::memcpy(head + 4, batchHead + 4, 16);
+    else if (!io::preadAll(fd, head + 4, 16, DbfHeader::kCountAt))
         damagedFile(path);
     const quint32 n = le32(head + 4) + 1;
     if (n == 0 || n == kStagedRecord)
@@ -1062,6 +1087,12 @@ quint32 Table::Impl::append(Table &t, const QByteArray &image)
     } catch (...) {
         unlockRecordNo(n);
         throw;
+    }
+    if (batchDepth > 0) {
+        std::memcpy(batchHead + 4, head + 4, 16);
+        putLe32(batchHead + DbfHeader::kCountAt, n);
+        putLe32(batchHead + DbfHeader::kChangeAt, le32(head + DbfHeader::kChangeAt) + 1);
+        batchHeadValid = true;
     }
     count = n;
     rec = image;
@@ -1185,6 +1216,79 @@ void Table::unlockTable()
         for (quint32 n : std::as_const(d->locked))
             locks::tryLock(d->fd, locks::kRecordBase + n, 1, locks::Kind::Exclusive);
     }
+}
+
+bool Table::inBatch() const { return d->batchDepth > 0; }
+
+void Table::runBatch(const std::function<void()> &work)
+{
+    d->requireWritable();
+    if (d->batchDepth > 0) {
+        work();
+        return;
+    }
+    d->post(*this);
+    // Both locks or neither: a writer holding a record lock waits for the
+    // append lock to post, and an appender holding the append lock waits
+    // for its new record's lock, which the table lock covers.
+    if (!d->exclusive) {
+        QElapsedTimer timer;
+        timer.start();
+        unsigned long pauseUs = 200;
+        for (;;) {
+            if (d->tableDepth > 0 || locks::tryLock(d->fd, locks::kTableStart, locks::kTableLength,
+                                                    locks::Kind::Exclusive)) {
+                if (d->headerDepth > 0
+                    || locks::tryLock(d->fd, locks::kHeaderByte, 1, locks::Kind::Exclusive))
+                    break;
+                if (d->tableDepth == 0)
+                    locks::unlock(d->fd, locks::kTableStart, locks::kTableLength);
+            }
+            if (timer.elapsed() >= EngineSettings::lockTimeoutMs())
+                throw EngineError(ErrorKind::LockTimeout, lockFailedMessage());
+            QThread::usleep(pauseUs);
+            pauseUs = std::min<unsigned long>(pauseUs * 2, 20000);
+        }
+    }
+    ++d->tableDepth;
+    ++d->headerDepth;
+    d->batchDepth = 1;
+    d->batchHeadValid = false;
+    const QSet<quint32> lockedBefore = d->locked;
+    const QList<TableObserver *> obs = d->observers;
+    for (TableObserver *o : obs)
+        o->batchBegin(*this);
+    std::exception_ptr failure;
+    try {
+        work();
+        d->post(*this);
+    } catch (...) {
+        failure = std::current_exception();
+        try {
+            cancel();
+        } catch (...) {
+        }
+        d->dirty = false;
+        // Record locks the failed work took are given back with its edit.
+        const QList<quint32> taken = d->locked.values();
+        for (quint32 n : taken)
+            if (!lockedBefore.contains(n))
+                d->unlockRecordNo(n);
+    }
+    for (TableObserver *o : obs) {
+        try {
+            o->batchEnd(*this);
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    d->batchDepth = 0;
+    d->batchHeadValid = false;
+    unlockHeader();
+    unlockTable();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void Table::pack()

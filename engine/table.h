@@ -6,7 +6,8 @@
 // byte-range locks (see locks.h). The usual edit cycle is
 //     lockRecord(n) (re-reads the record), set fields, post(), unlock()
 // and an append is
-//     appendBlank() (new record, locked), set fields, post(), unlock().
+//     appendRecord(fill) (new record written with its fields, lock released)
+// or appendBlank() (new record, locked), set fields, post(), unlock().
 // unlock() posts pending changes first; nothing is ever unlocked unwritten.
 // Moving to another record (go, first, last, skip) and close() post pending
 // changes of the current record too.
@@ -50,7 +51,15 @@ public:
     // called while the table is held exclusively.
     virtual void tableRewriteBegin(Table &) {}
     virtual void tableRewritten(Table &table) = 0;
+    // Around a batch (Table::runBatch): between the two, record writes may
+    // keep their work in memory and finish it at batchEnd, which runs while
+    // the batch's locks are still held (also when the batch failed).
+    virtual void batchBegin(Table &) {}
+    virtual void batchEnd(Table &) {}
 };
+
+// Whether appendRecord keeps the new record locked for the caller.
+enum class AppendLock { Release, Keep };
 
 enum class OpenMode { Shared, Exclusive };
 
@@ -154,12 +163,13 @@ public:
     // --- writing --------------------------------------------------------
     // Adds a blank record at the end, makes it current and keeps it locked.
     quint32 appendBlank();
-    // Adds a record holding what fill sets, written in one step: fill runs
-    // on a blank image made current for it and may only set fields (and
-    // read them). The new record is then current and locked, as after
-    // appendBlank. When fill throws, nothing is appended and the record
-    // that was current stays current.
-    quint32 appendRecord(const std::function<void()> &fill);
+    // Adds a record holding what fill sets, written in one step with its
+    // keys: fill runs on a blank image made current for it and may only set
+    // fields (and read them). The new record is then current; its lock is
+    // released unless the caller asks to keep it (AppendLock::Keep: then
+    // unlock it as after appendBlank). When fill throws, nothing is appended
+    // and the record that was current stays current.
+    quint32 appendRecord(const std::function<void()> &fill, AppendLock lock = AppendLock::Release);
     // Locks the current record (waits up to the engine lock time-out; throws
     // LockTimeout) and re-reads it from the file.
     void lockRecord();
@@ -191,6 +201,22 @@ public:
     void underAppendLock(const std::function<void()> &work);
     void lockTable();      // excludes every record lock of every other holder
     void unlockTable();
+
+    // Runs work, which writes many records of this table, as one batch: the
+    // whole-table write lock and the append lock are taken once (together,
+    // or neither, so that no other writer can hold one while waiting for
+    // the other), record writes inside need no lock of their own, and the
+    // index keeps the pages the batch changes in memory, writing each once
+    // at the end. The index's update mark covers the whole batch: a process
+    // that dies inside leaves it marked, and every other holder rebuilds it
+    // from the records. Other holders wait for the batch as for one write
+    // (their lock time-out applies). When work throws, the edit in progress
+    // is discarded and every record posted before stays, with its keys.
+    // Nested calls join the outer batch. work must not write this table
+    // through another Table object of this process (it would wait for the
+    // batch's own locks).
+    void runBatch(const std::function<void()> &work);
+    bool inBatch() const;
 
     // --- whole-table operations (exclusive open only) -------------------
     void pack();   // drops deleted records; writes a new file, renames it in

@@ -9,7 +9,15 @@
 //   index_worker stall TABLE SEED       - makes one change and stops inside it
 //        (record and change counter written, the index marked, its keys not
 //        yet written), prints "inside" and waits there (the test kills it)
+//   index_worker batch TABLE SEED       - one batch that appends records named
+//        "B<i>" and edits others, forever, printing "posted <recno> <i>" after
+//        every append (the test kills it)
+//   index_worker edit  TABLE SEED RECNO - with a lock time-out of one second,
+//        sets the name of record RECNO to "EDITED" (lock, edit, post,
+//        unlock); prints "edited", or the engine's message and exits 1
 #include "tests/engine/index_support.h"
+
+#include "engine/engine_settings.h"
 
 #include <QCoreApplication>
 
@@ -120,6 +128,27 @@ int main(int argc, char **argv)
             std::getline(std::cin, line);
         } else if (mode == "stall") {
             step(t, rng);
+        } else if (mode == "batch") {
+            t.runBatch([&] {
+                for (int i = 0;; ++i) {
+                    const quint32 n = t.appendRecord([&] {
+                        fill(t, rng);
+                        t.setText(0, "B" + QByteArray::number(i));
+                    });
+                    std::printf("posted %u %d\n", n, i);
+                    std::fflush(stdout);
+                    // An edit of an earlier record between the appends.
+                    t.lockRecord(1 + rng() % (n - 1));
+                    t.setNumber(2, double(int(rng() % 2001) - 1000) / 10.0);
+                    t.unlock();
+                }
+            });
+        } else if (mode == "edit") {
+            EngineSettings::setLockTimeoutMs(1000);
+            const quint32 n = quint32(argc > 4 ? std::atoi(argv[4]) : 0);
+            t.editRecord(n, [&] { t.setText(0, "EDITED"); });
+            std::printf("edited\n");
+            std::fflush(stdout);
         } else if (mode == "crash") {
             for (;;) {
                 step(t, rng);

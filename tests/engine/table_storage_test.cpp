@@ -131,6 +131,70 @@ TEST(TableStorage, NumbersThatDoNotFitAreRefused)
     t.unlock();
 }
 
+TEST(TableStorage, DecimalsAreStoredExactlyAsWritten)
+{
+    // The decimal text of the value, rounded half away from zero at the
+    // field's decimals: exact values stay exact at any magnitude.
+    struct Case { int width, decimals; double value; const char *stored; };
+    const Case cases[] = {
+        {10, 2, 5000000.0, "5000000.00"},          {11, 2, -5000000.0, "-5000000.00"},
+        {13, 2, 1e9, "1000000000.00"},             {14, 2, -1e9, "-1000000000.00"},
+        {15, 2, 123456789012.34, "123456789012.34"}, {16, 2, -123456789012.34, "-123456789012.34"},
+        {20, 2, 9999999999999.99, "9999999999999.99"}, {20, 2, -9999999999999.99, "-9999999999999.99"},
+        {20, 0, 1e18, "1000000000000000000"},      {20, 0, -1e18, "-1000000000000000000"},
+        {20, 4, 12345678901.2345, "12345678901.2345"}, {20, 4, -12345678901.2345, "-12345678901.2345"},
+        {12, 3, 1234.5675, "1234.568"},            {12, 3, -1234.5675, "-1234.568"},
+        {6, 2, 2.675, "2.68"},                     {6, 2, -2.675, "-2.68"},
+        {6, 2, 1.005, "1.01"},                     {6, 2, -1.005, "-1.01"},
+        {6, 2, 0.125, "0.13"},                     {6, 2, -0.125, "-0.13"},
+        {5, 1, 1.15, "1.2"},                       {5, 1, -1.15, "-1.2"},
+        {5, 0, 2.5, "3"},                          {5, 0, -2.5, "-3"},
+        {5, 0, 0.49, "0"},                         {5, 0, -0.49, "0"},
+        {10, 2, 0.1 + 0.2, "0.30"},                {10, 2, 1e-7, "0.00"},
+        {10, 2, 99999.994999, "99999.99"},         {10, 2, -99999.995, "-100000.00"},
+    };
+    QList<FieldDef> fields;
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        fields.append({QStringLiteral("F%1").arg(i), 'N', cases[i].width, cases[i].decimals});
+    QTemporaryDir dir;
+    const QString path = dir.filePath("DEC.DBF");
+    Table::create(path, fields);
+    Table t;
+    t.open(path);
+    t.appendRecord([&] {
+        for (int i = 0; i < int(std::size(cases)); ++i) {
+            t.setNumber(i, cases[i].value);
+            EXPECT_EQ(t.rawBytes(i).toByteArray().trimmed(), QByteArray(cases[i].stored))
+                << "case " << i << " (" << cases[i].value << ")";
+        }
+    });
+    t.close();
+    const QJsonObject j = testsupport::readDbf(path);
+    ASSERT_TRUE(j["ok"].toBool()) << j["error"].toString().toStdString();
+    const QJsonObject rec = j["records"].toArray().at(0).toObject();
+    EXPECT_EQ(rec["F0"].toDouble(), 5000000.0);
+    EXPECT_EQ(rec["F2"].toDouble(), 1e9);
+    EXPECT_EQ(rec["F5"].toDouble(), -123456789012.34);
+
+    // integer() of a decimal text rounds on its digits, never through a
+    // widened tolerance or a double that cannot hold them.
+    Table::create(path, {{"N", 'N', 20, 2}});
+    t.open(path);
+    t.appendBlank();
+    struct Text { const char *raw; qint64 value; };
+    const Text texts[] = {{"1000000000.00", 1000000000}, {"-1000000000.00", -1000000000},
+                          {"1000000000.50", 1000000001}, {"-1000000000.50", -1000000001},
+                          {"2.49", 2}, {"-2.49", -2}, {"9007199254740992.50", 9007199254740993LL},
+                          {"-9007199254740992.50", -9007199254740993LL}, {"0.00", 0}, {"-0.50", -1}};
+    for (const Text &x : texts) {
+        const QByteArray raw(x.raw);
+        t.setRaw(0, QByteArray(20 - raw.size(), ' ') + raw);
+        EXPECT_EQ(t.integer(0), x.value) << x.raw;
+    }
+    t.cancel();
+    t.unlock();
+}
+
 TEST(TableStorage, MemoTextsFollowTheDocumentedLayout)
 {
     QTemporaryDir dir;
@@ -412,7 +476,8 @@ TEST(TableStorage, AppendRecordWritesTheFilledRecordOnceOrNothing)
     EXPECT_EQ(t.text(0), QByteArray("first"));
     EXPECT_EQ(rec.calls.size(), writes);
 
-    // A good fill is one write of the whole record, which stays current and locked.
+    // A good fill is one write of the whole record, which stays current; its
+    // lock is released.
     const quint32 n = t.appendRecord([&] {
         t.setText(0, "second");
         t.setInteger(1, 42);
@@ -420,7 +485,7 @@ TEST(TableStorage, AppendRecordWritesTheFilledRecordOnceOrNothing)
     });
     EXPECT_EQ(n, 2u);
     EXPECT_EQ(t.recno(), 2u);
-    EXPECT_TRUE(t.isRecordLocked(2));
+    EXPECT_FALSE(t.isRecordLocked(2));
     ASSERT_EQ(rec.calls.size(), writes + 1);
     EXPECT_TRUE(rec.calls.last().oldImage.isEmpty());
     EXPECT_TRUE(rec.calls.last().newImage.startsWith(" second  42"));
