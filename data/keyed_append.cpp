@@ -21,7 +21,6 @@ quint32 AppendWithFreeKey(DataTable &table, const QString &field, const std::fun
             if (fill)
                 fill(t);
         });
-        t.unlock(recno);
     });
     if (key)
         *key = chosen;

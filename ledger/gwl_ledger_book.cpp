@@ -124,7 +124,6 @@ quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const std::function<
     quint32 recno = editRecno;
     if (editRecno == 0) {
         recno = t.appendRecord(fillNew);
-        t.unlock(recno);
     } else {
         t.editRecord(editRecno, fill);
     }

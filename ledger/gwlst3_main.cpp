@@ -202,7 +202,6 @@ bool TFormGWLST3Main::saveRecord(bool)
             setText(t, "GWLST40", QStringLiteral("√"));
             fill();
         });
-        t.unlock(recno);
     } else {
         t.editRecord(recno, fill);
     }

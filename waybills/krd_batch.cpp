@@ -114,18 +114,20 @@ QString CopyWaybillBatch(DataTable &waybills, gwdb::Cursor &source, const Waybil
         }
         return key;
     };
-    if (source.eof()) {
-        t.underAppendLock([&] { chooseKey(); });
-        return key;
-    }
-    AppendWithFreeKey(waybills, QStringLiteral("KRD11"), chooseKey,
-                      [&](gwdb::Table &) { fillRow(t, source, key, choices); });
-    after();
-    while (!source.eof()) {
-        const quint32 recno = t.appendRecord([&] { fillRow(t, source, key, choices); });
-        t.unlock(recno);
+    // One batch: the table locked once, the index written once at the end.
+    t.runBatch([&] {
+        if (source.eof()) {
+            t.underAppendLock([&] { chooseKey(); });
+            return;
+        }
+        AppendWithFreeKey(waybills, QStringLiteral("KRD11"), chooseKey,
+                          [&](gwdb::Table &) { fillRow(t, source, key, choices); });
         after();
-    }
+        while (!source.eof()) {
+            t.appendRecord([&] { fillRow(t, source, key, choices); });
+            after();
+        }
+    });
     return key;
 }
 
