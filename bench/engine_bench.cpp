@@ -41,6 +41,7 @@
 #include "data/table_framework.h"
 #include "data/tables_call_log.h"
 #include "data/tables_customer.h"
+#include "engine/cursor.h"
 #include "engine/index.h"
 #include "engine/sql.h"
 
@@ -677,9 +678,15 @@ int main(int argc, char **argv)
             const QString sql = QStringLiteral("SELECT count(*) FROM CIDLOG WHERE DATE BETWEEN ?1 AND ?2");
             start = Clock::now();
             gwdb::SqlConnection bridge(folder);
+            const double eOpen = msSince(start);
             const qint64 eCount = bridge.query(sql, {QByteArray("2025.06.01"), QByteArray("2025.06.30")})
                                       .rows.value(0).value(0).toLongLong();
             const double eRange = msSince(start);
+            // The same query once more on the open bridge: the count alone.
+            const auto again = Clock::now();
+            bridge.query(sql, {QByteArray("2025.06.01"), QByteArray("2025.06.30")});
+            std::printf("  (date-range count: bridge opened in %.2f ms, first query %.2f ms, again %.2f ms)\n",
+                        eOpen, eRange - eOpen, msSince(again));
             sqlite3_stmt *s = prepare(db, sql.toUtf8());
             start = Clock::now();
             sqlite3_bind_text(s, 1, "2025.06.01", -1, SQLITE_STATIC);

@@ -485,8 +485,18 @@ void NsxFile::beginRead()
     try {
         if (!refreshHeader() || m_header.updateMark != 0)
             damaged(m_path);
-        if (m_cache.size() > 4096)
-            m_cache.clear();
+        if (m_cache.size() > kCachedPages) {
+            // Branch pages are few and on every descent: keep them, and let
+            // the leaves go (all of them when branches alone fill the cache).
+            for (auto it = m_cache.begin(); it != m_cache.end();) {
+                if (it->second->isLeaf())
+                    it = m_cache.erase(it);
+                else
+                    ++it;
+            }
+            if (m_cache.size() > kCachedPages / 2)
+                m_cache.clear();
+        }
     } catch (...) {
         unlock();
         throw;

@@ -58,6 +58,7 @@ public:
     static constexpr char kSignature[9] = "GWNSX1\0\0";
     static constexpr quint32 kVersion = 1;
     static constexpr int kSlots = 256;
+    static constexpr size_t kCachedPages = 4096;   // pages kept in memory between reads
 
     enum class Check { Ok, Missing, Foreign };
 
