@@ -211,13 +211,14 @@ bool Cursor::passes(QByteArrayView image) const
 
 RecordImage Cursor::image() const
 {
-    return {m_record, m_table->hasMemo() ? &memoReader() : nullptr};
+    return {current(), m_table->hasMemo() ? &memoReader() : nullptr};
 }
 
 bool Cursor::land(quint32 recno, const QByteArray &image, const IndexEntry &entry)
 {
     m_recno = recno;
     m_record = image;
+    m_pending = false;
     m_entry = entry;
     m_eof = false;
     m_bof = false;
@@ -228,6 +229,7 @@ bool Cursor::fail(bool atEnd)
 {
     m_recno = 0;
     m_record.clear();
+    m_pending = false;
     m_entry = {};
     m_eof = atEnd;
     m_bof = !atEnd;
@@ -306,7 +308,32 @@ IndexEntry Cursor::currentEntry() const
 {
     if (m_entry.isValid() && m_entry.recno == m_recno)
         return m_entry;
-    return {m_index->keyOf(m_order, m_record), m_recno};
+    return {m_index->keyOf(m_order, current()), m_recno};
+}
+
+const QByteArray &Cursor::current() const
+{
+    if (m_pending) {
+        m_pending = false;
+        if (!m_table->readRecord(m_recno, m_record))
+            m_record.clear();
+    }
+    return m_record;
+}
+
+bool Cursor::seekLand(const IndexEntry &entry)
+{
+    // Without a filter every entry of a tag is a record to land on (deleted
+    // records carry no entries): its image is read when a field is asked.
+    if (m_filter.isNull() && EngineSettings::deletedInvisible() && !tagSet()) {
+        m_recno = entry.recno;
+        m_record.clear();
+        m_pending = true;
+        m_entry = entry;
+        m_eof = m_bof = false;
+        return true;
+    }
+    return indexFrom(entry, 1);
 }
 
 // Checks `entry` and then its neighbours in direction `step` until a
@@ -417,7 +444,7 @@ bool Cursor::seek(const QByteArray &key)
         return seek(key.trimmed().toDouble());
     m_found = false;
     const SeekResult r = m_index->seek(m_order, key, m_scope);
-    if (!r.entry.isValid() || !indexFrom(r.entry, 1)) {
+    if (!r.entry.isValid() || !seekLand(r.entry)) {
         fail(true);
         m_found = false;
         return false;
@@ -436,7 +463,7 @@ bool Cursor::seek(double number)
     const QByteArray key = CompoundIndex::encodeNumberKey(number);
     m_found = false;
     const SeekResult r = m_index->seek(m_order, key, m_scope);
-    if (!r.entry.isValid() || !indexFrom(r.entry, 1)) {
+    if (!r.entry.isValid() || !seekLand(r.entry)) {
         fail(true);
         return false;
     }
@@ -454,6 +481,7 @@ bool Cursor::refresh()
     if (!m_table->readRecord(m_recno, image))
         return fail(true);
     m_record = image;
+    m_pending = false;
     if (m_entry.isValid() && m_order > 0)
         m_entry = {};   // recomputed from the new image when needed
     return true;
@@ -477,51 +505,51 @@ int Cursor::fieldOrThrow(QByteArrayView name) const
 
 bool Cursor::isDeleted() const
 {
-    return !m_record.isEmpty() && m_record[0] == '*';
+    return !current().isEmpty() && current()[0] == '*';
 }
 
 QByteArray Cursor::text(QByteArrayView field) const
 {
     const int i = fieldOrThrow(field);
-    if (m_record.isEmpty())
+    if (current().isEmpty())
         return {};
-    return fieldcodec::text(m_table->field(i), m_record.constData());
+    return fieldcodec::text(m_table->field(i), current().constData());
 }
 
 QByteArray Cursor::paddedText(QByteArrayView field) const
 {
     const int i = fieldOrThrow(field);
     const Field &f = m_table->field(i);
-    if (m_record.isEmpty())
+    if (current().isEmpty())
         return QByteArray(f.width, ' ');
-    return fieldcodec::raw(f, m_record.constData()).toByteArray();
+    return fieldcodec::raw(f, current().constData()).toByteArray();
 }
 
 qint64 Cursor::integer(QByteArrayView field) const
 {
     const int i = fieldOrThrow(field);
-    return m_record.isEmpty() ? 0 : fieldcodec::integer(m_table->field(i), m_record.constData());
+    return current().isEmpty() ? 0 : fieldcodec::integer(m_table->field(i), current().constData());
 }
 
 double Cursor::number(QByteArrayView field) const
 {
     const int i = fieldOrThrow(field);
-    return m_record.isEmpty() ? 0 : fieldcodec::number(m_table->field(i), m_record.constData());
+    return current().isEmpty() ? 0 : fieldcodec::number(m_table->field(i), current().constData());
 }
 
 bool Cursor::logical(QByteArrayView field) const
 {
     const int i = fieldOrThrow(field);
-    return !m_record.isEmpty() && fieldcodec::logical(m_table->field(i), m_record.constData());
+    return !current().isEmpty() && fieldcodec::logical(m_table->field(i), current().constData());
 }
 
 QByteArray Cursor::memo(QByteArrayView field) const
 {
     const int i = fieldOrThrow(field);
-    if (m_record.isEmpty())
+    if (current().isEmpty())
         return {};
     const Field &f = m_table->field(i);
-    return memoReader().readMemo(i, fieldcodec::raw(f, m_record.constData()));
+    return memoReader().readMemo(i, fieldcodec::raw(f, current().constData()));
 }
 
 // --- counting ---------------------------------------------------------------------

@@ -104,7 +104,7 @@ public:
     quint32 recno() const { return m_recno; }
 
     // --- current record ------------------------------------------------
-    const QByteArray &record() const { return m_record; }
+    const QByteArray &record() const { return current(); }
     RecordImage image() const;
     bool refresh();   // re-reads the current record; false when it is gone
     bool isDeleted() const;
@@ -142,6 +142,8 @@ private:
     qint64 setCount(const std::vector<quint32> &set, const Expr &extra, quint32 stopAt,
                     bool useOrderFilter) const;
     bool indexFrom(IndexEntry entry, int step);
+    bool seekLand(const IndexEntry &entry);
+    const QByteArray &current() const;
     IndexEntry currentEntry() const;
     qint64 scanCount(const Expr &filter, quint32 stopAt, bool useOrderFilter) const;
     qint64 countMatching(const Expr &condition) const;
@@ -164,7 +166,11 @@ private:
     mutable TagSetCache m_set;
     IndexScope m_scope;
     quint32 m_recno = 0;
-    QByteArray m_record;
+    // The current record's image; after a seek without a filter it is read
+    // when a field is first asked (m_pending), so a seek that only needs
+    // the record number reads the index alone.
+    mutable QByteArray m_record;
+    mutable bool m_pending = false;
     IndexEntry m_entry;
     bool m_eof = true;
     bool m_bof = true;
