@@ -58,6 +58,15 @@ struct VCursor : sqlite3_vtab_cursor {
     bool listed = false;
     std::vector<quint32> rows;
     size_t pos = 0;
+    // Rows a tag counted but did not list yet: a statement that only steps
+    // through them (count(*)) never needs their record numbers, which are
+    // listed when a column or rowid is first asked.
+    bool pending = false;
+    size_t pendingCount = 0;
+    sqltags::Plan plan;
+    std::vector<sqltags::Value> values;
+    std::vector<KeyRange> ranges;
+    size_t rowCount() const { return pending ? pendingCount : rows.size(); }
 };
 
 char *copyMessage(const QString &text)
@@ -175,8 +184,11 @@ void settle(VTab &vt, VCursor &c)
 
 // The record of the current listed row; rows close together in ascending
 // order are read in one block.
+void listPending(VTab &vt, VCursor &c);
+
 const char *listedRecord(VTab &vt, VCursor &c)
 {
+    listPending(vt, c);
     if (c.record || c.pos >= c.rows.size())
         return c.record;
     const quint32 r = c.rows[c.pos];
@@ -192,55 +204,26 @@ const char *listedRecord(VTab &vt, VCursor &c)
     return c.record;
 }
 
-// The rows of a tag plan: from the tag when it answers every term right
-// now, else from a walk that checks the terms by SQL's rules.
-void listRows(VTab &vt, VCursor &c, const sqltags::Plan &plan, int argc, sqlite3_value **argv)
+// The ranks [lo, hi) of a plan's ranges in the tag (their intersection).
+void planRanks(const TagReader &reader, const VCursor &c, quint64 &lo, quint64 &hi)
 {
+    lo = 0;
+    hi = 0;
+    reader.ranks(KeyRange{c.plan.order, {}, {}}, lo, hi);
+    for (const KeyRange &r : c.ranges) {
+        quint64 a, b;
+        reader.ranks(r, a, b);
+        lo = std::max(lo, a);
+        hi = std::min(hi, b);
+    }
+}
+
+// The rows from a walk that checks the terms by SQL's rules.
+void walkRows(VTab &vt, VCursor &c)
+{
+    const sqltags::Plan &plan = c.plan;
     const Field &f = vt.table.field(plan.field);
-    const bool numeric = f.type != 'C' && f.type != 'D';
-    std::vector<sqltags::Value> values;
-    std::vector<KeyRange> ranges;
-    bool byTag = vt.index && EngineSettings::deletedInvisible();
-    bool complete = vt.index && vt.index->shape(plan.order).condition != TagShape::Condition::NotEmptyField;
-    for (int i = 0; i < argc && i < plan.ops.size(); ++i) {
-        values.push_back(sqltags::Value::from(argv[i], numeric));
-        KeyRange r;
-        bool never = false, excludesEmpty = false;
-        if (!sqltags::rangeFor(f, plan.order, plan.ops[i], values.back(), r, never, excludesEmpty))
-            byTag = false;
-        if (never)
-            return;   // no record meets it
-        complete |= excludesEmpty;
-        ranges.push_back(r);
-    }
-    if (byTag && complete) {
-        try {
-            byTag = vt.index->readInStep([&](const TagReader &reader) {
-                c.rows.clear();
-                quint64 lo = 0, hi = 0;
-                reader.ranks(KeyRange{plan.order, {}, {}}, lo, hi);
-                for (const KeyRange &r : ranges) {
-                    quint64 a, b;
-                    reader.ranks(r, a, b);
-                    lo = std::max(lo, a);
-                    hi = std::min(hi, b);
-                }
-                if (lo < hi)
-                    reader.records(plan.order, lo, hi, c.rows);
-            });
-        } catch (const EngineError &e) {
-            if (e.kind() != ErrorKind::IndexError)
-                throw;
-            byTag = false;
-        }
-        if (byTag) {
-            if (!plan.ordered)
-                std::sort(c.rows.begin(), c.rows.end());
-            else if (plan.descending)
-                std::reverse(c.rows.begin(), c.rows.end());
-            return;
-        }
-    }
+    const std::vector<sqltags::Value> &values = c.values;
     c.rows.clear();
     std::vector<std::pair<QByteArray, quint32>> keyed;
     const bool hideDeleted = EngineSettings::deletedInvisible();
@@ -268,6 +251,76 @@ void listRows(VTab &vt, VCursor &c, const sqltags::Plan &plan, int argc, sqlite3
     }
 }
 
+// Lists the rows a tag counted (see VCursor::pending): from the tag when it
+// is still in step with the table, else from the walk.
+void listPending(VTab &vt, VCursor &c)
+{
+    if (!c.pending)
+        return;
+    c.pending = false;
+    bool byTag = false;
+    try {
+        byTag = vt.index->readInStep([&](const TagReader &reader) {
+            c.rows.clear();
+            quint64 lo, hi;
+            planRanks(reader, c, lo, hi);
+            if (lo < hi)
+                reader.records(c.plan.order, lo, hi, c.rows);
+        });
+    } catch (const EngineError &e) {
+        if (e.kind() != ErrorKind::IndexError)
+            throw;
+    }
+    if (!byTag) {
+        walkRows(vt, c);
+        return;
+    }
+    if (!c.plan.ordered)
+        std::sort(c.rows.begin(), c.rows.end());
+    else if (c.plan.descending)
+        std::reverse(c.rows.begin(), c.rows.end());
+}
+
+// The rows of a tag plan: counted by the tag when it answers every term
+// right now (listed when first needed), else from the walk.
+void listRows(VTab &vt, VCursor &c, const sqltags::Plan &plan, int argc, sqlite3_value **argv)
+{
+    const Field &f = vt.table.field(plan.field);
+    const bool numeric = f.type != 'C' && f.type != 'D';
+    c.plan = plan;
+    c.values.clear();
+    c.ranges.clear();
+    bool byTag = vt.index && EngineSettings::deletedInvisible();
+    bool complete = vt.index && vt.index->shape(plan.order).condition != TagShape::Condition::NotEmptyField;
+    for (int i = 0; i < argc && i < plan.ops.size(); ++i) {
+        c.values.push_back(sqltags::Value::from(argv[i], numeric));
+        KeyRange r;
+        bool never = false, excludesEmpty = false;
+        if (!sqltags::rangeFor(f, plan.order, plan.ops[i], c.values.back(), r, never, excludesEmpty))
+            byTag = false;
+        if (never)
+            return;   // no record meets it
+        complete |= excludesEmpty;
+        c.ranges.push_back(r);
+    }
+    if (byTag && complete) {
+        quint64 lo = 0, hi = 0;
+        try {
+            byTag = vt.index->readInStep([&](const TagReader &reader) { planRanks(reader, c, lo, hi); });
+        } catch (const EngineError &e) {
+            if (e.kind() != ErrorKind::IndexError)
+                throw;
+            byTag = false;
+        }
+        if (byTag) {
+            c.pending = lo < hi;
+            c.pendingCount = lo < hi ? size_t(hi - lo) : 0;
+            return;
+        }
+    }
+    walkRows(vt, c);
+}
+
 int xFilter(sqlite3_vtab_cursor *cur, int idxNum, const char *idxStr, int argc, sqlite3_value **argv)
 {
     auto &c = *static_cast<VCursor *>(cur);
@@ -277,6 +330,8 @@ int xFilter(sqlite3_vtab_cursor *cur, int idxNum, const char *idxStr, int argc, 
         c.blockFirst = c.blockSize = 0;
         c.record = nullptr;
         c.rows.clear();
+        c.pending = false;
+        c.pendingCount = 0;
         c.pos = 0;
         const sqltags::Plan plan = sqltags::decode(idxNum, idxStr);
         c.listed = plan.order > 0 && plan.field >= 0 && plan.field < vt.table.fieldCount();
@@ -315,7 +370,7 @@ int xNext(sqlite3_vtab_cursor *cur)
 int xEof(sqlite3_vtab_cursor *cur)
 {
     const auto &c = *static_cast<VCursor *>(cur);
-    return c.listed ? c.pos >= c.rows.size() : c.record == nullptr;
+    return c.listed ? c.pos >= c.rowCount() : c.record == nullptr;
 }
 
 int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
@@ -375,8 +430,21 @@ int xColumn(sqlite3_vtab_cursor *cur, sqlite3_context *ctx, int col)
 
 int xRowid(sqlite3_vtab_cursor *cur, sqlite3_int64 *rowid)
 {
-    const auto &c = *static_cast<VCursor *>(cur);
-    *rowid = c.listed ? c.rows[c.pos] : c.recno;
+    auto &c = *static_cast<VCursor *>(cur);
+    auto &vt = *static_cast<VTab *>(cur->pVtab);
+    if (c.listed) {
+        try {
+            listPending(vt, c);
+        } catch (const EngineError &e) {
+            setError(&vt, e.message());
+            return SQLITE_ERROR;
+        }
+        // The rows listed now may be fewer than were counted (another
+        // workstation changed the table in between): past them, no row.
+        *rowid = c.pos < c.rows.size() ? c.rows[c.pos] : 0;
+        return SQLITE_OK;
+    }
+    *rowid = c.recno;
     return SQLITE_OK;
 }
 
