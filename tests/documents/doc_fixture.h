@@ -9,6 +9,9 @@
 #include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_accounts.h"
+#include "engine/engine_error.h"
+#include "engine/engine_settings.h"
+#include "engine/table.h"
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
 #include "tests/support/dbfread.h"
@@ -24,6 +27,23 @@
 #include <gtest/gtest.h>
 
 namespace gw::test {
+
+// Another workstation's edit of a record this window just added: refused
+// (after a short wait) while the window still holds the record's lock.
+inline bool EditableElsewhere(const QString &dbfPath, quint32 recno, const char *field)
+{
+    gwdb::EngineSettings::setLockTimeoutMs(300);
+    bool ok = true;
+    try {
+        gwdb::Table other;
+        other.open(dbfPath);
+        other.editRecord(recno, [&] { other.setText(other.fieldIndexOrThrow(QString::fromLatin1(field)), "X"); });
+    } catch (const gwdb::EngineError &) {
+        ok = false;
+    }
+    gwdb::EngineSettings::setLockTimeoutMs(60000);
+    return ok;
+}
 
 class DocFixture : public ::testing::Test {
 protected:

@@ -79,6 +79,9 @@ TEST_F(DocListWindow, FirstNumberThenContinueKeepsItForFourLines)
         EXPECT_EQ(field(r, "LST02"), QStringLiteral("         1"));
         EXPECT_EQ(field(r, "LST10") + field(r, "LST11") + field(r, "LST12"), QStringLiteral("20261217"));
     }
+    // The window keeps no lock on the lines it added.
+    for (quint32 r = 1; r <= 4; ++r)
+        EXPECT_TRUE(EditableElsewhere(data + QStringLiteral("GWDL.DBF"), r, "LST13")) << r;
     // The commands needing a line follow the count after the save.
     EXPECT_TRUE(enabled("SpeedButtonRep"));
     EXPECT_TRUE(enabled("SpeedButtonTax"));

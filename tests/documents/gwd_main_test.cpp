@@ -68,6 +68,8 @@ TEST_F(DocMainWindow, F12InsideTheKeyEditStoresThePaddedKey)
     // Fields left as the single default blank are stored empty.
     EXPECT_EQ(field(rows[0], "GWD05"), QString());
     EXPECT_EQ(field(rows[0], "GWD02"), QStringLiteral("2026.12.17"));
+    // The window keeps no lock on the party it added.
+    EXPECT_TRUE(EditableElsewhere(data + QStringLiteral("GWD.DBF"), 1, "GWD03"));
 }
 
 TEST_F(DocMainWindow, ADuplicateNumberIsOfferedTheNextOneAtSave)
