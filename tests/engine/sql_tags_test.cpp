@@ -91,6 +91,10 @@ TEST_F(SqlTags, AnswersEqualTheFullScan)
          "WHERE CID12 = ? ORDER BY 1",
          {qint64(2), QByteArray("0101234567")}, true},
         {"SELECT count(*) FROM GWM WHERE GWM01 >= ? AND GWM01 <= ?", {k("가"), k("홍")}, true},
+        // Rows the tag counted, then listed for a column or a row id.
+        {"SELECT count(*), min(GWM05) FROM GWM WHERE GWM01 >= ?", {k("나")}, true},
+        {"SELECT rowid FROM GWM WHERE CID12 >= ? AND CID12 < ?", {QByteArray("0101"), QByteArray("02")}, true},
+        {"SELECT count(*) FROM GWM WHERE CID12 = ?", {QByteArray("0101111111")}, true},   // deleted
     };
     QList<QList<QVariantList>> withTags;
     {
