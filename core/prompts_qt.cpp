@@ -1,5 +1,8 @@
 #include "core/prompts_qt.h"
 
+#include "core/dialog_owner.h"
+#include "core/file_dialog.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -21,7 +24,7 @@ QString lineBreaks(QString text)
 
 QWidget *owner()
 {
-    return QApplication::activeWindow();
+    return OpeningWindow();
 }
 
 void onTop(QWidget *w)
@@ -39,6 +42,7 @@ int QtPrompts::information(const QString &caption, const QString &text)
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     onTop(&box);
+    const DialogOwnerScope scope(&box);
     box.exec();
     return 1;
 }
@@ -52,34 +56,59 @@ bool QtPrompts::question(const QString &caption, const QString &text)
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     onTop(&box);
+    const DialogOwnerScope scope(&box);
     box.exec();
     return box.clickedButton() == yes;
 }
 
+namespace {
+
+QString startOf(const QString &folder, const QString &fileName)
+{
+    if (fileName.isEmpty())
+        return folder;
+    return folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
+}
+
+QString runFileDialog(QFileDialog &dialog)
+{
+    const DialogOwnerScope scope(&dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    return dialog.selectedFiles().value(0);
+}
+
+} // namespace
+
 QString QtPrompts::openFileName(const QString &caption, const QString &folder,
                                 const QString &fileName, const QString &filter)
 {
-    QString start = folder;
-    if (!fileName.isEmpty())
-        start = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
-    return QFileDialog::getOpenFileName(owner(), caption, start, filter);
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, caption, startOf(folder, fileName), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    return runFileDialog(dialog);
 }
 
 QString QtPrompts::saveFileName(const QString &caption, const QString &folder,
                                 const QString &fileName, const QString &filter,
                                 bool askOverwrite)
 {
-    QString start = folder;
-    if (!fileName.isEmpty())
-        start = folder.isEmpty() ? fileName : folder + QLatin1Char('/') + fileName;
-    const QFileDialog::Options options =
-        askOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite;
-    return QFileDialog::getSaveFileName(owner(), caption, start, filter, nullptr, options);
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, caption, startOf(folder, fileName), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !askOverwrite);
+    return runFileDialog(dialog);
 }
 
 QString QtPrompts::existingFolder(const QString &caption, const QString &folder)
 {
-    return QFileDialog::getExistingDirectory(owner(), caption, folder);
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, caption, folder, QString());
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    return runFileDialog(dialog);
 }
 
 bool QtPrompts::openUrl(const QUrl &url)
@@ -89,6 +118,8 @@ bool QtPrompts::openUrl(const QUrl &url)
 
 int QtPrompts::execDialog(QDialog *dialog)
 {
+    // Stacked above the window that opened it, which gets the keys back.
+    const DialogOwnerScope scope(dialog);
     return dialog->exec();
 }
 

@@ -1,11 +1,13 @@
 #include "foundation/key_preview.h"
 
+#include "core/dialog_owner.h"
 #include "core/settings_files.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 
 namespace gw {
 
@@ -34,6 +36,13 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        // Sent just before the window reaches the window system.
+        if (type == QEvent::Show && watched->isWidgetType()) {
+            auto *w = static_cast<QWidget *>(watched);
+            if (w->isWindow() && KeyPreview::of(w))
+                stackAboveOpener(w);
+            return false;
+        }
         // Sent once the window is up and placed (a dialog centred): it is
         // then moved and cut to the screen where needed.
         if (type == QEvent::ShowToParent && watched->isWidgetType()) {
@@ -76,6 +85,24 @@ protected:
 
 private:
     using QObject::QObject;
+
+    // A window shown from a window that stays on top, and not on top
+    // itself, would open underneath its opener: it is made the opener's
+    // transient (modal dialogs get their opener as parent from the
+    // prompts). Windows opened from ordinary ones are left to the window
+    // manager, so that they keep their own place in the task bar.
+    static void stackAboveOpener(QWidget *w)
+    {
+        if (w->parentWidget() || w->isModal() || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return;
+        QWindow *handle = w->windowHandle();
+        QWidget *opener = OpeningWindow(w);
+        if (!handle || handle->transientParent() || !opener
+            || !opener->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || !opener->windowHandle())
+            return;
+        handle->setTransientParent(opener->windowHandle());
+    }
+
     QSet<const QEvent *> m_delivering;
 };
 

@@ -15,7 +15,9 @@
 //
 // The same base keeps the window on the screen: each time it is shown (its
 // final size and frame known) it is moved and cut to fit the screen's
-// available area (KeepFormOnScreen).
+// available area (KeepFormOnScreen). A window shown from a window that stays
+// on top (and not on top itself) is made that window's transient, so it
+// opens above it; modal dialogs get their opener from the prompts.
 //
 // One application event filter serves every window; it is installed with
 // the first window that turns the preview on.
