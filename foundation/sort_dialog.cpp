@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace gw {
 
 namespace {
@@ -37,6 +39,13 @@ SortDialog::SortDialog(const QString &name, const QString &caption, const QStrin
     }
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool on) {
         if (on)
+            RunAction([this, id] { applyItem(id); });
+    });
+    // A click on the item already checked toggles nothing: it is applied
+    // all the same (the order may have been changed elsewhere meanwhile).
+    connect(m_group, &QButtonGroup::idPressed, this, [this](int id) { m_pressedChecked = checkedItem() == id; });
+    connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
+        if (std::exchange(m_pressedChecked, false))
             RunAction([this, id] { applyItem(id); });
     });
     m_ok = new QPushButton(QStringLiteral("확인"), this);
@@ -94,7 +103,11 @@ bool SortDialog::previewKeyPress(QKeyEvent *event)
         const QSignalBlocker block(m_group);
         check(-1);
     } else {
-        check(qMin(at, m_count - 1));
+        const int item = qMin(at, m_count - 1);
+        if (checkedItem() == item)
+            RunAction([this, item] { applyItem(item); });
+        else
+            check(item);
     }
     m_ok->click();
     return true;

@@ -2,7 +2,7 @@
 // SortDialog: the skeleton of the sort-order dialogs. A radio group
 // "RadioGroupSort" of items in two columns (the only control with the
 // focus) and "BitBtnOK" (default button). Choosing an item applies its
-// order at once. A key from "1" to "Z" picks the item of its position in
+// order at once, also when it was checked already. A key from "1" to "Z" picks the item of its position in
 // "123456789ABC...Z" (a position past the last item picks the last) and
 // clicks OK; the seven signs between "9" and "A" clear the choice, leaving
 // the order as it was, and click OK; other characters do nothing. F12 (key
@@ -44,6 +44,7 @@ private:
     QButtonGroup *m_group;
     QPushButton *m_ok;
     int m_count;
+    bool m_pressedChecked = false;
 };
 
 } // namespace gw
