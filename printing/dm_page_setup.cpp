@@ -51,6 +51,8 @@ TFormDMPageSetUp::TFormDMPageSetUp(const QString &paperCode, QWidget *parent)
     m_pixelX = readOnlyBox("EditPixelX");
     m_inchY = readOnlyBox("EditInchY");
     m_inchX = readOnlyBox("EditInchX");
+    fitGeneralNumber(m_inchY);
+    fitGeneralNumber(m_inchX);
     m_mmY = readOnlyBox("EditBoxMMY");
     m_mmX = readOnlyBox("EditBoxMMX");
     m_name = readOnlyBox("EditName");
@@ -122,7 +124,6 @@ void TFormDMPageSetUp::applyGeometry()
     m_pdf = names.isEmpty();
     QString name;
     if (m_pdf) {
-        m_printer = pdfPrinter();
         name = kPdfName;
     } else {
         // The stored name wins while that printer exists; else the index;
@@ -137,7 +138,13 @@ void TFormDMPageSetUp::applyGeometry()
         if (!names.contains(name))
             name = names.first();
         m_printerName = index >= 0 ? name : QString();
-        m_printer = printerDirectory().createPrinter(name);
+    }
+    // The printer object set up by the user (paper, source, ...) is kept
+    // while it stands for the same printer; only another printer is made
+    // anew.
+    if (!m_printer || m_printerFor != name) {
+        m_printer = m_pdf ? pdfPrinter() : printerDirectory().createPrinter(name);
+        m_printerFor = name;
     }
     const bool wide = m_orientation != 1;
     m_landscape->setChecked(wide);
@@ -166,13 +173,19 @@ void TFormDMPageSetUp::onPrinterSetting()
         return;
     m_printerIndex = -1;
     m_printerName.clear();
-    std::unique_ptr<QPrinter> printer = printerDirectory().createPrinter(printerDirectory().defaultPrinterName());
+    const QString defaultName = printerDirectory().defaultPrinterName();
+    std::unique_ptr<QPrinter> printer = printerDirectory().createPrinter(defaultName);
     QPrintDialog dialog(printer.get(), this);
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog1"));
     if (gw::prompts().execDialog(&dialog) == QDialog::Accepted) {
         m_orientation = printer->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-        m_printerName = printer->printerName();
-        m_printerIndex = printerDirectory().printerNames().indexOf(m_printerName);
+        const QString chosen = printer->printerName().isEmpty() ? defaultName : printer->printerName();
+        m_printerIndex = printerDirectory().printerNames().indexOf(chosen);
+        m_printerName = m_printerIndex >= 0 ? chosen : QString();
+        // Printing goes to the printer as the dialog left it (its paper
+        // above all: envelopes and post cards).
+        m_printer = std::move(printer);
+        m_printerFor = m_printerIndex >= 0 ? chosen : defaultName;
     }
     applyGeometry();
 }

@@ -51,6 +51,7 @@ private:
     bool m_pdf = false;
     int m_heightDots = 0, m_widthDots = 0, m_heightMM = 0, m_widthMM = 0;
     std::unique_ptr<QPrinter> m_printer;
+    QString m_printerFor;   // the printer m_printer was made for
     bool m_closing = false;
 
     QLineEdit *m_pixelY, *m_pixelX, *m_inchY, *m_inchX, *m_mmY, *m_mmX, *m_name;

@@ -15,6 +15,13 @@ inline QLineEdit *readOnlyBox(const char *name)
     return edit;
 }
 
+// A result box wide enough for a number in general format (up to fifteen
+// significant digits and the point), so no digit is cut off.
+inline void fitGeneralNumber(QLineEdit *edit)
+{
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.00000000000000")) + 16);
+}
+
 inline QPushButton *button(const char *name, const QString &caption, const QString &hint = {})
 {
     auto *b = new QPushButton(caption);

@@ -152,6 +152,8 @@ TFormPageSetUp::TFormPageSetUp(QWidget *parent)
     m_editPixelX = readOnlyBox("EditPixelX");
     m_editInchY = readOnlyBox("EditInchY");
     m_editInchX = readOnlyBox("EditInchX");
+    fitGeneralNumber(m_editInchY);
+    fitGeneralNumber(m_editInchX);
     m_editBoxMMY = readOnlyBox("EditBoxMMY");
     m_editBoxMMX = readOnlyBox("EditBoxMMX");
     const QList<QPair<QString, QPair<QLineEdit *, QLineEdit *>>> dpiRows = {

@@ -14,6 +14,8 @@
 #include "tests/support/screen_fit.h"
 
 #include <QCheckBox>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QSpinBox>
 #include <QTest>
 
@@ -426,3 +428,27 @@ TEST(LabelTexts, SpacedPostalCode)
     EXPECT_EQ(SpacedPostalCode(QStringLiteral("1234567890")), QStringLiteral("1 2 3 4 5 6 7"));
     EXPECT_EQ(SpacedPostalCode(QString()), QString());
 }
+
+namespace {
+
+TEST_F(Labels, PaperChosenInThePrinterSetupIsKeptForPrinting)
+{
+    TFormDMPageSetUp setup(QStringLiteral("P02"));
+    prompts.answerDialog([](QDialog *d) {
+        EXPECT_EQ(d->objectName(), QStringLiteral("PrinterSetupDialog1"));
+        static_cast<QPrintDialog *>(d)->printer()->setPageSize(QPageSize(QPageSize::EnvelopeC5));
+        return int(QDialog::Accepted);
+    });
+    QTest::keyClick(gw::test::FocusedIn(&setup), Qt::Key_F3);
+    EXPECT_EQ(setup.pageHeightMM(), 229);
+    EXPECT_EQ(setup.pageWidthMM(), 162);
+
+    QTest::keyClick(gw::test::FocusedIn(&setup), Qt::Key_F5);
+    ASSERT_EQ(setup.result(), QDialog::Accepted);
+    EXPECT_EQ(setup.pageHeightMM(), 229);
+    const std::unique_ptr<QPrinter> printer = setup.takePrinter();
+    ASSERT_TRUE(printer);
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::EnvelopeC5);
+}
+
+} // namespace

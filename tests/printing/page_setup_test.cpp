@@ -2,9 +2,11 @@
 // settings, presets, the printer choice by name and index, the refused
 // zero pitch, and F8's template editor.
 #include "core/ini_file.h"
+#include "printing/dm_page_setup.h"
 #include "printing/prt_stat.h"
 #include "printing/template_editor.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/screen_fit.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -261,4 +263,36 @@ TEST_F(PageSetup, StatusWindowCancelsOnF12)
     EXPECT_TRUE(stat.Cancelled);
     EXPECT_TRUE(stat.isHidden());
     EXPECT_EQ(stat.statusText(), QStringLiteral("인쇄가 취소되었습니다."));
+}
+
+// A printer of 300 dots per inch on a 101 mm square page: an inch size
+// with fifteen significant digits.
+class SquarePrinter : public PdfPrinterDirectory {
+public:
+    using PdfPrinterDirectory::PdfPrinterDirectory;
+    std::unique_ptr<QPrinter> createPrinter(const QString &name) const override
+    {
+        auto printer = PdfPrinterDirectory::createPrinter(name);
+        printer->setResolution(300);
+        printer->setPageSize(QPageSize(QSizeF(101, 101), QPageSize::Millimeter));
+        return printer;
+    }
+};
+
+TEST_F(PageSetup, PageSizeInInchesIsShownWhole)
+{
+    QTemporaryDir dir;
+    setPrinterDirectory(std::make_shared<SquarePrinter>(dir.filePath(QStringLiteral("p.pdf"))));
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("P"));
+    form.prepare();
+    form.show();
+    QApplication::processEvents();
+    ASSERT_EQ(text(&form, "EditInchY").size(), 16) << text(&form, "EditInchY").toStdString();
+    EXPECT_EQ(gw::test::ClippedFields(&form).filter(QStringLiteral("EditInch")), QStringList());
+
+    TFormDMPageSetUp labels(QStringLiteral("L25"));
+    labels.show();
+    QApplication::processEvents();
+    EXPECT_EQ(gw::test::ClippedFields(&labels).filter(QStringLiteral("EditInch")), QStringList());
 }

@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
+#include <QStyleOptionFrame>
 #include <QScreen>
 #include <QStyle>
 #include <QWidget>
@@ -54,6 +56,28 @@ QStringList ScreenFitProblems(QWidget *window)
                             .arg(name, b->objectName(), b->text(), describe(r), describe(area));
     }
     return problems;
+}
+
+QStringList ClippedFields(QWidget *window)
+{
+    QStringList clipped;
+    for (QLineEdit *e : window->findChildren<QLineEdit *>()) {
+        if (!e->isVisibleTo(window) || e->text().isEmpty())
+            continue;
+        QStyleOptionFrame option;
+        option.initFrom(e);
+        option.rect = e->rect();
+        option.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, e) : 0;
+        QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &option, e);
+        room = room.marginsRemoved(e->textMargins());
+        // The line edit keeps two pixels on either side of its text.
+        const int width = room.width() - 4;
+        const int needed = e->fontMetrics().horizontalAdvance(e->displayText());
+        if (needed > width)
+            clipped << QStringLiteral("%1 \"%2\" needs %3 of %4")
+                           .arg(e->objectName(), e->displayText()).arg(needed).arg(width);
+    }
+    return clipped;
 }
 
 } // namespace gw::test

@@ -28,4 +28,8 @@ QRect OuterFrame(QWidget *window);
 // maximised window is held to the screen's available area instead.
 QStringList ScreenFitProblems(QWidget *window);
 
+// The visible line edits of the window (by objectName) whose text is wider
+// than the room they show it in: part of it is scrolled out of sight.
+QStringList ClippedFields(QWidget *window);
+
 } // namespace gw::test
