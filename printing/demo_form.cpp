@@ -19,6 +19,8 @@
 #include <QHorizontalStackedBarSeries>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QListWidget>
 #include <QPainter>
@@ -286,6 +288,7 @@ void TDemoForm::drawKind()
     m_stairs->setVisible(kind == Area);
     m_circled->setVisible(kind == Pie);
     chart->zoomReset();
+    rememberRanges();
     m_reset->setEnabled(false);
     const QSignalBlocker block1(m_box3d), block2(m_depth);
     m_box3d->setChecked(m_3d[kind]);
@@ -440,6 +443,16 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
     series->attachAxis(valueAxis);
     if (kind != FastLine)
         m_marks = new ChartMarks(chart, series, marks);
+    if (bars) {
+        // The bars are one series to the user: one legend entry, "타이틀",
+        // although each bar is a set of its own (for its own colour).
+        const QList<QLegendMarker *> markers = chart->legend()->markers(series);
+        for (int i = 0; i < markers.size(); ++i) {
+            markers[i]->setVisible(i == 0);
+            if (i == 0)
+                markers[i]->setLabel(QStringLiteral("타이틀"));
+        }
+    }
 }
 
 void TDemoForm::applyDepth()
@@ -478,7 +491,31 @@ void TDemoForm::moveAxes(Qt::Orientation orientation, int percent)
 
 void TDemoForm::resetView()
 {
-    drawKind();
+    // Back to the ranges the kind was drawn with; the depth, rotation and
+    // options stay as the user set them.
+    QChart *chart = currentChart();
+    chart->zoomReset();
+    for (QAbstractAxis *axis : chart->axes()) {
+        const auto range = m_drawnRanges.constFind(axis);
+        if (range == m_drawnRanges.cend())
+            continue;
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+            categories->setRange(range->first.toString(), range->second.toString());
+        else if (auto *values = qobject_cast<QValueAxis *>(axis))
+            values->setRange(range->first.toReal(), range->second.toReal());
+    }
+    m_reset->setEnabled(false);
+}
+
+void TDemoForm::rememberRanges()
+{
+    m_drawnRanges.clear();
+    for (QAbstractAxis *axis : currentChart()->axes()) {
+        if (auto *categories = qobject_cast<QBarCategoryAxis *>(axis))
+            m_drawnRanges.insert(axis, {categories->min(), categories->max()});
+        else if (auto *values = qobject_cast<QValueAxis *>(axis))
+            m_drawnRanges.insert(axis, {values->min(), values->max()});
+    }
 }
 
 void TDemoForm::printChart()

@@ -10,7 +10,9 @@
 #include "foundation/key_preview.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
+#include <QVariant>
 #include <QStringList>
 
 class QCheckBox;
@@ -23,6 +25,7 @@ class QStackedWidget;
 class QChart;
 class QChartView;
 class QAbstractSeries;
+class QAbstractAxis;
 
 namespace gw {
 
@@ -72,6 +75,7 @@ private:
     void zoomBy(qreal factor);
     void moveAxes(Qt::Orientation orientation, int percent);
     void resetView();
+    void rememberRanges();
     void printChart();
 
     QListWidget *m_kinds;
@@ -89,6 +93,8 @@ private:
     QCheckBox *m_circled;
     QPushButton *m_reset;
     bool m_sorted = false;
+    // The axes' ranges as drawn, for "기본값".
+    QHash<const QAbstractAxis *, std::pair<QVariant, QVariant>> m_drawnRanges;
 };
 
 } // namespace gw

@@ -5,6 +5,7 @@
 #include <QBarCategoryAxis>
 #include <QValueAxis>
 #include <QChart>
+#include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QLocale>
 #include <QPainter>
@@ -51,6 +52,11 @@ void ChartDepthEffect::draw(QPainter *painter)
     const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
     if (source.isNull())
         return;
+    // Only what is drawn in the plot area (the series) gets depth: titles,
+    // axis labels and the legend outside it stay flat and sharp, and the
+    // walls stay inside it.
+    auto *chart = qobject_cast<QChart *>(parent());
+    const QRectF plot = chart ? painter->worldTransform().mapRect(chart->plotArea()) : QRectF();
     // The side walls: the drawing's shape in a darker shade, laid back
     // layer by layer along the direction of the rotation.
     QPixmap shade(source.size());
@@ -58,15 +64,20 @@ void ChartDepthEffect::draw(QPainter *painter)
     shade.fill(Qt::transparent);
     {
         QPainter p(&shade);
+        if (!plot.isNull())
+            p.setClipRect(plot.translated(-QPointF(offset)));
         p.drawPixmap(0, 0, source);
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(shade.rect(), QColor(40, 40, 70, 150));
     }
     painter->save();
     painter->setWorldTransform(QTransform());
+    if (!plot.isNull())
+        painter->setClipRect(plot);
     const QPointF dir = step();
     for (int i = layers(); i >= 1; --i)
         painter->drawPixmap(QPointF(offset) + dir * i, shade);
+    painter->setClipping(false);
     painter->drawPixmap(offset, source);
     painter->restore();
 }
@@ -105,12 +116,27 @@ void ChartMarks::place()
     qDeleteAll(m_items);
     m_items.clear();
     const QRectF area = m_chart->plotArea();
+    // The marks lie over the chart in its scene, outside the chart's own
+    // drawing, so that the depth effect leaves their text sharp.
+    QGraphicsScene *scene = m_chart->scene();
+    const auto adopt = [this, scene](QGraphicsItem *item) {
+        if (scene) {
+            item->setPos(m_chart->mapToScene(item->pos()));
+            item->setZValue(m_chart->zValue() + 10);
+            scene->addItem(item);
+        } else {
+            item->setParentItem(m_chart);
+            item->setZValue(10);
+        }
+        m_items << item;
+    };
     for (const Mark &m : std::as_const(m_marks)) {
         const QPointF at = m_chart->mapToPosition(m.at, m_series);
         if (m.arrow) {
             const QPointF from = m_chart->mapToPosition(m.from, m_series);
             QPen pen(m.colour, 3);
-            auto *line = new QGraphicsLineItem(QLineF(from, at), m_chart);
+            auto *line = new QGraphicsLineItem(QLineF(from - at, QPointF()));
+            line->setPos(at);
             line->setPen(pen);
             const QLineF back(at, from);
             QLineF side1 = back, side2 = back;
@@ -118,21 +144,22 @@ void ChartMarks::place()
             side2.setLength(12);
             side1.setAngle(back.angle() + 25);
             side2.setAngle(back.angle() - 25);
-            auto *head = new QGraphicsPolygonItem(QPolygonF{at, side1.p2(), side2.p2()}, m_chart);
+            auto *head = new QGraphicsPolygonItem(QPolygonF{QPointF(), side1.p2() - at, side2.p2() - at});
+            head->setPos(at);
             head->setBrush(m.colour);
             head->setPen(pen);
-            m_items << line << head;
+            adopt(line);
+            adopt(head);
         }
         if (m.text.isEmpty() || !area.adjusted(-1, -1, 1, 1).contains(at))
             continue;
-        auto *label = new QGraphicsSimpleTextItem(m.text, m_chart);
+        auto *label = new QGraphicsSimpleTextItem(m.text);
         QFont font = label->font();
         font.setPointSize(8);
         label->setFont(font);
         const QRectF box = label->boundingRect();
         label->setPos(at.x() - box.width() / 2, at.y() - box.height() - 4);
-        label->setZValue(10);
-        m_items << label;
+        adopt(label);
     }
 }
 

@@ -15,6 +15,8 @@ class QGraphicsItem;
 
 namespace gw {
 
+// Set on a chart, as the chart's child: extrudes what is drawn in the
+// chart's plot area only (texts around it stay flat).
 class ChartDepthEffect : public QGraphicsEffect {
     Q_OBJECT
 public:
@@ -36,9 +38,9 @@ private:
     int m_angle = 345;
 };
 
-// Texts and arrows drawn over a chart, kept at their points when the plot
-// area, the zoom or the axes change. Owned by the window and deleted
-// before its chart (the chart would delete the drawn items first).
+// Texts and arrows drawn over a chart (in its scene, above it), kept at
+// their points when the plot area, the zoom or the axes change. Owned by
+// the window and deleted before its chart's view.
 class ChartMarks : public QObject {
     Q_OBJECT
 public:

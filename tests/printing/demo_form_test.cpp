@@ -16,7 +16,10 @@
 #include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -254,4 +257,83 @@ TEST_F(ChartWindow, ExitClosesAndTheWindowFitsTheScreen)
     EXPECT_TRUE(test::ScreenFitProblems(&form).isEmpty());
     button("Exit")->click();
     EXPECT_FALSE(form.isVisible());
+}
+
+namespace {
+
+// The picture of the view outside the plot area (titles, axes, legend).
+QImage aroundPlot(TDemoForm &form)
+{
+    QImage image = form.currentView()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QRectF plot = form.currentChart()->plotArea();
+    painter.fillRect(form.currentView()->mapFromScene(plot).boundingRect().adjusted(-1, -1, 1, 1), Qt::black);
+    return image;
+}
+
+} // namespace
+
+TEST_F(ChartWindow, OneAxisEachWithTheCallersCaptionsAndOneLegendEntry)
+{
+    form.LabelAxisCaption = QStringLiteral("전화번호");
+    form.ValueAxisCaption = QStringLiteral("콜수");
+    open({12, 7, 3}, {"010-1111-2222", "02-333-4444", "031-555-6666"});
+    for (const TDemoForm::Kind kind : {TDemoForm::Bar, TDemoForm::HorizontalBar, TDemoForm::Line}) {
+        SCOPED_TRACE(int(kind));
+        form.findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(kind);
+        QApplication::processEvents();
+        QChart *chart = form.currentChart();
+        QStringList titles;
+        for (QAbstractAxis *a : chart->axes())
+            titles << a->titleText();
+        EXPECT_EQ(titles.size(), 2);
+        EXPECT_TRUE(titles.contains(QStringLiteral("콜수")));
+        EXPECT_TRUE(titles.contains(QStringLiteral("전화번호")));
+        EXPECT_FALSE(titles.contains(QStringLiteral("매출액")));
+        EXPECT_FALSE(titles.contains(QStringLiteral("담당자")));
+        QStringList legend;
+        for (QLegendMarker *m : chart->legend()->markers()) {
+            if (m->isVisible())
+                legend << m->label();
+        }
+        EXPECT_EQ(legend, QStringList{QStringLiteral("타이틀")});
+    }
+}
+
+TEST_F(ChartWindow, DepthLeavesTitlesAxesAndLegendSharp)
+{
+    open({100, 50, 20}, {"가", "나", "다"});
+    auto *box = form.findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    for (const TDemoForm::Kind kind : {TDemoForm::Bar, TDemoForm::HorizontalBar, TDemoForm::Line, TDemoForm::Arrow}) {
+        SCOPED_TRACE(int(kind));
+        form.findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(kind);
+        const QImage flatPlot = form.currentView()->grab().toImage();
+        const QImage flat = aroundPlot(form);
+        box->click();
+        ASSERT_TRUE(box->isChecked());
+        EXPECT_NE(form.currentView()->grab().toImage(), flatPlot);   // the plot has depth
+        EXPECT_EQ(aroundPlot(form), flat);                           // nothing else moved
+        box->click();
+    }
+}
+
+TEST_F(ChartWindow, ResetRestoresTheZoomOnly)
+{
+    open({100, 50, 20});
+    auto *box = form.findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    auto *depth = form.findChild<QScrollBar *>(QStringLiteral("ScrollBar2"));
+    auto *rotation = form.findChild<QScrollBar *>(QStringLiteral("ScrollBar3"));
+    box->click();
+    depth->setValue(30);
+    rotation->setValue(90);
+    const qreal min = valueAxis()->min(), max = valueAxis()->max();
+    button("BitBtn1")->click();
+    button("SpeedButton1")->click();
+    button("Button3")->click();
+    EXPECT_DOUBLE_EQ(valueAxis()->min(), min);
+    EXPECT_DOUBLE_EQ(valueAxis()->max(), max);
+    EXPECT_FALSE(button("Button3")->isEnabled());
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(depth->value(), 30);
+    EXPECT_EQ(rotation->value(), 90);
 }
