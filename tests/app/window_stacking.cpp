@@ -1,0 +1,315 @@
+// Dialogs above the windows that stay on top, under a real window manager
+// (openbox on Xvfb, started by the CTest entry): the customer list's report
+// (its question and the print dialog), the receipts ledger opened from the
+// customer form, the cash book's print, and the caller-ID window's history,
+// number and SMS dialogs each stand above their opener in the window
+// manager's stacking order (_NET_CLIENT_LIST_STACKING, read with xprop), and
+// the keys go back to the caller-ID window when its dialogs close. Runs the
+// real prompts, so every dialog is a real modal window; a timer plays the
+// user. Exit code 1 when a check fails, 77 when no window manager came up.
+#include "callerid/caller_match.h"
+#include "callerid/cid_window.h"
+#include "core/data_folder_initializer.h"
+#include "core/cp949.h"
+#include "core/prompts.h"
+#include "core/session.h"
+#include "customers/form_gwmain.h"
+#include "customers/gwm_prt1.h"
+#include "customers/gwm_prt2.h"
+#include "customers/gwmain_all.h"
+#include "data/data_folder_setup.h"
+#include "data/tables_customer.h"
+#include "ledger/gwl_prints.h"
+#include "ledger/gwl_service.h"
+#include "sms/sms_dialog.h"
+#include "tests/support/test_folders.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+
+using namespace gw;
+
+namespace {
+
+int failures = 0;
+
+void fail(const QString &what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
+    ++failures;
+}
+
+QString xprop(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    p.waitForFinished(5000);
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+bool windowManagerUp()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1String("window id")))
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+// The client windows bottom to top, as the window manager stacks them.
+QList<quint64> stacking()
+{
+    QList<quint64> ids;
+    const QString text = xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(text); it.hasNext();)
+        ids << it.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+// `upper` stands above `lower` in the window manager's stacking.
+void expectAbove(QWidget *upper, QWidget *lower, const QString &what)
+{
+    QTest::qWait(400);   // the window manager has placed it
+    const QList<quint64> ids = stacking();
+    const qsizetype up = ids.indexOf(quint64(upper->winId()));
+    const qsizetype low = ids.indexOf(quint64(lower->winId()));
+    std::printf("%s: stacking %lld over %lld\n", qPrintable(what), qlonglong(up), qlonglong(low));
+    if (up < 0 || low < 0 || up < low)
+        fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
+}
+
+// Plays the user: every new modal window, once on the screen, goes to
+// `onModal`; gives up after `seconds`.
+class Player : public QObject {
+public:
+    explicit Player(std::function<void(QWidget *)> onModal) : m_onModal(std::move(onModal))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start(100);
+    }
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (const QPointer<QWidget> &seen : std::as_const(m_seen))
+            if (seen == modal)
+                return;
+        m_seen << modal;
+        std::printf("  modal %s (%s)\n", qPrintable(modal->objectName()), modal->metaObject()->className());
+        // Handled from a timer of its own: the looking timer stays free to
+        // find what the handler starts (a nested dialog) meanwhile.
+        QPointer<QWidget> alive(modal);
+        QTimer::singleShot(0, this, [this, alive] {
+            if (!alive)
+                return;
+            (void)QTest::qWaitForWindowExposed(alive);
+            m_onModal(alive);
+        });
+    }
+
+    std::function<void(QWidget *)> m_onModal;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_seen;   // a new dialog may reuse a gone one's address
+};
+
+void yes(QWidget *modal)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(modal))
+        box->defaultButton()->click();
+}
+
+void addCustomer()
+{
+    DataTable gwm;
+    OpenCustomerTable(gwm);
+    gwdb::Table &t = gwm.table();
+    t.appendBlank();
+    t.setText(t.fieldIndex(QStringLiteral("GWM05")), "         1");
+    t.setText(t.fieldIndex(QStringLiteral("GWM01")), cp949::encode(QStringLiteral("홍길동")));
+    t.setText(t.fieldIndex(QStringLiteral("GWM12")), "010-2222-3333");
+    t.setText(t.fieldIndex(QStringLiteral("CID12")), "01022223333");
+    t.post();
+    t.unlock();
+}
+
+void customerListReport()
+{
+    TFormGWMainALL list;
+    list.StartRecNo = 0;
+    bool printed = false;
+    Player player([&](QWidget *modal) {
+        if (modal == list.window()) {
+            if (!std::exchange(printed, true)) {
+                auto *print = list.findChild<QAbstractButton *>(QStringLiteral("SpeedButtonPrt"));
+                print->click();
+            }
+            return;
+        }
+        expectAbove(modal, &list, QStringLiteral("customer list: ") + modal->objectName());
+        if (modal->objectName() == QLatin1String("FormPageSetUp")) {
+            static_cast<QDialog *>(modal)->reject();
+            QTimer::singleShot(300, &list, [&list] { list.window()->close(); });
+        } else {
+            yes(modal);
+        }
+    });
+    prompts().execDialog(&list);
+    if (!printed)
+        fail(QStringLiteral("customer list: the report never started"));
+}
+
+void receiptsFromCustomerForm()
+{
+    TFormGWMain form;
+    form.showCustomer(QStringLiteral("         1"), QString());
+    (void)QTest::qWaitForWindowExposed(&form);
+    form.activateWindow();
+    QTest::qWait(300);
+    bool opened = false;
+    Player player([&](QWidget *modal) {
+        opened = true;
+        expectAbove(modal, &form, QStringLiteral("customer form: ") + modal->objectName());
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+    });
+    form.findChild<QAbstractButton *>(QStringLiteral("SpeedButtonLST"))->click();
+    if (!opened)
+        fail(QStringLiteral("customer form: the receipts ledger never opened"));
+    form.hide();
+}
+
+void cashBookPrint()
+{
+    QWidget *book = nullptr;
+    bool printDialog = false;
+    Player player([&](QWidget *modal) {
+        if (!book) {
+            book = modal;   // the cash book itself, on top
+            QTest::qWait(200);
+            QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F9);
+            return;
+        }
+        expectAbove(modal, book, QStringLiteral("cash book: ") + modal->objectName());
+        if (modal->objectName() == QLatin1String("FormPageSetUp")) {
+            printDialog = true;
+            static_cast<QDialog *>(modal)->reject();
+            QPointer<QWidget> host(book);
+            QTimer::singleShot(300, book, [host] {
+                if (host)
+                    static_cast<QDialog *>(host.data())->reject();
+            });
+        } else if (qobject_cast<QMessageBox *>(modal)) {
+            yes(modal);
+        } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+            dialog->accept();   // the period: this month
+        }
+    });
+    ShowGeneralCashBook();
+    if (!printDialog)
+        fail(QStringLiteral("cash book: the print dialog never opened"));
+}
+
+void callerIdDialogs()
+{
+    CallerRoad road;
+    road.openTables();
+    TFormGWCIDLOG window;
+    road.setPopup(&window);
+    auto *grid = window.findChild<QTableView *>(QStringLiteral("grid"));
+    // History for the customer's call; a number and SMS for a stranger's
+    // mobile.
+    const struct {
+        const char *number;
+        Qt::Key key;
+        const char *what;
+    } commands[] = {{"01022223333", Qt::Key_F6, "history"},
+                    {"01099998888", Qt::Key_F3, "add number"},
+                    {"01099998888", Qt::Key_F5, "SMS"}};
+    QString last;
+    for (const auto &c : commands) {
+        if (last != QLatin1String(c.number)) {
+            last = QLatin1String(c.number);
+            road.processCallerNumber(QStringLiteral("L1"), last);
+            (void)QTest::qWaitForWindowExposed(&window);
+            window.activateWindow();
+            QTest::qWait(400);
+        }
+        bool shown = false;
+        {
+            Player player([&](QWidget *modal) {
+                shown = true;
+                expectAbove(modal, &window, QStringLiteral("caller-ID %1: ").arg(QLatin1String(c.what)) + modal->objectName());
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+            });
+            QTest::keyClick(grid, c.key);
+        }
+        if (!shown)
+            fail(QStringLiteral("caller-ID %1: no dialog").arg(QLatin1String(c.what)));
+        QTest::qWait(600);
+        if (QApplication::activeWindow() != &window)
+            fail(QStringLiteral("caller-ID %1: the keys went to %2 after it closed")
+                     .arg(QLatin1String(c.what),
+                          QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
+                                                       : QStringLiteral("no window")));
+    }
+    road.setPopup(nullptr);
+    window.hide();
+    road.closeTables();
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QApplication app(argc, argv);
+    if (!windowManagerUp()) {
+        std::fprintf(stderr, "no window manager\n");
+        return 77;
+    }
+    test::TestFolders folders;
+    folders.useDataFolder();
+    RegisterCardTemplate();
+    RegisterLedgerTemplate();
+    RegisterLedgerPrintTemplates();
+    DataFolderInitializer::run(folders.dataFolder());
+    CreateMissingTables(folders.dataFolder());
+    session().edition = 1;
+    session().setLoginsOff();
+    RegisterLedgerService();
+    RegisterSmsDialog();
+    addCustomer();
+
+    std::printf("customer list\n");
+    customerListReport();
+    std::printf("receipts\n");
+    receiptsFromCustomerForm();
+    std::printf("cash book\n");
+    cashBookPrint();
+    std::printf("caller-ID\n");
+    callerIdDialogs();
+    std::printf("%d failure(s)\n", failures);
+    return failures == 0 ? 0 : 1;
+}
