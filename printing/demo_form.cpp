@@ -219,7 +219,11 @@ TDemoForm::TDemoForm(QWidget *parent) : QDialog(parent)
 
     resize(1000, 680);
     setWindowState(Qt::WindowMaximized);
+    // Drawn when shown, with the caller's points and captions: a drawing
+    // made now would carry the default captions.
+    const QSignalBlocker quiet(m_kinds);
     m_kinds->setCurrentRow(Bar);
+    m_pages->setCurrentIndex(Bar);
 }
 
 TDemoForm::~TDemoForm()
@@ -425,6 +429,11 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
         categories->setRange(-0.5, qMax(0.5, n - 0.5));
         labelAxis = categories;
     }
+    // Labels of many points (phone numbers) stand upright rather than being
+    // cut to "010-...".
+    if (kind != HorizontalBar && n > 6)
+        labelAxis->setLabelsAngle(-90);
+    labelAxis->setTruncateLabels(false);
     labelAxis->setTitleText(labelCaption);
     labelAxis->setTitleFont(axisFont(true));
     labelAxis->setLabelsVisible(true);
@@ -466,8 +475,11 @@ void TDemoForm::applyDepth()
     effect->setAngle(m_rotation->value());
     effect->setEnabled(on);
     // In depth the chart's own background would be extruded as one block:
-    // the view's white shows through instead.
+    // the view's white shows through instead; grid lines would become
+    // walls across the plot and are left out.
     currentChart()->setBackgroundVisible(!on);
+    for (QAbstractAxis *axis : currentChart()->axes())
+        axis->setGridLineVisible(!on);
 }
 
 void TDemoForm::zoomBy(qreal factor)
