@@ -232,9 +232,10 @@ void TFormGWCIDLOG::listingCommand(bool newListing)
         return;
     }
     const bool hasClient = newListing && !c.code.trimmed().isEmpty();
-    if (c.present)
+    // Stamped only once the listing form took the call (it refuses while
+    // an entry is in progress, or for want of the right to add).
+    if (OpenListingForCaller(c.code2, c.tel.trimmed(), hasClient ? c.name : QString(), hasClient) && c.present)
         stampRow(c.recno, newListing ? "매물입력" : "매물수정");
-    OpenListingForCaller(c.code2, c.tel.trimmed(), hasClient ? c.name : QString(), hasClient);
 }
 
 } // namespace gw

@@ -17,8 +17,10 @@ public:
     // a blank key starts a new listing for the caller (after the "ADD"
     // check): a client's number goes into the first phone with the tag
     // "(거래처)" and the client name, otherwise a number beginning "01"
-    // into the mobile, any other into the first phone.
-    virtual void openListingForCaller(const QString &listingKey, const QString &callerNumber,
+    // into the mobile, any other into the first phone. True when the form
+    // took the call (the change or the new listing started); false when it
+    // refused (an entry in progress, no right to add, no such listing).
+    virtual bool openListingForCaller(const QString &listingKey, const QString &callerNumber,
                                       const QString &clientName, bool hasClient) = 0;
     // Shows the form on the listing with this key ("검색자료"); a key that
     // no longer exists leaves the list where it was and says so.
@@ -43,14 +45,13 @@ inline bool ListingFormAvailable()
     return detail::listingFormSlot() != nullptr;
 }
 
-// Entry points; false when no listing form is registered.
+// Entry points; false when no listing form is registered. OpenListingForCaller
+// is true only when the form took the call.
 inline bool OpenListingForCaller(const QString &listingKey, const QString &callerNumber,
                                  const QString &clientName, bool hasClient)
 {
     auto *s = detail::listingFormSlot();
-    if (s)
-        s->openListingForCaller(listingKey, callerNumber, clientName, hasClient);
-    return s != nullptr;
+    return s && s->openListingForCaller(listingKey, callerNumber, clientName, hasClient);
 }
 
 inline bool ShowListing(const QString &listingKey)

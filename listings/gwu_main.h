@@ -52,10 +52,10 @@ public:
     bool clockRunning() const;
 
     // ListingFormService (the form is shown first).
-    void openListingForCaller(const QString &listingKey, const QString &callerNumber,
+    bool openListingForCaller(const QString &listingKey, const QString &callerNumber,
                               const QString &clientName, bool hasClient) override;
     void showListing(const QString &listingKey) override;
-    void OpenListingForCaller(const QString &listingKey, const QString &callerNumber,
+    bool OpenListingForCaller(const QString &listingKey, const QString &callerNumber,
                               const QString &clientName, bool hasClient);
     void ShowListing(const QString &listingKey);
 

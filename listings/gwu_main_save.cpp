@@ -113,13 +113,13 @@ void TFormGWUMain::SaveRecord()
 
 // --- entry points -------------------------------------------------------------------
 
-void TFormGWUMain::openListingForCaller(const QString &listingKey, const QString &callerNumber,
+bool TFormGWUMain::openListingForCaller(const QString &listingKey, const QString &callerNumber,
                                         const QString &clientName, bool hasClient)
 {
     show();
     raise();
     activateWindow();
-    OpenListingForCaller(listingKey, callerNumber, clientName, hasClient);
+    return OpenListingForCaller(listingKey, callerNumber, clientName, hasClient);
 }
 
 void TFormGWUMain::showListing(const QString &listingKey)
@@ -130,9 +130,10 @@ void TFormGWUMain::showListing(const QString &listingKey)
     ShowListing(listingKey);
 }
 
-void TFormGWUMain::OpenListingForCaller(const QString &listingKey, const QString &callerNumber,
+bool TFormGWUMain::OpenListingForCaller(const QString &listingKey, const QString &callerNumber,
                                         const QString &clientName, bool hasClient)
 {
+    bool started = false;
     RunAction([&] {
         if (isEditing())
             throw UserError(QStringLiteral("매물자료를 입력(수정) 중입니다. 저장 또는 취소한 후 다시 하세요"));
@@ -159,6 +160,7 @@ void TFormGWUMain::OpenListingForCaller(const QString &listingKey, const QString
             }
             edit("xEdit11")->setFocus();
             edit("xEdit11")->selectAll();
+            started = true;
             return;
         }
         stopClock();
@@ -167,9 +169,11 @@ void TFormGWUMain::OpenListingForCaller(const QString &listingKey, const QString
                 gwdb::Condition::compare("GWU01", gwdb::CompareOp::Equal, cp949::encode(listingKey.trimmed())));
         selectRecNo(0);
         changeClick();
+        started = isEditing();
         if (isBrowsing())
             startClock();
     });
+    return started;
 }
 
 void TFormGWUMain::ShowListing(const QString &listingKey)

@@ -32,13 +32,15 @@ struct Desk : ConsultationEntryService, ReservationEntryService {
 };
 
 struct Listings : ListingFormService {
-    void openListingForCaller(const QString &key, const QString &number, const QString &client,
+    bool openListingForCaller(const QString &key, const QString &number, const QString &client,
                               bool hasClient) override
     {
         calls << QStringList{key, number, client, hasClient ? "client" : "-"}.join('|');
+        return accepts;
     }
     void showListing(const QString &) override {}
     QStringList calls;
+    bool accepts = true;
 };
 
 struct CustomerForm : CustomerFormService {
@@ -245,6 +247,25 @@ TEST(CallerIdCommands, PropertyEditionListingCommands)
               QStringList{"처리한 자료입니다. 확인요망\r\r다시 처리 하시겠습니까?"});
     EXPECT_EQ(f.services.listings.calls.size(), 2);
     EXPECT_TRUE(f.services.desk.calls.isEmpty());
+    f.road.setPopup(nullptr);
+}
+
+TEST(CallerIdCommands, ListingRefusedByTheFormLeavesTheRowUnstamped)
+{
+    Fixture f(3);
+    f.services.listings.accepts = false;   // busy, or no right to add
+    TFormGWCIDLOG3 w;
+    w.setTreatAsActive(true);
+    f.road.setPopup(&w);
+    setOperator(w, QStringLiteral("김중개"));
+    auto *grid = w.findChild<QTableView *>("grid");
+    f.call("0311112222");
+    for (Qt::Key key : {Qt::Key_F8, Qt::Key_F9}) {
+        QTest::keyClick(grid, key);
+        EXPECT_EQ(f.row(0).value("STAT").toString(), QString()) << key;
+        EXPECT_EQ(f.row(0).value("OPNAME").toString(), QString()) << key;
+    }
+    EXPECT_FALSE(f.services.listings.calls.isEmpty());   // the form was asked, and refused
     f.road.setPopup(nullptr);
 }
 
