@@ -160,6 +160,11 @@ bool TFormGWTelMain::startEntryForCaller(const QString &code, const QString &pho
         if (isEditing()
             && !AskYesNo(QStringLiteral("입력(수정) 중인 상담자료가 있습니다.\r입력 중인 자료를 취소하고 새로 접수하겠습니까 ?")))
             return;
+        // The desk comes up first (its opening work runs on that show), then
+        // takes the caller's entry, as the reservation desk does.
+        show();
+        raise();
+        activateWindow();
         hidePastRecords();
         setMode(Mode::Add);
         blankRecord();

@@ -9,10 +9,12 @@
 #include "data/data_folder_setup.h"
 #include "data/tables_call_log.h"
 #include "data/tables_customer.h"
+#include "data/tables_service.h"
 #include "foundation/customer_services.h"
 #include "foundation/txedit.h"
 #include "consultations/gwtel_main.h"
 #include "tests/support/dbfread.h"
+#include "tests/support/focused.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
@@ -112,6 +114,42 @@ TEST_F(CallerCommands, ConsultationOnAHandledRowAsksThenStartsTheDesk)
     FormGWTelMain()->cancelCommand();
     RegisterConsultationEntryService(nullptr);
     delete FormGWTelMain();
+}
+
+TEST_F(CallerCommands, ConsultationForACallerShowsTheDeskAndSavesTheCallersEntry)
+{
+    RegisterConsultationDesk();
+    TFormGWTelMain *desk = FormGWTelMain();
+    ASSERT_FALSE(desk->isVisible());
+    call(QStringLiteral("01022223333"));
+    press(Qt::Key_F8);
+    ASSERT_TRUE(desk->isVisible());
+    ASSERT_TRUE(desk->isEditing());
+    EXPECT_EQ(deskText("xEdit01").trimmed(), QStringLiteral("홍길동"));
+    EXPECT_EQ(stat(0), QStringLiteral("전화접수"));
+
+    // The operator types the consultation into the field the desk offers
+    // and saves it with F12.
+    QWidget *field = FocusedIn(desk);
+    EXPECT_EQ(field->objectName(), QStringLiteral("xEdit10"));
+    QTest::keyClicks(field, QStringLiteral("CALL BACK"));
+    QTest::keyClick(FocusedIn(desk), Qt::Key_F12);
+    EXPECT_FALSE(desk->isEditing());
+    const QJsonArray rows = testsupport::readDbf(folders.dataFolder() + QStringLiteral("GWT.DBF"), true)
+                                .value(QStringLiteral("records")).toArray();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("GWT05")).toString().trimmed(), QStringLiteral("8"));
+    EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("GWT01")).toString().trimmed(), QStringLiteral("홍길동"));
+    EXPECT_EQ(rows.at(0).toObject().value(QStringLiteral("GWT12")).toString().trimmed(), QStringLiteral("010-2222-3333"));
+    // The typed consultation is in the memo file.
+    DataTable gwt;
+    OpenConsultTable(gwt);
+    ASSERT_TRUE(gwt.cursor().first());
+    EXPECT_EQ(cp949::decode(gwt.cursor().memo("GWT10")).trimmed(), QStringLiteral("CALL BACK"));
+    gwt.close();
+    desk->close();
+    RegisterConsultationEntryService(nullptr);
+    delete desk;
 }
 
 TEST_F(CallerCommands, ConsultationBeingTypedIsKeptWhenTheOperatorSaysNo)
