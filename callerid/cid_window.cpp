@@ -241,8 +241,25 @@ void TFormGWCIDLOG::openLog()
                                    {"OPNAME", u("처리담당")}},
                                   this);
     m_grid->setModel(m_model);
+    fitColumns();
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { displayRow(); });
+}
+
+void TFormGWCIDLOG::fitColumns()
+{
+    // Each column as wide as its field's bytes or its heading, whichever is
+    // wider, so that the last one ("처리담당") is not cut off.
+    static const int bytes[] = {10, 8, 5, 14, 8, 10};
+    QHeaderView *header = m_grid->horizontalHeader();
+    const QFontMetrics cells(m_grid->font());
+    const QFontMetrics heads(header->font());
+    const int digit = cells.horizontalAdvance(QLatin1Char('0'));
+    for (int c = 0; c < m_model->columnCount() && c < int(std::size(bytes)); ++c) {
+        const QString caption = m_model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        header->resizeSection(c, qMax(bytes[c] * digit, heads.horizontalAdvance(caption)) + 16);
+    }
+    header->setStretchLastSection(true);
 }
 
 void TFormGWCIDLOG::closeLog()

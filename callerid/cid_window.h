@@ -77,6 +77,7 @@ protected:
 private:
     void buildLayout();
     void openLog();
+    void fitColumns();
     void closeLog();
     void activate();
     void moveToLast();

@@ -483,10 +483,14 @@ void TFormGWTelMain::applyMode(Mode mode)
     m_main->setTitle(modeCaption(mode));
     m_main->setEnabled(entry);
     m_grid->setEnabled(!entry);
-    const QString colour = entry ? QStringLiteral("white") : QStringLiteral("#DFEAFA");
+    // Browsing shows the record in the window's own text colour on blue, as
+    // the customer form does, not in the grey of the disabled panel.
+    const QString colour = entry ? QStringLiteral("background: white")
+                                 : QStringLiteral("background: #DFEAFA; color: %1")
+                                       .arg(palette().color(QPalette::Active, QPalette::WindowText).name());
     for (QWidget *w : m_entryControls)
         if (qobject_cast<TxEdit *>(w) || w == m_notes)
-            w->setStyleSheet(QStringLiteral("background: ") + colour);
+            w->setStyleSheet(colour);
     for (QWidget *b : m_browseButtons)
         b->setEnabled(!entry);
     button("BitBtnSaveOK")->setEnabled(entry);

@@ -35,6 +35,13 @@ TxEdit *edit(QWidget *parent, const QString &name, int maxLength, const QString 
     return e;
 }
 
+void fitToMask(TxEdit *e, const QString &mask)
+{
+    // The text, the line edit's inner margins and its frame.
+    const int width = e->fontMetrics().horizontalAdvance(mask) + 14;
+    e->setFixedWidth(width);
+}
+
 } // namespace
 
 QString GwgIniPath()
@@ -99,8 +106,13 @@ TFormGWGMainForm::TFormGWGMainForm(QWidget *parent) : QDialog(parent)
         r.amount->setFocusPolicy(Qt::ClickFocus);
         r.quantity->SetText(QStringLiteral("1"));
         r.price->SetText(QStringLiteral("0"));
-        for (TxEdit *e : {r.quantity, r.price, r.amount})
-            e->setMaximumWidth(90);
+        // Number fields as wide as their largest value: a narrower one
+        // scrolls its digits out of sight (8,000 would show as ",000").
+        fitToMask(r.quantity, QStringLiteral("999,999,999"));
+        fitToMask(r.price, QStringLiteral("999,999,999"));
+        fitToMask(r.amount, QStringLiteral("9,999,999,999"));
+        r.item->setMinimumWidth(60);
+        r.spec->setMinimumWidth(60);
         connect(r.item, &QLineEdit::textEdited, r.item, [e = r.item](const QString &t) {
             if (t != t.toUpper()) {
                 const int pos = e->cursorPosition();

@@ -354,7 +354,11 @@ void TFormGWRMain::applyMode(Mode mode)
         b->setEnabled(browsing);
     button("BitBtnSaveOK")->setEnabled(!browsing);
     button("BitBtnSaveCancel")->setEnabled(!browsing);
-    const QString colour = browsing ? QStringLiteral("background-color: #e8f0f8;") : QString();
+    // Browsing shows the record in the window's own text colour, as the
+    // customer form does, not in the grey of the disabled panel.
+    const QString colour = browsing ? QStringLiteral("background-color: #e8f0f8; color: %1;")
+                                          .arg(palette().color(QPalette::Active, QPalette::WindowText).name())
+                                    : QString();
     for (QWidget *w : m_entry->findChildren<QWidget *>())
         if (qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w))
             w->setStyleSheet(colour);

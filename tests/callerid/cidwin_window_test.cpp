@@ -9,6 +9,7 @@
 #include "foundation/customer_services.h"
 #include "tests/callerid/local_http_server.h"
 
+#include <QHeaderView>
 #include <QLCDNumber>
 #include <QMenu>
 #include <QPushButton>
@@ -345,6 +346,30 @@ TEST(CallerIdWindow, CommandsWithoutTheirFormStampNothing)
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).toObject().value("STAT").toString(), "√");   // not stamped
     EXPECT_EQ(rows.at(1).toObject().value("STAT").toString(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CallerIdWindow, EveryColumnAndItsHeadingFitInTheGrid)
+{
+    WindowFixture f;
+    TFormGWCIDLOG w;
+    w.setTreatAsActive(true);
+    f.road.setPopup(&w);
+    f.call("0212345678");
+    auto *grid = child<QTableView>(w, "grid");
+    QHeaderView *header = grid->horizontalHeader();
+    const QFontMetrics heads(header->font());
+    for (int c = 0; c < header->count(); ++c) {
+        const QString caption = grid->model()->headerData(c, Qt::Horizontal).toString();
+        SCOPED_TRACE(caption.toStdString());
+        EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c), grid->viewport()->width());
+        EXPECT_GE(header->sectionSize(c), heads.horizontalAdvance(caption));
+    }
+    EXPECT_EQ(grid->model()->headerData(header->count() - 1, Qt::Horizontal).toString(), QStringLiteral("처리담당"));
+    f.road.setPopup(nullptr);
 }
 
 } // namespace
