@@ -1,6 +1,7 @@
 #include "foundation/http_get.h"
 
 #include "core/outside_wait.h"
+#include "foundation/http_reply.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -11,82 +12,7 @@
 
 namespace gw {
 
-namespace {
-
-// Decodes a chunked body; false when it is cut short or malformed.
-bool dechunk(const QByteArray &in, QByteArray &out)
-{
-    qsizetype pos = 0;
-    out.clear();
-    for (;;) {
-        const qsizetype eol = in.indexOf("\r\n", pos);
-        if (eol < 0)
-            return false;
-        QByteArray sizeText = in.mid(pos, eol - pos);
-        const qsizetype semi = sizeText.indexOf(';');
-        if (semi >= 0)
-            sizeText.truncate(semi);
-        bool ok = false;
-        const qint64 size = sizeText.trimmed().toLongLong(&ok, 16);
-        if (!ok || size < 0)
-            return false;
-        pos = eol + 2;
-        if (size == 0)
-            return true;
-        if (pos + size + 2 > in.size())
-            return false;
-        out += in.mid(pos, size);
-        pos += size + 2;
-    }
-}
-
-// Splits a complete response; Ok when the whole body has arrived (closed
-// says the peer closed the connection).
-HttpReply::Outcome parseResponse(const QByteArray &data, bool closed, HttpReply &reply)
-{
-    const qsizetype headEnd = data.indexOf("\r\n\r\n");
-    if (headEnd < 0)
-        return HttpReply::BadReply;
-    const QList<QByteArray> lines = data.left(headEnd).split('\n');
-    const QList<QByteArray> statusLine = lines.value(0).trimmed().split(' ');
-    if (statusLine.size() < 2 || !statusLine[0].startsWith("HTTP/"))
-        return HttpReply::BadReply;
-    bool ok = false;
-    reply.status = statusLine[1].toInt(&ok);
-    if (!ok)
-        return HttpReply::BadReply;
-    qint64 length = -1;
-    bool chunked = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const QByteArray line = lines[i].trimmed();
-        const qsizetype colon = line.indexOf(':');
-        if (colon < 0)
-            continue;
-        const QByteArray name = line.left(colon).trimmed().toLower();
-        const QByteArray value = line.mid(colon + 1).trimmed();
-        if (name == "content-length")
-            length = value.toLongLong();
-        else if (name == "transfer-encoding" && value.toLower().contains("chunked"))
-            chunked = true;
-    }
-    const QByteArray rest = data.mid(headEnd + 4);
-    if (chunked)
-        return dechunk(rest, reply.body) ? HttpReply::Ok : HttpReply::BadReply;
-    if (length >= 0) {
-        if (rest.size() < length)
-            return HttpReply::BadReply;
-        reply.body = rest.left(length);
-        return HttpReply::Ok;
-    }
-    if (!closed)
-        return HttpReply::BadReply;
-    reply.body = rest;
-    return HttpReply::Ok;
-}
-
-} // namespace
-
-HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs)
+HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs, qint64 maxBody)
 {
     HttpReply reply;
     QUrl url(base.contains(QStringLiteral("://")) ? base : QStringLiteral("http://") + base);
@@ -102,6 +28,7 @@ HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs)
     while (prefix.endsWith('/'))
         prefix.chop(1);
 
+    const HttpLimits limits{64 * 1024, maxBody};
     QSslSocket socket;
     socket.setProxy(QNetworkProxy::NoProxy);
     QByteArray data;
@@ -114,9 +41,15 @@ HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs)
         if (!socket.isOpen())
             return;
         data += socket.readAll();
-        HttpReply probe;
-        if (parseResponse(data, false, probe) == HttpReply::Ok)
+        int status = 0;
+        QByteArray body;
+        // Stop as soon as the answer is whole, or is plainly more than the
+        // caller takes (nothing past the limit is kept).
+        const HttpParse state = ParseHttpResponse(data, false, limits, status, body);
+        if (state == HttpParse::Complete)
             loop.exit(0);
+        else if (state != HttpParse::Incomplete)
+            loop.exit(3);
     });
     QObject::connect(&socket, &QAbstractSocket::disconnected, &loop, [&] {
         if (socket.isOpen())
@@ -160,9 +93,16 @@ HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs)
         reply.outcome = HttpReply::ConnectFailed;
         reply.error = socket.errorString();
     } else {
-        reply.outcome = parseResponse(data, closed, reply);
-        if (reply.outcome != HttpReply::Ok)
+        const HttpParse state = ParseHttpResponse(data, closed, limits, reply.status, reply.body);
+        reply.outcome = state == HttpParse::Complete ? HttpReply::Ok : HttpReply::BadReply;
+        if (state == HttpParse::TooLarge)
+            reply.error = QStringLiteral("reply too large");
+        else if (state != HttpParse::Complete)
             reply.error = QStringLiteral("malformed reply");
+    }
+    if (reply.outcome != HttpReply::Ok) {
+        reply.status = 0;
+        reply.body.clear();
     }
     socket.abort();
     return reply;

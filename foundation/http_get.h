@@ -22,7 +22,9 @@ struct HttpReply {
 };
 
 // base: "http://host[:port]" or "https://host[:port]" (a bare host means
-// http). target: path and query, sent exactly as given.
-HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs);
+// http). target: path and query, sent exactly as given. maxBody: the most
+// the caller takes; a larger answer (or a header over 64 KB) stops the
+// reading there and gives BadReply.
+HttpReply HttpGet(const QString &base, const QByteArray &target, int timeoutMs, qint64 maxBody);
 
 } // namespace gw

@@ -124,8 +124,10 @@ bool FetchRoadAddresses(const QString &term, const QString &kind, QList<RoadAddr
     if (!settings.isSetUp())
         throw UserError(QStringLiteral("인터넷 우편번호 검색이 설정되어 있지 않습니다.\r\r"
                                        "우편번호 검색 서버 주소를 설정해 주십시오."));
+    // A page of road addresses is a few kilobytes; 2 MB is far beyond any
+    // answer the service gives.
     const HttpReply reply = HttpGet(settings.host, RoadAddressTarget(term, kind, settings.serviceKey),
-                                    settings.timeoutMs);
+                                    settings.timeoutMs, 2 * 1024 * 1024);
     switch (reply.outcome) {
     case HttpReply::Ok:
         break;

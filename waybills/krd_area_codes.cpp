@@ -57,39 +57,43 @@ bool LoadAreaCodes(const QString &path, AreaCodeTable &rows)
 
 namespace {
 
-// Whether pattern[p..] matches text from position t on (the rest of the
-// text may follow the match).
-bool matchHere(const QString &pattern, qsizetype p, const QString &text, qsizetype t)
+// One pattern character against one text character: '#' a digit, '?' any.
+bool unitMatches(uint p, uint t)
 {
-    for (; p < pattern.size(); ++p) {
-        const QChar c = pattern[p];
-        if (c == QLatin1Char('*')) {
-            for (qsizetype k = t; k <= text.size(); ++k)
-                if (matchHere(pattern, p + 1, text, k))
-                    return true;
-            return false;
-        }
-        if (t >= text.size())
-            return false;
-        if (c == QLatin1Char('#')) {
-            if (text[t] < QLatin1Char('0') || text[t] > QLatin1Char('9'))
-                return false;
-        } else if (c != QLatin1Char('?') && c != text[t]) {
-            return false;
-        }
-        t += text[t].isHighSurrogate() && t + 1 < text.size() ? 2 : 1;
-    }
-    return true;
+    if (p == U'#')
+        return t >= U'0' && t <= U'9';
+    return p == U'?' || p == t;
 }
 
 } // namespace
 
 bool WildcardFound(const QString &pattern, const QString &text)
 {
-    for (qsizetype start = 0; start <= text.size(); ++start)
-        if (matchHere(pattern, 0, text, start))
-            return true;
-    return false;
+    // Found anywhere in the text: the pattern between two stars, matched
+    // whole. A star mismatch goes back only to the last star, one character
+    // further on, so the work is at most pattern x text, however many stars.
+    QList<uint> p{uint(U'*')};
+    p += pattern.toUcs4();
+    p.append(uint(U'*'));
+    const QList<uint> t = text.toUcs4();
+    qsizetype i = 0, j = 0, star = -1, mark = 0;
+    while (j < t.size()) {
+        if (i < p.size() && p[i] == U'*') {
+            star = i++;
+            mark = j;
+        } else if (i < p.size() && unitMatches(p[i], t[j])) {
+            ++i;
+            ++j;
+        } else if (star >= 0) {
+            i = star + 1;
+            j = ++mark;
+        } else {
+            return false;
+        }
+    }
+    while (i < p.size() && p[i] == U'*')
+        ++i;
+    return i == p.size();
 }
 
 QString FindAreaCode(const AreaCodeTable &rows, const QString &address)

@@ -95,7 +95,7 @@ AreaCodeDownload DownloadAreaCodes(int timeoutMs)
     if (host.isEmpty())
         return {false, QStringLiteral("택배사 지역코드 업데이트 주소가 설정되지 않았습니다.")};
     const QString failed = QStringLiteral("업데이트 가능한 자료가 없거나 서버 점검중입니다. 잠시후 처리요망");
-    const HttpReply reply = HttpGet(host, QByteArrayLiteral("/wboard/data/KRFORMAT90.DAT"), timeoutMs);
+    const HttpReply reply = HttpGet(host, QByteArrayLiteral("/wboard/data/KRFORMAT90.DAT"), timeoutMs, kMaxAreaFile);
     if (reply.outcome != HttpReply::Ok || reply.status != 200 || !goodAreaFile(reply.body))
         return {false, failed};
     QSaveFile out(AreaCodeFilePath());

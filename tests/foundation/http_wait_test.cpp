@@ -30,7 +30,7 @@ TEST(HttpWait, KeysTypedWhileWaitingWaitTooAndArriveAfterwards)
         queueKeyClick(edit, Qt::Key_X, QStringLiteral("x"));
         QTimer::singleShot(100, &window, [&] { typedWhileWaiting = edit->text() == QLatin1String("x"); });
     });
-    const HttpReply reply = HttpGet(service.base(), "/search", 600);
+    const HttpReply reply = HttpGet(service.base(), "/search", 600, 1024 * 1024);
     EXPECT_EQ(reply.outcome, HttpReply::TimedOut);
     EXPECT_FALSE(typedWhileWaiting);
     EXPECT_EQ(edit->text(), QString());

@@ -11,6 +11,7 @@
 
 #include <QProcess>
 #include <QTemporaryDir>
+#include <functional>
 
 using namespace gw;
 using namespace gw::test;
@@ -231,4 +232,47 @@ TEST(WaybillAreaCodes, PatternsAgainstAddresses)
     EXPECT_EQ(FindAreaCode(rows, QStringLiteral("  강남구 역삼동  ")), QStringLiteral("가"));
     EXPECT_EQ(FindAreaCode(rows, QStringLiteral("강남구")), QStringLiteral("A01"));
     EXPECT_EQ(FindAreaCode(rows, QStringLiteral("부산시")), QString());
+}
+
+// Short patterns and texts of a few letters, every one against a plain
+// backtracking reference; then patterns full of stars against long
+// addresses, which the reference would take hours for.
+TEST(WaybillAreaCodes, StarsMatchAsAReferenceDoesAndNeverBacktrackWithoutEnd)
+{
+    std::function<bool(const QString &, qsizetype, const QString &, qsizetype)> here =
+        [&](const QString &p, qsizetype i, const QString &t, qsizetype j) -> bool {
+        if (i == p.size())
+            return true;
+        if (p[i] == u'*') {
+            for (qsizetype k = j; k <= t.size(); ++k)
+                if (here(p, i + 1, t, k))
+                    return true;
+            return false;
+        }
+        if (j >= t.size())
+            return false;
+        const bool one = p[i] == u'?' || (p[i] == u'#' ? t[j].isDigit() : p[i] == t[j]);
+        return one && here(p, i + 1, t, j + 1);
+    };
+    auto reference = [&](const QString &p, const QString &t) {
+        for (qsizetype start = 0; start <= t.size(); ++start)
+            if (here(p, 0, t, start))
+                return true;
+        return false;
+    };
+    const QString letters = QStringLiteral("가a1*?#");
+    quint32 seed = 7;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return seed >> 16; };
+    for (int n = 0; n < 4000; ++n) {
+        QString p, t;
+        for (int k = int(next() % 6); k > 0; --k)
+            p += letters[int(next() % letters.size())];
+        for (int k = int(next() % 8); k > 0; --k)
+            t += letters[int(next() % 3)];
+        ASSERT_EQ(WildcardFound(p, t), reference(p, t)) << p.toStdString() << " in " << t.toStdString();
+    }
+
+    const QString address = QString(4000, u'가');
+    EXPECT_FALSE(WildcardFound(QStringLiteral("*가*가*가*가*가*가*가*가*나"), address));
+    EXPECT_TRUE(WildcardFound(QStringLiteral("*가*가*가*가*가*가*가*가*"), address));
 }
