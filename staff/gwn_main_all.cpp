@@ -357,12 +357,21 @@ void TFormGWNMainALL::labelsCommand()
         reloadKeeping();
         model()->repaintRows();
     }
-    prepareScope(false);
+    // The label dialog prints the current record (F7) and from it to the end
+    // (F8) of the cursor it is given: the second cursor stands where the
+    // grid does, in the grid's order and filter.
+    scopeOnCurrent();
     printing::TFormDM form(this);
     form.SourceTable = &scopeTable();
     form.SelectFilter = selectionFilter();
     form.UseTarget = true;
-    prompts().execDialog(&form);
+    try {
+        prompts().execDialog(&form);
+    } catch (...) {
+        clearScopeFilter();
+        throw;
+    }
+    clearScopeFilter();
     grid()->setFocus();
 }
 

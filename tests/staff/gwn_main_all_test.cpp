@@ -116,13 +116,23 @@ TEST_F(StaffRegister, LabelsDropTheMarksOfStaffWithoutADmTarget)
         key(list.get(), Qt::Key_Space);
     }
     EXPECT_EQ(stamped(kKey), (QStringList{"100", "150", "250", "7"}));
+    // F7 prints the record the label dialog's cursor stands on, F8 from it
+    // on: that is the register's current staff member.
+    list->goRecord(5);
     bool shown = false;
+    quint32 standsOn = 0;
     prompts.answerDialog([&](QDialog *d) {
-        shown = qobject_cast<printing::TFormDM *>(d) != nullptr;
+        auto *dm = qobject_cast<printing::TFormDM *>(d);
+        shown = dm != nullptr;
+        if (dm)
+            standsOn = dm->SourceTable->cursor().recno();
         return int(QDialog::Rejected);
     });
     click(list.get(), "SpeedButtonDM");
     EXPECT_TRUE(shown);
+    EXPECT_EQ(standsOn, 5u);
+    EXPECT_EQ(list->currentRecNo(), 5u);
+    EXPECT_FALSE(list->scopeTable().cursor().hasFilter());
     EXPECT_EQ(stamped(kKey), (QStringList{"100", "250"}));
 }
 
