@@ -7,7 +7,7 @@
 #include "foundation/customer_services.h"
 #include "foundation/form_change_no.h"
 #include "foundation/record_form.h"
-#include "printing/form_dm.h"
+#include "printing/list_labels.h"
 
 #include <QTableView>
 
@@ -67,41 +67,8 @@ void TFormGWMainALL::keyChangeCommand()
 
 void TFormGWMainALL::labelsCommand()
 {
-    if (!RecordForm::checkRight(QStringLiteral("PRT")))
-        return;
-    if (selectionExists()) {
-        // Customers without a DM address leave the selection.
-        gwdb::Cursor &c = scopeTable().cursor();
-        const QByteArray key = cp949::encode(SelectionKey);
-        QList<quint32> drop;
-        for (bool ok = c.seek(key); ok && c.paddedText("GWM99") == key; ok = c.next()) {
-            const QByteArray dm = c.paddedText("GWM39").left(1);
-            if (dm != "1" && dm != "2" && dm != "3")
-                drop.append(c.recno());
-        }
-        gwdb::Table &t = scopeTable().table();
-        const int field = t.fieldIndexOrThrow(u"GWM99");
-        for (quint32 recno : drop)
-            t.editRecord(recno, [&] { t.setText(field, QByteArray()); });
-        reloadKeeping();
-        model()->repaintRows();
-    }
-    // The label dialog prints the current record (F7) and from it to the end
-    // (F8) of the cursor it is given: the second cursor stands where the
-    // grid does, in the grid's order and filter.
-    scopeOnCurrent();
-    printing::TFormDM form(this);
-    form.SourceTable = &scopeTable();
-    form.SelectFilter = selectionFilter();
-    form.UseTarget = true;
-    try {
-        prompts().execDialog(&form);
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    clearScopeFilter();
-    grid()->setFocus();
+    if (RecordForm::checkRight(QStringLiteral("PRT")))
+        PrintListLabels(*this);
 }
 
 // --- TFormGWmainSMS ---------------------------------------------------------

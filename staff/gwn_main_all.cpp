@@ -14,7 +14,7 @@
 #include "foundation/picture_service.h"
 #include "foundation/record_form.h"
 #include "foundation/sms_dialog_service.h"
-#include "printing/form_dm.h"
+#include "printing/list_labels.h"
 #include "staff/gwn_main_all_scope.h"
 #include "staff/gwn_prt2.h"
 #include "staff/gwn_seek.h"
@@ -338,41 +338,8 @@ void TFormGWNMainALL::smsCommand()
 
 void TFormGWNMainALL::labelsCommand()
 {
-    if (!RecordForm::checkRight(QStringLiteral("PRT")))
-        return;
-    if (selectionExists()) {
-        // Staff without a DM address leave the selection.
-        gwdb::Cursor &c = scopeTable().cursor();
-        const QByteArray key = cp949::encode(SelectionKey);
-        QList<quint32> drop;
-        for (bool ok = c.seek(key); ok && c.paddedText("GWM99") == key; ok = c.next()) {
-            const QByteArray dm = c.paddedText("GWM39").left(1);
-            if (dm != "1" && dm != "2" && dm != "3")
-                drop.append(c.recno());
-        }
-        gwdb::Table &t = scopeTable().table();
-        const int field = t.fieldIndexOrThrow(u"GWM99");
-        for (quint32 recno : drop)
-            t.editRecord(recno, [&] { t.setText(field, QByteArray()); });
-        reloadKeeping();
-        model()->repaintRows();
-    }
-    // The label dialog prints the current record (F7) and from it to the end
-    // (F8) of the cursor it is given: the second cursor stands where the
-    // grid does, in the grid's order and filter.
-    scopeOnCurrent();
-    printing::TFormDM form(this);
-    form.SourceTable = &scopeTable();
-    form.SelectFilter = selectionFilter();
-    form.UseTarget = true;
-    try {
-        prompts().execDialog(&form);
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    clearScopeFilter();
-    grid()->setFocus();
+    if (RecordForm::checkRight(QStringLiteral("PRT")))
+        PrintListLabels(*this);
 }
 
 } // namespace gw

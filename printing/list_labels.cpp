@@ -1,0 +1,48 @@
+#include "printing/list_labels.h"
+
+#include "core/cp949.h"
+#include "core/prompts.h"
+#include "engine/cursor.h"
+#include "engine/table.h"
+#include "foundation/cursor_grid_model.h"
+#include "foundation/list_form.h"
+#include "printing/form_dm.h"
+
+#include <QTableView>
+
+namespace gw {
+
+void PrintListLabels(ListForm &list)
+{
+    if (list.selectionExists()) {
+        gwdb::Cursor &c = list.scopeTable().cursor();
+        const QByteArray key = cp949::encode(list.SelectionKey);
+        QList<quint32> drop;
+        for (bool ok = c.seek(key); ok && c.paddedText("GWM99") == key; ok = c.next()) {
+            const QByteArray dm = c.paddedText("GWM39").left(1);
+            if (dm != "1" && dm != "2" && dm != "3")
+                drop.append(c.recno());
+        }
+        gwdb::Table &t = list.scopeTable().table();
+        const int field = t.fieldIndexOrThrow(u"GWM99");
+        for (quint32 recno : drop)
+            t.editRecord(recno, [&] { t.setText(field, QByteArray()); });
+        list.reloadKeeping();
+        list.model()->repaintRows();
+    }
+    list.scopeOnCurrent();
+    printing::TFormDM form(&list);
+    form.SourceTable = &list.scopeTable();
+    form.SelectFilter = list.selectionFilter();
+    form.UseTarget = true;
+    try {
+        prompts().execDialog(&form);
+    } catch (...) {
+        list.clearScopeFilter();
+        throw;
+    }
+    list.clearScopeFilter();
+    list.grid()->setFocus();
+}
+
+} // namespace gw
