@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
+#include "data/batch_writes.h"
 #include "data/table_framework.h"
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
@@ -123,15 +124,23 @@ void TFormGWTelGroupCommit::run()
     // Another workstation may delete or change a collected record while the
     // moves run: each is checked again under its lock, and one that no
     // longer meets the condition is skipped and counted.
+    // The moves run in bounded batches holding both tables (a batch's table
+    // lock keeps that check true up to the move); the progress and window
+    // messages run between batches.
     const Condition still = condition();
-    for (const quint32 recno : recnos) {
-        if (MoveConsultation(m_source.table(), recno, m_target.table(), still))
-            ++Moved;
-        else
-            ++Skipped;
-        m_progress->setValue(Moved + Skipped);
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    }
+    size_t next = 0;
+    WriteInBatches(
+        {&m_source.table(), &m_target.table()}, [&] { return next < recnos.size(); },
+        [&] {
+            if (MoveConsultation(m_source.table(), recnos[next++], m_target.table(), still))
+                ++Moved;
+            else
+                ++Skipped;
+        },
+        [&] {
+            m_progress->setValue(Moved + Skipped);
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        });
 }
 
 void TFormGWTelGroupCommit::accept()

@@ -1222,10 +1222,16 @@ bool Table::inBatch() const { return d->batchDepth > 0; }
 
 void Table::runBatch(const std::function<void()> &work)
 {
+    if (!tryRunBatch(work, EngineSettings::lockTimeoutMs()))
+        throw EngineError(ErrorKind::LockTimeout, lockFailedMessage());
+}
+
+bool Table::tryRunBatch(const std::function<void()> &work, int waitMs)
+{
     d->requireWritable();
     if (d->batchDepth > 0) {
         work();
-        return;
+        return true;
     }
     d->post(*this);
     // Both locks or neither: a writer holding a record lock waits for the
@@ -1244,8 +1250,8 @@ void Table::runBatch(const std::function<void()> &work)
                 if (d->tableDepth == 0)
                     locks::unlock(d->fd, locks::kTableStart, locks::kTableLength);
             }
-            if (timer.elapsed() >= EngineSettings::lockTimeoutMs())
-                throw EngineError(ErrorKind::LockTimeout, lockFailedMessage());
+            if (timer.elapsed() >= waitMs)
+                return false;
             QThread::usleep(pauseUs);
             pauseUs = std::min<unsigned long>(pauseUs * 2, 20000);
         }
@@ -1289,6 +1295,7 @@ void Table::runBatch(const std::function<void()> &work)
     unlockTable();
     if (failure)
         std::rethrow_exception(failure);
+    return true;
 }
 
 void Table::pack()

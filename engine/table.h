@@ -216,6 +216,11 @@ public:
     // through another Table object of this process (it would wait for the
     // batch's own locks).
     void runBatch(const std::function<void()> &work);
+    // As runBatch, but waits at most waitMs for the batch's locks (0: one
+    // try) and returns false, without running work, when they could not be
+    // had (another holder keeps a record locked, or writes). For commands
+    // that then write the same records one by one, each under its own lock.
+    bool tryRunBatch(const std::function<void()> &work, int waitMs = 0);
     bool inBatch() const;
 
     // --- whole-table operations (exclusive open only) -------------------

@@ -232,9 +232,9 @@ void TFormXLStoDBF::commit()
             m_grid->setItem(r + 1, cc, new QTableWidgetItem(m_rows[r].value(cc)));
     };
     job.progress = [this](int done) {
+        // Called between batches of rows, outside the table's locks.
         m_gauge->setValue(done);
-        if (done % 64 == 0)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     };
 
     m_gauge->setMaximum(qMax(1, int(m_rows.size())));

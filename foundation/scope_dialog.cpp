@@ -6,6 +6,7 @@
 #include "core/ini_file.h"
 #include "core/paths.h"
 #include "core/settings_files.h"
+#include "data/batch_writes.h"
 #include "data/table_framework.h"
 #include "engine/engine_error.h"
 
@@ -114,16 +115,25 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
         m_progress->setRange(0, int(qMin<qint64>(c.count(), INT_MAX)));
         QElapsedTimer shown;
         shown.start();
-        for (bool ok = c.first(); ok; ok = c.next()) {
-            t.editRecord(c.recno(), [&] { t.setText(field, stamp); });
-            ++MatchCount;
-            // Window messages run between records, a few dozen times a second.
-            if (shown.elapsed() >= 30) {
-                m_progress->setValue(MatchCount);
-                QApplication::processEvents();
-                shown.restart();
-            }
-        }
+        // Bounded batches, each under one table lock; window messages run
+        // between batches (never inside one, where this workstation's other
+        // windows would wait for the batch's locks), a few dozen times a
+        // second. A record held elsewhere stops the stamping at that record.
+        bool more = c.first();
+        WriteInBatches(
+            t, [&] { return more; },
+            [&] {
+                t.editRecord(c.recno(), [&] { t.setText(field, stamp); });
+                ++MatchCount;
+                more = c.next();
+            },
+            [&] {
+                if (shown.elapsed() >= 30) {
+                    m_progress->setValue(MatchCount);
+                    QApplication::processEvents();
+                    shown.restart();
+                }
+            });
         m_progress->setValue(MatchCount);
     } catch (const std::exception &e) {
         c.clearFilter();

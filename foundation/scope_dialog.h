@@ -4,8 +4,10 @@
 // "ProgressBar1", a memory of the ticks and texts in the program folder's
 // LOG/GWTYPE.INI (or the file named at construction) under the dialog's objectName (check boxes as "Y"/"N"),
 // and the stamping loop: every record of the target meeting a condition
-// gets the key in the stamp field, one record lock each, with the progress
-// bar moving and window messages running between records. A second OK
+// gets the key in the stamp field, in bounded batches under one table lock
+// each (records one by one, each under its own lock, when another holder
+// keeps a record locked), with the progress bar moving and window messages
+// running between batches. A second OK
 // while the loop runs is ignored. MatchCount counts the records stamped.
 // A stamping stopped part-way (a record lock that cannot be had) still
 // closes the dialog with OK, after a message saying how many records were

@@ -3,6 +3,7 @@
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
+#include "data/batch_writes.h"
 #include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
@@ -158,33 +159,40 @@ int AppendSheetRows(const SheetImportJob &job, SheetRows &rows)
     if (!job.keyField.isEmpty())
         table.fieldIndexOrThrow(job.keyField);
     int posted = 0;
-    for (int r = 0; r < rows.size(); ++r) {
-        QStringList &row = rows[r];
-        for (int c : job.splitColumns) {
-            while (row.size() <= c + 1)
-                row.append(QString());
-            SplitLongAddress(row[c], row[c + 1]);
-            if (job.splitWritten)
-                job.splitWritten(r, c);
-        }
-        auto fill = [&](gwdb::Table &t) {
-            for (const ImportColumn &col : columns)
-                writeCell(t, col, row.value(col.sheetColumn), job.areaCode);
-        };
-        // The key and the append are one step under the append lock: a
-        // customer saved elsewhere meanwhile never gets the same code.
-        if (!job.keyField.isEmpty()) {
-            AppendWithNextKey(*job.table, job.keyField, 10, fill);
-        } else {
-            const quint32 recno = table.appendRecord([&] { fill(table); });
-            table.unlock(recno);
-        }
-        ++posted;
-        if (job.afterPost)
-            job.afterPost(*job.table);
-        if (job.progress)
-            job.progress(posted);
-    }
+    // Bounded batches: each takes the table's locks once and writes the
+    // index once; progress (and the screen) runs between batches.
+    WriteInBatches(
+        table, [&] { return posted < rows.size(); },
+        [&] {
+            const int r = posted;
+            QStringList &row = rows[r];
+            for (int c : job.splitColumns) {
+                while (row.size() <= c + 1)
+                    row.append(QString());
+                SplitLongAddress(row[c], row[c + 1]);
+                if (job.splitWritten)
+                    job.splitWritten(r, c);
+            }
+            auto fill = [&](gwdb::Table &t) {
+                for (const ImportColumn &col : columns)
+                    writeCell(t, col, row.value(col.sheetColumn), job.areaCode);
+            };
+            // The key and the append are one step under the append lock: a
+            // customer saved elsewhere meanwhile never gets the same code.
+            if (!job.keyField.isEmpty()) {
+                AppendWithNextKey(*job.table, job.keyField, 10, fill);
+            } else {
+                const quint32 recno = table.appendRecord([&] { fill(table); });
+                table.unlock(recno);
+            }
+            ++posted;
+            if (job.afterPost)
+                job.afterPost(*job.table);
+        },
+        [&] {
+            if (job.progress)
+                job.progress(posted);
+        });
     return posted;
 }
 

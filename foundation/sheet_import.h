@@ -35,13 +35,16 @@ struct SheetImportJob {
     QList<int> splitColumns;     // address columns split into c and c + 1
     QString areaCode;            // digits put in front of phones; empty: none
     std::function<void(DataTable &)> afterPost;  // on the posted record
-    std::function<void(int)> progress;           // rows done
+    // Rows done, after each batch of rows (outside the table's locks: it may
+    // let the screen run).
+    std::function<void(int)> progress;
     // After the split of row r's address column c: both cells of rows[r]
     // hold what is stored (the form writes them back into its grid).
     std::function<void(int r, int c)> splitWritten;
 };
 
-// Appends one record per row, in order; returns the number posted. Each
+// Appends one record per row, in order, in bounded batches (see
+// data/batch_writes.h); returns the number posted. Each
 // record's key (the next free key of keyField) is chosen and the record
 // appended under the table's append lock. Each mapped field is written by
 // its type: numbers (StrToIntSafe, or the decimal value for a field with

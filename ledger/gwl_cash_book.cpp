@@ -182,8 +182,10 @@ int CashBook::copyFixedItems()
 
     gwdb::Table &t = m_table.table();
     int copied = 0;
-    t.lockTable();
-    try {
+    // One batch under the whole-table write lock: the month is found empty
+    // and filled as one step for every other holder, and the index is
+    // written once at the end. A failure keeps the rows copied before it.
+    t.runBatch([&] {
         if (entryCount() == 0) {
             for (bool more = fixed.first(); more; more = fixed.next()) {
                 const int day = StrToIntSafe(cp949::decode(fixed.text("GWLST02")));
@@ -202,11 +204,7 @@ int CashBook::copyFixedItems()
                 ++copied;
             }
         }
-    } catch (...) {
-        t.unlockTable();
-        throw;
-    }
-    t.unlockTable();
+    });
     items.close();
     if (copied > 0)
         recalcMonth();

@@ -9,6 +9,7 @@
 #include "core/wait_cursor.h"
 #include "core/gw_error.h"
 #include "listings/gwu_rules.h"
+#include "data/batch_writes.h"
 #include "data/tables_service.h"
 #include "foundation/customer_services.h"
 #include "foundation/grid_look.h"
@@ -393,17 +394,23 @@ void TFormGWUMainALL::changeStatus(const QString &status)
             throw UserError(QStringLiteral("매물 자료(GWU.DBF)가 열려 있지 않습니다. 확인 요망"));
         gwdb::Table &t = m_seek.table();
         int changed = 0;
-        for (int r = 0; r < m_rows->rowCount(); ++r) {
-            if (!GridValueIsTrue(m_rows->index(r, ColCheck).data(Qt::EditRole)))
-                continue;
-            const quint32 recno = FindListing(m_seek, m_rows->index(r, ColKey).data().toString());
+        int r = 0;
+        auto nextTicked = [&] {
+            while (r < m_rows->rowCount() && !GridValueIsTrue(m_rows->index(r, ColCheck).data(Qt::EditRole)))
+                ++r;
+            return r < m_rows->rowCount();
+        };
+        // The ticked listings in bounded batches, each under one table lock.
+        WriteInBatches(t, nextTicked, [&] {
+            const int row = r++;
+            const quint32 recno = FindListing(m_seek, m_rows->index(row, ColKey).data().toString());
             if (!recno)
-                continue;   // deleted meanwhile: left as it is
+                return;   // deleted meanwhile: left as it is
             t.editRecord(recno, [&] { t.setText(t.fieldIndexOrThrow(u"GWU90"), cp949::encode(status)); });
-            m_rows->setData(m_rows->index(r, ColStatus), status, Qt::EditRole);
-            m_rows->setData(m_rows->index(r, ColCheck), false, Qt::EditRole);
+            m_rows->setData(m_rows->index(row, ColStatus), status, Qt::EditRole);
+            m_rows->setData(m_rows->index(row, ColCheck), false, Qt::EditRole);
             ++changed;
-        }
+        });
         ShowInfoMessage(QString::number(changed) + QString::fromUtf8(texts.done));
     });
 }

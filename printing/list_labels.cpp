@@ -2,6 +2,7 @@
 
 #include "core/cp949.h"
 #include "core/prompts.h"
+#include "data/batch_writes.h"
 #include "engine/cursor.h"
 #include "engine/table.h"
 #include "foundation/cursor_grid_model.h"
@@ -25,8 +26,10 @@ void PrintListLabels(ListForm &list)
         }
         gwdb::Table &t = list.scopeTable().table();
         const int field = t.fieldIndexOrThrow(u"GWM99");
-        for (quint32 recno : drop)
-            t.editRecord(recno, [&] { t.setText(field, QByteArray()); });
+        // In bounded batches, each under one table lock.
+        qsizetype next = 0;
+        WriteInBatches(t, [&] { return next < drop.size(); },
+                       [&] { t.editRecord(drop[next++], [&] { t.setText(field, QByteArray()); }); });
         list.reloadKeeping();
         list.model()->repaintRows();
     }

@@ -313,11 +313,12 @@ void TFormGWNMon::AddMissingStaff()
     gwdb::Table &t = m_month.table();
     gwdb::Cursor seek(t, m_month.index());
     seek.setOrder(QByteArray("GWMON02"));
-    // Under the whole-table write lock each name is looked up again before
-    // its row is added: another workstation filling the same month at the
-    // same time waits, then finds the rows there and adds none twice.
-    t.lockTable();
-    try {
+    // One batch under the whole-table write lock: each name is looked up
+    // again before its row is added, so another workstation filling the
+    // same month at the same time waits, then finds the rows there and adds
+    // none twice; the index is written once at the end. A failure keeps the
+    // rows added before it.
+    t.runBatch([&] {
         int position = 0;
         for (bool ok = staff.first(); ok; ok = staff.next()) {
             stat.setProgress(++position);
@@ -335,11 +336,7 @@ void TFormGWNMon::AddMissingStaff()
             });
             t.unlock(added);
         }
-    } catch (...) {
-        t.unlockTable();
-        throw;
-    }
-    t.unlockTable();
+    });
     stat.close();
     m_month.cursor().refresh();
 }
