@@ -8,7 +8,9 @@
 #include "core/settings_files.h"
 #include "data/batch_writes.h"
 #include "data/table_framework.h"
+#include "engine/cursor.h"
 #include "engine/engine_error.h"
+#include "engine/expr.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +20,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <optional>
+#include <vector>
 
 namespace gw {
 
@@ -98,6 +103,20 @@ void ScopeDialog::okClicked()
         accept();
 }
 
+namespace {
+
+// Memo texts of the table's current record, for testing a condition on it.
+class CurrentMemo : public gwdb::MemoReader {
+public:
+    explicit CurrentMemo(const gwdb::Table &table) : m_table(table) {}
+    QByteArray readMemo(int fieldIndex, QByteArrayView) const override { return m_table.memo(fieldIndex); }
+
+private:
+    const gwdb::Table &m_table;
+};
+
+} // namespace
+
 void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &condition,
                                const QByteArray &stampField, const QString &key)
 {
@@ -112,20 +131,39 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
         c.clearFilter();
         if (!condition.isEmpty())
             c.setFilter(condition);
-        m_progress->setRange(0, int(qMin<qint64>(c.count(), INT_MAX)));
+        // The matches are listed first, in one walk: a walk that went on
+        // between writes would take the tags' answer again after each one.
+        std::vector<quint32> matches;
+        for (bool ok = c.first(); ok; ok = c.next())
+            matches.push_back(c.recno());
+        c.clearFilter();
+        m_progress->setRange(0, int(qMin<size_t>(matches.size(), INT_MAX)));
+        // Each record is tested again under its lock (another workstation
+        // may have changed or deleted it since) and stamped only when it
+        // still matches.
+        std::optional<gwdb::Expr> still;
+        if (!condition.isEmpty())
+            still.emplace(gwdb::Expr::compile(condition, gwdb::schemaOf(t)));
         QElapsedTimer shown;
         shown.start();
         // Bounded batches, each under one table lock; window messages run
         // between batches (never inside one, where this workstation's other
         // windows would wait for the batch's locks), a few dozen times a
         // second. A record held elsewhere stops the stamping at that record.
-        bool more = c.first();
+        const CurrentMemo memo(t);
+        size_t next = 0;
         WriteInBatches(
-            t, [&] { return more; },
+            t, [&] { return next < matches.size(); },
             [&] {
-                t.editRecord(c.recno(), [&] { t.setText(field, stamp); });
-                ++MatchCount;
-                more = c.next();
+                bool stamped = false;
+                t.editRecord(matches[next++], [&] {
+                    if (t.isDeleted() || (still && !still->test(gwdb::RecordImage{t.record(), &memo})))
+                        return;
+                    t.setText(field, stamp);
+                    stamped = true;
+                });
+                if (stamped)
+                    ++MatchCount;
             },
             [&] {
                 if (shown.elapsed() >= 30) {
