@@ -7,6 +7,7 @@
 #include "data/customer_keys.h"
 #include "data/table_framework.h"
 #include "data/tables_customer.h"
+#include "engine/table.h"
 #include "foundation/form_xls_to_dbf.h"
 
 namespace gw {
@@ -29,9 +30,8 @@ const ImportColumn kColumns[] = {
 
 } // namespace
 
-void SetImportedPhoneKeys(DataTable &table)
+void FillImportedPhoneKeys(gwdb::Table &t)
 {
-    gwdb::Table &t = table.table();
     auto text = [&t](const char *field) {
         return cp949::decode(t.text(t.fieldIndexOrThrow(QString::fromLatin1(field))));
     };
@@ -42,17 +42,21 @@ void SetImportedPhoneKeys(DataTable &table)
                                            text("GWM32"), text("GWM22"));
     const std::pair<const char *, PhoneKey> keys[] = {
         {"CID12", MakePhoneKey(m12)}, {"CID27", MakePhoneKey(m27)}, {"CID28", MakePhoneKey(m28)}};
-    t.editRecord(t.recno(), [&] {
-        auto set = [&t](const QByteArray &field, const QString &value) {
-            t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
-        };
-        for (const auto &[field, key] : keys) {
-            set(field, key.digits);
-            set(QByteArray(field) + 'N', key.tail);
-        }
-        set("GWM65", gwm65);
-        set("GWM66", gwm66);
-    });
+    auto set = [&t](const QByteArray &field, const QString &value) {
+        t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+    };
+    for (const auto &[field, key] : keys) {
+        set(field, key.digits);
+        set(QByteArray(field) + 'N', key.tail);
+    }
+    set("GWM65", gwm65);
+    set("GWM66", gwm66);
+}
+
+void SetImportedPhoneKeys(DataTable &table)
+{
+    gwdb::Table &t = table.table();
+    t.editRecord(t.recno(), [&] { FillImportedPhoneKeys(t); });
 }
 
 void ShowCustomerImport(TFormMain &main)
@@ -70,7 +74,8 @@ void ShowCustomerImport(TFormMain &main)
         form.ColumnFields << QString::fromLatin1(c.field);
         form.ColumnFormats << QString::fromLatin1(c.format);
     }
-    form.AfterPost = SetImportedPhoneKeys;
+    // The phone keys and search texts go with each row's append.
+    form.FillMore = FillImportedPhoneKeys;
     prompts().execDialog(&form);
 }
 

@@ -2,6 +2,10 @@
 // The main window's customer import ("8. 외부파일 등록"): the sheet import
 // form on the main window's customer table with the customer column map.
 
+namespace gwdb {
+class Table;
+}
+
 namespace gw {
 
 class DataTable;
@@ -15,5 +19,8 @@ void ShowCustomerImport(TFormMain &main);
 // the phone and address search texts GWM65 / GWM66, as the customer form
 // writes them on save, so an imported caller is known from the first call.
 void SetImportedPhoneKeys(DataTable &table);
+// The same fields set on the table's current record image without writing
+// it: run inside the import's append, so each row is written once.
+void FillImportedPhoneKeys(gwdb::Table &t);
 
 } // namespace gw

@@ -139,7 +139,7 @@ int main(int argc, char **argv)
         job.fields << QString::fromLatin1(kFields[c]);
         job.formats << QString::fromLatin1(kFormats[c]);
     }
-    job.afterPost = SetImportedPhoneKeys;
+    job.fillMore = FillImportedPhoneKeys;
     const int posted = AppendSheetRows(job, sheet);
     const double importMs = msSince(start);
 

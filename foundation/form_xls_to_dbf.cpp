@@ -225,6 +225,7 @@ void TFormXLStoDBF::commit()
     if (m_addDdd->isChecked() && !HideOptions)
         job.areaCode = KeepDigits(m_ddd->text());
     job.afterPost = AfterPost;
+    job.fillMore = FillMore;
     job.splitWritten = [this](int r, int c) {
         if (m_grid->columnCount() < c + 2)
             m_grid->setColumnCount(c + 2);

@@ -23,6 +23,10 @@ class QProgressBar;
 class QPushButton;
 class QTableWidget;
 
+namespace gwdb {
+class Table;
+}
+
 namespace gw {
 
 class DataTable;
@@ -44,6 +48,9 @@ public:
     int SplitColumn2 = 0;
     bool HideOptions = false;
     std::function<void(DataTable &)> AfterPost;
+    // Sets further fields of each new record from its imported cells,
+    // inside its append (one write per row; see SheetImportJob::fillMore).
+    std::function<void(gwdb::Table &)> FillMore;
 
     // The buttons' work: choose and load a file; save the loaded rows.
     void loadFile();

@@ -176,6 +176,8 @@ int AppendSheetRows(const SheetImportJob &job, SheetRows &rows)
             auto fill = [&](gwdb::Table &t) {
                 for (const ImportColumn &col : columns)
                     writeCell(t, col, row.value(col.sheetColumn), job.areaCode);
+                if (job.fillMore)
+                    job.fillMore(t);
             };
             // The key and the append are one step under the append lock: a
             // customer saved elsewhere meanwhile never gets the same code.

@@ -6,6 +6,10 @@
 
 #include <functional>
 
+namespace gwdb {
+class Table;
+}
+
 namespace gw {
 
 class DataTable;
@@ -34,6 +38,9 @@ struct SheetImportJob {
     QStringList formats;
     QList<int> splitColumns;     // address columns split into c and c + 1
     QString areaCode;            // digits put in front of phones; empty: none
+    // Inside each row's append, after its cells: sets further fields made
+    // from them, written with the row in its one write.
+    std::function<void(gwdb::Table &)> fillMore;
     std::function<void(DataTable &)> afterPost;  // on the posted record
     // Rows done, after each batch of rows (outside the table's locks: it may
     // let the screen run).
