@@ -144,8 +144,9 @@ bool TFormCIDRep2::previewKeyPress(QKeyEvent *event)
 void TFormCIDRep2::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    // A tool window in the screen's centre, whatever opened it.
-    if (QScreen *screen = this->screen())
+    // A tool window in the screen's centre, whatever opened it (a restore
+    // from minimised keeps where it was).
+    if (QScreen *screen = this->screen(); screen && !event->spontaneous())
         move(screen->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 

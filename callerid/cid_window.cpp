@@ -297,6 +297,12 @@ bool TFormGWCIDLOG::readCurrent(gwdb::Cursor *&row)
 
 void TFormGWCIDLOG::showEvent(QShowEvent *event)
 {
+    // Minimising and restoring leave the log open and the operator's name
+    // as typed; only a real show opens them.
+    if (event->spontaneous()) {
+        QWidget::showEvent(event);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_operator->setText(IniFile(CidSettingsIniPath())
                             .readString(QStringLiteral("SET"), QStringLiteral("OPNAME"), u("접수자")));
@@ -307,6 +313,10 @@ void TFormGWCIDLOG::showEvent(QShowEvent *event)
 
 void TFormGWCIDLOG::hideEvent(QHideEvent *event)
 {
+    if (event->spontaneous()) {
+        QWidget::hideEvent(event);
+        return;
+    }
     closeLog();
     SaveFormPosition(this, objectName());
     QWidget::hideEvent(event);

@@ -268,6 +268,10 @@ void TFormGWUMainALL::setStatusChoice(const QString &value)
 void TFormGWUMainALL::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A restore from minimised is the same window: its choice, rows and
+    // search stay as they are.
+    if (event->spontaneous())
+        return;
     RunAction([this] {
         WaitCursor wait;
         setStatusChoice(IniFile(iniPath()).readString(kSection, QStringLiteral("RG_GWU90"), QStringLiteral("N")));

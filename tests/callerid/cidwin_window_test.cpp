@@ -8,6 +8,8 @@
 #include "data/tables_service.h"
 #include "foundation/customer_services.h"
 #include "tests/callerid/local_http_server.h"
+#include "tests/support/focused.h"
+#include "tests/support/minimise.h"
 
 #include <QHeaderView>
 #include <QLCDNumber>
@@ -239,6 +241,25 @@ TEST(CallerIdWindow, OperatorNameIsReadOnShowAndStampedByCommands)
     EXPECT_EQ(rows.at(1).toObject().value("STAT").toString(), "신규입력");
     EXPECT_EQ(IniFile(f.data.folders.programLog() + "GWTYPE.INI").readString("SET", "OPNAME"),
               "이순신");
+}
+
+TEST(CallerIdWindow, ANameBeingTypedAndTheLogSurviveMinimiseAndRestore)
+{
+    WindowFixture f;
+    TFormGWCIDLOG w;
+    w.setTreatAsActive(true);
+    f.road.setPopup(&w);
+    f.call("0212345678");
+    auto *op = w.findChild<QLineEdit *>("edtOperator");
+    ASSERT_NE(op, nullptr);
+    op->setFocus();
+    op->selectAll();
+    TypeText(op, QStringLiteral("홍길동"));
+    MinimiseAndRestore(&w);
+    EXPECT_EQ(op->text(), QStringLiteral("홍길동"));
+    // The log stayed open: the next call is shown at once.
+    f.call("01099990000");
+    EXPECT_EQ(f.data.callLogRows().size(), 2);
 }
 
 TEST(CallerIdWindow, NewCustomerWithoutTheAddRightLeavesTheCallRowAlone)

@@ -7,6 +7,7 @@
 #include "data/tables_service.h"
 #include "foundation/record_form.h"
 #include "tests/support/customer_fixture.h"
+#include "tests/support/focused.h"
 
 #include <QApplication>
 #include <QInputMethodEvent>
@@ -14,21 +15,6 @@
 #include <QTest>
 
 namespace gw::test {
-
-// Types text into a control as a keyboard with an input method does: ASCII
-// as key clicks, Korean syllables as the input method's commits.
-inline void TypeText(QWidget *target, const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            QTest::keyClicks(target, QString(c));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(c));
-            QApplication::sendEvent(target, &commit);
-        }
-    }
-}
 
 class ListingFixture : public CustomerFixture {
 protected:

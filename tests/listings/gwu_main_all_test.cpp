@@ -10,6 +10,7 @@
 #include "foundation/grid_look.h"
 #include "foundation/grid_view.h"
 #include "tests/listings/gwu_fixture.h"
+#include "tests/support/minimise.h"
 #include "tests/support/focused.h"
 #include "tests/support/xlsxread.h"
 
@@ -175,6 +176,20 @@ TEST_F(GwuOverview, KindThenDesignationWithCountsInTheGridAndTheWorkbook)
     EXPECT_EQ(first.at(8), QStringLiteral("부동산표시 : 단지B"));
     EXPECT_EQ(sheet[0].toArray()[1].toObject()["v"].toString(), QStringLiteral("등록일자"));
     EXPECT_EQ(sheet.last().toArray()[1].toObject()["v"].toString(), QStringLiteral("6 건"));
+}
+
+TEST_F(GwuOverview, AChoiceAndItsRowsSurviveMinimiseAndRestore)
+{
+    addListings(6);
+    openForm(QStringLiteral("N"));
+    const int waiting = rows()->rowCount();
+    form->setStatusChoice(QStringLiteral("A"));
+    typeAndSearch("cxTextEdit_GWU12", QStringLiteral("상가"));
+    ASSERT_EQ(rows()->rowCount(), 1);
+    ASSERT_NE(waiting, 1);
+    MinimiseAndRestore(form.get());
+    EXPECT_EQ(form->statusChoice(), QStringLiteral("A"));
+    EXPECT_EQ(rows()->rowCount(), 1);
 }
 
 TEST_F(GwuOverview, PhoneSearchSwitchesToEveryStatusAndComparesFullOrTailKeys)

@@ -5,6 +5,8 @@
 // hits) and hands back the window, so the test can go on.
 
 #include <QApplication>
+#include <QInputMethodEvent>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -20,6 +22,21 @@ inline QWidget *FocusedIn(QWidget *window)
         focus = window->focusWidget();
     EXPECT_NE(focus, nullptr) << "no focused control in " << window->objectName().toStdString();
     return focus ? focus : window;
+}
+
+// Types text into a control as a keyboard with an input method does: ASCII
+// as key clicks, Korean syllables as the input method's commits.
+inline void TypeText(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClicks(target, QString(c));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(c));
+            QApplication::sendEvent(target, &commit);
+        }
+    }
 }
 
 } // namespace gw::test
