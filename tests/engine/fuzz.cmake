@@ -5,11 +5,5 @@
 file(GLOB _gw_fuzz_engine CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/engine/*.cpp)
 list(FILTER _gw_fuzz_engine EXCLUDE REGEX "/sql[^/]*\\.cpp$")   # the SQL bridge is not used here
 add_executable(engine_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/engine/fuzz_main.cpp ${_gw_fuzz_engine})
-target_include_directories(engine_fuzz PRIVATE ${PROJECT_SOURCE_DIR})
 target_link_libraries(engine_fuzz PRIVATE Qt6::Core PkgConfig::ICU)
-set(_gw_sanitize -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-target_compile_options(engine_fuzz PRIVATE ${_gw_sanitize})
-target_link_options(engine_fuzz PRIVATE ${_gw_sanitize})
-add_test(NAME EngineFuzz COMMAND engine_fuzz)
-set_tests_properties(EngineFuzz PROPERTIES TIMEOUT 300
-                     ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1")
+gw_fuzz_test(engine_fuzz EngineFuzz)

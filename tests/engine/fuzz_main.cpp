@@ -14,6 +14,7 @@
 #include "engine/engine_settings.h"
 #include "engine/index.h"
 #include "engine/table.h"
+#include "tests/support/fuzz_child.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -25,10 +26,6 @@
 #include <random>
 #include <string>
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 using namespace gwdb;
 
@@ -270,36 +267,8 @@ int main(int argc, char **argv)
     if (!dir.isValid())
         return 3;
     const Sound sound = makeSound(dir.path());
-    // The case a child is at, shared with the parent for the report.
-    auto *current = static_cast<volatile int *>(
-        ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    for (int first = 0; first < cases; first += kBatch) {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child < 0)
-            return 3;
-        if (child == 0) {
-            for (int c = first; c < std::min(cases, first + kBatch); ++c) {
-                *current = c;
-                ::alarm(kCaseSeconds);
-                runCase(dir.path(), sound, seed, c);
-            }
-            ::alarm(0);
-            std::_Exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-            std::fprintf(stderr, "engine_fuzz: seed %llu case %d: no end after %d s (a hang)\n",
-                         static_cast<unsigned long long>(seed), *current, kCaseSeconds);
-            return 1;
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "engine_fuzz: seed %llu case %d: child ended with status %d\n",
-                         static_cast<unsigned long long>(seed), *current, status);
-            return 1;
-        }
-    }
+    gw::test::FuzzChildren children("engine_fuzz", seed);
+    children.runCases(cases, kBatch, kCaseSeconds, [&](int c) { runCase(dir.path(), sound, seed, c); });
     std::printf("engine_fuzz: %d cases, seed %llu: no crash, hang or runaway file\n", cases,
                 static_cast<unsigned long long>(seed));
     return 0;

@@ -14,6 +14,7 @@
 //                                GW_FUZZ_CASES=100000 sheet_fuzz)
 #include "core/gw_error.h"
 #include "foundation/sheet_reader.h"
+#include "tests/support/fuzz_child.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -28,10 +29,6 @@
 #include <functional>
 #include <random>
 
-#include <signal.h>
-#include <sys/mman.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <zip.h>
 
 using namespace gw;
@@ -312,44 +309,9 @@ int main(int argc, char **argv)
         check(ReadXlsWorkbook(b, grid), "a sound .xls did not read");
     }
 
-    auto *current = static_cast<volatile int *>(
-        ::mmap(nullptr, sizeof(int), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-    *current = -1;
-    auto inChild = [&](const std::function<void()> &work, int seconds) {
-        std::fflush(nullptr);
-        const pid_t child = ::fork();
-        if (child < 0)
-            std::_Exit(3);
-        if (child == 0) {
-            ::alarm(unsigned(seconds));
-            work();
-            std::_Exit(0);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM) {
-            std::fprintf(stderr, "sheet_fuzz: seed %llu case %d: no end after %d s (a hang)\n",
-                         static_cast<unsigned long long>(seed), *current, seconds);
-            std::_Exit(1);
-        }
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::fprintf(stderr, "sheet_fuzz: seed %llu case %d: child ended with status %d\n",
-                         static_cast<unsigned long long>(seed), *current, status);
-            std::_Exit(1);
-        }
-    };
-    inChild([&] { craftedCases(dir.path(), sound.xls.first()); }, 60);
-    for (int first = 0; first < cases; first += kBatch) {
-        inChild(
-            [&] {
-                for (int c = first; c < std::min(cases, first + kBatch); ++c) {
-                    *current = c;
-                    ::alarm(kCaseSeconds);
-                    runCase(dir.path(), sound, seed, c);
-                }
-            },
-            kCaseSeconds);
-    }
+    test::FuzzChildren children("sheet_fuzz", seed);
+    children.run([&] { craftedCases(dir.path(), sound.xls.first()); }, 60);
+    children.runCases(cases, kBatch, kCaseSeconds, [&](int c) { runCase(dir.path(), sound, seed, c); });
     std::printf("sheet_fuzz: crafted files and %d cases, seed %llu: no crash or hang\n", cases,
                 static_cast<unsigned long long>(seed));
     return 0;
