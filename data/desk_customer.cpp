@@ -87,7 +87,6 @@ bool UpdateDeskCustomer(DataTable &gwm, const QString &code, const DeskCustomerU
                                      stored("GWM27B"), stored("GWM28"), stored("GWM35")));
         set("GWM66", AddressSearchKey(LeftTrimmed(stored("GWM33")), LeftTrimmed(stored("GWM23")),
                                       stored("GWM32"), stored("GWM22")));
-        t.post();
     });
     return true;
 }
