@@ -183,7 +183,7 @@ TEST_F(GwuOverview, AChoiceAndItsRowsSurviveMinimiseAndRestore)
     addListings(6);
     openForm(QStringLiteral("N"));
     const int waiting = rows()->rowCount();
-    form->setStatusChoice(QStringLiteral("A"));
+    QTest::mouseClick(form->findChild<QRadioButton *>(QStringLiteral("cxRadioGroup_GWU90Item4")), Qt::LeftButton);
     typeAndSearch("cxTextEdit_GWU12", QStringLiteral("상가"));
     ASSERT_EQ(rows()->rowCount(), 1);
     ASSERT_NE(waiting, 1);
