@@ -18,12 +18,14 @@
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace gwdb {
 
 using io::preadAll;
 using io::pwriteAll;
+using io::pwritevAll;
 
 namespace {
 
@@ -485,18 +487,7 @@ void NsxFile::beginRead()
     try {
         if (!refreshHeader() || m_header.updateMark != 0)
             damaged(m_path);
-        if (m_cache.size() > kCachedPages) {
-            // Branch pages are few and on every descent: keep them, and let
-            // the leaves go (all of them when branches alone fill the cache).
-            for (auto it = m_cache.begin(); it != m_cache.end();) {
-                if (it->second->isLeaf())
-                    it = m_cache.erase(it);
-                else
-                    ++it;
-            }
-            if (m_cache.size() > kCachedPages / 2)
-                m_cache.clear();
-        }
+        trimCache(kCachedPages);
     } catch (...) {
         unlock();
         throw;
@@ -504,6 +495,41 @@ void NsxFile::beginRead()
 }
 
 void NsxFile::endRead() { unlock(); }
+
+void NsxFile::trimCache(size_t limit)
+{
+    if (m_cache.size() <= limit)
+        return;
+    const size_t kSpare = kCachedPages;   // freed pages would go back to the system and fault in again
+    auto release = [&](std::unique_ptr<NsxPage> &p) {
+        if (m_spare.size() < kSpare)
+            m_spare.push_back(std::move(p));
+    };
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        if (it->second->isLeaf() && m_dirtyAt.count(it->first) == 0) {
+            release(it->second);
+            it = m_cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (m_cache.size() > limit / 2 && m_dirtyAt.empty()) {
+        for (auto &entry : m_cache)
+            release(entry.second);
+        m_cache.clear();
+    }
+}
+
+std::unique_ptr<NsxPage> NsxFile::newPage()
+{
+    if (m_spare.empty())
+        return std::make_unique<NsxPage>();
+    std::unique_ptr<NsxPage> p = std::move(m_spare.back());
+    m_spare.pop_back();
+    p->off.clear();
+    p->below.clear();
+    return p;
+}
 
 bool NsxFile::stillInPlace() const
 {
@@ -544,6 +570,7 @@ void NsxFile::beginWrite()
     try {
         if (!refreshHeader() || m_header.updateMark != 0)
             damaged(m_path);
+        trimCache(kCachedPages);
         m_header.updateMark = quint32(::getpid());
         m_writing = true;
         m_reservedPages = 0;
@@ -561,19 +588,58 @@ void NsxFile::beginWrite()
 
 void NsxFile::writeDirtyPages()
 {
-    // In page order: one write per page, from its header (when that changed)
-    // or from the first changed byte, to the last.
+    // In page order: each page from its header (when that changed) or from
+    // its first changed byte, to its last. Pages close together go out in
+    // one call, with the cached pages between them (the cache is the file's
+    // content under this write lock, so those bytes are written unchanged).
+    constexpr quint32 kMaxGap = 2;   // cached pages written unchanged to join two writes
     std::sort(m_dirty.begin(), m_dirty.end(), [](const Dirty &a, const Dirty &b) { return a.no < b.no; });
-    for (const Dirty &d : m_dirty) {
-        auto it = m_cache.find(d.no);
-        if (it == m_cache.end())
+    std::vector<iovec> iov;
+    size_t i = 0;
+    while (i < m_dirty.size()) {
+        const Dirty &first = m_dirty[i];
+        auto it = m_cache.find(first.no);
+        if (it == m_cache.end()) {
+            ++i;
             continue;
-        const char *raw = it->second->raw.constData();
-        const off_t base = off_t(d.no) * kPageSize;
-        const int from = d.head ? 0 : d.from;
-        const int to = d.head ? std::max(d.to, int(kPageHeader)) : d.to;
-        if (to > from && !pwriteAll(m_fd, raw + from, size_t(to - from), base + from))
+        }
+        const int from = first.head ? 0 : first.from;
+        int to = first.head ? std::max(first.to, int(kPageHeader)) : first.to;
+        if (to <= from) {
+            ++i;
+            continue;
+        }
+        iov.clear();
+        iov.push_back({const_cast<char *>(it->second->raw.constData()) + from, size_t(to - from)});
+        quint32 lastNo = first.no;
+        size_t j = i + 1;
+        for (; j < m_dirty.size(); ++j) {
+            const Dirty &next = m_dirty[j];
+            if (next.no - lastNo > kMaxGap + 1)
+                break;
+            std::vector<const NsxPage *> between;
+            bool cached = true;
+            for (quint32 no = lastNo + 1; no <= next.no && cached; ++no) {
+                auto c = m_cache.find(no);
+                cached = c != m_cache.end();
+                if (cached)
+                    between.push_back(c->second.get());
+            }
+            const int nextTo = next.head ? std::max(next.to, int(kPageHeader)) : next.to;
+            if (!cached || nextTo <= 0)
+                break;
+            // The last page's tail, the pages between whole, the next page's head.
+            iovec &tail = iov.back();
+            tail.iov_len = size_t(kPageSize) - size_t(static_cast<const char *>(tail.iov_base)
+                                                      - m_cache.find(lastNo)->second->raw.constData());
+            for (size_t b = 0; b + 1 < between.size(); ++b)
+                iov.push_back({const_cast<char *>(between[b]->raw.constData()), size_t(kPageSize)});
+            iov.push_back({const_cast<char *>(between.back()->raw.constData()), size_t(nextTo)});
+            lastNo = next.no;
+        }
+        if (!pwritevAll(m_fd, iov.data(), int(iov.size()), off_t(first.no) * kPageSize + from))
             ioFailed(m_path);
+        i = j;
     }
     m_dirty.clear();
     m_dirtyAt.clear();
@@ -699,21 +765,36 @@ void NsxFile::clearDeadSlots(const std::vector<int> &dead)
 // children inside the file and never the page itself.
 bool NsxFile::pageSound(const NsxPage &p, quint32 no) const
 {
-    for (int i = 0; i < p.size(); ++i) {
-        if (p.isLeaf() && p.recno(i) == 0)
-            return false;
-        if (!p.isLeaf()) {
-            const quint32 c = p.child(i);
+    // One pass over the entries as parse() laid them out: leaves name a
+    // record, branches a page of this file, and the keys rise (a leaf's
+    // equal keys by record number).
+    const char *raw = p.raw.constData();
+    const bool leaf = p.isLeaf();
+    const char *prevKey = nullptr;
+    int prevLen = 0;
+    quint32 prevRecno = 0;
+    for (quint16 at : p.off) {
+        const char *e = raw + at;
+        const int len = rd16(e);
+        const char *key = e + 2;
+        const quint32 recno = rd32(key + len);
+        if (leaf) {
+            if (recno == 0)
+                return false;
+        } else {
+            const quint32 c = rd32(key + len + 4);
             if (c == 0 || c == no || c >= m_header.pageCount)
                 return false;
         }
-        if (i == 0)
-            continue;
-        const int cmp = compareKeys(p.key(i - 1), p.key(i));
-        const bool ordered = cmp < 0 || (cmp == 0 && (p.isLeaf() ? p.recno(i - 1) < p.recno(i)
-                                                                 : p.recno(i - 1) <= p.recno(i)));
-        if (!ordered)
-            return false;
+        if (prevKey) {
+            const int cmp = compareKeys(QByteArrayView(prevKey, prevLen), QByteArrayView(key, len));
+            const bool ordered = cmp < 0 || (cmp == 0 && (leaf ? prevRecno < recno : prevRecno <= recno));
+            if (!ordered)
+                return false;
+        }
+        prevKey = key;
+        prevLen = len;
+        prevRecno = recno;
     }
     return true;
 }
@@ -746,7 +827,7 @@ const NsxPage &NsxFile::page(quint32 no)
         return *it->second;
     if (m_cachedRead)
         throw CacheMiss{};
-    auto p = std::make_unique<NsxPage>();
+    auto p = newPage();
     readPage(no, *p);
     NsxPage &ref = *p;
     m_cache.emplace(no, std::move(p));
@@ -795,7 +876,7 @@ quint32 NsxFile::allocatePage()
     } else {
         no = m_header.pageCount++;
     }
-    auto p = std::make_unique<NsxPage>();
+    auto p = newPage();
     nsxpage::initLeaf(p->raw);
     m_cache[no] = std::move(p);
     Dirty &d = markDirty(no);

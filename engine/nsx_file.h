@@ -158,6 +158,11 @@ private:
     bool pageSound(const NsxPage &p, quint32 no) const;
     void writeHeader();
     void writeDirtyPages();
+    // Keeps the cache within `limit` pages: the leaves go first (branch
+    // pages are few and on every descent), all of it when branches alone
+    // fill half. Pages let go are kept for reuse.
+    void trimCache(size_t limit);
+    std::unique_ptr<NsxPage> newPage();
     void lock(short type);
     bool trySlotLock(int slot, short type);
     void setSlotFlag(int slot, bool on);
@@ -167,6 +172,7 @@ private:
     NsxHeader m_header;
     quint64 m_cachedCounter = ~quint64(0);
     std::unordered_map<quint32, std::unique_ptr<NsxPage>> m_cache;
+    std::vector<std::unique_ptr<NsxPage>> m_spare;   // page buffers kept for reuse
     struct Dirty {
         quint32 no;
         int from, to;   // bytes to write

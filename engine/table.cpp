@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace gwdb {
@@ -223,7 +224,9 @@ struct Table::Impl {
         }
     }
 
-    void writeRaw(quint32 n, const char *image)
+    // With `endMark`, the end-of-file mark after the record goes out in the
+    // same write (an append).
+    void writeRaw(quint32 n, const char *image, bool endMark = false)
     {
         const char *out = image;
         if (!key.isEmpty()) {
@@ -232,6 +235,13 @@ struct Table::Impl {
             s[0] = image[0] == '*' ? 'D' : 'E';
             cipher::encrypt(image + 1, s + 1, hdr.recordLength - 1, key.constData());
             out = s;
+        }
+        if (endMark) {
+            char end = DbfHeader::kEndMark;
+            iovec parts[2] = {{const_cast<char *>(out), size_t(hdr.recordLength)}, {&end, 1}};
+            if (!io::pwritevAll(fd, parts, 2, offsetOf(n)))
+                ioFailed(path);
+            return;
         }
         if (!io::pwriteAll(fd, out, size_t(hdr.recordLength), offsetOf(n)))
             ioFailed(path);
@@ -1061,9 +1071,10 @@ quint32 Table::Impl::append(Table &t, const QByteArray &image)
             io::pwriteAll(fd, &end, 1, offsetOf(n));
         };
         observedWrite(t, n, QByteArray(), image, [&] {
-            // Record bytes first, then the header count, then the end mark: a
-            // crash in between leaves a file longer than its count, which opens.
-            writeRaw(n, image.constData());
+            // Record bytes and the end mark after them first, then the header
+            // count: a crash in between leaves a file longer than its count,
+            // which opens.
+            writeRaw(n, image.constData(), true);
             // Header bytes 1..19 in one write: date, count, the lengths and
             // flags as read, the change counter plus one.
             char h[19];
@@ -1075,11 +1086,6 @@ quint32 Table::Impl::append(Table &t, const QByteArray &image)
             putLe32(h + 3, n);
             putLe32(h + DbfHeader::kChangeAt - 1, le32(head + DbfHeader::kChangeAt) + 1);
             if (!io::pwriteAll(fd, h, 19, DbfHeader::kDateAt)) {
-                restore();
-                ioFailed(path);
-            }
-            const char end = DbfHeader::kEndMark;
-            if (!io::pwriteAll(fd, &end, 1, offsetOf(n + 1))) {
                 restore();
                 ioFailed(path);
             }

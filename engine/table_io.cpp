@@ -6,11 +6,14 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace gwdb::io {
@@ -41,6 +44,29 @@ bool pwriteAll(int fd, const char *buf, size_t n, off_t off)
         buf += r;
         n -= size_t(r);
         off += r;
+    }
+    return true;
+}
+
+bool pwritevAll(int fd, struct iovec *iov, int count, off_t off)
+{
+    while (count > 0) {
+        const ssize_t r = ::pwritev(fd, iov, std::min(count, IOV_MAX), off);
+        if (r < 0 && errno == EINTR)
+            continue;
+        if (r <= 0)
+            return false;
+        off += r;
+        size_t done = size_t(r);
+        while (count > 0 && done >= iov->iov_len) {
+            done -= iov->iov_len;
+            ++iov;
+            --count;
+        }
+        if (count > 0) {
+            iov->iov_base = static_cast<char *>(iov->iov_base) + done;
+            iov->iov_len -= done;
+        }
     }
     return true;
 }

@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+struct iovec;
+
 namespace gwdb::io {
 
 // Little-endian integers inside file headers and memo pointers.
@@ -18,6 +20,9 @@ inline void putLe16(char *p, quint16 v) { qToLittleEndian(v, p); }
 
 bool preadAll(int fd, char *buf, size_t n, off_t off);
 bool pwriteAll(int fd, const char *buf, size_t n, off_t off);
+// One contiguous range written from several buffers in one call (retried on
+// short writes and interruption).
+bool pwritevAll(int fd, struct iovec *iov, int count, off_t off);
 qint64 fileSize(int fd);
 // The existing file whose name equals path's name without regard to case
 // (the path itself when it exists or nothing matches).
