@@ -302,6 +302,32 @@ bool Cursor::naturalFrom(quint32 start, int step)
     return fail(false);
 }
 
+std::vector<quint32> Cursor::matchingRecnos() const
+{
+    std::vector<quint32> out;
+    if (const std::vector<quint32> *set = tagSet()) {
+        visitRecords(*m_table, *set, 0, set->size(), [&](quint32 r, QByteArrayView rec) {
+            if (passes(rec))
+                out.push_back(r);
+            return false;
+        });
+        return out;
+    }
+    const quint32 count = m_table->refreshRecordCount();
+    const int len = m_table->recordLength();
+    QByteArray block;
+    for (quint32 r = 1; r <= count;) {
+        const quint32 got = m_table->readRecords(r, std::min(kBlock, count - r + 1), block);
+        if (got == 0)
+            break;
+        for (quint32 i = 0; i < got; ++i)
+            if (passes(QByteArrayView(block.constData() + qsizetype(i) * len, len)))
+                out.push_back(r + i);
+        r += got;
+    }
+    return out;
+}
+
 // --- index orders ------------------------------------------------------------------
 
 IndexEntry Cursor::currentEntry() const

@@ -116,6 +116,10 @@ public:
     bool logical(QByteArrayView field) const;
     QByteArray memo(QByteArrayView field) const;
 
+    // Record numbers of every visible record meeting the filter, in natural
+    // order, from one pass over the records (or the records the tags name);
+    // the cursor does not move.
+    std::vector<quint32> matchingRecnos() const;
     // --- counting --------------------------------------------------------
     // Records visible in the current order, scope and filter.
     qint64 count() const;

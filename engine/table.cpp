@@ -162,6 +162,18 @@ struct Table::Impl {
     // nobody else writes them meanwhile, so they need not be read again.
     char batchHead[20];
     bool batchHeadValid = false;
+    // Inside a batch the change counter goes out with the batch's first
+    // record write (so that nothing read before the batch is taken as
+    // current) and once more at its end, not with every record.
+    bool batchCounterWritten = false;
+    bool batchCounterPending = false;
+    // Records read ahead inside a batch, as stored (encrypted when the table
+    // is): nobody else writes records while the batch holds the table lock,
+    // and the batch's own writes go into the block too.
+    mutable QByteArray batchBlock;
+    mutable quint32 batchBlockFirst = 0;
+    mutable quint32 batchBlockCount = 0;
+    static constexpr quint32 kBatchBlock = 64;
     QList<TableObserver *> observers;
 
     // --- helpers ---
@@ -214,8 +226,21 @@ struct Table::Impl {
     // Reads record n from the file into buf (recordLength bytes), decrypted.
     void readRaw(quint32 n, char *buf) const
     {
-        if (!io::preadAll(fd, buf, size_t(hdr.recordLength), offsetOf(n)))
+        if (batchDepth > 0 && n <= count) {
+            if (n < batchBlockFirst || n >= batchBlockFirst + batchBlockCount) {
+                const quint32 k = std::min(kBatchBlock, count - n + 1);
+                batchBlock.resize(qsizetype(k) * hdr.recordLength);
+                batchBlockCount = 0;
+                if (!io::preadAll(fd, batchBlock.data(), size_t(batchBlock.size()), offsetOf(n)))
+                    damagedFile(path);
+                batchBlockFirst = n;
+                batchBlockCount = k;
+            }
+            std::memcpy(buf, batchBlock.constData() + qsizetype(n - batchBlockFirst) * hdr.recordLength,
+                        size_t(hdr.recordLength));
+        } else if (!io::preadAll(fd, buf, size_t(hdr.recordLength), offsetOf(n))) {
             damagedFile(path);
+        }
         if (buf[0] == 'E' || buf[0] == 'D') {
             if (!key.isEmpty()) {
                 cipher::decrypt(buf + 1, buf + 1, hdr.recordLength - 1, key.constData());
@@ -236,6 +261,9 @@ struct Table::Impl {
             cipher::encrypt(image + 1, s + 1, hdr.recordLength - 1, key.constData());
             out = s;
         }
+        if (batchBlockCount > 0 && n >= batchBlockFirst && n < batchBlockFirst + batchBlockCount)
+            std::memcpy(batchBlock.data() + qsizetype(n - batchBlockFirst) * hdr.recordLength, out,
+                        size_t(hdr.recordLength));
         if (endMark) {
             char end = DbfHeader::kEndMark;
             iovec parts[2] = {{const_cast<char *>(out), size_t(hdr.recordLength)}, {&end, 1}};
@@ -305,8 +333,13 @@ struct Table::Impl {
             }
             char b[4];
             putLe32(b, le32(batchHead + DbfHeader::kChangeAt) + 1);
-            if (!io::pwriteAll(fd, b, 4, DbfHeader::kChangeAt))
-                ioFailed(path);
+            if (!batchCounterWritten) {
+                if (!io::pwriteAll(fd, b, 4, DbfHeader::kChangeAt))
+                    ioFailed(path);
+                batchCounterWritten = true;
+            } else {
+                batchCounterPending = true;
+            }
             std::memcpy(batchHead + DbfHeader::kChangeAt, b, 4);
             return;
         }
@@ -731,6 +764,10 @@ quint32 Table::refreshRecordCount()
 quint32 Table::changeCounter() const
 {
     d->requireOpen();
+    // Inside a batch the counter in the file may lag the batch's writes
+    // until its end; the batch knows the current one.
+    if (d->batchDepth > 0 && d->batchHeadValid)
+        return le32(d->batchHead + DbfHeader::kChangeAt);
     char b[4];
     if (!io::preadAll(d->fd, b, 4, DbfHeader::kChangeAt))
         damagedFile(d->path);
@@ -1099,6 +1136,8 @@ quint32 Table::Impl::append(Table &t, const QByteArray &image)
         putLe32(batchHead + DbfHeader::kCountAt, n);
         putLe32(batchHead + DbfHeader::kChangeAt, le32(head + DbfHeader::kChangeAt) + 1);
         batchHeadValid = true;
+        batchCounterWritten = true;   // the header write above carried it
+        batchCounterPending = false;
     }
     count = n;
     rec = image;
@@ -1266,6 +1305,8 @@ bool Table::tryRunBatch(const std::function<void()> &work, int waitMs)
     ++d->headerDepth;
     d->batchDepth = 1;
     d->batchHeadValid = false;
+    d->batchCounterWritten = d->batchCounterPending = false;
+    d->batchBlockCount = 0;
     const QSet<quint32> lockedBefore = d->locked;
     const QList<TableObserver *> obs = d->observers;
     for (TableObserver *o : obs)
@@ -1287,6 +1328,18 @@ bool Table::tryRunBatch(const std::function<void()> &work, int waitMs)
             if (!lockedBefore.contains(n))
                 d->unlockRecordNo(n);
     }
+    if (d->batchCounterPending) {
+        // The change counter as the batch's writes left it, before the index
+        // says it is in step with them.
+        d->batchCounterPending = false;
+        if (!io::pwriteAll(d->fd, d->batchHead + DbfHeader::kChangeAt, 4, DbfHeader::kChangeAt) && !failure) {
+            try {
+                ioFailed(d->path);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        }
+    }
     for (TableObserver *o : obs) {
         try {
             o->batchEnd(*this);
@@ -1297,6 +1350,8 @@ bool Table::tryRunBatch(const std::function<void()> &work, int waitMs)
     }
     d->batchDepth = 0;
     d->batchHeadValid = false;
+    d->batchBlockCount = 0;
+    d->batchBlock = QByteArray();
     unlockHeader();
     unlockTable();
     if (failure)

@@ -131,11 +131,9 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
         c.clearFilter();
         if (!condition.isEmpty())
             c.setFilter(condition);
-        // The matches are listed first, in one walk: a walk that went on
+        // The matches are listed first, in one pass: a walk that went on
         // between writes would take the tags' answer again after each one.
-        std::vector<quint32> matches;
-        for (bool ok = c.first(); ok; ok = c.next())
-            matches.push_back(c.recno());
+        const std::vector<quint32> matches = c.matchingRecnos();
         c.clearFilter();
         m_progress->setRange(0, int(qMin<size_t>(matches.size(), INT_MAX)));
         // Each record is tested again under its lock (another workstation

@@ -110,9 +110,24 @@ TEST(TableBatch, WritesTheIndexOnceAndReadsItsOwnWrites)
                     t.setNumber(2, 0.5 * i - 40);
                     t.setLogical(3, i % 2 == 1);
                 });
+                if (i == 0) {
+                    // Whatever another holder read before the batch is stale
+                    // from the batch's first write on.
+                    Table other;
+                    other.open(dbf);
+                    EXPECT_NE(other.changeCounter(), tableBefore);
+                }
             }
             for (quint32 r = 1; r <= 50; r += 3)
                 t.editRecord(r, [&] { t.setText(0, "EDIT" + QByteArray::number(r)); });
+            // Records edited twice: the second edit starts from the first.
+            for (int twice = 0; twice < 2; ++twice)
+                t.editRecord(4, [&] { t.setText(0, t.text(0) + "X"); });
+            QByteArray image;
+            ASSERT_TRUE(t.readRecord(5, image));
+            EXPECT_TRUE(image.startsWith(" SEED4 ")) << image.constData();
+            ASSERT_TRUE(t.readRecord(4, image));
+            EXPECT_TRUE(image.startsWith(" EDIT4XX ")) << image.constData();
             t.lockRecord(7);
             t.markDeleted();
             t.unlock();
@@ -123,7 +138,7 @@ TEST(TableBatch, WritesTheIndexOnceAndReadsItsOwnWrites)
             EXPECT_EQ(o.index->count(1), 349);
         });
         // Every record write counted in the table; the index written once.
-        EXPECT_EQ(t.changeCounter(), tableBefore + 300 + 17 + 1);
+        EXPECT_EQ(t.changeCounter(), tableBefore + 300 + 17 + 2 + 1);
         EXPECT_EQ(o.index->changeCounter(), indexBefore + 1);
     }
     expectEqualsRebuild(dbf, "after batch");

@@ -86,6 +86,9 @@ Walk walkOf(Table &table, CompoundIndex *index, const QByteArray &condition)
     Cursor c(table, index);
     c.setFilter(condition);
     w.forward = forward(c);
+    // The one-pass listing names the records the walk lands on.
+    const std::vector<quint32> listed = c.matchingRecnos();
+    EXPECT_EQ(QList<quint32>(listed.begin(), listed.end()), w.forward) << (index ? "tags" : "walk");
     for (bool ok = c.last(); ok; ok = c.prev())
         w.backward << c.recno();
     w.count = c.count();
