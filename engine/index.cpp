@@ -43,7 +43,33 @@ struct TagRuntime {
     Expr condition;
     KeyType type = KeyType::Text;
     TagShape shape;
+    // The record bytes the key and the condition read (offset, length), the
+    // delete mark first: a write that leaves them alone leaves the tag alone.
+    std::vector<std::pair<int, int>> reads;
 };
+
+void collectReads(const detail::AstNode *n, const ExprSchema &schema, std::vector<std::pair<int, int>> &out)
+{
+    if (!n)
+        return;
+    if (n->kind == detail::AstKind::Field) {
+        const int f = schema.indexOf(n->name);
+        if (f >= 0)
+            out.emplace_back(schema.fields.at(f).offset, schema.fields.at(f).width);
+    }
+    for (const detail::AstPtr &a : n->args)
+        collectReads(a.get(), schema, out);
+}
+
+bool readsSame(const TagRuntime &t, const QByteArray &a, const QByteArray &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (const auto &[at, len] : t.reads)
+        if (at + len > a.size() || std::memcmp(a.constData() + at, b.constData() + at, size_t(len)) != 0)
+            return false;
+    return true;
+}
 
 bool isCall(const detail::AstNode *n, const char *name, size_t args)
 {
@@ -110,6 +136,10 @@ TagRuntime compileTag(const TagDef &def, const ExprSchema &schema)
         throw EngineError(ErrorKind::InvalidExpression, QStringLiteral("Invalid Query Expression"));
     t.type = keyTypeOf(t.key);
     t.shape = shapeOf(t, schema);
+    t.reads.emplace_back(0, 1);
+    collectReads(t.key.syntax().get(), schema, t.reads);
+    if (!t.condition.isNull())
+        collectReads(t.condition.syntax().get(), schema, t.reads);
     return t;
 }
 
@@ -388,6 +418,8 @@ struct CompoundIndex::Impl : public TableObserver {
         QByteArray oldKey, newKey;
         for (size_t i = 0; i < tags.size(); ++i) {
             const TagRuntime &t = tags[i];
+            if (readsSame(t, oldImage, newImage))
+                continue;
             const bool wasIn = included(t, oldImage);
             const bool isIn = included(t, newImage);
             if (wasIn)
