@@ -8,6 +8,7 @@
 #include "core/settings_files.h"
 #include "core/wait_cursor.h"
 #include "core/gw_error.h"
+#include "listings/gwu_overview_rows.h"
 #include "listings/gwu_rules.h"
 #include "data/batch_writes.h"
 #include "data/tables_service.h"
@@ -57,63 +58,6 @@ BulkTexts bulkTexts(const QString &status)
 }
 
 } // namespace
-
-// The rows of one search: texts per column, the check column as a Boolean.
-// Light enough that tens of thousands of rows fill and go in a moment.
-class ListingRowsModel : public QAbstractTableModel {
-public:
-    ListingRowsModel(QList<QStringList> rows, QObject *parent)
-        : QAbstractTableModel(parent), m_rows(std::move(rows)), m_checked(m_rows.size(), false)
-    {
-    }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
-    int columnCount(const QModelIndex &parent = {}) const override
-    {
-        return parent.isValid() ? 0 : TFormGWUMainALL::ColumnCount;
-    }
-    QVariant data(const QModelIndex &index, int role) const override
-    {
-        if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
-            return {};
-        if (index.column() == TFormGWUMainALL::ColCheck)
-            return bool(m_checked.at(index.row()));
-        return m_rows.at(index.row()).at(index.column());
-    }
-    bool setData(const QModelIndex &index, const QVariant &value, int role) override
-    {
-        if (!index.isValid() || role != Qt::EditRole)
-            return false;
-        if (index.column() == TFormGWUMainALL::ColCheck)
-            m_checked[index.row()] = value.toBool();
-        else
-            m_rows[index.row()][index.column()] = value.toString();
-        emit dataChanged(index, index);
-        return true;
-    }
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (index.column() == TFormGWUMainALL::ColCheck)
-            f |= Qt::ItemIsEditable;
-        return f;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        static const QStringList captions = {
-            QStringLiteral("선택"),     QStringLiteral("GWU01"),    QStringLiteral("등록일자"),
-            QStringLiteral("부동산표시"), QStringLiteral("물건구분"), QStringLiteral("구분"),
-            QStringLiteral("동/호수\r\n면적/평형"), QStringLiteral("금액"), QStringLiteral("핸드폰"),
-            QStringLiteral("전화번호"), QStringLiteral("전화번호2"), QStringLiteral("거래처"),
-            QStringLiteral("계약상태"), QStringLiteral("입주일자"), QStringLiteral("퇴거일자")};
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole)
-            return captions.value(section);
-        return {};
-    }
-
-private:
-    QList<QStringList> m_rows;
-    QList<bool> m_checked;
-};
 
 TFormGWUMainALL::TFormGWUMainALL(QWidget *parent) : QWidget(parent)
 {
@@ -193,7 +137,7 @@ void TFormGWUMainALL::buildLayout()
     m_view = new GridTableView(GridViewKind::BandedTable);
     m_view->setObjectName(QStringLiteral("cxGridGWUTV"));
     m_grid->addView(m_view);
-    m_rows = new ListingRowsModel({}, this);
+    m_rows = new ListingOverviewRows(this);
     m_view->setDataModel(m_rows);
     SetGridLook(*m_grid, true, false);
     m_view->setColumnKind(ColCheck, ColumnKind::CheckBox);
@@ -250,6 +194,7 @@ void TFormGWUMainALL::openTables()
 
 void TFormGWUMainALL::closeTables()
 {
+    m_reader.reset();
     m_gwu.close();
     m_seek.close();
 }
@@ -300,63 +245,49 @@ void TFormGWUMainALL::search()
         QString status = statusChoice();
         const gwdb::Condition condition = ListingOverviewCondition(m_phone->text(), status, m_unit->text());
         setStatusChoice(status);
-        gwdb::Cursor &c = m_gwu.cursor();
-        c.setOrder(QByteArrayLiteral("GWU01"));
-        if (condition.isEmpty())
-            c.clearFilter();
-        else
-            c.setFilter(condition);
-        // The rows; the grid groups them by kind and designation.
-        QList<QStringList> rows;
-        auto t = [&c](const char *f) { return cp949::decode(c.text(f)); };
-        auto m = [&c](const char *f) { return cp949::decode(c.memo(f)).trimmed(); };
-        for (bool ok = c.first(); ok; ok = c.next()) {
-            QStringList r(ColumnCount);
-            r[ColKey] = t("GWU01");
-            r[ColDate] = t("GWU10");
-            r[ColDesignation] = t("GWU11").trimmed();
-            r[ColKind] = t("GWU80").trimmed();
-            r[ColDeal] = t("GWU81");
-            r[ColUnit] = m("GWU12");
-            r[ColPrice] = m("GWU13");
-            r[ColMobile] = ShownMobile(t("GWM12"));
-            r[ColPhone] = TaggedPhone(t("GWU30"), t("GWM34"));
-            r[ColPhone2] = TaggedPhone(t("GWU31"), t("GWM34B"));
-            r[ColClient] = t("GWU20").trimmed();
-            r[ColStatus] = t("GWU90");
-            r[ColMoveIn] = t("GWU40");
-            r[ColMoveOut] = t("GWU41");
-            rows << r;
-        }
-        // Sorted by kind, designation and deal in CP949 byte order, each key
-        // encoded once.
-        QList<std::pair<QByteArray, int>> order;
-        order.reserve(rows.size());
-        for (int i = 0; i < rows.size(); ++i)
-            order.append({cp949::encode(rows[i][ColKind]) + '\0' + cp949::encode(rows[i][ColDesignation]) + '\0'
-                              + cp949::encode(rows[i][ColDeal]),
-                          i});
-        std::stable_sort(order.begin(), order.end(),
-                         [](const auto &x, const auto &y) { return x.first < y.first; });
-        // Filled apart and then handed to the view in one step: the grid
-        // groups and counts once, not after every cell.
+        // The rows in the grid's order; the grid groups them by kind and
+        // designation and asks for the cells of the rows it shows.
+        auto *model = new ListingOverviewRows(
+            CollectListingOverview(m_gwu, condition), m_gwu.table().fields(),
+            [this](quint32 recno, const QByteArray &key, ListingOverviewRecord &out) {
+                return readListing(recno, key, out);
+            },
+            this);
+        const int found = model->rowCount();
+        // Handed to the view in one step: the grid groups and counts once.
         m_filling = true;
         m_view->filterModel()->clearFilters();
-        QList<QStringList> sorted;
-        sorted.reserve(order.size());
-        for (const auto &o : std::as_const(order))
-            sorted.append(std::move(rows[o.second]));
-        auto *model = new ListingRowsModel(std::move(sorted), this);
         m_view->setDataModel(model);
         delete std::exchange(m_rows, model);
         m_filling = false;
         m_searched = true;
-        if (rows.size() < 16)
+        if (found < 16)
             expandGroups();
         else
             collapseGroups();
         m_view->tree()->setFocus();
     });
+}
+
+bool TFormGWUMainALL::readListing(quint32 recno, const QByteArray &key, ListingOverviewRecord &out)
+{
+    if (!m_gwu.isOpen())
+        return false;
+    if (!m_reader)
+        m_reader = std::make_unique<gwdb::Cursor>(m_gwu.table(), m_gwu.index());
+    // The record as it is now; found again by its key when it moved (a
+    // pack since the search). A listing gone since gives no image.
+    gwdb::Cursor &c = *m_reader;
+    const auto same = [&] { return !c.isDeleted() && c.paddedText("GWU01") == key; };
+    if (!(c.go(recno) && same())) {
+        const quint32 now = FindListing(m_gwu, cp949::decode(key));
+        if (!(now && c.go(now) && same()))
+            return true;
+    }
+    out.image = c.record();
+    out.unit = c.memo("GWU12");
+    out.price = c.memo("GWU13");
+    return true;
 }
 
 void TFormGWUMainALL::expandGroups()

@@ -10,6 +10,7 @@
 #include "foundation/table_holders.h"
 
 #include <QWidget>
+#include <memory>
 #include <utility>
 
 class QButtonGroup;
@@ -19,6 +20,7 @@ class QAbstractItemModel;
 namespace gw {
 
 class GridControl;
+struct ListingOverviewRecord;
 class GridTableView;
 
 class TFormGWUMainALL : public QWidget, public KeyPreview {
@@ -65,9 +67,12 @@ private:
     void buildLayout();
     void filterChanged();
     QString iniPath() const;
+    // Reads a collected listing as it is now, for the rows the grid shows.
+    bool readListing(quint32 recno, const QByteArray &key, ListingOverviewRecord &out);
 
     DataTable m_gwu;
     DataTable m_seek;
+    std::unique_ptr<gwdb::Cursor> m_reader;   // reads the shown rows (over m_gwu)
     bool m_reopenAfterMaintenance = false;
     TableHolderRegistration m_tableHolder{
         [this] {
