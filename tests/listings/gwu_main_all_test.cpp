@@ -1,7 +1,9 @@
 // The listing overview over fixture listings: groups and footer counts, the
 // 15-row rule, the phone search switching the status to "전체", the bulk
 // status change over ticked rows (also those a column filter hides, never a
-// row deleted meanwhile) and the status choice kept in GWUMAIN.INI.
+// row deleted meanwhile), the status choice kept in GWUMAIN.INI, and rows
+// past the first screen (read when shown) showing and opening their own
+// listing, also after a pack moved the records.
 #include "listings/gwu_main_all.h"
 
 #include "core/ini_file.h"
@@ -9,6 +11,9 @@
 #include "listings/gwu_rules.h"
 #include "foundation/grid_look.h"
 #include "foundation/grid_view.h"
+#include "foundation/listing_service.h"
+#include "foundation/table_holders.h"
+#include "engine/table.h"
 #include "tests/listings/gwu_fixture.h"
 #include "tests/support/minimise.h"
 #include "tests/support/focused.h"
@@ -82,6 +87,37 @@ protected:
 
     std::unique_ptr<TFormGWUMainALL> form;
 };
+
+// Stands in for the listing form while it lives: records the keys it is
+// asked to show.
+struct ShownListings : ListingFormService {
+    ShownListings() { RegisterListingFormService(this); }
+    ~ShownListings() override { RegisterListingFormService(nullptr); }
+    bool openListingForCaller(const QString &, const QString &, const QString &, bool) override { return false; }
+    void showListing(const QString &key) override { keys << key; }
+    QStringList keys;
+};
+
+// n waiting listings of one kind and designation, appended with their keys
+// falling (record order the reverse of key order); listing k has the key
+// 61020(10000 + k), the unit "k동 (100 + k)호", the price "k억" and the
+// mobile 0101234(1000 + k).
+QList<QList<QPair<QString, QString>>> numberedListings(int n)
+{
+    QList<QList<QPair<QString, QString>>> rows;
+    for (int i = 0; i < n; ++i) {
+        const int k = n - 1 - i;
+        rows << QList<QPair<QString, QString>>{{QStringLiteral("GWU01"), QStringLiteral("61020%1").arg(10000 + k)},
+                                               {QStringLiteral("GWU10"), QStringLiteral("2026.01.05")},
+                                               {QStringLiteral("GWU80"), QStringLiteral("아파트")},
+                                               {QStringLiteral("GWU11"), QStringLiteral("단지")},
+                                               {QStringLiteral("GWU90"), QStringLiteral("N")},
+                                               {QStringLiteral("GWU12"), QStringLiteral("%1동 %2호").arg(k).arg(100 + k)},
+                                               {QStringLiteral("GWU13"), QStringLiteral("%1억").arg(k)},
+                                               {QStringLiteral("GWM12"), QStringLiteral("0101234%1").arg(1000 + k)}};
+    }
+    return rows;
+}
 
 } // namespace
 
@@ -259,4 +295,64 @@ TEST_F(GwuOverview, BulkChangeCoversHiddenTickedRowsAndSkipsRowsDeletedMeanwhile
     EXPECT_EQ(status.value(QStringLiteral("6101010004")), QStringLiteral("Y"));
     // The deleted row stays ticked; the changed ones are unticked.
     EXPECT_EQ(CountCheckedRows(*form->view(), Col::ColCheck), 1);
+}
+
+TEST_F(GwuOverview, RowsPastTheFirstScreenShowTheirOwnListingAndAPickThereOpensIt)
+{
+    ShownListings shown;
+    appendListings(numberedListings(60));
+    openForm(QStringLiteral("N"));
+    ASSERT_EQ(rows()->rowCount(), 60);
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F7);
+    GridRowsModel *model = form->view()->rowsModel();
+    GridTree *tree = form->view()->tree();
+    const QModelIndex group = model->index(0, 0, model->index(0, 0));
+    ASSERT_EQ(model->rowCount(group), 60);
+
+    // Scrolled to the end: the rows there are drawn with their own cells,
+    // in key order.
+    tree->scrollToBottom();
+    form->grab();
+    const QModelIndex lastRow = model->index(59, Col::ColUnit, group);
+    ASSERT_TRUE(tree->viewport()->rect().contains(tree->visualRect(lastRow).center()));
+    ASSERT_FALSE(tree->viewport()->rect().intersects(tree->visualRect(model->index(0, 0, group))));
+    for (int r : {59, 45, 30, 0}) {
+        const auto cell = [&](int column) { return model->index(r, column, group).data().toString(); };
+        EXPECT_EQ(cell(Col::ColKey), QStringLiteral("61020%1").arg(10000 + r));
+        EXPECT_EQ(cell(Col::ColUnit), QStringLiteral("%1동 %2호").arg(r).arg(100 + r));
+        EXPECT_EQ(cell(Col::ColPrice), QStringLiteral("%1억").arg(r));
+        EXPECT_EQ(cell(Col::ColMobile), QStringLiteral("0101234%1").arg(1000 + r));
+    }
+
+    // A row picked there opens its listing.
+    const QModelIndex picked = model->index(57, Col::ColDate, group);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(picked).center());
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButtonGuest"))->click();
+    EXPECT_EQ(shown.keys, QStringList{QStringLiteral("6102010057")});
+}
+
+TEST_F(GwuOverview, RowsShownAfterAPackMovedTheRecordsStillShowTheirOwnListing)
+{
+    appendListings(numberedListings(20));
+    openForm(QStringLiteral("N"));
+    ASSERT_EQ(rows()->rowCount(), 20);
+    ASSERT_FALSE(form->groupsExpanded());   // no listing row read yet
+
+    // The maintenance lets go of the tables; the first record (listing 19)
+    // is deleted and packed away, so every other listing moves up one.
+    ReleaseTableHolders();
+    {
+        gwdb::Table t;
+        t.open(data + QStringLiteral("GWU.DBF"), gwdb::OpenMode::Exclusive);
+        t.go(1);
+        t.markDeleted();
+        t.pack();
+    }
+    ASSERT_TRUE(ReopenTableHolders().isEmpty());
+    for (int r = 0; r < 19; ++r) {
+        EXPECT_EQ(cell(r, Col::ColKey), QStringLiteral("61020%1").arg(10000 + r));
+        EXPECT_EQ(cell(r, Col::ColUnit), QStringLiteral("%1동 %2호").arg(r).arg(100 + r));
+        EXPECT_EQ(cell(r, Col::ColMobile), QStringLiteral("0101234%1").arg(1000 + r));
+    }
+    EXPECT_EQ(cell(19, Col::ColKey), QStringLiteral("6102010019"));   // gone since: its key stays
 }
