@@ -76,27 +76,41 @@ std::optional<double> GridSummaryValue(SummaryKind kind, const QList<QVariant> &
     return result;
 }
 
-QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values)
+namespace {
+
+// A summary's value as it reads without a pattern.
+QString plainSummary(double result)
 {
-    const auto value = GridSummaryValue(kind, values);
-    if (!value)
-        return {};
-    const double result = *value;
     const QLocale english(QLocale::English);
     return result == std::floor(result) && std::abs(result) < 1e15
                ? english.toString(qint64(result))
                : english.toString(result, 'f', 2);
 }
 
-QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values, const SummaryFormat &format)
+QString formattedSummary(const std::optional<double> &value, const SummaryFormat &format)
 {
     QString text;
-    if (format.pattern.isEmpty()) {
-        text = GridSummaryText(kind, values);
-    } else if (const auto value = GridSummaryValue(kind, values)) {
-        text = GridFormatNumber(format.pattern, *value);
-    }
+    if (value)
+        text = format.pattern.isEmpty() ? plainSummary(*value) : GridFormatNumber(format.pattern, *value);
     return format.hook ? format.hook(text) : text;
+}
+
+} // namespace
+
+QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values)
+{
+    const auto value = GridSummaryValue(kind, values);
+    return value ? plainSummary(*value) : QString();
+}
+
+QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values, const SummaryFormat &format)
+{
+    return formattedSummary(GridSummaryValue(kind, values), format);
+}
+
+QString GridCountText(qsizetype rows, const SummaryFormat &format)
+{
+    return formattedSummary(double(rows), format);
 }
 
 QString GridFormatNumber(const QString &pattern, double value)
@@ -471,6 +485,8 @@ int GridRowsModel::columnCount(const QModelIndex &) const
 
 QString GridRowsModel::columnSummary(int node, int column, SummaryKind kind, const SummaryFormat &format) const
 {
+    if (kind == SummaryKind::Count)
+        return GridCountText(m_nodes.at(node).rows.size(), format);
     QList<QVariant> values;
     for (int r : m_nodes.at(node).rows) {
         const QModelIndex cell = m_rows->index(r, column);

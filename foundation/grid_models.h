@@ -58,6 +58,9 @@ struct SummaryFormat {
 // every row).
 std::optional<double> GridSummaryValue(SummaryKind kind, const QList<QVariant> &values);
 QString GridSummaryText(SummaryKind kind, const QList<QVariant> &values, const SummaryFormat &format);
+// The Count summary of a number of rows, as GridSummaryText gives it for as
+// many values (the values themselves are not needed).
+QString GridCountText(qsizetype rows, const SummaryFormat &format);
 
 // A summary a group row shows after its value, in parentheses: of the rows
 // of the group, on the grouping levels given (0 the outermost; empty every

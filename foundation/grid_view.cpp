@@ -598,6 +598,8 @@ QString GridTableView::footerText(int column) const
     const SummaryKind kind = summary(column);
     if (kind == SummaryKind::None)
         return {};
+    if (kind == SummaryKind::Count)
+        return GridCountText(m_filter->rowCount(), m_footerFormats.value(column));
     QList<QVariant> values;
     for (int r = 0; r < m_filter->rowCount(); ++r) {
         const QModelIndex cell = m_filter->index(r, column);
