@@ -4,7 +4,9 @@
 // every status, by a phone tail and by a unit text; against SQLite selecting
 // the same rows with the indexes a user would create (key, status + date,
 // the six phone keys) and ordering them by kind, designation and deal, with
-// the per-kind counts, in the same run. Prints times and the ratios.
+// the per-kind counts, in the same run. Prints times and the ratios; apart
+// from the ratio, the time the window then takes to draw itself with the
+// result (group rows, the rows it shows, the footer's count).
 
 #include "bench/bench_support.h"
 #include "core/cp949.h"
@@ -61,10 +63,10 @@ Listing makeListing(int i)
     return l;
 }
 
-void report(const char *what, int rows, double formMs, double sqliteMs)
+void report(const char *what, int rows, double formMs, double sqliteMs, double drawMs)
 {
-    std::printf("%-30s %6d rows   overview %9.2f ms   sqlite %9.2f ms   ratio %6.2f\n", what, rows, formMs,
-                sqliteMs, sqliteMs > 0 ? formMs / sqliteMs : 0.0);
+    std::printf("%-30s %6d rows   overview %9.2f ms   sqlite %9.2f ms   ratio %6.2f   (then drawn in %7.2f ms)\n",
+                what, rows, formMs, sqliteMs, sqliteMs > 0 ? formMs / sqliteMs : 0.0, drawMs);
 }
 
 // SQLite: the rows of a condition in the overview's order, every column
@@ -173,30 +175,36 @@ int main(int argc, char **argv)
     TFormGWUMainALL overview;
     overview.setStatusChoice(QStringLiteral("N"));
     overview.show();   // the first showing searches once (opens the tables)
+    overview.grab();   // and the first drawing loads fonts and pictures
     auto *phone = overview.findChild<QLineEdit *>(QStringLiteral("cxTextEdit_TEL"));
     auto *unit = overview.findChild<QLineEdit *>(QStringLiteral("cxTextEdit_GWU12"));
+    double drawn = 0;
     auto timed = [&](const QString &status, const QString &tel, const QString &unitText) {
         phone->setText(tel);
         unit->setText(unitText);
         overview.setStatusChoice(status);
         const auto start = Clock::now();
         overview.search();
-        return msSince(start);
+        const double ms = msSince(start);
+        const auto draw = Clock::now();
+        overview.grab();
+        drawn = msSince(draw);
+        return ms;
     };
     int rows = 0;
     double form = timed(QStringLiteral("N"), {}, {});
     double lite = sqliteSearch(db, " WHERE gwu90 = ?", "N", &rows);
-    report("status waiting (N)", overview.rows()->rowCount(), form, lite);
+    report("status waiting (N)", overview.rows()->rowCount(), form, lite, drawn);
     form = timed(QStringLiteral("A"), {}, {});
     lite = sqliteSearch(db, "", {}, &rows);
-    report("every status (A)", overview.rows()->rowCount(), form, lite);
+    report("every status (A)", overview.rows()->rowCount(), form, lite, drawn);
     const Listing probe = makeListing(n / 2);
     form = timed(QStringLiteral("A"), QString::fromLatin1(probe.cid12n), {});
     lite = sqliteSearch(db, " WHERE cid12n = ?1 OR cid34n = ?1 OR cid34bn = ?1", probe.cid12n, &rows);
-    report("phone tail", overview.rows()->rowCount(), form, lite);
+    report("phone tail", overview.rows()->rowCount(), form, lite, drawn);
     form = timed(QStringLiteral("N"), {}, QStringLiteral("상가"));
     lite = sqliteSearch(db, " WHERE gwu90 = 'N' AND instr(gwu12, ?) > 0", cp949::encode(QStringLiteral("상가")), &rows);
-    report("status N, unit text", overview.rows()->rowCount(), form, lite);
+    report("status N, unit text", overview.rows()->rowCount(), form, lite, drawn);
     overview.close();
     sqlite3_close(db);
     return 0;
