@@ -361,7 +361,8 @@ GridTableView::GridTableView(GridViewKind kind, QWidget *parent)
     connect(m_rows, &QAbstractItemModel::modelReset, this, [this] {
         if (groupColumn() >= 0) {
             spanGroupRows({});
-            m_tree->expandAll();
+            if (m_openGroupsOnReset)
+                m_tree->expandAll();
         }
         refreshStrips();
     });
@@ -369,9 +370,11 @@ GridTableView::GridTableView(GridViewKind kind, QWidget *parent)
 
 GridTableView::~GridTableView() = default;
 
-void GridTableView::setDataModel(QAbstractItemModel *model)
+void GridTableView::setDataModel(QAbstractItemModel *model, bool openGroups)
 {
+    m_openGroupsOnReset = openGroups;
     m_filter->setSourceModel(model);
+    m_openGroupsOnReset = true;
     rebuildFilterRow();
 }
 

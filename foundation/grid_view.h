@@ -66,8 +66,10 @@ public:
     void setDetail(bool detail) { m_detail = detail; }
     bool isDetail() const { return m_detail; }
 
-    // The rows (not owned; flat table model).
-    void setDataModel(QAbstractItemModel *model);
+    // The rows (not owned; flat table model). Grouped rows come with every
+    // group open, or with every group closed when openGroups is false (a
+    // caller that closes them at once spares laying out every row).
+    void setDataModel(QAbstractItemModel *model, bool openGroups = true);
     QAbstractItemModel *dataModel() const { return m_filter->sourceModel(); }
     GridFilterModel *filterModel() const { return m_filter; }
     GridRowsModel *rowsModel() const { return m_rows; }
@@ -182,6 +184,7 @@ private:
     bool m_gridLines = true;
     bool m_groupByBox = true;
     bool m_groupFooters = false;
+    bool m_openGroupsOnReset = true;
     int m_dropDownRows = 31;
     int m_rowHeight = 0;
 };

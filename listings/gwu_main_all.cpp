@@ -254,10 +254,11 @@ void TFormGWUMainALL::search()
             },
             this);
         const int found = model->rowCount();
-        // Handed to the view in one step: the grid groups and counts once.
+        // Handed to the view in one step: the grid groups and counts once,
+        // and lays out the rows of open groups only.
         m_filling = true;
         m_view->filterModel()->clearFilters();
-        m_view->setDataModel(model);
+        m_view->setDataModel(model, found < 16);
         delete std::exchange(m_rows, model);
         m_filling = false;
         m_searched = true;
