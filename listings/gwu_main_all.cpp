@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -178,6 +179,11 @@ void TFormGWUMainALL::buildLayout()
     main->addWidget(m_grid, 1);
 }
 
+QAbstractItemModel *TFormGWUMainALL::rows() const
+{
+    return m_rows;
+}
+
 QString TFormGWUMainALL::iniPath() const
 {
     return EnsureProgramLogFolder() + QStringLiteral("GWUMAIN.INI");
@@ -329,8 +335,11 @@ void TFormGWUMainALL::changeStatus(const QString &status)
         if (!m_seek.isOpen())
             throw UserError(QStringLiteral("매물 자료(GWU.DBF)가 열려 있지 않습니다. 확인 요망"));
         gwdb::Table &t = m_seek.table();
-        int changed = 0;
         int r = 0;
+        // The grid takes the changed rows in one step, also those written
+        // before a failure.
+        std::vector<int> changed;
+        auto shown = qScopeGuard([&] { m_rows->setStatus(changed, status); });
         auto nextTicked = [&] {
             while (r < m_rows->rowCount() && !GridValueIsTrue(m_rows->index(r, ColCheck).data(Qt::EditRole)))
                 ++r;
@@ -343,11 +352,11 @@ void TFormGWUMainALL::changeStatus(const QString &status)
             if (!recno)
                 return;   // deleted meanwhile: left as it is
             t.editRecord(recno, [&] { t.setText(t.fieldIndexOrThrow(u"GWU90"), cp949::encode(status)); });
-            m_rows->setData(m_rows->index(row, ColStatus), status, Qt::EditRole);
-            m_rows->setData(m_rows->index(row, ColCheck), false, Qt::EditRole);
-            ++changed;
+            changed.push_back(row);
         });
-        ShowInfoMessage(QString::number(changed) + QString::fromUtf8(texts.done));
+        shown.dismiss();
+        m_rows->setStatus(changed, status);
+        ShowInfoMessage(QString::number(changed.size()) + QString::fromUtf8(texts.done));
     });
 }
 

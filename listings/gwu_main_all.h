@@ -21,6 +21,7 @@ namespace gw {
 
 class GridControl;
 struct ListingOverviewRecord;
+class ListingOverviewRows;
 class GridTableView;
 
 class TFormGWUMainALL : public QWidget, public KeyPreview {
@@ -51,7 +52,7 @@ public:
     void showInListingForm();
 
     GridTableView *view() const { return m_view; }
-    QAbstractItemModel *rows() const { return m_rows; }
+    QAbstractItemModel *rows() const;
     // Whether every group is expanded (after the 15-row rule).
     bool groupsExpanded() const { return m_expanded; }
     void expandGroups();
@@ -89,7 +90,7 @@ private:
     QButtonGroup *m_status = nullptr;
     GridControl *m_grid = nullptr;
     GridTableView *m_view = nullptr;
-    QAbstractItemModel *m_rows = nullptr;
+    ListingOverviewRows *m_rows = nullptr;
     bool m_searched = false;
     bool m_filling = false;
     bool m_expanded = true;

@@ -98,6 +98,7 @@ ListingOverviewRecords CollectListingOverview(DataTable &table, const gwdb::Cond
     const QList<gwdb::Field> fields = placeFields(t);
     const gwdb::Field &keyField = fields[FKey];
     const gwdb::Field &dateField = fields[FDate];
+    const gwdb::Field &statusField = fields[FStatus];
 
     const gwdb::ExprSchema schema = gwdb::schemaOf(t);
     const gwdb::Expr test = condition.isEmpty() ? gwdb::Expr() : gwdb::Expr::compile(condition, schema);
@@ -110,6 +111,7 @@ ListingOverviewRecords CollectListingOverview(DataTable &table, const gwdb::Cond
     ListingOverviewRecords found;
     found.keyWidth = keyField.width;
     found.dateWidth = dateField.width;
+    found.statusWidth = statusField.width;
     Distinct kinds(found.texts, true), designations(found.texts, true), deals(found.texts, false);
     auto take = [&](quint32 recno, const char *image) {
         if (hideDeleted && image[0] == '*')
@@ -117,8 +119,9 @@ ListingOverviewRecords CollectListingOverview(DataTable &table, const gwdb::Cond
         if (!test.isNull() && !test.test({QByteArrayView(image, len), memo}))
             return;
         found.recnos.push_back(recno);
-        found.keysAndDates.append(image + keyField.offset, keyField.width);
-        found.keysAndDates.append(image + dateField.offset, dateField.width);
+        found.kept.append(image + keyField.offset, keyField.width);
+        found.kept.append(image + dateField.offset, dateField.width);
+        found.kept.append(image + statusField.offset, statusField.width);
         found.kind.push_back(kinds.id(textView(fields[FKind], image)));
         found.designation.push_back(designations.id(textView(fields[FDesignation], image)));
         found.deal.push_back(deals.id(textView(fields[FDeal], image)));
@@ -163,8 +166,8 @@ ListingOverviewRecords CollectListingOverview(DataTable &table, const gwdb::Cond
             rank[size_t(ids[i])] = int(r);
         }
     }
-    const int stride = found.keyWidth + found.dateWidth;
-    const char *keys = found.keysAndDates.constData();
+    const int stride = found.stride();
+    const char *keys = found.kept.constData();
     std::vector<int> order(found.recnos.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
@@ -180,14 +183,15 @@ ListingOverviewRecords CollectListingOverview(DataTable &table, const gwdb::Cond
     ListingOverviewRecords out;
     out.keyWidth = found.keyWidth;
     out.dateWidth = found.dateWidth;
+    out.statusWidth = found.statusWidth;
     out.texts = std::move(found.texts);
     out.recnos = permuted(found.recnos, order);
     out.kind = permuted(found.kind, order);
     out.designation = permuted(found.designation, order);
     out.deal = permuted(found.deal, order);
-    out.keysAndDates.reserve(found.keysAndDates.size());
+    out.kept.reserve(found.kept.size());
     for (int i : order)
-        out.keysAndDates.append(keys + qsizetype(i) * stride, stride);
+        out.kept.append(keys + qsizetype(i) * stride, stride);
     return out;
 }
 
@@ -207,6 +211,7 @@ ListingOverviewRows::ListingOverviewRows(ListingOverviewRecords records, const Q
             return f.name.compare(QStringView(name), Qt::CaseInsensitive) == 0;
         });
         m_fields.append(it != fields.cend() ? *it : gwdb::Field());
+        m_imageLength = std::max(m_imageLength, qsizetype(m_fields.last().offset + m_fields.last().width));
     }
 }
 
@@ -222,7 +227,7 @@ int ListingOverviewRows::columnCount(const QModelIndex &parent) const
 
 const char *ListingOverviewRows::keyAt(int row) const
 {
-    return m_records.keysAndDates.constData() + qsizetype(row) * (m_records.keyWidth + m_records.dateWidth);
+    return m_records.kept.constData() + qsizetype(row) * m_records.stride();
 }
 
 QString ListingOverviewRows::collectedKey(int row) const
@@ -233,6 +238,11 @@ QString ListingOverviewRows::collectedKey(int row) const
 QString ListingOverviewRows::collectedDate(int row) const
 {
     return cp949::decode(textView(keyAt(row) + m_records.keyWidth, m_records.dateWidth));
+}
+
+QString ListingOverviewRows::collectedStatus(int row) const
+{
+    return cp949::decode(textView(keyAt(row) + m_records.keyWidth + m_records.dateWidth, m_records.statusWidth));
 }
 
 // The row's cells, read and converted on the first ask; null while the
@@ -251,7 +261,7 @@ const QStringList *ListingOverviewRows::cells(int row) const
         return nullptr;
     }
     QStringList c(Col::ColumnCount);
-    if (now.image.size() >= qsizetype(m_fields.last().offset + m_fields.last().width)) {
+    if (now.image.size() >= m_imageLength) {
         const char *image = now.image.constData();
         auto t = [&](int place) { return cp949::decode(gwdb::fieldcodec::text(m_fields[place], image)); };
         c[Col::ColKey] = t(FKey);
@@ -269,6 +279,7 @@ const QStringList *ListingOverviewRows::cells(int row) const
         // Gone since the search: what the search collected.
         c[Col::ColKey] = collectedKey(row);
         c[Col::ColDate] = collectedDate(row);
+        c[Col::ColStatus] = collectedStatus(row);
     }
     return &*m_cells.insert(row, c);
 }
@@ -311,6 +322,18 @@ bool ListingOverviewRows::setData(const QModelIndex &index, const QVariant &valu
         m_edits.insert(qint64(index.row()) * Col::ColumnCount + index.column(), value.toString());
     emit dataChanged(index, index);
     return true;
+}
+
+void ListingOverviewRows::setStatus(const std::vector<int> &rows, const QString &status)
+{
+    if (rows.empty())
+        return;
+    for (int row : rows) {
+        m_edits.insert(qint64(row) * Col::ColumnCount + Col::ColStatus, status);
+        m_checked.clearBit(row);
+    }
+    const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
+    emit dataChanged(index(*first, 0), index(*last, Col::ColumnCount - 1));
 }
 
 Qt::ItemFlags ListingOverviewRows::flags(const QModelIndex &index) const

@@ -1,7 +1,7 @@
 #pragma once
 // The rows of the listing overview's search. The search reads the matching
 // records in blocks and keeps per row only what the grid needs for every
-// row: the record number, the key, the registration date and the grouping
+// row: the record number, the key, the registration date, the status and the grouping
 // and order texts (kind, designation, deal; each distinct text converted
 // once), in the overview's order (kind, designation and deal in CP949 byte
 // order, then the key as tag GWU01 orders it). The other cells of a row,
@@ -27,9 +27,11 @@ class DataTable;
 // The matching records of a search, in display order.
 struct ListingOverviewRecords {
     std::vector<quint32> recnos;
-    QByteArray keysAndDates;   // per row GWU01 and GWU10 as stored
+    QByteArray kept;           // per row GWU01, GWU10 and GWU90 as stored
     int keyWidth = 0;
     int dateWidth = 0;
+    int statusWidth = 0;
+    int stride() const { return keyWidth + dateWidth + statusWidth; }
     QList<QString> texts;      // the distinct kinds, designations and deals as shown
     std::vector<int> kind, designation, deal;   // per row, into texts
 };
@@ -66,14 +68,20 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+    // Gives these rows the status and takes their ticks away, as one change
+    // (a grouped grid regroups once, not once a cell).
+    void setStatus(const std::vector<int> &rows, const QString &status);
+
 private:
-    const char *keyAt(int row) const;   // the key's bytes as stored, then the date's
+    const char *keyAt(int row) const;   // the key's bytes as stored, the date's, the status's
     QString collectedKey(int row) const;
     QString collectedDate(int row) const;
+    QString collectedStatus(int row) const;
     const QStringList *cells(int row) const;
 
     ListingOverviewRecords m_records;
     QList<gwdb::Field> m_fields;   // by the shown fields' order
+    qsizetype m_imageLength = 1;   // an image holding them all
     Reader m_reader;
     QBitArray m_checked;
     QHash<qint64, QString> m_edits;               // cells changed after the search

@@ -293,8 +293,12 @@ TEST_F(GwuOverview, BulkChangeCoversHiddenTickedRowsAndSkipsRowsDeletedMeanwhile
     EXPECT_EQ(status.value(QStringLiteral("6101010001")), QStringLiteral("H"));
     EXPECT_EQ(status.value(QStringLiteral("6101010002")), QStringLiteral("Y"));
     EXPECT_EQ(status.value(QStringLiteral("6101010004")), QStringLiteral("Y"));
-    // The deleted row stays ticked; the changed ones are unticked.
+    // The deleted row stays ticked and as it was; the changed ones show
+    // their new status, unticked.
     EXPECT_EQ(CountCheckedRows(*form->view(), Col::ColCheck), 1);
+    EXPECT_EQ(cell(rowOfKey(QStringLiteral("6101010000")), Col::ColStatus), QStringLiteral("H"));
+    EXPECT_EQ(cell(rowOfKey(QStringLiteral("6101010001")), Col::ColStatus), QStringLiteral("H"));
+    EXPECT_EQ(cell(rowOfKey(QStringLiteral("6101010003")), Col::ColStatus), QStringLiteral("N"));
 }
 
 TEST_F(GwuOverview, RowsPastTheFirstScreenShowTheirOwnListingAndAPickThereOpensIt)
