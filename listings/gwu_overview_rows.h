@@ -1,12 +1,12 @@
 #pragma once
 // The rows of the listing overview's search. The search reads the matching
-// records in blocks and keeps per row only what the grid needs for every
-// row: the record number, the key, the registration date, the status and the grouping
-// and order texts (kind, designation, deal; each distinct text converted
-// once), in the overview's order (kind, designation and deal in CP949 byte
-// order, then the key as tag GWU01 orders it). The other cells of a row,
-// the unit and price memos among them, are read and converted when the
-// grid first asks for that row (the rows it shows), then kept.
+// records in blocks and keeps per row only what the grid needs of every
+// row: the record number, the key, the registration date, the status and
+// the grouping and order texts (kind, designation, deal; each distinct text
+// converted once), in the overview's order (kind, designation and deal in
+// CP949 byte order, then the key as tag GWU01 orders it). The other cells
+// of a row, the unit and price memos among them, are read and converted
+// when the grid first asks for that row (the rows it shows), then kept.
 
 #include "engine/condition.h"
 #include "engine/field.h"
