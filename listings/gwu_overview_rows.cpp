@@ -3,7 +3,6 @@
 #include "core/cp949.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
-#include "engine/engine_settings.h"
 #include "engine/expr.h"
 #include "engine/table.h"
 #include "engine/tag_sets.h"
@@ -106,7 +105,6 @@ ListingOverviewRecords CollectListingOverview(DataTable &table, const gwdb::Cond
     // to it, whichever record that is.
     gwdb::Cursor memoCursor(t);
     const gwdb::MemoReader *memo = t.hasMemo() ? memoCursor.image().memo : nullptr;
-    const bool hideDeleted = gwdb::EngineSettings::deletedInvisible();
 
     ListingOverviewRecords found;
     found.keyWidth = keyField.width;
@@ -114,8 +112,8 @@ ListingOverviewRecords CollectListingOverview(DataTable &table, const gwdb::Cond
     found.statusWidth = statusField.width;
     Distinct kinds(found.texts, true), designations(found.texts, true), deals(found.texts, false);
     auto take = [&](quint32 recno, const char *image) {
-        if (hideDeleted && image[0] == '*')
-            return;
+        if (image[0] == '*')
+            return;   // deleted: never listed (the tag walk never met them either)
         if (!test.isNull() && !test.test({QByteArrayView(image, len), memo}))
             return;
         found.recnos.push_back(recno);

@@ -299,6 +299,12 @@ TEST_F(GwuOverview, BulkChangeCoversHiddenTickedRowsAndSkipsRowsDeletedMeanwhile
     EXPECT_EQ(cell(rowOfKey(QStringLiteral("6101010000")), Col::ColStatus), QStringLiteral("H"));
     EXPECT_EQ(cell(rowOfKey(QStringLiteral("6101010001")), Col::ColStatus), QStringLiteral("H"));
     EXPECT_EQ(cell(rowOfKey(QStringLiteral("6101010003")), Col::ColStatus), QStringLiteral("N"));
+
+    // A new search over every status (no condition: every record read)
+    // leaves the deleted listing out.
+    form->search();
+    EXPECT_EQ(rows()->rowCount(), 5);
+    EXPECT_EQ(rowOfKey(QStringLiteral("6101010003")), -1);
 }
 
 TEST_F(GwuOverview, RowsPastTheFirstScreenShowTheirOwnListingAndAPickThereOpensIt)
