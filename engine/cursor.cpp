@@ -57,7 +57,7 @@ ExprSchema schemaOf(const Table &table)
     const QList<Field> &fields = table.fields();
     schema.fields.reserve(fields.size());
     for (const Field &f : fields)
-        schema.fields.append({f.name.toLatin1(), f.type, f.width, f.decimals, f.offset});
+        schema.fields.append({f.latin1Name, f.type, f.width, f.decimals, f.offset});
     return schema;
 }
 

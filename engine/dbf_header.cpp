@@ -76,6 +76,7 @@ QString DbfHeader::parse(const QByteArray &bytes, DbfHeader &out)
         while (nameLen < 11 && d[nameLen] != '\0')
             ++nameLen;
         f.name = QString::fromLatin1(d, nameLen).trimmed().toUpper();
+        f.latin1Name = f.name.toLatin1();
         f.type = char(std::toupper(static_cast<unsigned char>(d[11])));
         f.width = static_cast<unsigned char>(d[16]);
         f.decimals = static_cast<unsigned char>(d[17]);
@@ -122,6 +123,7 @@ DbfHeader DbfHeader::fromDefinitions(const QList<FieldDef> &defs)
     for (const FieldDef &d : defs) {
         Field f;
         f.name = d.name.trimmed().toUpper();
+        f.latin1Name = f.name.toLatin1();
         f.type = char(std::toupper(static_cast<unsigned char>(d.type)));
         f.width = d.width;
         f.decimals = d.decimals;

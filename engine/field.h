@@ -24,6 +24,7 @@ struct FieldDef {
 // One field as the table stores it.
 struct Field {
     QString name;      // upper-case, as stored
+    QByteArray latin1Name;   // the same name as bytes (expressions name fields so)
     char type = 'C';
     int width = 0;     // bytes on disk
     int decimals = 0;

@@ -123,8 +123,11 @@ QByteArray MemoFile::read(const MemoRef &ref) const
     if (m_fd < 0)
         damaged();
     const qint64 start = qint64(ref.block) * m_blockSize;
-    if (start < kHeaderSize || ref.length > kMaxMemoLength
-        || start + qint64(ref.length) > fileSize())
+    if (start < kHeaderSize || ref.length > kMaxMemoLength)
+        damaged();
+    // A text reaching past the end of the file stops the read short; a long
+    // one is checked against the file's size before its buffer is taken.
+    if (ref.length > 65536 && start + qint64(ref.length) > fileSize())
         damaged();
     QByteArray out(qsizetype(ref.length), Qt::Uninitialized);
     if (!preadAll(m_fd, out.data(), ref.length, off_t(start)))
