@@ -9,7 +9,7 @@
 // row into a call table with the indexes of the call log's tags. Prints
 // calls per second and the ratio.
 //
-// Usage: caller_road_bench [--million] [--folder DIR]
+// Usage: caller_road_bench [--million] [--calls N] [--folder DIR]
 // The customers are generated once into DIR (default: a folder under the
 // system's temporary folder named by the count) and reused by later runs.
 #include "app/startup.h"
@@ -184,10 +184,13 @@ int main(int argc, char *argv[])
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     int count = 100000;
+    int callCount = 200;
     QString folder;
     for (int i = 1; i < argc; ++i) {
         if (qstrcmp(argv[i], "--million") == 0)
             count = 1000000;
+        else if (qstrcmp(argv[i], "--calls") == 0 && i + 1 < argc)
+            callCount = std::max(2, atoi(argv[++i]));
         else if (qstrcmp(argv[i], "--folder") == 0 && i + 1 < argc)
             folder = QString::fromLocal8Bit(argv[++i]);
     }
@@ -205,10 +208,10 @@ int main(int argc, char *argv[])
     const std::vector<Customer> customers = makeCustomers(count);
     generateTables(data, customers);
 
-    // 200 calls: every other one from a customer spread over the table.
+    // The calls (200 unless asked): every other one from a customer spread over the table.
     std::mt19937 rng(7);
     std::vector<QByteArray> calls;
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < callCount; ++i)
         calls.push_back(i % 2 == 0 ? customers[size_t(rng() % customers.size())].office
                                    : phone(rng, "0505"));
 

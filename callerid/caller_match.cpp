@@ -88,6 +88,12 @@ QByteArray amountText(const gwdb::Cursor &c, const char *field)
 
 QByteArray withoutLineBreaks(QByteArray text) { return text.replace("\r\n", " "); }
 
+// The call log's date: "YYYY.MM.DD".
+QByteArray dateText(const QDateTime &now)
+{
+    return now.date().toString(QStringLiteral("yyyy.MM.dd")).toLatin1();
+}
+
 } // namespace
 
 QByteArray BuildCustomerSummary(const gwdb::Cursor &c, int edition, int layout)
@@ -133,27 +139,6 @@ QByteArray BuildListingSummary(const gwdb::Cursor &c)
                  raw("GWU20")});
 }
 
-gwdb::Condition CallerKeyCondition(int edition, const QByteArray &number)
-{
-    if (number.isEmpty() || number.size() > kPhoneKeyWidth)
-        return {};
-    // A value ending in a blank compares the whole padded key; a number as
-    // wide as the key is already compared whole.
-    const QByteArray value = number.size() < kPhoneKeyWidth ? number + ' ' : number;
-    static const char *const edition2[] = {"CID12", "CID34", "CID34B"};
-    static const char *const others[] = {"CID12", "CID27", "CID27B", "CID34",
-                                         "CID34B", "CID35", "CID28"};
-    gwdb::Condition c;
-    if (edition == 2) {
-        for (const char *f : edition2)
-            c |= gwdb::Condition::compare(f, gwdb::CompareOp::Equal, value);
-    } else {
-        for (const char *f : others)
-            c |= gwdb::Condition::compare(f, gwdb::CompareOp::Equal, value);
-    }
-    return c;
-}
-
 CallerRoad::CallerRoad() = default;
 CallerRoad::~CallerRoad() = default;
 
@@ -177,10 +162,28 @@ void CallerRoad::openTables()
             m_listings.close();
         }
     }
+    bindTables();
+}
+
+void CallerRoad::bindTables()
+{
+    if (m_customers.isOpen() && !m_keys.isBound())
+        m_keys.bind(m_customers);
+    if (m_callLog.isOpen() && !m_logBound) {
+        const gwdb::Table &t = m_callLog.table();
+        auto field = [&](const char *name) { return t.fieldIndex(QString::fromLatin1(name)); };
+        m_log = {field("DATE"),   field("TIME"),   field("COM"),    field("TEL"),
+                 field("EXT"),    field("DURATION"), field("OPNAME"), field("NULL"),
+                 field("STAT"),   field("DBNAME"), field("CODE"),   field("MEMO"),
+                 field("MEMO88"), field("NAME"),   field("CODE2"),  field("MEMO2")};
+        m_logBound = true;
+    }
 }
 
 void CallerRoad::closeTables()
 {
+    m_keys.release();
+    m_logBound = false;
     m_customers.close();
     m_callLog.close();
     m_listings.close();
@@ -190,14 +193,11 @@ bool CallerRoad::tablesOpen() const { return m_customers.isOpen() && m_callLog.i
 
 void CallerRoad::matchCustomer(const QByteArray &number, Match &match, bool withCompany)
 {
-    const gwdb::Condition keys = CallerKeyCondition(session().edition, number);
-    if (keys.isEmpty())
+    bindTables();
+    gwdb::Cursor *found = m_keys.find(session().edition, number);
+    if (!found)
         return;
-    gwdb::Cursor &c = m_customers.cursor();
-    c.setOrder(0);
-    c.setFilter(keys);
-    if (!c.first())
-        return;
+    const gwdb::Cursor &c = *found;
     match.customer = true;
     if (withCompany && session().edition == 3)
         match.company = c.paddedText("GWM24");
@@ -225,51 +225,48 @@ void CallerRoad::matchListing(const QByteArray &number, Match &match)
     match.listingSummary = BuildListingSummary(c);
 }
 
-bool CallerRoad::appendRow(const QByteArray &time, const QString &line, const QByteArray &number,
-                           const Match &match, const KeyphoneCallRecord *keyphone)
+bool CallerRoad::appendRow(const QByteArray &date, const QByteArray &time, const QString &line,
+                           const QByteArray &number, const Match &match,
+                           const KeyphoneCallRecord *keyphone)
 {
+    static const QByteArray withheld = enc("미표시"), matched = enc("√");
+    bindTables();
+    const LogFields &f = m_log;
     gwdb::Table &t = m_callLog.table();
-    auto field = [&](const char *name) { return t.fieldIndex(QString::fromLatin1(name)); };
-    t.appendBlank();
-    try {
-        t.setText(field("DATE"), cp949::encode(currentDateTime().date().toString("yyyy.MM.dd")));
-        t.setText(field("TIME"), time);
-        t.setText(field("COM"), cp949::encode(line));
-        t.setText(field("TEL"), number);
+    // The row goes in whole, with its keys, in one write: nothing is
+    // appended when a field cannot be set.
+    t.appendRecord([&] {
+        t.setText(f.date, date);
+        t.setText(f.time, time);
+        t.setText(f.com, cp949::encode(line));
+        t.setText(f.tel, number);
         if (keyphone) {
-            t.setText(field("EXT"), cp949::encode(keyphone->extension));
-            t.setText(field("DURATION"), cp949::encode(keyphone->duration));
-            t.setText(field("OPNAME"), cp949::encode(keyphone->extension));
+            t.setText(f.ext, cp949::encode(keyphone->extension));
+            t.setText(f.duration, cp949::encode(keyphone->duration));
+            t.setText(f.opname, cp949::encode(keyphone->extension));
         }
         if (number.isEmpty()) {
-            t.setLogical(field("NULL"), true);
-            t.setText(field("STAT"), enc("미표시"));
+            t.setLogical(f.null_, true);
+            t.setText(f.stat, withheld);
         } else if (match.customer) {
-            t.setText(field("STAT"), enc("√"));
+            t.setText(f.stat, matched);
         }
         if (match.customer) {
-            t.setText(field("DBNAME"), "GWM");
-            t.setText(field("CODE"), match.code);
+            t.setText(f.dbname, "GWM");
+            t.setText(f.code, match.code);
             if (!match.summary.isEmpty())
-                t.setMemo(field("MEMO"), match.summary);
+                t.setMemo(f.memo, match.summary);
             if (!match.notes.isEmpty())
-                t.setMemo(field("MEMO88"), match.notes);
+                t.setMemo(f.memo88, match.notes);
         }
         if (session().edition == 3 && !keyphone) {
             if (!match.company.isEmpty())
-                t.setMemo(field("NAME"), match.company);
-            t.setText(field("CODE2"), match.listingCode);
+                t.setMemo(f.name, match.company);
+            t.setText(f.code2, match.listingCode);
             if (!match.listingSummary.isEmpty())
-                t.setMemo(field("MEMO2"), match.listingSummary);
+                t.setMemo(f.memo2, match.listingSummary);
         }
-        t.post();
-        t.unlock();
-    } catch (...) {
-        // The blank row must not stay behind as a call that never was.
-        t.markDeleted();
-        t.unlock();
-        throw;
-    }
+    });
     return true;
 }
 
@@ -296,9 +293,10 @@ bool CallerRoad::processCallerNumber(const QString &lineLabel, const QString &nu
                 matchListing(tel, match);
             matchCustomer(tel, match, true);
         }
-        const QByteArray time =
-            cp949::encode(currentDateTime().time().toString(QStringLiteral("HH:mm:ss")));
-        written = appendRow(time, lineLabel, tel, match, nullptr);
+        // Date and time of one reading of the clock.
+        const QDateTime now = currentDateTime();
+        written = appendRow(dateText(now), now.time().toString(QStringLiteral("HH:mm:ss")).toLatin1(),
+                            lineLabel, tel, match, nullptr);
     } catch (const gwdb::EngineError &e) {
         ShowInfoMessage(e.message());
     }
@@ -326,7 +324,8 @@ void CallerRoad::keyphoneRecord(const KeyphoneCallRecord &record)
     try {
         if (!tel.isEmpty())
             matchCustomer(tel, match, false);
-        written = appendRow(cp949::encode(record.time), record.line, tel, match, &record);
+        written = appendRow(dateText(currentDateTime()), cp949::encode(record.time), record.line, tel,
+                            match, &record);
     } catch (const gwdb::EngineError &e) {
         ShowInfoMessage(e.message());
     }

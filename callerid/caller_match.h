@@ -7,6 +7,7 @@
 //
 // Matching compares the whole key with the whole number: a caller number
 // that is only the beginning of a customer's number matches nobody.
+#include "callerid/caller_key_lookup.h"
 #include "callerid/cid_decoder.h"
 #include "data/table_framework.h"
 
@@ -30,11 +31,6 @@ public:
 QByteArray BuildCustomerSummary(const gwdb::Cursor &customer, int edition, int layout);
 // The listing summary of the property edition for the current GWU record.
 QByteArray BuildListingSummary(const gwdb::Cursor &listing);
-
-// The customer-key condition of an edition: every phone key of the edition
-// equal, as a whole, to number; an empty condition when number cannot be a
-// key (empty, or longer than a key holds).
-gwdb::Condition CallerKeyCondition(int edition, const QByteArray &number);
 
 class CallerRoad : public CidCallSink {
 public:
@@ -70,13 +66,21 @@ private:
     };
     void matchCustomer(const QByteArray &number, Match &match, bool withCompany);
     void matchListing(const QByteArray &number, Match &match);
-    bool appendRow(const QByteArray &time, const QString &line, const QByteArray &number,
-                   const Match &match, const KeyphoneCallRecord *keyphone);
+    bool appendRow(const QByteArray &date, const QByteArray &time, const QString &line,
+                   const QByteArray &number, const Match &match, const KeyphoneCallRecord *keyphone);
+    void bindTables();
     void popUpAndAnnounce(const QString &number);
 
     DataTable m_customers;
     DataTable m_callLog;
     DataTable m_listings;
+    CallerKeyLookup m_keys;
+    // Field numbers of the call log, taken when it is opened.
+    struct LogFields {
+        int date, time, com, tel, ext, duration, opname, null_, stat, dbname, code, memo, memo88,
+            name, code2, memo2;
+    } m_log{};
+    bool m_logBound = false;
     CallerPopup *m_popup = nullptr;
     CidNoticeSender *m_sender = nullptr;
     bool m_broadcaster = false;

@@ -3,6 +3,9 @@
 
 #include "core/clock.h"
 #include "data/tables_service.h"
+#include "engine/index.h"
+
+#include <QFile>
 
 #include <QDialog>
 #include <QTimer>
@@ -199,6 +202,54 @@ TEST_F(CallerRoadTest, KeyphoneCallDetailIsLoggedWithItsExtension)
     EXPECT_EQ(row.value("DURATION").toString(), "00:01:02");
     EXPECT_EQ(row.value("CODE").toString().trimmed(), "1");
     EXPECT_EQ(popup.shown, 2);
+}
+
+// The match follows deletions and key changes made after the road opened its
+// tables, whether the phone-key tags answer or (with an index that lacks
+// them, as an older installation's may) the records are walked.
+TEST_F(CallerRoadTest, MatchFollowsLaterDeletionsAndKeyChanges)
+{
+    for (const bool phoneTags : {true, false}) {
+        SCOPED_TRACE(phoneTags ? "phone-key tags" : "index without phone-key tags");
+        data = std::make_unique<CallRoadData>(1);
+        data->addCustomers(kCustomers);
+        if (!phoneTags) {
+            const QString gwm = data->folders.dataFolder() + QStringLiteral("GWM.DBF");
+            ASSERT_TRUE(QFile::remove(gwdb::CompoundIndex::pathFor(gwm)));
+            QList<gwdb::TagDef> tags;
+            for (const gwdb::TagDef &t : CustomerTags())
+                if (!t.name.startsWith("CID"))
+                    tags.append(t);
+            DataTable old;
+            old.setFolder(data->folders.dataFolder());
+            old.setTableName(QStringLiteral("GWM.DBF"));
+            old.openWithIndex(tags);
+            ASSERT_EQ(old.index()->orderOf("CID12"), 0);
+        }
+        road.openTables();
+        {
+            // Another holder deletes the first customer of the shared
+            // mobile and moves the second's home phone.
+            DataTable gwm;
+            OpenCustomerTable(gwm);
+            gwdb::Table &t = gwm.table();
+            t.lockRecord(1);
+            t.markDeleted();
+            t.unlock();
+            t.editRecord(2, [&] { t.setText(t.fieldIndex(QStringLiteral("CID34")), "0317654321"); });
+        }
+        road.processCallerNumber("L1", "01011112222");   // now only the second's
+        road.processCallerNumber("L1", "0212345678");    // only the deleted one's
+        road.processCallerNumber("L1", "0311234567");    // the old home phone
+        road.processCallerNumber("L1", "0317654321");    // the new one
+        road.closeTables();
+        const QJsonArray rows = data->callLogRows();
+        ASSERT_EQ(rows.size(), 4);
+        const QStringList codes = {"2", "", "", "2"};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(rows.at(i).toObject().value("CODE").toString().trimmed(), codes[i]) << i;
+        data.reset();
+    }
 }
 
 } // namespace
