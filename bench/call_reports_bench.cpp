@@ -1,7 +1,8 @@
 // The two call reports over a large archive: the caller count report's
-// query for one month (log and archive, dates bound, in number order, then
-// counted per number as the print and the chart do) and the keyphone
-// extension report for the same month, on 1,000,000 archived calls
+// queries for one month (log and archive, dates bound): the calls counted
+// per number that the print and the chart per number run on, and the
+// export's calls with their six columns; and the keyphone extension report
+// for the same month, on 1,000,000 archived calls
 // (--small: 100,000) spread over one year, 50,000 numbers and 20
 // extensions. The peer, in the same run: SQLite (a file database in the
 // same folder) holding the same calls in two tables with the indexes a user
@@ -92,8 +93,8 @@ void generateArchive(const QString &data, const std::vector<Call> &calls)
 
 // The same statements over SQLite with a user's indexes.
 struct Peer {
-    double countsMs = 0, extensionsMs = 0;
-    qint64 numbers = 0, extensions = 0;
+    double countsMs = 0, exportMs = 0, extensionsMs = 0;
+    qint64 numbers = 0, calls = 0, extensions = 0;
 };
 
 Peer sqlitePeer(const QString &folder, const std::vector<Call> &calls)
@@ -127,40 +128,34 @@ Peer sqlitePeer(const QString &folder, const std::vector<Call> &calls)
     gwbench::exec(db, "COMMIT; ANALYZE;");
 
     Peer peer;
-    const char *counts =
-        "SELECT date, time, tel, stat, opname, memo FROM cidlog1 WHERE date >= ?1 AND date <= ?2 AND date < ?3"
-        " UNION ALL SELECT date, time, tel, stat, opname, memo FROM cidlog WHERE date >= ?1 AND date <= ?2"
-        " AND date < ?3 ORDER BY tel, date, time";
+    auto month = [](const char *columns) {
+        const QByteArray where = " WHERE date >= ?1 AND date <= ?2 AND date < ?3";
+        return QByteArray("SELECT ") + columns + " FROM cidlog1" + where + " UNION ALL SELECT " + columns
+               + " FROM cidlog" + where;
+    };
+    const QByteArray counts = "SELECT tel, COUNT(*) AS n FROM (" + month("tel") + ") GROUP BY tel ORDER BY tel";
+    const QByteArray exported = month("date, time, tel, stat, opname, memo") + " ORDER BY date, time";
     const char *extensions =
         "SELECT ext, SUM(n) AS cnt FROM (SELECT ext, COUNT(*) AS n FROM cidlog WHERE date >= ?1 AND date <= ?2"
         " AND ext <> '' GROUP BY ext UNION ALL SELECT ext, COUNT(*) FROM cidlog1 WHERE date >= ?1 AND date <= ?2"
         " AND ext <> '' GROUP BY ext) GROUP BY ext ORDER BY cnt DESC, ext";
-    auto run = [&](const char *sql, bool countNumbers) {
+    auto run = [&](const char *sql) {
         sqlite3_stmt *st = nullptr;
         sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
         sqlite3_bind_text(st, 1, "2025.06.01", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, "2025.06.99", -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 3, "2026.12.17", -1, SQLITE_STATIC);
         const auto start = Clock::now();
-        qint64 groups = 0;
-        QByteArray held = "\x01";
-        while (sqlite3_step(st) == SQLITE_ROW) {
-            if (!countNumbers) {
-                ++groups;
-                continue;
-            }
-            const QByteArray tel(reinterpret_cast<const char *>(sqlite3_column_text(st, 2)));
-            if (tel != held) {
-                ++groups;
-                held = tel;
-            }
-        }
+        qint64 rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            ++rows;
         const double ms = gwbench::msSince(start);
         sqlite3_finalize(st);
-        return std::make_pair(ms, groups);
+        return std::make_pair(ms, rows);
     };
-    std::tie(peer.countsMs, peer.numbers) = run(counts, true);
-    std::tie(peer.extensionsMs, peer.extensions) = run(extensions, false);
+    std::tie(peer.countsMs, peer.numbers) = run(counts.constData());
+    std::tie(peer.exportMs, peer.calls) = run(exported.constData());
+    std::tie(peer.extensionsMs, peer.extensions) = run(extensions);
     sqlite3_close(db);
     return peer;
 }
@@ -200,11 +195,14 @@ int main(int argc, char *argv[])
 
     TFormCIDRep1 counts;
     chooseMonth(counts);
+    // The counts per number the print and the chart per number run on.
     auto start = Clock::now();
-    // The query the print, the charts and the export share, counted per
-    // number as the print does.
-    counts.BuildPeriodFilter(QStringLiteral("TEL, DATE, TIME"));
+    const int numbers = counts.CountPerValue(QStringLiteral("TEL"));
     const double countsMs = gwbench::msSince(start);
+    // The export's query: every call with its six columns.
+    start = Clock::now();
+    const int exportRows = counts.BuildPeriodFilter(QStringLiteral("DATE, TIME"));
+    const double exportMs = gwbench::msSince(start);
 
     TFormCIDRep2 extensions;
     chooseMonth(extensions);
@@ -215,8 +213,12 @@ int main(int argc, char *argv[])
 
     const Peer peer = sqlitePeer(folder, calls);
     std::printf("archived calls: %d\n", count);
-    std::printf("month counts: %.1f ms (sqlite %.1f ms, %lld numbers), ratio %.2f\n", countsMs, peer.countsMs,
-                peer.numbers, countsMs / peer.countsMs);
+    std::printf("month counts per number (the print's and the chart's query): %.1f ms, %d numbers"
+                " (sqlite %.1f ms, %lld numbers), ratio %.2f\n",
+                countsMs, numbers, peer.countsMs, peer.numbers, countsMs / peer.countsMs);
+    std::printf("month's calls with six columns, the export's query: %.1f ms, %d rows (sqlite %.1f ms,"
+                " %lld rows), ratio %.2f\n",
+                exportMs, exportRows, peer.exportMs, peer.calls, exportMs / peer.exportMs);
     std::printf("extension report: %.1f ms, %d rows (sqlite %.1f ms, %lld rows), ratio %.2f\n", extensionsMs,
                 extensionRows, peer.extensionsMs, peer.extensions, extensionsMs / peer.extensionsMs);
     return 0;

@@ -7,7 +7,8 @@
 // in the same folder, WAL, synchronous=OFF) finding the customer by the same
 // seven phone columns, each indexed as a user would, and inserting the call
 // row into a call table with the indexes of the call log's tags. Prints
-// calls per second and the ratio.
+// calls per second and the ratio, and how much of a call is the engine's
+// match and append, measured on their own over other calls of the same mix.
 //
 // Usage: caller_road_bench [--million] [--calls N] [--folder DIR]
 // The customers are generated once into DIR (default: a folder under the
@@ -19,6 +20,7 @@
 #include "core/ini_file.h"
 #include "core/session.h"
 #include "data/data_folder_setup.h"
+#include "data/tables_call_log.h"
 #include "data/tables_customer.h"
 #include "engine/index.h"
 #include "engine/table.h"
@@ -177,6 +179,58 @@ double sqlitePeer(const QString &folder, const std::vector<Customer> &customers,
     return seconds;
 }
 
+// The engine's share of a call, measured on its own over as many other
+// calls of the same mix: the match (the phone-key tags read, the customer's
+// record read) and the append of the call-log row as the road writes it
+// (record, summary memo, four tags). The texts the row carries are made
+// outside the timing.
+struct Split {
+    double matchMs = 0, appendMs = 0;
+};
+
+Split engineSplit(const std::vector<Customer> &customers, int callCount)
+{
+    std::mt19937 rng(11);
+    std::vector<QByteArray> calls;
+    for (int i = 0; i < callCount; ++i)
+        calls.push_back(i % 2 == 0 ? customers[size_t(rng() % customers.size())].office
+                                   : phone(rng, "0505"));
+    DataTable gwm, log;
+    OpenCustomerTable(gwm);
+    OpenCallLogTable(log);
+    CallerKeyLookup keys;
+    keys.bind(gwm);
+    gwdb::Table &t = log.table();
+    auto field = [&](const char *name) { return t.fieldIndex(QString::fromLatin1(name)); };
+    const int date = field("DATE"), time = field("TIME"), com = field("COM"), tel = field("TEL");
+    const int stat = field("STAT"), dbname = field("DBNAME"), code = field("CODE"), memo = field("MEMO");
+    const QByteArray matched = cp949::encode(QStringLiteral("√"));
+    double match = 0, append = 0;
+    for (const QByteArray &number : calls) {
+        auto start = Clock::now();
+        const gwdb::Cursor *c = keys.find(session().edition, number);
+        const QByteArray customer = c ? c->paddedText("GWM05") : QByteArray();
+        match += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const QByteArray summary = c ? BuildCustomerSummary(*c, session().edition, 1) : QByteArray();
+        start = Clock::now();
+        t.appendRecord([&] {
+            t.setText(date, "2026.12.17");
+            t.setText(time, "10:00:00");
+            t.setText(com, "TEL1");
+            t.setText(tel, number);
+            if (c) {
+                t.setText(stat, matched);
+                t.setText(dbname, "GWM");
+                t.setText(code, customer);
+                t.setMemo(memo, summary);
+            }
+        });
+        append += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    }
+    keys.release();
+    return {match / callCount, append / callCount};
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -238,11 +292,15 @@ int main(int argc, char *argv[])
         worst = std::max(worst, s);
     }
     road.closeTables();
+    const Split split = engineSplit(customers, callCount);
     const double peer = sqlitePeer(folder, customers, calls);
     std::printf("customers: %d, calls: %zu\n", count, calls.size());
     std::printf("caller road: %.1f calls/s (mean %.2f ms, worst %.2f ms)\n",
                 calls.size() / total, 1000 * total / calls.size(), 1000 * worst);
     std::printf("sqlite peer: %.1f calls/s\n", calls.size() / peer);
     std::printf("ratio (road time / sqlite time): %.2f\n", total / peer);
+    const double mean = 1000 * total / calls.size();
+    std::printf("of a call: match %.3f ms, append %.3f ms (engine), the rest %.3f ms (the road's own)\n",
+                split.matchMs, split.appendMs, mean - split.matchMs - split.appendMs);
     return 0;
 }

@@ -61,23 +61,37 @@ TFormCIDRep1::TFormCIDRep1(QWidget *parent) : QDialog(parent)
 
 TFormCIDRep1::~TFormCIDRep1() = default;
 
-int TFormCIDRep1::BuildPeriodFilter(const QString &order)
+TFormCIDRep1::PeriodQuery TFormCIDRep1::periodQuery(const QString &columns)
 {
     const CidPeriodBox::Period p = m_period->period(true);
     m_title = u("기간별 발신자 현황 ( ") + p.label + u(" )");
-    const QString select = QStringLiteral("SELECT DATE, TIME, TEL, STAT, OPNAME, MEMO FROM %1 WHERE ")
-                           + p.condition;
-    m_query.setFolder(GetServerFolder());
+    const QString select = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM %1 WHERE ") + p.condition;
     // Both tables, every call once (a set union would fold equal calls).
+    return {select.arg(QStringLiteral("CIDLOG1")) + QStringLiteral(" UNION ALL ") + select.arg(QStringLiteral("CIDLOG")),
+            p.params + p.params};
+}
+
+int TFormCIDRep1::BuildPeriodFilter(const QString &order, const QString &columns)
+{
+    const PeriodQuery q = periodQuery(columns);
+    m_query.setFolder(GetServerFolder());
+    return RunQuery(m_query, q.sql + QStringLiteral(" ORDER BY ") + order, q.params);
+}
+
+int TFormCIDRep1::CountPerValue(const QString &column)
+{
+    const PeriodQuery q = periodQuery(column);
+    m_query.setFolder(GetServerFolder());
     return RunQuery(m_query,
-                    select.arg(QStringLiteral("CIDLOG1")) + QStringLiteral(" UNION ALL ")
-                        + select.arg(QStringLiteral("CIDLOG")) + QStringLiteral(" ORDER BY ") + order,
-                    p.params + p.params);
+                    QStringLiteral("SELECT %1, COUNT(*) AS N FROM (%2) GROUP BY %1 ORDER BY %1").arg(column, q.sql),
+                    q.params);
 }
 
 void TFormCIDRep1::printCounts()
 {
-    BuildPeriodFilter(QStringLiteral("TEL, DATE, TIME"));
+    // The print reads only the numbers and counts their calls: the calls
+    // come counted per number.
+    CountPerValue(QStringLiteral("TEL"));
     TCIDPrt1 print;
     print.Table = &m_query;
     print.FreeTarget = false;
@@ -103,35 +117,37 @@ void TFormCIDRep1::showChart(const QStringList &labels, const QList<qint64> &val
 
 void TFormCIDRep1::chartPerNumber()
 {
-    const int rows = BuildPeriodFilter(QStringLiteral("TEL, DATE, TIME"));
+    const int rows = CountPerValue(QStringLiteral("TEL"));
     QStringList labels;
     QList<qint64> values;
-    for (int r = 0; r < rows;) {
-        const QByteArray tel = m_query.result().value(r, "TEL").toByteArray();
-        qint64 count = 0;
-        for (; r < rows && m_query.result().value(r, "TEL").toByteArray() == tel; ++r)
-            ++count;
-        labels << (tel.trimmed().isEmpty() ? u("미표시") : cp949::decode(tel.trimmed()));
-        values << count;
+    qint64 total = 0;
+    for (int r = 0; r < rows; ++r) {
+        const QByteArray tel = m_query.result().value(r, "TEL").toByteArray().trimmed();
+        labels << (tel.isEmpty() ? u("미표시") : cp949::decode(tel));
+        values << m_query.result().value(r, "N").toLongLong();
+        total += values.last();
     }
-    showChart(labels, values, rows, false, u("전화번호"), true);
+    showChart(labels, values, total, false, u("전화번호"), true);
 }
 
 void TFormCIDRep1::chartPerWeekday()
 {
-    const int rows = BuildPeriodFilter(QStringLiteral("DATE, TIME"));
+    const int rows = CountPerValue(QStringLiteral("DATE"));
     QList<qint64> values(7, 0);
+    qint64 total = 0;
     for (int r = 0; r < rows; ++r) {
         const QString date = QString::fromLatin1(m_query.result().value(r, "DATE").toByteArray());
-        ++values[datetext::ParseDateText(date).date().dayOfWeek() - 1];
+        const qint64 calls = m_query.result().value(r, "N").toLongLong();
+        values[datetext::ParseDateText(date).date().dayOfWeek() - 1] += calls;
+        total += calls;
     }
     showChart({u("월요일"), u("화요일"), u("수요일"), u("목요일"), u("금요일"), u("토요일"), u("일요일")},
-              values, rows, true, u("요일"), false);
+              values, total, true, u("요일"), false);
 }
 
 void TFormCIDRep1::exportCalls()
 {
-    BuildPeriodFilter(QStringLiteral("DATE, TIME"));
+    BuildPeriodFilter(QStringLiteral("DATE, TIME"), kCallColumns);
     TFormDBFtoXLS2 xls(this);
     xls.Query = &m_query;
     xls.IniName = objectName();

@@ -27,16 +27,32 @@ public:
     void exportCalls();       // F11
     void printCounts();       // F12
 
-    // The report title of the current scope; runs the query in the order
-    // given and returns the number of calls.
-    int BuildPeriodFilter(const QString &order);
+    // The report title of the current scope; runs the query of every call
+    // of the scope (log and archive) with the columns and in the order
+    // given, and returns the number of calls.
+    int BuildPeriodFilter(const QString &order, const QString &columns = kCallColumns);
+    // The calls of the scope counted per value of one column (TEL, DATE),
+    // in that column's order: rows of the column and N; returns the number
+    // of rows.
+    int CountPerValue(const QString &column);
     QString reportTitle() const { return m_title; }
+    const SqlQuery &query() const { return m_query; }
+
+    // The columns of a call the export writes.
+    static inline const QString kCallColumns = QStringLiteral("DATE, TIME, TEL, STAT, OPNAME, MEMO");
 
 protected:
     bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 
 private:
+    struct PeriodQuery {
+        QString sql;
+        QVariantList params;
+    };
+    // Sets the title of the current scope and returns the select of its
+    // calls over the columns, the archive's and the log's.
+    PeriodQuery periodQuery(const QString &columns);
     void showChart(const QStringList &labels, const QList<qint64> &values, qint64 total,
                    bool showAll, const QString &labelAxis, bool sortByValue);
 

@@ -4,13 +4,64 @@
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
-#include "printing/cursor_source.h"
 #include "printing/db_report.h"
+#include "printing/record_source.h"
 #include "printing/default_templates.h"
 #include "printing/prt_on.h"
 
 
 namespace gw {
+
+// The rows the report driver walks: one per call. A row of a result counted
+// per number stands for its N calls, so the driver walks, breaks pages and
+// ends exactly as over the calls themselves.
+class CallRowSource : public printing::RowSource {
+public:
+    explicit CallRowSource(const gwdb::SqlResult &result)
+        : m_result(result), m_tel(result.columnIndex("TEL")), m_calls(result.columnIndex("N"))
+    {
+        first();
+    }
+
+    void first() override
+    {
+        m_row = 0;
+        m_call = 0;
+        m_number = 1;
+        skipEmptyRows();
+    }
+    void next() override
+    {
+        if (eof())
+            return;
+        ++m_number;
+        if (++m_call >= callsOf(m_row)) {
+            ++m_row;
+            m_call = 0;
+            skipEmptyRows();
+        }
+    }
+    bool eof() const override { return m_row >= m_result.rowCount(); }
+    qint64 recordNumber() const override { return m_number; }
+    QByteArray tel() const
+    {
+        return eof() || m_tel < 0 ? QByteArray() : m_result.rows.at(m_row).at(m_tel).toByteArray();
+    }
+
+private:
+    qint64 callsOf(int row) const { return m_calls < 0 ? 1 : m_result.rows.at(row).at(m_calls).toLongLong(); }
+    void skipEmptyRows()
+    {
+        while (!eof() && callsOf(m_row) <= 0)
+            ++m_row;
+    }
+
+    const gwdb::SqlResult &m_result;
+    int m_tel, m_calls;
+    int m_row = 0;
+    qint64 m_call = 0;
+    qint64 m_number = 1;
+};
 
 namespace {
 
@@ -28,7 +79,7 @@ printing::TemplateFields fields(std::initializer_list<std::pair<const char *, QS
 
 QString TCIDPrt1::currentTel() const
 {
-    return cp949::decode(m_source->value("TEL").toByteArray());
+    return cp949::decode(m_source->tel());
 }
 
 void TCIDPrt1::PrintCallCounts(const QString &title)
@@ -36,7 +87,7 @@ void TCIDPrt1::PrintCallCounts(const QString &title)
     m_title = title;
     if (!Table || !printing::LoadPrintTemplate(printing::templatePath(kTemplate), m_lines, 14))
         return;
-    printing::QueryResultSource source(Table->result());
+    CallRowSource source(Table->result());
     printing::TxDBReportSQL report;
     report.Query = &source;
     report.Title = title;

@@ -3,19 +3,22 @@
 // data folder (15 lines: 1-6 the page head, 7 one body line of four
 // (number, count) pairs, 8-10 the closing lines). The rows come from a
 // query result in number order; each run of equal numbers is one entry.
+// A result counted per number (columns TEL and N) is printed as the N
+// calls of each number would be.
 #include "data/query_routines.h"
 #include "printing/print_template.h"
 
 namespace printing {
 class ListReportDriver;
-class QueryResultSource;
 }
 
 namespace gw {
 
+class CallRowSource;
+
 class TCIDPrt1 {
 public:
-    SqlQuery *Table = nullptr;   // DATE, TIME, TEL, ... in TEL order
+    SqlQuery *Table = nullptr;   // TEL (and N, or the other columns) in TEL order
     bool FreeTarget = false;
 
     void PrintCallCounts(const QString &title);
@@ -32,7 +35,7 @@ private:
     QString m_title;
     QList<QByteArray> m_lines;
     printing::ListReportDriver *m_report = nullptr;
-    printing::QueryResultSource *m_source = nullptr;
+    CallRowSource *m_source = nullptr;
     int m_page = 1;
     int m_numbers = 0;
     QString m_held;

@@ -8,6 +8,7 @@
 #include "callerid/cid_rep2.h"
 #include "core/clock.h"
 #include "core/data_folder_initializer.h"
+#include "data/query_routines.h"
 #include "foundation/txedit.h"
 #include "printing/demo_form.h"
 #include "tests/support/golden.h"
@@ -82,8 +83,21 @@ protected:
 
     QByteArray printDay(const QString &day)
     {
-        data.prompts.answerDialog([](QDialog *d) {
-            d->findChild<QLineEdit *>(QStringLiteral("EditBottom"))->setText(QStringLiteral("64"));
+        answerPrint(64);
+        const QString out = data.folders.programFolder() + QStringLiteral("counts.txt");
+        TFormCIDRep1 report;
+        choose(report, 1, day);
+        press(report, Qt::Key_F12);
+        QFile f(out);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << data.prompts.unanswered().join(',').toStdString();
+        return f.readAll();
+    }
+    // The print dialog's answers: to the text file counts.txt, the bottom
+    // margin given.
+    void answerPrint(int bottom)
+    {
+        data.prompts.answerDialog([bottom](QDialog *d) {
+            d->findChild<QLineEdit *>(QStringLiteral("EditBottom"))->setText(QString::number(bottom));
             d->findChild<QLineEdit *>(QStringLiteral("EditDupe"))->setText(QStringLiteral("1"));
             d->findChild<QPushButton *>(QStringLiteral("BitBtnDoc"))->click();
             return d->result();
@@ -91,12 +105,6 @@ protected:
         const QString out = data.folders.programFolder() + QStringLiteral("counts.txt");
         QFile::remove(out);
         data.prompts.answerFile(out);
-        TFormCIDRep1 report;
-        choose(report, 1, day);
-        press(report, Qt::Key_F12);
-        QFile f(out);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << data.prompts.unanswered().join(',').toStdString();
-        return f.readAll();
     }
 
     // Runs a chart command and returns the chart window's inputs.
@@ -201,6 +209,68 @@ TEST_F(CallReports, MonthCountsTheLogBeforeTodayButNotToday)
     EXPECT_EQ(weekdays.labels.first(), "월요일");
     EXPECT_EQ(weekdays.values, QList<qint64>({2, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(weekdays.title, "기간별 발신자 현황 ( 기간별: 2026.03.01 ~ 2026.03.10 )   전체 콜수 : 3");
+}
+
+// The charts count many calls of one number or one day across both tables,
+// withheld calls as one number.
+TEST_F(CallReports, ChartsAddEveryCallOfANumberAndOfADay)
+{
+    archive({{"2026.03.02", "09:00:00", "0212345678", ""}, {"2026.03.02", "09:01:00", "", ""},
+             {"2026.03.02", "09:02:00", "0212345678", ""}, {"2026.03.03", "09:00:00", "01011112222", ""},
+             {"2026.03.03", "09:01:00", "", ""}});
+    log({{"2026.03.02", "10:00:00", "0212345678", ""}, {"2026.03.09", "09:00:00", "", ""}});
+    TFormCIDRep1 perNumber;
+    choose(perNumber, 3, QStringLiteral("2026.03.01"), QStringLiteral("2026.03.09"));
+    const Chart numbers = chart(perNumber, Qt::Key_F9);
+    EXPECT_EQ(numbers.labels, QStringList({"미표시", "01011112222", "0212345678"}));
+    EXPECT_EQ(numbers.values, QList<qint64>({3, 1, 3}));
+    EXPECT_TRUE(numbers.title.endsWith("전체 콜수 : 7")) << numbers.title.toStdString();
+
+    // 03.02 and 03.09 Mondays, 03.03 a Tuesday.
+    TFormCIDRep1 perWeekday;
+    choose(perWeekday, 2, QStringLiteral("2026.03"));
+    const Chart weekdays = chart(perWeekday, Qt::Key_F10);
+    EXPECT_EQ(weekdays.values, QList<qint64>({5, 2, 0, 0, 0, 0, 0}));
+    EXPECT_TRUE(weekdays.title.endsWith("전체 콜수 : 7")) << weekdays.title.toStdString();
+}
+
+// Calls counted per number print exactly as the calls themselves, page
+// breaks and the closing lines included, whatever page a list ends on.
+TEST_F(CallReports, CountedCallsPrintAsTheCallsThemselves)
+{
+    QList<Call> calls;
+    QList<QByteArray> numbers;
+    for (int i = 0; i < 24; ++i)
+        numbers << "0200000" + QByteArray::number(100 + i);
+    for (const QByteArray &n : numbers)
+        for (const char *time : {"09:00:00", "10:00:00"})
+            calls.append({"2026.03.02", time, n.constData(), ""});
+    archive(calls);
+    auto print = [&](const QString &sql, const QByteArray &last, int bottom) {
+        SqlQuery query(data.folders.dataFolder());
+        RunQuery(query, sql, {QString::fromLatin1(last)});
+        answerPrint(bottom);
+        TCIDPrt1 prt;
+        prt.Table = &query;
+        prt.PrintCallCounts(QStringLiteral("counts"));
+        QFile f(data.folders.programFolder() + QStringLiteral("counts.txt"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    // Bottom margins that leave pages of a few body lines each.
+    int pages = 0;
+    for (int bottom : {71, 73, 75}) {
+        for (int n = 1; n <= numbers.size(); ++n) {
+            const QByteArray each = print(QStringLiteral("SELECT TEL FROM CIDLOG1 WHERE TEL <= ? ORDER BY TEL"),
+                                          numbers.at(n - 1), bottom);
+            const QByteArray counted =
+                print(QStringLiteral("SELECT TEL, COUNT(*) AS N FROM CIDLOG1 WHERE TEL <= ? GROUP BY TEL ORDER BY TEL"),
+                      numbers.at(n - 1), bottom);
+            ASSERT_TRUE(counted == each) << n << " numbers, bottom margin " << bottom;
+            pages = std::max(pages, int(each.count(cp949::encode(QStringLiteral("페이지 :")))));
+        }
+    }
+    EXPECT_GE(pages, 3);   // the lists ran over several pages
 }
 
 TEST_F(CallReports, CallsExportAsTextCells)
