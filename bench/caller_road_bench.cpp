@@ -7,8 +7,9 @@
 // in the same folder, WAL, synchronous=OFF) finding the customer by the same
 // seven phone columns, each indexed as a user would, and inserting the call
 // row into a call table with the indexes of the call log's tags. Prints
-// calls per second and the ratio, and how much of a call is the engine's
-// match and append, measured on their own over other calls of the same mix.
+// calls per second and the ratio; then, with the first calls' pages warm,
+// how much of a call is the engine's match and append, each measured on its
+// own between road calls, and how much the road's own work.
 //
 // Usage: caller_road_bench [--million] [--calls N] [--folder DIR]
 // The customers are generated once into DIR (default: a folder under the
@@ -179,38 +180,64 @@ double sqlitePeer(const QString &folder, const std::vector<Customer> &customers,
     return seconds;
 }
 
-// The engine's share of a call, measured on its own over as many other
-// calls of the same mix: the match (the phone-key tags read, the customer's
-// record read) and the append of the call-log row as the road writes it
-// (record, summary memo, four tags). The texts the row carries are made
-// outside the timing.
-struct Split {
-    double matchMs = 0, appendMs = 0;
-};
-
-Split engineSplit(const std::vector<Customer> &customers, int callCount)
+// Every other call from a customer spread over the table.
+std::vector<QByteArray> makeCalls(const std::vector<Customer> &customers, int callCount, unsigned seed)
 {
-    std::mt19937 rng(11);
+    std::mt19937 rng(seed);
     std::vector<QByteArray> calls;
     for (int i = 0; i < callCount; ++i)
         calls.push_back(i % 2 == 0 ? customers[size_t(rng() % customers.size())].office
                                    : phone(rng, "0505"));
-    DataTable gwm, log;
-    OpenCustomerTable(gwm);
-    OpenCallLogTable(log);
+    return calls;
+}
+
+struct Pass {
+    double seconds = 0, worst = 0;
+};
+
+// Each call timed from the frame's last byte to the pop-up's ask.
+Pass roadPass(CidDecoder &decoder, const CountingPopup &popup, const std::vector<QByteArray> &calls)
+{
+    Pass p;
+    for (const QByteArray &number : calls) {
+        decoder.feed(QByteArray("\x02" "10") + number);
+        const auto start = Clock::now();
+        decoder.feed("\x03");   // the frame's last byte
+        const double s = std::chrono::duration<double>(popup.asked - start).count();
+        p.seconds += s;
+        p.worst = std::max(p.worst, s);
+    }
+    return p;
+}
+
+// The split of a call, on the road's own open tables: calls through the
+// road, each followed by the engine's match (the phone-key tags read, the
+// customer's record read) and its append of the call-log row as the road
+// writes it (record, summary memo, four tags) for another call of the same
+// mix, each timed on its own (the texts the row carries are made outside
+// the timing), so that both see the same machine. Milliseconds a call.
+struct Split {
+    double roadMs = 0, matchMs = 0, appendMs = 0;
+};
+
+Split splitCalls(CallerRoad &road, CidDecoder &decoder, const CountingPopup &popup,
+                 const std::vector<QByteArray> &roadCalls, const std::vector<QByteArray> &engineCalls)
+{
     CallerKeyLookup keys;
-    keys.bind(gwm);
-    gwdb::Table &t = log.table();
+    keys.bind(road.customers());
+    gwdb::Table &t = road.callLog().table();
     auto field = [&](const char *name) { return t.fieldIndex(QString::fromLatin1(name)); };
     const int date = field("DATE"), time = field("TIME"), com = field("COM"), tel = field("TEL");
     const int stat = field("STAT"), dbname = field("DBNAME"), code = field("CODE"), memo = field("MEMO");
     const QByteArray matched = cp949::encode(QStringLiteral("√"));
-    double match = 0, append = 0;
-    for (const QByteArray &number : calls) {
+    Split split;
+    for (size_t i = 0; i < roadCalls.size() && i < engineCalls.size(); ++i) {
+        split.roadMs += 1000 * roadPass(decoder, popup, {roadCalls[i]}).seconds;
+        const QByteArray &number = engineCalls[i];
         auto start = Clock::now();
         const gwdb::Cursor *c = keys.find(session().edition, number);
         const QByteArray customer = c ? c->paddedText("GWM05") : QByteArray();
-        match += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        split.matchMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const QByteArray summary = c ? BuildCustomerSummary(*c, session().edition, 1) : QByteArray();
         start = Clock::now();
         t.appendRecord([&] {
@@ -225,10 +252,11 @@ Split engineSplit(const std::vector<Customer> &customers, int callCount)
                 t.setMemo(memo, summary);
             }
         });
-        append += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        split.appendMs += std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
     keys.release();
-    return {match / callCount, append / callCount};
+    const double n = double(std::min(roadCalls.size(), engineCalls.size()));
+    return {split.roadMs / n, split.matchMs / n, split.appendMs / n};
 }
 
 } // namespace
@@ -262,12 +290,8 @@ int main(int argc, char *argv[])
     const std::vector<Customer> customers = makeCustomers(count);
     generateTables(data, customers);
 
-    // The calls (200 unless asked): every other one from a customer spread over the table.
-    std::mt19937 rng(7);
-    std::vector<QByteArray> calls;
-    for (int i = 0; i < callCount; ++i)
-        calls.push_back(i % 2 == 0 ? customers[size_t(rng() % customers.size())].office
-                                   : phone(rng, "0505"));
+    // The calls measured (200 unless asked) and as many more for the split.
+    const std::vector<QByteArray> calls = makeCalls(customers, callCount, 7);
 
     CallerRoad road;
     CountingPopup popup;
@@ -282,25 +306,24 @@ int main(int argc, char *argv[])
     CidLineLabel label;
     auto decoder = CreateCidDecoder(settings, 1, &label, &road);
 
-    double total = 0, worst = 0;
-    for (const QByteArray &number : calls) {
-        decoder->feed(QByteArray("\x02" "10") + number);
-        const auto start = Clock::now();
-        decoder->feed("\x03");   // the frame's last byte
-        const double s = std::chrono::duration<double>(popup.asked - start).count();
-        total += s;
-        worst = std::max(worst, s);
-    }
+    // The measured calls, the first after the tables were opened.
+    const Pass first = roadPass(*decoder, popup, calls);
+    const double total = first.seconds, worst = first.worst;
+    // The split of a call once the first calls have warmed the index's
+    // pages, over 1,000 calls (or as many as measured) of the same mix.
+    const int splitCount = std::max(callCount, 1000);
+    const Split split = splitCalls(road, *decoder, popup, makeCalls(customers, splitCount, 11),
+                                   makeCalls(customers, splitCount, 13));
     road.closeTables();
-    const Split split = engineSplit(customers, callCount);
     const double peer = sqlitePeer(folder, customers, calls);
     std::printf("customers: %d, calls: %zu\n", count, calls.size());
     std::printf("caller road: %.1f calls/s (mean %.2f ms, worst %.2f ms)\n",
                 calls.size() / total, 1000 * total / calls.size(), 1000 * worst);
     std::printf("sqlite peer: %.1f calls/s\n", calls.size() / peer);
     std::printf("ratio (road time / sqlite time): %.2f\n", total / peer);
-    const double mean = 1000 * total / calls.size();
-    std::printf("of a call: match %.3f ms, append %.3f ms (engine), the rest %.3f ms (the road's own)\n",
-                split.matchMs, split.appendMs, mean - split.matchMs - split.appendMs);
+    std::printf("split of a call after the first %zu (%d more): road %.3f ms = engine's match %.3f ms + engine's"
+                " append %.3f ms + the road's own %.3f ms\n",
+                calls.size(), splitCount, split.roadMs, split.matchMs, split.appendMs,
+                split.roadMs - split.matchMs - split.appendMs);
     return 0;
 }
