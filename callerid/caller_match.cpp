@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <cstdio>
 
 namespace gw {
 
@@ -88,10 +89,21 @@ QByteArray amountText(const gwdb::Cursor &c, const char *field)
 
 QByteArray withoutLineBreaks(QByteArray text) { return text.replace("\r\n", " "); }
 
-// The call log's date: "YYYY.MM.DD".
+// The call log's date "YYYY.MM.DD" and time "HH:MM:SS".
 QByteArray dateText(const QDateTime &now)
 {
-    return now.date().toString(QStringLiteral("yyyy.MM.dd")).toLatin1();
+    const QDate d = now.date();
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d", d.year(), d.month(), d.day());
+    return QByteArray(text);
+}
+
+QByteArray timeText(const QDateTime &now)
+{
+    const QTime t = now.time();
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d:%02d:%02d", t.hour(), t.minute(), t.second());
+    return QByteArray(text);
 }
 
 } // namespace
@@ -295,8 +307,7 @@ bool CallerRoad::processCallerNumber(const QString &lineLabel, const QString &nu
         }
         // Date and time of one reading of the clock.
         const QDateTime now = currentDateTime();
-        written = appendRow(dateText(now), now.time().toString(QStringLiteral("HH:mm:ss")).toLatin1(),
-                            lineLabel, tel, match, nullptr);
+        written = appendRow(dateText(now), timeText(now), lineLabel, tel, match, nullptr);
     } catch (const gwdb::EngineError &e) {
         ShowInfoMessage(e.message());
     }
