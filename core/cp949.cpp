@@ -1,8 +1,10 @@
 #include "core/cp949.h"
 
 #include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 
 #include <memory>
+#include <string>
 #include <stdexcept>
 
 namespace cp949 {
@@ -124,6 +126,37 @@ QString decode(const char *data, qsizetype size)
         return QString(size, QChar::ReplacementCharacter);
     out.truncate(n);
     return out;
+}
+
+void appendUtf8(const char *data, qsizetype size, QByteArray &out)
+{
+    if (size <= 0)
+        return;
+    qsizetype ascii = 0;
+    while (ascii < size && static_cast<unsigned char>(data[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == size) {
+        out.append(data, size);
+        return;
+    }
+    // One UTF-16 unit per CP949 byte at most, as in decode().
+    thread_local std::u16string units;
+    units.resize(size_t(size));
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(decoder(), reinterpret_cast<UChar *>(units.data()), int32_t(size), data,
+                                    int32_t(size), &err);
+    if (U_FAILURE(err)) {
+        out.append(QString(size, QChar::ReplacementCharacter).toUtf8());
+        return;
+    }
+    // At most three UTF-8 bytes per UTF-16 unit.
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(n) * 3);
+    int32_t written = 0;
+    err = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data() + at, n * 3, &written, reinterpret_cast<const UChar *>(units.data()), n,
+                       0xFFFD, nullptr, &err);
+    out.resize(at + (U_SUCCESS(err) ? written : 0));
 }
 
 QString decode(const QByteArray &bytes)

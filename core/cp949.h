@@ -26,6 +26,11 @@ QByteArray encode(const QString &text, bool *ok = nullptr);
 QString decode(const QByteArray &bytes);
 QString decode(const char *data, qsizetype size);
 
+// CP949 bytes appended to out as UTF-8: the same characters decode() gives
+// (U+FFFD for an invalid sequence), without a QString in between. For
+// writers that take UTF-8 (spreadsheet cells).
+void appendUtf8(const char *data, qsizetype size, QByteArray &out);
+
 // True when every character of text has a CP949 form.
 bool canEncode(const QString &text);
 

@@ -56,4 +56,23 @@ TEST(Cp949, DanglingLeadByteIsDroppedAndDoesNotJoinTheNextField)
     EXPECT_FALSE(cp949::isTrailPosition(name, 2));
 }
 
+TEST(Cp949, Utf8OutputMatchesTheDecodedText)
+{
+    const QByteArray hangul = cp949::encode(QStringLiteral("똠갂 홍길동"));
+    const QByteArray inputs[] = {
+        QByteArray(),
+        QByteArray("plain ASCII 123\r\n"),
+        hangul,
+        QByteArray("A") + hangul + QByteArray(" z"),
+        hangul + hangul.left(1),                    // a dangling lead byte at the end
+        hangul.left(1) + QByteArray(" after"),       // a lead byte before a blank
+        QByteArray("\xff\xff\x80", 3),             // no character at all
+    };
+    for (const QByteArray &bytes : inputs) {
+        QByteArray out("kept|");
+        cp949::appendUtf8(bytes.constData(), bytes.size(), out);
+        EXPECT_EQ(out, QByteArray("kept|") + cp949::decode(bytes).toUtf8()) << bytes.toHex().toStdString();
+    }
+}
+
 } // namespace
