@@ -7,14 +7,16 @@
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
-#include "core/text_routines.h"
 #include "core/wait_cursor.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
+#include "engine/field.h"
+#include "foundation/form_dbf_to_xls_walk.h"
 #include "foundation/xlsx_sheet.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -235,9 +237,10 @@ void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &c
     m_progress->setMaximum(int(rows + rows / 10));
     m_progress->setValue(0);
 
-    XlsxSheet sheet(file);
+    // Rows go out in order, so the sheet streams them to disk.
+    XlsxSheet sheet(file, XlsxSheet::Order::InOrder);
     bool written = false;
-    if (sheet.isOpen() && beginWalk()) {
+    if (sheet.isOpen() && beginWalk(fields)) {
         struct Restore {
             DbfToXlsForm *form;
             ~Restore() { form->endWalk(); }
@@ -245,12 +248,17 @@ void DbfToXlsForm::exportColumns(const QStringList &fields, const QStringList &c
         for (int c = 0; c < captions.size(); ++c)
             sheet.writeText(0, c, captions[c]);
         const bool textOnly = m_cellType->isChecked();
+        // The progress bar and window events get a turn after the first 256
+        // rows and then every 256 rows once 100 ms have passed: painting
+        // the bar every few rows would cost more than the rows.
+        QElapsedTimer sinceStep;
         int row = 1;
         for (; !atEnd() && row <= kMaxRecords; ++row) {
-            writeRow(sheet, row, fields, textOnly);
-            if (row % 256 == 0) {
+            writeRow(sheet, row, textOnly);
+            if (row % 256 == 0 && (!sinceStep.isValid() || sinceStep.elapsed() >= 100)) {
                 m_progress->setValue(row);
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                sinceStep.start();
             }
             nextRecord();
         }
@@ -271,6 +279,8 @@ TFormDBFtoXLS::TFormDBFtoXLS(QWidget *parent)
 {
 }
 
+TFormDBFtoXLS::~TFormDBFtoXLS() = default;
+
 qint64 TFormDBFtoXLS::recordCount()
 {
     // The records the walk will export: those visible in the list's order
@@ -278,61 +288,125 @@ qint64 TFormDBFtoXLS::recordCount()
     return Table && Table->isOpen() ? Table->cursor().count() : 0;
 }
 
-bool TFormDBFtoXLS::beginWalk()
+bool TFormDBFtoXLS::beginWalk(const QStringList &fields)
 {
     if (!Table || !Table->isOpen())
         return false;
+    m_columns.clear();
+    for (const QString &name : fields)
+        m_columns << Table->table().fieldIndex(name);
     m_kept = Table->cursor().recno();
-    Table->cursor().first();
+    QList<int> memoFields;
+    for (int field : std::as_const(m_columns))
+        if (field >= 0 && Table->table().field(field).type == 'M')
+            memoFields << field;
+    m_walk = std::make_unique<ExportWalk>(Table->cursor(), memoFields);
+    m_walk->first();
     return true;
 }
 
 bool TFormDBFtoXLS::atEnd() const
 {
-    return Table->cursor().eof();
+    return m_walk->atEnd();
 }
 
-void TFormDBFtoXLS::writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly)
+namespace {
+
+// The field's bytes without the blanks (and NULs) the table pads with.
+QByteArrayView storedText(const gwdb::Field &f, const char *image)
 {
-    gwdb::Cursor &cursor = Table->cursor();
-    const gwdb::Table &table = Table->table();
-    for (int c = 0; c < fields.size(); ++c) {
-        const QByteArray name = fields[c].toLatin1();
-        const int index = table.fieldIndex(fields[c]);
-        if (index < 0)
+    QByteArrayView bytes(image + f.offset, f.width);
+    while (!bytes.isEmpty() && (bytes.back() == ' ' || bytes.back() == '\0'))
+        bytes.chop(1);
+    return bytes;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (const char c : bytes)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    return true;
+}
+
+// Runs of blanks become one blank and blanks at either end go, as
+// SqueezeChar does (a blank byte in UTF-8 is always the character).
+void squeezeBlanks(QByteArray &utf8)
+{
+    char *out = utf8.data();
+    bool pending = false;
+    qsizetype n = 0;
+    for (const char c : std::as_const(utf8)) {
+        if (c == ' ') {
+            pending = n > 0;
             continue;
-        switch (table.field(index).type) {
-        case 'M':
-            sheet.writeText(row, c, SqueezeChar(cp949::decode(cursor.memo(name)), QLatin1Char(' ')));
+        }
+        if (pending)
+            out[n++] = ' ';
+        pending = false;
+        out[n++] = c;
+    }
+    utf8.truncate(n);
+}
+
+} // namespace
+
+void TFormDBFtoXLS::writeRow(XlsxSheet &sheet, int row, bool textOnly)
+{
+    const gwdb::Table &table = Table->table();
+    const QByteArrayView record = m_walk->image();
+    if (record.isEmpty())
+        return;
+    const char *image = record.data();
+    for (int c = 0; c < m_columns.size(); ++c) {
+        if (m_columns[c] < 0)
+            continue;
+        const gwdb::Field &f = table.field(m_columns[c]);
+        switch (f.type) {
+        case 'M': {
+            const QByteArray memo = m_walk->memo(m_columns[c]);
+            m_cell.resize(0);
+            cp949::appendUtf8(memo.constData(), memo.size(), m_cell);
+            squeezeBlanks(m_cell);
+            sheet.writeUtf8(row, c, m_cell);
             break;
+        }
         case 'N': {
-            const QByteArray text = cursor.text(name).trimmed();
+            const QByteArrayView text = storedText(f, image).trimmed();
             if (text.isEmpty())
                 break;
-            if (textOnly)
+            if (textOnly && isAscii(text))
+                sheet.writeUtf8(row, c, text);
+            else if (textOnly)
                 sheet.writeText(row, c, QString::fromLatin1(text));
             else
-                sheet.writeNumber(row, c, cursor.number(name));
+                sheet.writeNumber(row, c, gwdb::fieldcodec::number(f, image));
             break;
         }
         case 'L':
-            if (!cursor.text(name).trimmed().isEmpty())
-                sheet.writeText(row, c, cursor.logical(name) ? QStringLiteral("True") : QStringLiteral("False"));
+            if (!storedText(f, image).trimmed().isEmpty())
+                sheet.writeUtf8(row, c, gwdb::fieldcodec::logical(f, image) ? QByteArrayView("True")
+                                                                           : QByteArrayView("False"));
             break;
-        default:
-            sheet.writeText(row, c, cp949::decode(cursor.text(name)));
+        default: {
+            const QByteArrayView text = storedText(f, image);
+            m_cell.resize(0);
+            cp949::appendUtf8(text.data(), text.size(), m_cell);
+            sheet.writeUtf8(row, c, m_cell);
             break;
+        }
         }
     }
 }
 
 void TFormDBFtoXLS::nextRecord()
 {
-    Table->cursor().next();
+    m_walk->next();
 }
 
 void TFormDBFtoXLS::endWalk()
 {
+    m_walk.reset();
     if (m_kept)
         Table->cursor().go(m_kept);
 }
@@ -349,10 +423,13 @@ qint64 TFormDBFtoXLS2::recordCount()
     return Query && Query->isOpen() ? Query->recordCount() : 0;
 }
 
-bool TFormDBFtoXLS2::beginWalk()
+bool TFormDBFtoXLS2::beginWalk(const QStringList &fields)
 {
     if (!Query || !Query->isOpen())
         return false;
+    m_names.clear();
+    for (const QString &name : fields)
+        m_names << name.toLatin1();
     Query->first();
     return true;
 }
@@ -362,17 +439,16 @@ bool TFormDBFtoXLS2::atEnd() const
     return Query->eof();
 }
 
-void TFormDBFtoXLS2::writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly)
+void TFormDBFtoXLS2::writeRow(XlsxSheet &sheet, int row, bool textOnly)
 {
-    for (int c = 0; c < fields.size(); ++c) {
-        const QByteArray name = fields[c].toLatin1();
-        const QVariant value = Query->value(name);
+    for (int c = 0; c < m_names.size(); ++c) {
+        const QVariant value = Query->value(m_names[c]);
         const int type = value.typeId();
         const bool number = type == QMetaType::LongLong || type == QMetaType::Int || type == QMetaType::Double;
         if (number && !textOnly)
             sheet.writeNumber(row, c, value.toDouble());
         else
-            sheet.writeText(row, c, Query->text(name));
+            sheet.writeText(row, c, Query->text(m_names[c]));
     }
 }
 

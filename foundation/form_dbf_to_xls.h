@@ -18,6 +18,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <memory>
+
 class QCheckBox;
 class QListWidget;
 class QProgressBar;
@@ -26,6 +28,7 @@ class QPushButton;
 namespace gw {
 
 class DataTable;
+class ExportWalk;
 class SqlQuery;
 class XlsxSheet;
 
@@ -53,11 +56,13 @@ protected:
 
     // The data set behind the dialog.
     virtual qint64 recordCount() = 0;
-    // Keeps the position and goes to the first record; false when the data
-    // set cannot be walked (not open).
-    virtual bool beginWalk() = 0;
+    // Keeps the position, looks the exported fields up once and goes to the
+    // first record; false when the data set cannot be walked (not open).
+    virtual bool beginWalk(const QStringList &fields) = 0;
     virtual bool atEnd() const = 0;
-    virtual void writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly) = 0;
+    // Writes the current record's exported fields into row `row`, left to
+    // right.
+    virtual void writeRow(XlsxSheet &sheet, int row, bool textOnly) = 0;
     virtual void nextRecord() = 0;
     virtual void endWalk() = 0;
 
@@ -84,18 +89,22 @@ class TFormDBFtoXLS : public DbfToXlsForm {
     Q_OBJECT
 public:
     explicit TFormDBFtoXLS(QWidget *parent = nullptr);
+    ~TFormDBFtoXLS() override;
     DataTable *Table = nullptr;
 
 protected:
     qint64 recordCount() override;
-    bool beginWalk() override;
+    bool beginWalk(const QStringList &fields) override;
     bool atEnd() const override;
-    void writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly) override;
+    void writeRow(XlsxSheet &sheet, int row, bool textOnly) override;
     void nextRecord() override;
     void endWalk() override;
 
 private:
     quint32 m_kept = 0;
+    std::unique_ptr<ExportWalk> m_walk;
+    QList<int> m_columns;   // field index of each exported column, -1 = none
+    QByteArray m_cell;      // a cell's UTF-8 text, reused row after row
 };
 
 // The query version: every value as the query gives it.
@@ -107,11 +116,14 @@ public:
 
 protected:
     qint64 recordCount() override;
-    bool beginWalk() override;
+    bool beginWalk(const QStringList &fields) override;
     bool atEnd() const override;
-    void writeRow(XlsxSheet &sheet, int row, const QStringList &fields, bool textOnly) override;
+    void writeRow(XlsxSheet &sheet, int row, bool textOnly) override;
     void nextRecord() override;
     void endWalk() override;
+
+private:
+    QList<QByteArray> m_names;
 };
 
 } // namespace gw

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <cstring>
 #include <xlsxwriter.h>
 
 namespace gw {
@@ -13,7 +14,7 @@ namespace {
 constexpr int kMaxCellText = 32767;
 }
 
-XlsxSheet::XlsxSheet(const QString &targetPath)
+XlsxSheet::XlsxSheet(const QString &targetPath, Order order)
     : m_target(targetPath)
 {
     const QFileInfo info(targetPath);
@@ -25,7 +26,7 @@ XlsxSheet::XlsxSheet(const QString &targetPath)
     m_temp = reserve.fileName();
     reserve.close();
     lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
+    options.constant_memory = order == Order::InOrder ? LXW_TRUE : LXW_FALSE;
     const QByteArray tmpdir = QFile::encodeName(info.absolutePath());
     options.tmpdir = const_cast<char *>(tmpdir.constData());
     m_book = workbook_new_opt(QFile::encodeName(m_temp).constData(), &options);
@@ -47,15 +48,49 @@ XlsxSheet::~XlsxSheet()
 
 void XlsxSheet::writeText(int row, int column, const QString &text)
 {
-    if (!m_sheet || text.isEmpty())
+    if (m_sheet && !text.isEmpty())
+        writeUtf8(row, column, text.toUtf8());
+}
+
+void XlsxSheet::writeUtf8(int row, int column, QByteArrayView utf8)
+{
+    if (!m_sheet || utf8.isEmpty())
         return;
     // Line ends as spreadsheet programs write them (LF): a CR would arrive
-    // as "_x000D_" in some of them.
-    QString cell = text;
-    cell.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    cell.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QByteArray utf8 = (cell.size() > kMaxCellText ? cell.left(kMaxCellText) : cell).toUtf8();
-    if (worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr)
+    // as "_x000D_" in some of them. CR LF and a lone CR become LF.
+    m_cell.resize(0);
+    m_cell.reserve(utf8.size() + 1);
+    const char *p = utf8.data();
+    const char *end = p + utf8.size();
+    while (p < end) {
+        const char *cr = static_cast<const char *>(std::memchr(p, '\r', size_t(end - p)));
+        if (!cr) {
+            m_cell.append(p, end - p);
+            break;
+        }
+        m_cell.append(p, cr - p);
+        m_cell.append('\n');
+        p = cr + 1;
+        if (p < end && *p == '\n')
+            ++p;
+    }
+    // Excel's limit counts UTF-16 units; UTF-8 never has fewer bytes than
+    // that, so only a long text needs counting.
+    if (m_cell.size() > kMaxCellText) {
+        qsizetype units = 0;
+        qsizetype cut = 0;
+        for (; cut < m_cell.size(); ++cut) {
+            const unsigned char c = static_cast<unsigned char>(m_cell[cut]);
+            if ((c & 0xC0) == 0x80)
+                continue;   // continues a character
+            const int width = c >= 0xF0 ? 2 : 1;   // four-byte forms are surrogate pairs
+            if (units + width > kMaxCellText)
+                break;
+            units += width;
+        }
+        m_cell.truncate(cut);
+    }
+    if (worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), m_cell.constData(), nullptr)
         != LXW_NO_ERROR)
         m_failed = true;
 }

@@ -4,6 +4,8 @@
 // into place, so a failed write (full disk, no permission, a locked file)
 // leaves an existing file at the target untouched.
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 struct lxw_workbook;
@@ -13,7 +15,14 @@ namespace gw {
 
 class XlsxSheet {
 public:
-    explicit XlsxSheet(const QString &targetPath);
+    // How cells arrive. InOrder: row by row, each row's cells left to right
+    // (a cell before the last row written is refused and fails the sheet);
+    // the rows then stream to disk as they are finished and texts are
+    // stored in their cells, so memory stays small and nothing is looked up
+    // per text. A reader sees the same cells either way.
+    enum class Order { Any, InOrder };
+
+    explicit XlsxSheet(const QString &targetPath, Order order = Order::Any);
     ~XlsxSheet();
     XlsxSheet(const XlsxSheet &) = delete;
     XlsxSheet &operator=(const XlsxSheet &) = delete;
@@ -25,6 +34,8 @@ public:
     // texts are cut). Empty texts leave the cell empty. Line ends are
     // written as LF (CR LF and lone CR become LF).
     void writeText(int row, int column, const QString &text);
+    // The same for a text already in UTF-8.
+    void writeUtf8(int row, int column, QByteArrayView utf8);
     void writeNumber(int row, int column, double value);
 
     // Writes the workbook and renames it onto the target; false when any
@@ -37,6 +48,7 @@ private:
     lxw_workbook *m_book = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     bool m_failed = false;
+    QByteArray m_cell;   // the cell text being written, NUL-terminated
 };
 
 // path with its extension (if any) replaced by extension ("list.xls" ->

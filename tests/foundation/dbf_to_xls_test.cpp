@@ -81,6 +81,32 @@ protected:
         small.cursor().first();
     }
 
+    // LONG.DBF: CODE C8, NOTE M; `rows` records, every fifth with a memo
+    // (blanks to squeeze), every seventh and the run 3001..3300 deleted.
+    void makeLongTable(int rows)
+    {
+        gwdb::Table::create(folders.dataFolder() + QStringLiteral("LONG.DBF"), {{"CODE", 'C', 8}, {"NOTE", 'M', 10}});
+        longTable.setFolder(folders.dataFolder());
+        longTable.setTableName(QStringLiteral("LONG.DBF"));
+        longTable.open();
+        gwdb::Table &t = longTable.table();
+        t.runBatch([&] {
+            for (int i = 1; i <= rows; ++i)
+                t.appendRecord([&] {
+                    t.setText(0, QByteArray::number(i).rightJustified(8, '0'));
+                    if (i % 5 == 0)
+                        t.setMemo(1, cp949::encode(QStringLiteral("  메모  %1   끝 ").arg(i)));
+                });
+        });
+        for (int i = 1; i <= rows; ++i)
+            if (isDeletedInLongTable(i)) {
+                t.lockRecord(quint32(i));
+                t.markDeleted();
+                t.unlock();
+            }
+    }
+    static bool isDeletedInLongTable(int i) { return i % 7 == 0 || (i > 3000 && i <= 3300); }
+
     // Shows the dialog as the caller does and answers its save dialog.
     void run(DbfToXlsForm &form, const QString &file, std::function<void()> choose = {})
     {
@@ -99,6 +125,7 @@ protected:
     test::TestFolders folders;
     test::ScriptedPrompts prompts;
     DataTable small;
+    DataTable longTable;
 };
 
 } // namespace
@@ -437,4 +464,73 @@ TEST_F(DbfToXls, FitsTheSmallestScreen)
     }
     EXPECT_EQ(test::ScreenFitProblems(&form), QStringList());
     form.close();
+}
+
+TEST_F(DbfToXls, RecordOrderExportsEveryVisibleRecordWithItsOwnMemo)
+{
+    // Large enough for the walk to read several blocks of records and their
+    // memos ahead; the list stands on record 12.
+    const int rows = 30000;
+    makeLongTable(rows);
+    longTable.cursor().go(12);
+    TFormDBFtoXLS form;
+    form.Table = &longTable;
+    form.IniName = QStringLiteral("LONG");
+    form.FieldNames = {"NOTE", "CODE"};
+    form.Captions = form.FieldNames;
+    run(form, file(QStringLiteral("long.xlsx")));
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_EQ(longTable.cursor().recno(), 12u);
+
+    const QJsonArray sheet = sheetRows(file(QStringLiteral("long.xlsx")));
+    int expected = 0;
+    for (int i = 1; i <= rows; ++i)
+        if (!isDeletedInLongTable(i)) {
+            ++expected;
+            if (expected >= sheet.size())
+                break;
+            const QString note = i % 5 == 0 ? QStringLiteral("메모 %1 끝").arg(i) : QString();
+            ASSERT_EQ(cell(sheet, expected, 1)["v"].toString(), QString::number(i).rightJustified(8, QLatin1Char('0')))
+                << "row " << expected;
+            ASSERT_EQ(cell(sheet, expected, 0)["v"].toString(), note) << "record " << i;
+        }
+    EXPECT_EQ(sheet.size(), expected + 1);
+}
+
+TEST_F(DbfToXls, ADamagedMemoFarIntoTheTableStopsTheExportWithTheEnginesMessage)
+{
+    makeLongTable(20000);
+    gwdb::Table &t = longTable.table();
+    // Record 19,000 points at a memo block far beyond the end of the file.
+    t.lockRecord(19000);
+    t.setRaw(1, QByteArray("\x01\x00\x10\x00\x00\x00\xff\xff\x0f\x00", 10));
+    t.post();
+    t.unlock();
+    TFormDBFtoXLS form;
+    form.Table = &longTable;
+    form.IniName = QStringLiteral("LONG");
+    form.FieldNames = {"CODE", "NOTE"};
+    form.Captions = form.FieldNames;
+    run(form, file(QStringLiteral("damaged.xlsx")));
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(prompts.messages()[0].startsWith(QStringLiteral("메모 파일이 손상되었습니다"))) << prompts.messages()[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(file(QStringLiteral("damaged.xlsx"))));
+}
+
+TEST_F(DbfToXls, TextsLongerThanACellHoldAreCutAtTheLimit)
+{
+    makeSmallTable(2);
+    QString memo = QStringLiteral("첫 줄\r\n") + QString(40000, QChar(0xAC00));
+    small.table().lockRecord(2);
+    small.table().setMemo(5, cp949::encode(memo));
+    small.table().unlock();
+    TFormDBFtoXLS form;
+    form.Table = &small;
+    form.IniName = QStringLiteral("SMALL");
+    form.FieldNames = {"NOTE"};
+    form.Captions = form.FieldNames;
+    run(form, file(QStringLiteral("cut.xlsx")));
+    const QJsonArray rows = sheetRows(file(QStringLiteral("cut.xlsx")));
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(cell(rows, 2, 0)["v"].toString(), QStringLiteral("첫 줄\n") + QString(32767 - 4, QChar(0xAC00)));
 }
