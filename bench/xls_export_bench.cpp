@@ -6,10 +6,11 @@
 //
 // The peer runs with both of the writer's storage modes (a shared-string
 // table, and constant memory with inline strings, which a reader sees as the
-// same cells) and the faster one counts. The reading is shown apart,
-// without cells: the dialog's own walk (record blocks, memos read ahead),
-// and the cursor walk with the same field reads that a list in a tag order
-// or with a filter takes instead.
+// same cells) and the faster one counts. The dialog runs twice: in record
+// order (the goal's figure), and with a filter every record passes, where
+// it walks the table's cursor as for a list in a tag order or with a
+// filter. Each walk's reading (record images, memo texts) is also timed
+// alone, without cells.
 // The sides take turns `repeat` times (default 3); each one's best time
 // counts.
 //
@@ -19,6 +20,7 @@
 #include "core/cp949.h"
 #include "core/prompts.h"
 #include "data/table_framework.h"
+#include "engine/condition.h"
 #include "foundation/form_dbf_to_xls.h"
 #include "foundation/form_dbf_to_xls_walk.h"
 
@@ -155,39 +157,42 @@ int main(int argc, char **argv)
     });
     table.cursor().first();
 
-    // The reading alone, no cells: the dialog's walk (record blocks, memo
-    // texts read ahead on a helper thread), and the cursor walk a list in
-    // a tag order or with a filter takes, reading the same fields.
+    // A filter every record passes: the walk then moves the table's
+    // cursor, as for a list in a tag order or with a filter.
+    const gwdb::Condition everyRecord = gwdb::Condition::compare("CNT", gwdb::CompareOp::GreaterEqual, 0);
+    auto setFiltered = [&](bool on) {
+        if (on)
+            table.cursor().setFilter(everyRecord);
+        else
+            table.cursor().clearFilter();
+    };
+
+    // The reading alone, no cells: record images and memo texts as the
+    // dialog's walk takes them.
     const QList<int> memoFields = {t.fieldIndex(u"MEMO")};
-    const double blockWalkMs = best(repeat, [&] {
-        ExportWalk walk(table.cursor(), memoFields);
-        qint64 bytes = 0;
-        for (walk.first(); !walk.atEnd(); walk.next())
-            bytes += walk.image().size() + walk.memo(memoFields[0]).size();
-        if (bytes == 0)
-            std::fprintf(stderr, "walk read nothing\n");
-    });
-    const double cursorWalkMs = best(repeat, [&] {
-        gwdb::Cursor &cursor = table.cursor();
-        qint64 bytes = 0;
-        double sum = 0;
-        for (cursor.first(); !cursor.eof(); cursor.next()) {
-            bytes += cursor.text("CODE").size() + cursor.text("NAME").size() + cursor.text("PHONE").size()
-                     + cursor.text("ADDR").size() + cursor.memo("MEMO").size();
-            sum += cursor.number("AMOUNT") + cursor.number("CNT");
-        }
-        if (bytes == 0 || sum < 0)
-            std::fprintf(stderr, "walk read nothing\n");
-    });
+    auto readingMs = [&](bool filtered) {
+        setFiltered(filtered);
+        const double ms = best(repeat, [&] {
+            ExportWalk walk(table.cursor(), memoFields);
+            qint64 bytes = 0;
+            for (walk.first(); !walk.atEnd(); walk.next())
+                bytes += walk.image().size() + walk.memo(memoFields[0]).size();
+            if (bytes == 0)
+                std::fprintf(stderr, "walk read nothing\n");
+        });
+        setFiltered(false);
+        return ms;
+    };
+    const double readMs = readingMs(false);
+    const double filteredReadMs = readingMs(true);
 
     BenchPrompts prompts;
     prompts.file = folder + QStringLiteral("dialog.xlsx");
-    // The dialog and the two peers take turns, so that a busy moment of the
-    // machine falls on all three alike.
-    double dialogMs = 0, sharedMs = 0, inlineMs = 0;
-    for (int round = 0; round < repeat; ++round) {
+    auto dialogRun = [&](bool filtered) {
+        setFiltered(filtered);
+        table.cursor().first();
         setPrompts(&prompts);
-        const double dialog = best(1, [&] {
+        const double ms = best(1, [&] {
             TFormDBFtoXLS form;
             form.Table = &table;
             form.IniName = QStringLiteral("BENCH");
@@ -197,24 +202,37 @@ int main(int argc, char **argv)
             form.confirm();
         });
         setPrompts(nullptr);
+        setFiltered(false);
+        return ms;
+    };
+    // The dialog and the two peers take turns, so that a busy moment of the
+    // machine falls on all of them alike.
+    double dialogMs = 0, filteredMs = 0, sharedMs = 0, inlineMs = 0;
+    for (int round = 0; round < repeat; ++round) {
+        const double dialog = dialogRun(false);
         const double shared = best(1, [&] {
             writeDirect(folder + QStringLiteral("shared.xlsx"), dir.path(), false, utf8);
         });
         const double inlined = best(1, [&] {
             writeDirect(folder + QStringLiteral("inline.xlsx"), dir.path(), true, utf8);
         });
+        const double filtered = dialogRun(true);
         dialogMs = round == 0 ? dialog : std::min(dialogMs, dialog);
+        filteredMs = round == 0 ? filtered : std::min(filteredMs, filtered);
         sharedMs = round == 0 ? shared : std::min(sharedMs, shared);
         inlineMs = round == 0 ? inlined : std::min(inlineMs, inlined);
     }
     const double directMs = std::min(sharedMs, inlineMs);
+    auto ratio = [&](double ms) { return directMs > 0 ? ms / directMs : 0.0; };
 
     std::printf("export of %d records x 7 columns (best of %d)\n", kRows, repeat);
-    std::printf("  dialog (table walk + cells)            %9.1f ms\n", dialogMs);
-    std::printf("  its record and memo reads alone        %9.1f ms\n", blockWalkMs);
-    std::printf("  a cursor walk with the same reads      %9.1f ms\n", cursorWalkMs);
+    std::printf("  dialog, record order                   %9.1f ms\n", dialogMs);
+    std::printf("    its reading alone (records, memos)   %9.1f ms\n", readMs);
+    std::printf("  dialog, a filter every record passes   %9.1f ms\n", filteredMs);
+    std::printf("    its reading alone (cursor, memos)    %9.1f ms\n", filteredReadMs);
     std::printf("  libxlsxwriter, shared strings          %9.1f ms\n", sharedMs);
     std::printf("  libxlsxwriter, constant memory         %9.1f ms\n", inlineMs);
-    std::printf("  ratio dialog / libxlsxwriter at best   %9.2f\n", directMs > 0 ? dialogMs / directMs : 0.0);
+    std::printf("  ratio dialog / libxlsxwriter at best   %9.2f\n", ratio(dialogMs));
+    std::printf("  ratio with the filter                  %9.2f\n", ratio(filteredMs));
     return 0;
 }

@@ -5,6 +5,8 @@
 #include "engine/table.h"
 
 #include <algorithm>
+#include <exception>
+#include <thread>
 
 namespace gw {
 
@@ -18,7 +20,8 @@ ExportWalk::ExportWalk(gwdb::Cursor &cursor, const QList<int> &memoFields)
       m_table(cursor.table()),
       m_blocks(cursor.order() == 0 && !cursor.hasFilter()),
       m_hideDeleted(gwdb::EngineSettings::deletedInvisible()),
-      m_length(cursor.table().recordLength())
+      m_length(cursor.table().recordLength()),
+      m_aheadFiles(std::clamp<size_t>(std::thread::hardware_concurrency() / 2, 1, 4))
 {
     if (m_table.hasMemo()) {
         m_memoPath = m_table.memoPath();
@@ -32,22 +35,27 @@ ExportWalk::ExportWalk(gwdb::Cursor &cursor, const QList<int> &memoFields)
 
 ExportWalk::~ExportWalk()
 {
-    if (m_aheadMemos.valid())
-        m_aheadMemos.wait();
+    waitForAhead();
+}
+
+// Waits until no helper reads any more (errors are dropped).
+void ExportWalk::waitForAhead()
+{
+    for (std::future<void> &part : m_aheadMemos)
+        if (part.valid())
+            part.wait();
+    m_aheadMemos.clear();
 }
 
 void ExportWalk::first()
 {
-    if (!m_blocks) {
-        m_cursor.first();
-        m_end = m_cursor.eof();
-        return;
-    }
-    if (m_aheadMemos.valid())
-        m_aheadMemos.wait();
+    waitForAhead();
     m_end = false;
-    readBlock(1, m_current);
-    readMemos(m_current);
+    m_nextRecord = 1;
+    m_cursorStarted = false;
+    readBlock(m_current);
+    prepareMemos(m_current);
+    readMemos(m_current, 0, m_current.count, m_aheadFiles[0]);
     m_at = 0;
     startAhead();
     settle();
@@ -57,11 +65,6 @@ void ExportWalk::next()
 {
     if (m_end)
         return;
-    if (!m_blocks) {
-        m_cursor.next();
-        m_end = m_cursor.eof();
-        return;
-    }
     ++m_at;
     settle();
 }
@@ -71,23 +74,46 @@ bool ExportWalk::hidden(const Block &block, quint32 at) const
     return m_hideDeleted && block.records.at(qsizetype(at) * m_length) == '*';
 }
 
-void ExportWalk::readBlock(quint32 from, Block &block)
+// Reads the next records of the walk into block (on the caller's thread).
+void ExportWalk::readBlock(Block &block)
 {
     const quint32 perBlock = quint32(std::max<qsizetype>(16, kBlockBytes / m_length));
-    block.first = from;
-    block.count = m_table.readRecords(from, perBlock, block.records);
     block.memos.clear();
+    if (m_blocks) {
+        block.count = m_table.readRecords(m_nextRecord, perBlock, block.records);
+        m_nextRecord += block.count;
+        return;
+    }
+    block.records.resize(0);
+    block.count = 0;
+    if (!m_cursorStarted) {
+        m_cursor.first();
+        m_cursorStarted = true;
+    }
+    for (; block.count < perBlock && !m_cursor.eof(); m_cursor.next()) {
+        const QByteArray &image = m_cursor.record();
+        // A record gone under the cursor gives an empty row, as before.
+        if (image.size() == m_length)
+            block.records.append(image);
+        else
+            block.records.append(QByteArray(m_length, '\0'));
+        ++block.count;
+    }
 }
 
-// Runs on the helper thread for m_ahead (and on the caller's for the first
-// block): only the block, the memo descriptions and m_aheadFile.
-void ExportWalk::readMemos(Block &block)
+void ExportWalk::prepareMemos(Block &block) const
+{
+    block.memos.assign(size_t(block.count) * size_t(m_memoDescriptions.size()), QByteArray());
+}
+
+// Reads the memo texts of records from..to-1 of block into its prepared
+// place. Runs on a helper thread for m_ahead (on the caller's for the first
+// block) and touches only that part of the block, the memo descriptions and
+// its own file handle.
+void ExportWalk::readMemos(Block &block, quint32 from, quint32 to, gwdb::MemoFile &file) const
 {
     const qsizetype fields = m_memoDescriptions.size();
-    if (fields == 0)
-        return;
-    block.memos.assign(size_t(block.count) * size_t(fields), QByteArray());
-    for (quint32 i = 0; i < block.count; ++i) {
+    for (quint32 i = from; i < to; ++i) {
         if (hidden(block, i))
             continue;
         const char *image = block.records.constData() + qsizetype(i) * m_length;
@@ -95,19 +121,31 @@ void ExportWalk::readMemos(Block &block)
             const gwdb::MemoRef ref = gwdb::fieldcodec::memoRef(m_memoDescriptions[k], image);
             if (ref.isEmpty())
                 continue;
-            if (!m_aheadFile.isOpen())
-                m_aheadFile.open(m_memoPath, false);
-            block.memos[size_t(i) * size_t(fields) + size_t(k)] = m_aheadFile.read(ref);
+            if (!file.isOpen())
+                file.open(m_memoPath, false);
+            block.memos[size_t(i) * size_t(fields) + size_t(k)] = file.read(ref);
         }
     }
 }
 
-// Reads the block after the current one and starts reading its memos.
+// Reads the block after the current one and starts reading its memos, in
+// as many parts as there are handles: a memo read costs more than writing
+// its cell, so one helper alone would hold the writer up.
 void ExportWalk::startAhead()
 {
-    readBlock(m_current.first + m_current.count, m_ahead);
-    if (m_ahead.count > 0 && !m_memoFields.isEmpty())
-        m_aheadMemos = std::async(std::launch::async, [this] { readMemos(m_ahead); });
+    readBlock(m_ahead);
+    if (m_ahead.count == 0 || m_memoFields.isEmpty())
+        return;
+    prepareMemos(m_ahead);
+    const quint32 parts = quint32(m_aheadFiles.size());
+    for (quint32 p = 0; p < parts; ++p) {
+        const quint32 from = m_ahead.count * p / parts;
+        const quint32 to = m_ahead.count * (p + 1) / parts;
+        gwdb::MemoFile &file = m_aheadFiles[p];
+        m_aheadMemos.push_back(std::async(std::launch::async, [this, from, to, &file] {
+            readMemos(m_ahead, from, to, file);
+        }));
+    }
 }
 
 // Stays on the current place when its record is visible, else goes on to
@@ -118,8 +156,19 @@ void ExportWalk::settle()
         for (; m_at < m_current.count; ++m_at)
             if (!hidden(m_current, m_at))
                 return;
-        if (m_aheadMemos.valid())
-            m_aheadMemos.get();   // a damaged memo file throws here
+        // A damaged memo file throws here, once every part has ended.
+        std::exception_ptr failed;
+        for (std::future<void> &part : m_aheadMemos) {
+            try {
+                part.get();
+            } catch (...) {
+                if (!failed)
+                    failed = std::current_exception();
+            }
+        }
+        m_aheadMemos.clear();
+        if (failed)
+            std::rethrow_exception(failed);
         if (m_ahead.count == 0) {
             m_end = true;
             return;
@@ -134,8 +183,6 @@ QByteArrayView ExportWalk::image() const
 {
     if (m_end)
         return {};
-    if (!m_blocks)
-        return m_cursor.record();
     return QByteArrayView(m_current.records.constData() + qsizetype(m_at) * m_length, m_length);
 }
 
@@ -144,11 +191,9 @@ QByteArray ExportWalk::memo(int field) const
     const QByteArrayView record = image();
     if (record.isEmpty() || m_memoPath.isEmpty())
         return {};
-    if (m_blocks) {
-        const qsizetype k = m_memoFields.indexOf(field);
-        if (k >= 0 && !m_current.memos.empty())
-            return m_current.memos[size_t(m_at) * size_t(m_memoFields.size()) + size_t(k)];
-    }
+    const qsizetype k = m_memoFields.indexOf(field);
+    if (k >= 0 && !m_current.memos.empty())
+        return m_current.memos[size_t(m_at) * size_t(m_memoFields.size()) + size_t(k)];
     const gwdb::MemoRef ref = gwdb::fieldcodec::memoRef(m_table.field(field), record.data());
     if (ref.isEmpty())
         return {};

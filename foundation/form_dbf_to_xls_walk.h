@@ -3,16 +3,18 @@
 // visits in the cursor's order and filter, one record image at a time, with
 // their memo texts.
 //
-// A walk in record order without a filter reads the file in blocks of
-// records (the records the cursor would visit: all but those marked deleted
-// while the engine hides them), so it does not pay a file read per record,
-// and reads the memo texts of the next block on a helper thread while the
-// caller writes the current one. Every other walk moves the cursor itself.
-// Neither moves the table's own current record; the block walk leaves the
-// cursor where it was.
+// The walk takes the records a block at a time. In record order without a
+// filter it reads them from the file in blocks (the records the cursor
+// would visit: all but those marked deleted while the engine hides them),
+// so it pays no file read per record, and leaves the cursor where it was;
+// in every other order or with a filter it moves the cursor over them,
+// running a block ahead of the record the caller is on (the cursor ends
+// past the last record). Either way the memo texts of the next block are
+// read on helper threads while the caller writes the current one. The
+// table's own current record never moves.
 //
-// The helper thread touches only its own memo file handle, copies of the
-// memo fields' descriptions and the block it was given.
+// Each helper touches only its own memo file handle, copies of the memo
+// fields' descriptions and its part of the block it was given.
 
 #include "engine/field.h"
 #include "engine/memo.h"
@@ -51,13 +53,14 @@ public:
 
 private:
     struct Block {
-        QByteArray records;
-        quint32 first = 1;   // record number of the first record
+        QByteArray records;  // count record images one after another
         quint32 count = 0;
         std::vector<QByteArray> memos;   // per record, per field of m_memoFields
     };
-    void readBlock(quint32 from, Block &block);
-    void readMemos(Block &block);
+    void readBlock(Block &block);
+    void prepareMemos(Block &block) const;
+    void readMemos(Block &block, quint32 from, quint32 to, gwdb::MemoFile &file) const;
+    void waitForAhead();
     void startAhead();
     void settle();
     bool hidden(const Block &block, quint32 at) const;
@@ -71,12 +74,14 @@ private:
     QList<gwdb::Field> m_memoDescriptions;
     QString m_memoPath;
     bool m_end = true;
+    quint32 m_nextRecord = 1;       // block reads: the next record number
+    bool m_cursorStarted = false;   // cursor walks: first() done
     Block m_current;
     quint32 m_at = 0;   // the current record's place in m_current
     Block m_ahead;
-    gwdb::MemoFile m_aheadFile;     // the block memo reads' own handle
-    mutable gwdb::MemoFile m_memo;  // memo reads of the caller's thread
-    std::future<void> m_aheadMemos; // reading m_ahead's memos
+    std::vector<gwdb::MemoFile> m_aheadFiles;   // one handle per part of a block's memo reads
+    mutable gwdb::MemoFile m_memo;              // memo reads of the caller's thread
+    std::vector<std::future<void>> m_aheadMemos; // the parts reading m_ahead's memos
 };
 
 } // namespace gw

@@ -466,35 +466,42 @@ TEST_F(DbfToXls, FitsTheSmallestScreen)
     form.close();
 }
 
-TEST_F(DbfToXls, RecordOrderExportsEveryVisibleRecordWithItsOwnMemo)
+TEST_F(DbfToXls, EveryVisibleRecordArrivesWithItsOwnMemo)
 {
-    // Large enough for the walk to read several blocks of records and their
-    // memos ahead; the list stands on record 12.
+    // Large enough for the walk to take several blocks of records and their
+    // memos ahead, in record order (read in blocks) and under a filter (the
+    // cursor's walk); the list stands on record 12,001.
     const int rows = 30000;
     makeLongTable(rows);
-    longTable.cursor().go(12);
-    TFormDBFtoXLS form;
-    form.Table = &longTable;
-    form.IniName = QStringLiteral("LONG");
-    form.FieldNames = {"NOTE", "CODE"};
-    form.Captions = form.FieldNames;
-    run(form, file(QStringLiteral("long.xlsx")));
-    EXPECT_TRUE(prompts.messages().isEmpty());
-    EXPECT_EQ(longTable.cursor().recno(), 12u);
+    for (const bool filtered : {false, true}) {
+        SCOPED_TRACE(filtered ? "filtered" : "record order");
+        if (filtered) // codes from 00010000 on
+            longTable.cursor().setFilter(gwdb::Condition::compare("CODE", gwdb::CompareOp::NotEqual, "0000"));
+        longTable.cursor().go(12001);
+        TFormDBFtoXLS form;
+        form.Table = &longTable;
+        form.IniName = QStringLiteral("LONG");
+        form.FieldNames = {"NOTE", "CODE"};
+        form.Captions = form.FieldNames;
+        const QString name = filtered ? QStringLiteral("filtered.xlsx") : QStringLiteral("long.xlsx");
+        run(form, file(name));
+        EXPECT_TRUE(prompts.messages().isEmpty());
+        EXPECT_EQ(longTable.cursor().recno(), 12001u);
 
-    const QJsonArray sheet = sheetRows(file(QStringLiteral("long.xlsx")));
-    int expected = 0;
-    for (int i = 1; i <= rows; ++i)
-        if (!isDeletedInLongTable(i)) {
-            ++expected;
-            if (expected >= sheet.size())
+        const QJsonArray sheet = sheetRows(file(name));
+        int expected = 0;
+        for (int i = filtered ? 10000 : 1; i <= rows; ++i) {
+            if (isDeletedInLongTable(i))
+                continue;
+            if (++expected >= sheet.size())
                 break;
             const QString note = i % 5 == 0 ? QStringLiteral("메모 %1 끝").arg(i) : QString();
             ASSERT_EQ(cell(sheet, expected, 1)["v"].toString(), QString::number(i).rightJustified(8, QLatin1Char('0')))
                 << "row " << expected;
             ASSERT_EQ(cell(sheet, expected, 0)["v"].toString(), note) << "record " << i;
         }
-    EXPECT_EQ(sheet.size(), expected + 1);
+        EXPECT_EQ(sheet.size(), expected + 1);
+    }
 }
 
 TEST_F(DbfToXls, ADamagedMemoFarIntoTheTableStopsTheExportWithTheEnginesMessage)
