@@ -128,17 +128,46 @@ QString decode(const char *data, qsizetype size)
     return out;
 }
 
-void appendUtf8(const char *data, qsizetype size, QByteArray &out)
+namespace {
+
+// The UTF-8 form of each two-byte character met so far on this thread,
+// worked out by ICU the first time: its length in the top byte, its bytes
+// below; 0 = not looked at yet, kNotOne = the two bytes are not one
+// character. windows-949 is stateless, so a text of ASCII bytes and whole
+// two-byte characters decodes to the decodings of its parts in a row.
+constexpr quint32 kNotOne = 0xFFFFFFFFu;
+
+quint32 &pairEntry(unsigned char lead, unsigned char trail)
 {
-    if (size <= 0)
-        return;
-    qsizetype ascii = 0;
-    while (ascii < size && static_cast<unsigned char>(data[ascii]) < 0x80)
-        ++ascii;
-    if (ascii == size) {
-        out.append(data, size);
-        return;
+    thread_local std::unique_ptr<quint32[]> table(new quint32[126 * 256]());
+    return table[size_t(lead - 0x81) * 256 + trail];
+}
+
+quint32 learnPair(unsigned char lead, unsigned char trail)
+{
+    const char pair[2] = {char(lead), char(trail)};
+    UChar unit[4];
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n = ucnv_toUChars(decoder(), unit, 4, pair, 2, &err);
+    quint32 entry = kNotOne;
+    if (U_SUCCESS(err) && n == 1 && unit[0] != 0xFFFD && unit[0] != 0x1A && !QChar::isSurrogate(unit[0])) {
+        const char16_t u = unit[0];
+        if (u < 0x80)
+            entry = (1u << 24) | u;
+        else if (u < 0x800)
+            entry = (2u << 24) | quint32(0xC0 | (u >> 6)) << 8 | quint32(0x80 | (u & 0x3F));
+        else
+            entry = (3u << 24) | quint32(0xE0 | (u >> 12)) << 16 | quint32(0x80 | ((u >> 6) & 0x3F)) << 8
+                    | quint32(0x80 | (u & 0x3F));
     }
+    pairEntry(lead, trail) = entry;
+    return entry;
+}
+
+// The whole text through ICU (any byte that is not ASCII or part of a
+// known two-byte character).
+void appendUtf8ThroughIcu(const char *data, qsizetype size, QByteArray &out)
+{
     // One UTF-16 unit per CP949 byte at most, as in decode().
     thread_local std::u16string units;
     units.resize(size_t(size));
@@ -157,6 +186,42 @@ void appendUtf8(const char *data, qsizetype size, QByteArray &out)
     u_strToUTF8WithSub(out.data() + at, n * 3, &written, reinterpret_cast<const UChar *>(units.data()), n,
                        0xFFFD, nullptr, &err);
     out.resize(at + (U_SUCCESS(err) ? written : 0));
+}
+
+} // namespace
+
+void appendUtf8(const char *data, qsizetype size, QByteArray &out)
+{
+    if (size <= 0)
+        return;
+    // Three UTF-8 bytes for two CP949 bytes at most.
+    const qsizetype start = out.size();
+    out.resize(start + size + size / 2 + 1);
+    char *to = out.data() + start;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c < 0x80) {
+            *to++ = char(c);
+            ++i;
+            continue;
+        }
+        if (isLeadByte(c) && i + 1 < size) {
+            const unsigned char trail = static_cast<unsigned char>(data[i + 1]);
+            quint32 entry = pairEntry(c, trail);
+            if (entry == 0)
+                entry = learnPair(c, trail);
+            if (entry != kNotOne) {
+                for (int b = int(entry >> 24) - 1; b >= 0; --b)
+                    *to++ = char((entry >> (8 * b)) & 0xFF);
+                i += 2;
+                continue;
+            }
+        }
+        out.truncate(start);
+        appendUtf8ThroughIcu(data, size, out);
+        return;
+    }
+    out.truncate(to - out.constData());
 }
 
 QString decode(const QByteArray &bytes)

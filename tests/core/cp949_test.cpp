@@ -67,6 +67,8 @@ TEST(Cp949, Utf8OutputMatchesTheDecodedText)
         hangul + hangul.left(1),                    // a dangling lead byte at the end
         hangul.left(1) + QByteArray(" after"),       // a lead byte before a blank
         QByteArray("\xff\xff\x80", 3),             // no character at all
+        QByteArray("\xa2\xe6\xc9\xa1 \x81\x41", 7), // euro sign, a user-defined and an extended one
+        hangul + QByteArray("\x81\x20", 2) + hangul,  // a lead byte with no trail between characters
     };
     for (const QByteArray &bytes : inputs) {
         QByteArray out("kept|");
