@@ -754,8 +754,10 @@ quint32 Table::refreshRecordCount()
 {
     d->requireOpen();
     const quint32 c = d->readHeaderCount();
-    // A count the file cannot hold is damage (another program truncated it).
-    if (io::fileSize(d->fd) < qint64(d->hdr.headerLength) + qint64(c) * d->hdr.recordLength)
+    // A count the file cannot hold is damage (another program truncated it);
+    // a count seen before was checked then, and a read past the end of a
+    // file cut since stops short and says so.
+    if (c != d->count && io::fileSize(d->fd) < qint64(d->hdr.headerLength) + qint64(c) * d->hdr.recordLength)
         damagedFile(d->path);
     d->count = c;
     return c;
