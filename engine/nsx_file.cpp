@@ -173,6 +173,16 @@ void setEntryCount(QByteArray &raw, int n) { wr16(raw.data() + 2, quint16(n)); }
 QByteArray NsxFile::encodeHeader(const NsxHeader &h)
 {
     QByteArray raw(kPageSize, '\0');
+    encodeHeaderInto(h, raw);
+    return raw;
+}
+
+void NsxFile::encodeHeaderInto(const NsxHeader &h, QByteArray &raw)
+{
+    // Bytes past the end of the directory are left as they are (zeros in a
+    // fresh buffer; only the bytes up to its end are ever written out).
+    if (raw.size() != kPageSize)
+        raw = QByteArray(kPageSize, '\0');
     char *p = raw.data();
     std::memcpy(p, kSignature, 8);
     wr32(p + 8, kVersion);
@@ -206,7 +216,6 @@ QByteArray NsxFile::encodeHeader(const NsxHeader &h)
     }
     wr32(p + 48, fnv1a(p + kDirOffset, at - kDirOffset));
     wr32(p + 52, quint32(at));
-    return raw;
 }
 
 bool NsxFile::decodeHeader(const QByteArray &raw, NsxHeader &h)
@@ -466,6 +475,7 @@ bool NsxFile::refreshHeader()
     m_header = h;
     m_cache.clear();
     m_cachedCounter = counter;
+    m_reservedPages = 0;   // another holder wrote (or repaired) the file: measure it again
     return true;
 }
 
@@ -573,7 +583,6 @@ void NsxFile::beginWrite()
         trimCache(kCachedPages);
         m_header.updateMark = quint32(::getpid());
         m_writing = true;
-        m_reservedPages = 0;
         // Only the mark goes out now; the rest of the header follows at the end.
         char mark[4];
         wr32(mark, m_header.updateMark);
@@ -676,9 +685,10 @@ void NsxFile::writeHeader()
 {
     // The slot bytes at the end of the page belong to their holders; past
     // the end of the tag directory the page holds zeros already.
-    const QByteArray raw = encodeHeader(m_header);
-    const quint32 end = rd32(raw.constData() + 52);
-    if (!pwriteAll(m_fd, raw.constData(), size_t(end), 0))
+    encodeHeaderInto(m_header, m_headerScratch);
+    const char *raw = m_headerScratch.constData();
+    const quint32 end = rd32(raw + 52);
+    if (!pwriteAll(m_fd, raw, size_t(end), 0))
         ioFailed(m_path);
 }
 

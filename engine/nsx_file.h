@@ -137,6 +137,7 @@ public:
     // Writes a complete new index file (used by builds): header + pages
     // already laid out by the caller through the writer.
     static QByteArray encodeHeader(const NsxHeader &h);
+    static void encodeHeaderInto(const NsxHeader &h, QByteArray &raw);
     static bool decodeHeader(const QByteArray &raw, NsxHeader &h);
 
     // Testing aid: drops the cached pages.
@@ -181,7 +182,8 @@ private:
     Dirty &markDirty(quint32 no);
     std::vector<Dirty> m_dirty;
     std::unordered_map<quint32, size_t> m_dirtyAt;   // page number -> position in m_dirty
-    quint32 m_reservedPages = 0;   // room known to be there during this write
+    quint32 m_reservedPages = 0;   // room known to be there (until another holder writes)
+    QByteArray m_headerScratch;    // the header page as last encoded for writing
     int m_lockDepth = 0;
     bool m_writing = false;
     int m_slot = -1;
