@@ -4,7 +4,9 @@
 // record in code order and refreshes the call grid (the customer's calls of
 // CIDLOG1.DBF, oldest first). Against SQLite doing the same with the
 // indexes a user would create (customer code; the call table's number,
-// date and time) in the same run. Prints times and the form/SQLite ratio.
+// date and time) in the same run, the two sides in turn in rounds of 100
+// moves. Prints times and the form/SQLite ratio, and the share of the
+// form's call lookup (CustomerCalls alone on the same customers).
 
 #include "bench/bench_support.h"
 #include "core/cp949.h"
@@ -21,6 +23,7 @@
 #include <QTemporaryDir>
 
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -140,17 +143,6 @@ int main(int argc, char **argv)
     form.customerTable().cursor().first();
     form.ShowRecord();
     const int shownCalls = form.findChild<QTableWidget *>(QStringLiteral("DBGrid1"))->rowCount();
-    const auto f = Clock::now();
-    for (int i = 0; i < moves; ++i)
-        form.moveCommand(1);   // what PgDn runs
-    const double formMs = msSince(f);
-    // The call lookup alone, for the share of the move it takes.
-    DataTable archive;
-    OpenCallArchiveTable(archive);
-    const auto q = Clock::now();
-    for (int i = 0; i < moves; ++i)
-        CustomerCalls(archive, {QString::fromLatin1(phone(i)), QString(), QString::fromLatin1(mobile(i))});
-    const double queryMs = msSince(q);
 
     sqlite3_stmt *nextCustomer = nullptr;
     sqlite3_stmt *customerCalls = nullptr;
@@ -160,25 +152,44 @@ int main(int argc, char **argv)
                        &customerCalls, nullptr);
     QByteArray code = QByteArray::number(1).rightJustified(10, ' ');
     qint64 rows = 0;
-    const auto s = Clock::now();
-    for (int i = 0; i < moves; ++i) {
-        sqlite3_bind_text(nextCustomer, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
-        if (sqlite3_step(nextCustomer) == SQLITE_ROW) {
-            code = reinterpret_cast<const char *>(sqlite3_column_text(nextCustomer, 0));
-            for (int k = 0; k < 3; ++k) {
-                const char *key = reinterpret_cast<const char *>(sqlite3_column_text(nextCustomer, 2 + k));
-                if (key && *key)
-                    sqlite3_bind_text(customerCalls, k + 1, key, -1, SQLITE_TRANSIENT);
-                else
-                    sqlite3_bind_null(customerCalls, k + 1);
+
+    // The moves run in rounds of at most 100, the form's and SQLite's in
+    // turn, so that a change in the machine's load falls on both sides.
+    DataTable archive;
+    OpenCallArchiveTable(archive);
+    double formMs = 0, queryMs = 0, sqliteMs = 0;
+    for (int done = 0; done < moves;) {
+        const int round = std::min(100, moves - done);
+        const auto f = Clock::now();
+        for (int i = 0; i < round; ++i)
+            form.moveCommand(1);   // what PgDn runs
+        formMs += msSince(f);
+        // The call lookup alone, for the share of the move it takes.
+        const auto q = Clock::now();
+        for (int i = done; i < done + round; ++i)
+            CustomerCalls(archive, {QString::fromLatin1(phone(i)), QString(), QString::fromLatin1(mobile(i))});
+        queryMs += msSince(q);
+        const auto s = Clock::now();
+        for (int i = 0; i < round; ++i) {
+            sqlite3_bind_text(nextCustomer, 1, code.constData(), int(code.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(nextCustomer) == SQLITE_ROW) {
+                code = reinterpret_cast<const char *>(sqlite3_column_text(nextCustomer, 0));
+                for (int k = 0; k < 3; ++k) {
+                    const char *key = reinterpret_cast<const char *>(sqlite3_column_text(nextCustomer, 2 + k));
+                    if (key && *key)
+                        sqlite3_bind_text(customerCalls, k + 1, key, -1, SQLITE_TRANSIENT);
+                    else
+                        sqlite3_bind_null(customerCalls, k + 1);
+                }
+                while (sqlite3_step(customerCalls) == SQLITE_ROW)
+                    ++rows;
+                sqlite3_reset(customerCalls);
             }
-            while (sqlite3_step(customerCalls) == SQLITE_ROW)
-                ++rows;
-            sqlite3_reset(customerCalls);
+            sqlite3_reset(nextCustomer);
         }
-        sqlite3_reset(nextCustomer);
+        sqliteMs += msSince(s);
+        done += round;
     }
-    const double sqliteMs = msSince(s);
     sqlite3_finalize(nextCustomer);
     sqlite3_finalize(customerCalls);
     sqlite3_close(db);
@@ -190,5 +201,7 @@ int main(int argc, char **argv)
                 sqliteMs > 0 ? formMs / sqliteMs : 0.0);
     std::printf("per move: form %.3f ms (its call lookup %.3f ms), sqlite %.3f ms\n", formMs / moves,
                 queryMs / moves, sqliteMs / moves);
+    std::printf("%-40s form %9.2f ms   sqlite %9.2f ms   ratio %6.2f\n", "the call lookups alone", queryMs, sqliteMs,
+                sqliteMs > 0 ? queryMs / sqliteMs : 0.0);
     return 0;
 }

@@ -2,7 +2,8 @@
 // opening the customer record form (its four tables and the first record),
 // moving to the last record in each of the 18 sort orders, and the quick
 // searches by a phone tail and by a name prefix (the dialog opened first,
-// the search timed); against SQLite doing the equivalent indexed lookups on
+// the search timed; R runs each, default 21, second argument, the name
+// search at most 3); against SQLite doing the equivalent indexed lookups on
 // a table with the same columns and indexes in the same run.
 // Prints times and the form/SQLite ratios.
 
@@ -15,6 +16,7 @@
 
 #include "core/cp949.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +85,12 @@ Row makeRow(int i)
     return r;
 }
 
+double median(QList<double> runs)
+{
+    std::sort(runs.begin(), runs.end());
+    return runs.at(runs.size() / 2);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -89,6 +98,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int n = argc > 1 ? std::atoi(argv[1]) : 100000;
+    const int repeats = std::max(1, argc > 2 ? std::atoi(argv[2]) : 21);
     QTemporaryDir dir;
     qputenv("GWCRM_HOME", dir.path().toLocal8Bit());
     const QString data = dir.path() + QLatin1Char('/');
@@ -198,7 +208,10 @@ int main(int argc, char **argv)
     report("last record, all 18 orders", formTotal, sqliteTotal);
 
     // Quick searches as the user runs them: the dialog is opened first (its
-    // table and index, timed on its own), then the text is searched.
+    // table and index, timed on its own), then the text is searched. Each
+    // search runs `repeats` times, a new dialog each time; the first run and
+    // the median of all runs are reported, SQLite's and the engine part's
+    // likewise (SQLite keeps its connection, so its later runs are warm).
     struct Search {
         const char *what;
         int item;
@@ -208,21 +221,10 @@ int main(int argc, char **argv)
     const QByteArray name = makeRow(n / 2).text[0];
     for (const Search &search : {Search{"quick search by phone tail", 1, tail},
                                  Search{"quick search by name prefix", 0, name}}) {
-        const auto o = Clock::now();
-        TFormGWMainSeek seek;
-        seek.show();
-        const double openMs = msSince(o);
-        const auto q = Clock::now();
-        seek.setSearchItem(search.item);
-        seek.searchEdit()->setText(cp949::decode(search.text));
-        seek.runSearch();
-        const double formSeek = msSince(q);
-        const quint32 found = seek.FoundRecNo;
-        std::printf("%-34s open %.2f ms\n", (QByteArray(search.what) + ": dialog").constData(), openMs);
-
-        // SQLite: the same condition over the same columns with their indexes.
-        const auto s = Clock::now();
-        sqlite3_stmt *st = nullptr;
+        QList<double> openRuns, formRuns, sqliteRuns, engineRuns, walkRuns;
+        int engineHits = 0;
+        quint32 found = 0;
+        int listed = 0, rows = 0;
         QByteArray sql = "SELECT rowid FROM gwm WHERE ";
         if (search.item == 1) {
             for (int i = 0; i < 7; ++i)
@@ -233,37 +235,73 @@ int main(int argc, char **argv)
             sql += "(GWM01 >= ?1 AND GWM01 < ?2) OR (GWM04 >= ?1 AND GWM04 < ?2)"
                    " OR (GWM24 >= ?1 AND GWM24 < ?2) OR instr(GWM24, ?1) > 0";
         }
-        sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
         QByteArray upper = search.text;
         upper[upper.size() - 1] = char(uchar(upper.back()) + 1);
-        sqlite3_bind_blob(st, 1, search.text.constData(), int(search.text.size()), SQLITE_TRANSIENT);
-        if (search.item == 0)
-            sqlite3_bind_blob(st, 2, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
-        int rows = 0;
-        while (sqlite3_step(st) == SQLITE_ROW)
-            ++rows;
-        sqlite3_finalize(st);
-        const double sqliteMs = msSince(s);
-        std::printf("%s %s: form found record %u; sqlite rows %d\n", search.what,
-                    search.item == 1 ? search.text.constData() : "(name)", found, rows);
-        report(search.what, formSeek, sqliteMs);
-        if (search.item == 1) {
-            // The engine's part of the phone-tail search: the seven tag
-            // seeks and their matches, as the dialog runs them, before the
-            // match list is filled and shown.
-            const auto e = Clock::now();
-            gwdb::Cursor c(form.customerTable().table(), form.customerTable().index());
-            int hits = 0;
-            for (const char *t : kTails) {
-                c.setOrder(QByteArray(t));
-                c.seek(search.text);
-                while (!c.eof() && c.recno() && c.paddedText(t).startsWith(search.text)) {
-                    ++hits;
-                    if (!c.next())
-                        break;
+        const int runs = search.item == 1 ? repeats : std::min(repeats, 3);
+        for (int run = 0; run < runs; ++run) {
+            const auto o = Clock::now();
+            TFormGWMainSeek seek;
+            seek.show();
+            openRuns << msSince(o);
+            const auto q = Clock::now();
+            seek.setSearchItem(search.item);
+            seek.searchEdit()->setText(cp949::decode(search.text));
+            seek.runSearch();
+            formRuns << msSince(q);
+            found = seek.FoundRecNo;
+            listed = seek.findChild<QAbstractItemView *>(QStringLiteral("DBGrid1"))->model()->rowCount();
+            seek.reject();
+
+            // SQLite: the same condition over the same columns with their
+            // indexes.
+            const auto s = Clock::now();
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+            sqlite3_bind_blob(st, 1, search.text.constData(), int(search.text.size()), SQLITE_TRANSIENT);
+            if (search.item == 0)
+                sqlite3_bind_blob(st, 2, upper.constData(), int(upper.size()), SQLITE_TRANSIENT);
+            rows = 0;
+            while (sqlite3_step(st) == SQLITE_ROW)
+                ++rows;
+            sqlite3_finalize(st);
+            sqliteRuns << msSince(s);
+
+            if (search.item == 1) {
+                // The engine's part of the phone-tail search, before the
+                // match list is filled and shown: the record numbers from
+                // the seven tail tags, as the dialog takes them.
+                const auto e = Clock::now();
+                const QList<quint32> hits = PhoneKeyRecords(form.customerTable(), true, cp949::decode(search.text));
+                engineRuns << msSince(e);
+                engineHits = int(hits.size());
+                // The same by a cursor's seeks and moves on each tag, each
+                // match's record read (as the dialog did before).
+                const auto w = Clock::now();
+                gwdb::Cursor c(form.customerTable().table(), form.customerTable().index());
+                int walked = 0;
+                for (const char *t : kTails) {
+                    c.setOrder(QByteArray(t));
+                    c.seek(search.text);
+                    while (!c.eof() && c.recno() && c.paddedText(t).startsWith(search.text)) {
+                        ++walked;
+                        if (!c.next())
+                            break;
+                    }
                 }
+                walkRuns << msSince(w);
             }
-            report("phone tail lookups (engine part)", msSince(e), sqliteMs);
+        }
+        std::printf("%-34s open %.2f ms (median %.2f ms)\n", (QByteArray(search.what) + ": dialog").constData(),
+                    openRuns.first(), median(openRuns));
+        std::printf("%s %s: form found record %u, listed %d; sqlite rows %d; %d runs\n", search.what,
+                    search.item == 1 ? search.text.constData() : "(name)", found, listed, rows, runs);
+        report(search.what, formRuns.first(), sqliteRuns.first());
+        report((QByteArray(search.what) + ", median").constData(), median(formRuns), median(sqliteRuns));
+        if (search.item == 1) {
+            std::printf("engine part: %d records\n", engineHits);
+            report("phone tail lookups (engine part)", engineRuns.first(), sqliteRuns.first());
+            report("engine part, median", median(engineRuns), median(sqliteRuns));
+            report("by cursor seeks, median", median(walkRuns), median(sqliteRuns));
         }
     }
     sqlite3_close(db);

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 namespace gw {
@@ -165,21 +166,33 @@ void TFormGWMain2::ShowRecord()
 
 void TFormGWMain2::showCalls()
 {
-    m_callGrid->setRowCount(0);
     gwdb::Cursor &c = m_gwm.cursor();
-    if (c.recno() == 0 || c.eof())
-        return;
-    const QStringList keys = {decode(c.text("CID34")), decode(c.text("CID34B")), decode(c.text("CID12"))};
-    const QList<ArchivedCall> found = CustomerCalls(m_calls, keys);
+    QList<ArchivedCall> found;
+    if (c.recno() != 0 && !c.eof()) {
+        const QStringList keys = {decode(c.text("CID34")), decode(c.text("CID34B")), decode(c.text("CID12"))};
+        found = CustomerCalls(m_calls, keys);
+    }
+    // The grid keeps its rows and items from move to move: only the count
+    // and the texts that differ change, so a move does not lay the grid out
+    // again unless its row count changed.
     const int rows = int(found.size());
-    m_callGrid->setRowCount(rows);
+    if (m_callGrid->rowCount() != rows)
+        m_callGrid->setRowCount(rows);
     for (int row = 0; row < rows; ++row) {
-        m_callGrid->setItem(row, 0, new QTableWidgetItem(found[row].date));
-        m_callGrid->setItem(row, 1, new QTableWidgetItem(found[row].time));
+        const QString texts[] = {found[row].date, found[row].time};
+        for (int column = 0; column < 2; ++column) {
+            QTableWidgetItem *item = m_callGrid->item(row, column);
+            if (!item)
+                m_callGrid->setItem(row, column, new QTableWidgetItem(texts[column]));
+            else if (item->text() != texts[column])
+                item->setText(texts[column]);
+        }
     }
     if (rows > 0) {
         // The newest archived call is the last row.
-        m_callGrid->setCurrentCell(rows - 1, 0);
+        if (m_callGrid->currentRow() != rows - 1 || m_callGrid->currentColumn() != 0
+            || !m_callGrid->selectionModel()->isRowSelected(rows - 1))
+            m_callGrid->setCurrentCell(rows - 1, 0);
         m_callGrid->scrollToBottom();
     }
 }

@@ -5,11 +5,16 @@
 #include "customers/gwmain_seek_conditions.h"
 #include "data/query_routines.h"
 #include "data/tables_customer.h"
+#include "engine/engine_error.h"
+#include "engine/engine_settings.h"
+#include "engine/field.h"
+#include "engine/index.h"
+#include "engine/table.h"
 
 #include <QLineEdit>
-#include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace gw {
 
@@ -84,22 +89,47 @@ QList<quint32> PhoneKeyRecords(DataTable &table, bool tails, const QString &valu
     static const char *const keys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
     static const char *const tailKeys[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
     const QByteArray v = cp949::encode(value);
-    // The phone keys have tags holding only the filled keys: a seek per tag
-    // finds what the condition "any key = value" finds, without a scan.
-    gwdb::Cursor c(table.table(), table.index());
-    QSet<quint32> found;
-    for (const char *tag : tails ? tailKeys : keys) {
-        c.setOrder(QByteArray(tag));
-        c.seek(v);
-        while (!c.eof() && c.recno() && c.paddedText(tag).startsWith(v)) {
-            found.insert(c.recno());
-            if (!c.next())
-                break;
+    // The phone keys have tags holding only the filled keys: the entries
+    // beginning with the value, in each of the seven tags, are what the
+    // condition "any key = value" finds. They are taken from the tags in one
+    // read of the index, without reading a record; when the index cannot
+    // answer right now (behind its table), by seeks and moves of a cursor.
+    std::vector<quint32> found;
+    gwdb::CompoundIndex *index = table.index();
+    bool byTag = false;
+    if (index && !v.isEmpty() && gwdb::EngineSettings::deletedInvisible()) {
+        std::vector<int> orders;
+        for (const char *tag : tails ? tailKeys : keys)
+            if (const int order = index->orderOf(QByteArray(tag)))
+                orders.push_back(order);
+        try {
+            byTag = orders.size() == 7 && index->readInStep([&](const gwdb::TagReader &reader) {
+                found.clear();
+                for (int order : orders)
+                    reader.records({order, {gwdb::KeyEdge::BeforeKey, v}, {gwdb::KeyEdge::AfterPrefix, v}}, found);
+            });
+        } catch (const gwdb::EngineError &e) {
+            if (e.kind() != gwdb::ErrorKind::IndexError)
+                throw;
+            byTag = false;
         }
     }
-    QList<quint32> recnos(found.begin(), found.end());
-    std::sort(recnos.begin(), recnos.end());
-    return recnos;
+    if (!byTag) {
+        found.clear();
+        gwdb::Cursor c(table.table(), table.index());
+        for (const char *tag : tails ? tailKeys : keys) {
+            c.setOrder(QByteArray(tag));
+            c.seek(v);
+            while (!c.eof() && c.recno() && c.paddedText(tag).startsWith(v)) {
+                found.push_back(c.recno());
+                if (!c.next())
+                    break;
+            }
+        }
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return QList<quint32>(found.begin(), found.end());
 }
 
 bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
@@ -115,19 +145,26 @@ bool TFormGWMainSeek::tryRecords(const QList<quint32> &recnos)
         choose(recnos.first());
         return true;
     }
-    gwdb::Cursor &c = m_table.cursor();
-    clearList();
-    for (quint32 recno : recnos) {
-        c.go(recno);
+    // A short phone tail may match thousands: only the rows in view read
+    // their records.
+    std::vector<int> fields;
+    for (const char *f : kColumnFields)
+        fields.push_back(m_table.table().fieldIndexOrThrow(QString::fromLatin1(f)));
+    listRecords(recnos, [this, fields](quint32 recno) {
         QStringList values;
-        for (const char *f : kColumnFields) {
-            QString v = cp949::decode(c.paddedText(f));
-            if (qstrcmp(f, "GWM19") == 0)
+        QByteArray image;
+        // The record as it is now (the dialog may have closed meanwhile).
+        if (!m_table.isOpen() || !m_table.table().readRecord(recno, image))
+            return values;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const QByteArrayView raw = gwdb::fieldcodec::raw(m_table.table().field(fields[i]), image.constData());
+            QString v = cp949::decode(raw.data(), raw.size());
+            if (qstrcmp(kColumnFields[i], "GWM19") == 0)
                 v = v.left(10);
             values << v;
         }
-        addRow(recno, values);
-    }
+        return values;
+    });
     showList(recnos.size(), NameToList.isEmpty());
     return true;
 }

@@ -26,6 +26,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextCursor>
 
 namespace gw {
 
@@ -233,14 +235,35 @@ CardForm::CardValues CardForm::beginShowRecord()
 void CardForm::showNotesAndDm(const CardValues &values)
 {
     const QString notes = values.memo("GWM88");
-    m_memo->setPlainText(notes.isEmpty() ? m_rules.notesPlaceholder : notes);
+    const QString shown = notes.isEmpty() ? m_rules.notesPlaceholder : notes;
+    // Paging shows the same notes (mostly the placeholder) record after
+    // record: an unchanged, unedited text is only put back at its start,
+    // as setting it again would, without laying the document out again.
+    if (m_memo->document()->isModified() || m_memo->toPlainText() != shown) {
+        m_memo->setPlainText(shown);
+    } else {
+        if (m_memo->textCursor().position() != 0 || m_memo->textCursor().hasSelection())
+            m_memo->moveCursor(QTextCursor::Start);
+        m_memo->verticalScrollBar()->setValue(0);
+        m_memo->horizontalScrollBar()->setValue(0);
+    }
     const QString dm = values.trimmed("GWM39");
     setDmTarget(dm.size() == 1 && dm >= QLatin1String("1") && dm <= QLatin1String("3") ? dm.toInt() : 0);
 }
 
 void CardForm::setText(const char *name, const QString &text)
 {
-    edit(name)->SetText(text);
+    TxEdit *e = edit(name);
+    // Paging puts mostly the same values back (blank fields above all):
+    // setting a field again lays its text out anew, so a field that shows
+    // exactly what the last call left there, not edited, selected or
+    // focused since, keeps it.
+    const auto shown = m_shownTexts.constFind(e);
+    if (shown != m_shownTexts.cend() && shown->value == text && !e->isModified() && !e->hasFocus()
+        && !e->hasSelectedText() && e->cursorPosition() == shown->cursor && e->QLineEdit::text() == shown->display)
+        return;
+    e->SetText(text);
+    m_shownTexts.insert(e, {text, e->QLineEdit::text(), e->cursorPosition()});
 }
 
 void CardForm::connectCardCommands()

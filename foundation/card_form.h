@@ -185,6 +185,8 @@ protected:
     // Starts showing the current record: its key into m_currentCode and the
     // key field, its date GWM07 into xEdit07; returns its values.
     CardValues beginShowRecord();
+    // The value into a field; a field that still shows, untouched, what this
+    // call last put there is left as it is.
     void setText(const char *name, const QString &text);
     // The notes into the memo box (its placeholder when empty) and the DM
     // target GWM39 ("1" office, "2" home, "3" both).
@@ -283,6 +285,14 @@ protected:
     QHash<QString, QWidget *> m_controls;
     QComboBox *m_sex = nullptr;
     QPlainTextEdit *m_memo = nullptr;
+    // What setText last put into a field: the value, the text shown and the
+    // cursor position it left.
+    struct ShownText {
+        QString value;
+        QString display;
+        int cursor = 0;
+    };
+    QHash<const TxEdit *, ShownText> m_shownTexts;
     QList<QWidget *> m_entryControls;
     QList<QWidget *> m_browseButtons;
     QList<QWidget *> m_editButtons;

@@ -19,6 +19,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 namespace gw {
 
 namespace {
@@ -41,8 +44,48 @@ public:
         m_footer->update();
     }
     QString footerText(int column) const { return m_texts.value(column); }
+    bool hasFooterTexts() const { return !m_texts.isEmpty() || !m_footer->isHidden(); }
+
+    // The rows are there without their items: a row's texts are asked of
+    // `texts` (by row) when the row comes into view, and for every row
+    // before a type-ahead search. Ends with clearRowSource (or a new source).
+    void setRowSource(std::function<QStringList(int)> texts)
+    {
+        m_source = std::move(texts);
+        m_filled.assign(size_t(rowCount()), false);
+    }
+    void clearRowSource()
+    {
+        m_source = {};
+        m_filled.clear();
+    }
+    // Fills the rows in view (one more below for a row cut by the bottom).
+    void fillShown()
+    {
+        if (!m_source || rowCount() == 0)
+            return;
+        const int first = std::max(0, rowAt(0));
+        const int last = rowAt(viewport()->height() - 1);
+        fillRows(first, last < 0 ? rowCount() - 1 : last + 1);
+    }
 
 protected:
+    void scrollContentsBy(int dx, int dy) override
+    {
+        QTableWidget::scrollContentsBy(dx, dy);
+        fillShown();
+    }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QTableWidget::resizeEvent(event);
+        fillShown();
+    }
+    void keyboardSearch(const QString &search) override
+    {
+        fillRows(0, rowCount() - 1);
+        QTableWidget::keyboardSearch(search);
+    }
+
     void updateGeometries() override
     {
         QTableWidget::updateGeometries();
@@ -78,8 +121,30 @@ private:
         FooterTable *m_table;
     };
 
+    void fillRows(int first, int last)
+    {
+        last = std::min(last, int(m_filled.size()) - 1);
+        if (!m_source || first > last)
+            return;
+        // A failed read stops the filling (the message is shown once).
+        const bool ok = RunAction([&] {
+            for (int row = first; row <= last; ++row) {
+                if (m_filled[size_t(row)])
+                    continue;
+                const QStringList values = m_source(row);
+                for (int c = 0; c < values.size() && c < columnCount(); ++c)
+                    setItem(row, c, new QTableWidgetItem(values.at(c)));
+                m_filled[size_t(row)] = true;
+            }
+        });
+        if (!ok)
+            clearRowSource();
+    }
+
     Strip *m_footer;
     QHash<int, QString> m_texts;
+    std::function<QStringList(int)> m_source;
+    std::vector<bool> m_filled;
 };
 
 } // namespace
@@ -228,8 +293,12 @@ void SearchDialog::choose(quint32 recno)
 
 void SearchDialog::clearList()
 {
-    m_grid->setRowCount(0);
-    static_cast<FooterTable *>(m_grid)->setFooterTexts({});
+    auto *grid = static_cast<FooterTable *>(m_grid);
+    grid->clearRowSource();
+    grid->setRowCount(0);
+    m_recnos.clear();
+    if (grid->hasFooterTexts())
+        grid->setFooterTexts({});
 }
 
 void SearchDialog::setFooterCount(int column, const QString &pattern)
@@ -242,9 +311,19 @@ QString SearchDialog::footerText(int column) const
     return static_cast<const FooterTable *>(m_grid)->footerText(column);
 }
 
+void SearchDialog::listRecords(const QList<quint32> &recnos, std::function<QStringList(quint32)> rowTexts)
+{
+    clearList();
+    m_recnos = recnos;
+    auto *grid = static_cast<FooterTable *>(m_grid);
+    grid->setRowCount(int(recnos.size()));
+    grid->setRowSource([this, rowTexts = std::move(rowTexts)](int row) { return rowTexts(m_recnos.at(row)); });
+}
+
 void SearchDialog::addRow(quint32 recno, const QStringList &values)
 {
     const int row = m_grid->rowCount();
+    m_recnos.append(recno);
     m_grid->insertRow(row);
     for (int c = 0; c < values.size() && c < m_grid->columnCount(); ++c) {
         auto *item = new QTableWidgetItem(values.at(c));
@@ -260,9 +339,16 @@ void SearchDialog::showList(qint64 count, bool okEnabled)
     QHash<int, QString> footer;
     for (auto it = m_footerCounts.cbegin(); it != m_footerCounts.cend(); ++it)
         footer.insert(it.key(), GridFormatNumber(it.value(), m_grid->rowCount()));
-    static_cast<FooterTable *>(m_grid)->setFooterTexts(footer);
+    auto *grid = static_cast<FooterTable *>(m_grid);
+    if (!footer.isEmpty() || grid->hasFooterTexts())
+        grid->setFooterTexts(footer);
     resize(width(), kListHeight);
     m_grid->show();
+    // The grid takes its place now, so that the rows filled are those in
+    // view.
+    if (layout())
+        layout()->activate();
+    grid->fillShown();
     m_grid->selectRow(0);
     m_ok->setEnabled(okEnabled);
     m_grid->setFocus();
@@ -273,7 +359,10 @@ void SearchDialog::chooseCurrentRow()
     const int row = m_grid->currentRow();
     if (row < 0 || !m_grid->isVisible() || !m_ok->isEnabled())
         return;
-    choose(m_grid->item(row, 0)->data(Qt::UserRole).toUInt());
+    if (row < m_recnos.size())
+        choose(m_recnos.at(row));
+    else if (QTableWidgetItem *item = m_grid->item(row, 0))
+        choose(item->data(Qt::UserRole).toUInt());
 }
 
 bool SearchDialog::previewKeyPress(QKeyEvent *event)

@@ -20,6 +20,8 @@
 #include <QHash>
 #include <QStringList>
 
+#include <functional>
+
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
@@ -68,6 +70,10 @@ protected:
     void choose(quint32 recno);
     void clearList();
     void addRow(quint32 recno, const QStringList &values);
+    // Lists the records (in this order) in place of clearList and addRow,
+    // for lists that may be long: a row's texts are asked of rowTexts only
+    // when the row comes into view (or a type-ahead search needs them).
+    void listRecords(const QList<quint32> &recnos, std::function<QStringList(quint32)> rowTexts);
     // Shows the rows added since clearList with the count message; OK is
     // enabled unless okEnabled is false.
     void showList(qint64 count, bool okEnabled = true);
@@ -91,6 +97,7 @@ private:
     QPushButton *m_cancel;
     bool m_blankAllowed = false;
     QHash<int, QString> m_footerCounts;
+    QList<quint32> m_recnos;   // the listed records, by row
 };
 
 } // namespace gw

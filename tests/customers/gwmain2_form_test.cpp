@@ -13,6 +13,7 @@
 #include "tests/customers/customer_list_fixture.h"
 
 #include <QCheckBox>
+#include <QItemSelectionModel>
 #include <QTableWidget>
 
 using namespace gw;
@@ -337,6 +338,63 @@ TEST_F(GwMain2Form, CallGridListsOnlyThisCustomersArchivedCallsNewestLast)
     // A customer without numbers lists nothing, not the withheld calls.
     form->ShowCustomer(QStringLiteral("         2"), QString());
     EXPECT_EQ(calls()->rowCount(), 0);
+}
+
+// Paging keeps the grid's rows and the fields from move to move where it
+// can: every move still shows exactly the new customer's calls (newest row
+// current and selected, whatever the user picked before) and its values.
+TEST_F(GwMain2Form, PagingShowsEachCustomersOwnCallsAndFields)
+{
+    addCustomers({{{"GWM05", "1"}, {"GWM01", "갑"}, {"GWM12", "010-1111-0001"}, {"CID12", "01011110001"}},
+                  {{"GWM05", "2"}, {"GWM01", "을"}, {"CID12", "01011110002"}},
+                  {{"GWM05", "3"}, {"GWM01", "병"}, {"CID34", "025550003"}},
+                  {{"GWM05", "4"}, {"GWM01", "정"}}});
+    appendRows(OpenCallArchiveTable, {{{"DATE", "2026.01.02"}, {"TIME", "10:00:00"}, {"TEL", "01011110001"}},
+                                      {{"DATE", "2026.02.01"}, {"TIME", "11:00:00"}, {"TEL", "01011110002"}},
+                                      {{"DATE", "2026.01.01"}, {"TIME", "09:00:00"}, {"TEL", "01011110001"}},
+                                      {{"DATE", "2026.02.02"}, {"TIME", "12:00:00"}, {"TEL", "01011110002"}},
+                                      {{"DATE", "2026.03.03"}, {"TIME", "13:00:00"}, {"TEL", "025550003"}},
+                                      // A longer number that begins with customer 1's.
+                                      {{"DATE", "2026.04.04"}, {"TIME", "14:00:00"}, {"TEL", "010111100011"}}});
+    const QMap<QString, QStringList> expected = {
+        {"1", {"2026.01.01 09:00:00", "2026.01.02 10:00:00"}},
+        {"2", {"2026.02.01 11:00:00", "2026.02.02 12:00:00"}},
+        {"3", {"2026.03.03 13:00:00"}},
+        {"4", {}}};
+    const QMap<QString, QString> names = {{"1", "갑"}, {"2", "을"}, {"3", "병"}, {"4", "정"}};
+    auto check = [&](const QString &code) {
+        SCOPED_TRACE(code.toStdString());
+        ASSERT_EQ(edit("xEdit05")->Text().trimmed(), code);
+        EXPECT_EQ(edit("xEdit01")->Text().trimmed(), names.value(code));
+        EXPECT_EQ(KeepDigits(edit("xEdit12")->Text()), code == QLatin1String("1") ? QStringLiteral("01011110001")
+                                                                                   : QString());
+        QTableWidget *grid = calls();
+        QStringList shown;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            shown << grid->item(r, 0)->text() + QLatin1Char(' ') + grid->item(r, 1)->text();
+        EXPECT_EQ(shown, expected.value(code));
+        if (!shown.isEmpty()) {
+            EXPECT_EQ(grid->currentRow(), shown.size() - 1);
+            EXPECT_TRUE(grid->selectionModel()->isRowSelected(shown.size() - 1));
+        }
+    };
+    form->ShowCustomer(QStringLiteral("         1"), QString());
+    check(QStringLiteral("1"));
+    calls()->selectRow(0);   // the user picks the older call
+    for (const char *code : {"2", "3", "4"}) {
+        press(Qt::Key_PageDown);
+        check(QLatin1String(code));
+    }
+    for (const char *code : {"3", "2", "1"}) {
+        press(Qt::Key_PageUp);
+        check(QLatin1String(code));
+    }
+    // A field changed and given up shows the stored value again.
+    press(Qt::Key_F3);
+    set("xEdit01", QStringLiteral("무"));
+    press(Qt::Key_Escape);
+    ASSERT_EQ(mode(), QStringLiteral("자료조회"));
+    check(QStringLiteral("1"));
 }
 
 TEST_F(GwMain2Form, RecordOrderComesFromGwMain2Ini)

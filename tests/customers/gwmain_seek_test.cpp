@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace gw;
 using namespace gw::test;
@@ -136,4 +137,92 @@ TEST_F(GwMainSeek, NamesakeModeListsWithoutChoosingAndTheItemIsRemembered)
     again.show();
     EXPECT_EQ(again.searchItem(), 5);
     again.reject();
+}
+
+// The phone keys answer by prefix, each record once, in record order; a
+// deleted customer is never found, and a value wider than the key finds
+// nothing.
+TEST_F(GwMainSeek, PhoneKeysMatchByPrefixOncePerRecord)
+{
+    using Row = QList<QPair<QString, QString>>;
+    appendRows(OpenCustomerTable, {Row{{"GWM05", "         5"}, {"CID27", "01012349999"}, {"CID27N", "9999"},
+                                       {"CID34", "01012345678"}, {"CID34N", "5678"}}});
+    {
+        DataTable t;
+        OpenCustomerTable(t);
+        t.table().editRecord(5, [&] { t.table().markDeleted(); });   // the fifth row: a deleted namesake of record 1's keys
+        t.close();
+    }
+    appendRows(OpenCustomerTable, {Row{{"GWM05", "         6"}, {"CID28", "0317771234"}, {"CID28N", "1234"},
+                                       {"CID27", "0317771234"}, {"CID27N", "1234"}}});
+    DataTable t;
+    OpenCustomerTable(t);
+    struct Case {
+        bool tails;
+        const char *value;
+        QList<quint32> recnos;
+    };
+    const Case cases[] = {
+        {false, "01012345678", {1}},   {false, "0101234", {1}},     {false, "031777", {3, 6}},
+        {false, "010123456789", {}},   {false, "0101299", {}},      {true, "1234", {2, 3, 6}},
+        {true, "12", {2, 3, 6}},       {true, "5678", {1}},         {true, "56789", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(PhoneKeyRecords(t, c.tails, QLatin1String(c.value)), c.recnos) << c.value;
+}
+
+// A long list reads only the rows in view; scrolled, the rows show their
+// own customers, in record order, and Enter or a double click picks the row
+// the user is on.
+TEST_F(GwMainSeek, LongListShowsTheRightRowsWhenScrolledAndPicksTheOneChosen)
+{
+    using Row = QList<QPair<QString, QString>>;
+    QList<Row> rows;
+    for (int i = 5; i <= 64; ++i)
+        rows << Row{{"GWM05", QString::number(i).rightJustified(10, QLatin1Char(' '))},
+                    {"GWM01", QStringLiteral("손님%1").arg(i)}, {"CID12", QStringLiteral("0109999%1").arg(i, 4, 10, QLatin1Char('0'))},
+                    {"CID12N", QStringLiteral("4321")}};
+    appendRows(OpenCustomerTable, rows);   // records 5..64, codes 5..64
+
+    auto texts = [](QTableWidget *grid, int row) {
+        QTableWidgetItem *code = grid->item(row, 0);
+        QTableWidgetItem *name = grid->item(row, 1);
+        return code && name ? code->text().trimmed() + QLatin1Char(' ') + name->text().trimmed() : QString();
+    };
+    auto expected = [](int row) { return QStringLiteral("%1 손님%1").arg(row + 5); };
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "double click");
+        TFormGWMainSeek seek;
+        seek.show();
+        seek.setSearchItem(1);
+        seek.searchEdit()->setText(QStringLiteral("4321"));
+        seek.runSearch();
+        auto *grid = seek.findChild<QTableWidget *>(QStringLiteral("DBGrid1"));
+        ASSERT_TRUE(grid->isVisible());
+        ASSERT_EQ(grid->rowCount(), 60);
+        EXPECT_EQ(seek.messageLabel()->text(), QStringLiteral("해당자료가 60개 존재합니다."));
+        EXPECT_EQ(texts(grid, 0), expected(0));
+        EXPECT_EQ(grid->currentRow(), 0);
+        // The last row, by the key that goes there.
+        QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+        ASSERT_EQ(grid->currentRow(), 59);
+        EXPECT_EQ(texts(grid, 59), expected(59));
+        // Back up a page: the rows now in view show their customers.
+        QTest::keyClick(grid, Qt::Key_PageUp);
+        const int row = grid->currentRow();
+        ASSERT_GT(row, 0);
+        ASSERT_LT(row, 59);
+        for (int r = grid->rowAt(0); r >= 0 && r <= grid->rowAt(grid->viewport()->height() - 1); ++r)
+            EXPECT_EQ(texts(grid, r), expected(r)) << r;
+        if (byEnter) {
+            QTest::keyClick(grid, Qt::Key_Return);
+        } else {
+            const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+            // A double click is a press and release, then the second press.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        }
+        ASSERT_EQ(seek.result(), QDialog::Accepted);
+        EXPECT_EQ(seek.FoundRecNo, quint32(row + 5));
+    }
 }
