@@ -12,6 +12,8 @@
 #include "data/tables_call_log.h"
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
+#include "engine/field.h"
+#include "engine/table.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -80,6 +82,13 @@ void TFormGWMain2::openTables()
     if (m_gwm.isOpen())
         return;
     OpenCustomerTable(m_gwm);
+    m_carriedFields.clear();
+    for (const char *f : kCarriedAsStored)
+        m_carriedFields.push_back({f, m_gwm.table().fieldIndexOrThrow(QString::fromLatin1(f)), false, false});
+    for (const char *f : kCarriedTrimmed)
+        m_carriedFields.push_back({f, m_gwm.table().fieldIndexOrThrow(QString::fromLatin1(f)), true, false});
+    for (const char *f : {"GWM55", "GWM57"})
+        m_carriedFields.push_back({f, m_gwm.table().fieldIndexOrThrow(QString::fromLatin1(f)), false, true});
     m_gwm.cursor().setOrder(m_sortItem >= 0 ? m_sortItem + 1 : 0);
     m_gwm.cursor().last();
     OpenCustomerTable(m_scope);
@@ -151,14 +160,25 @@ void TFormGWMain2::ShowRecord()
     setText("xEdit43", v.memo("GWM43"));
     showNotesAndDm(v);
 
+    // The carried fields straight from the record image, by the field
+    // numbers taken when the table opened (a move reads some twenty of them).
     m_carried.clear();
-    for (const char *f : kCarriedAsStored)
-        m_carried.insert(f, v.stored(f));
-    for (const char *f : kCarriedTrimmed)
-        m_carried.insert(f, v.trimmed(f));
     m_carriedAmounts.clear();
-    for (const char *f : {"GWM55", "GWM57"})
-        m_carriedAmounts.insert(f, v.integer(f));
+    const gwdb::Table &table = m_gwm.table();
+    const QByteArray &image = m_gwm.cursor().record();
+    for (const CarriedField &f : m_carriedFields) {
+        const gwdb::Field &field = table.field(f.index);
+        if (f.amount) {
+            m_carriedAmounts.insert(f.name, has ? gwdb::fieldcodec::integer(field, image.constData()) : 0);
+            continue;
+        }
+        QString text;
+        if (has) {
+            const QByteArrayView raw = gwdb::fieldcodec::raw(field, image.constData());
+            text = decode(raw.toByteArray());
+        }
+        m_carried.insert(f.name, f.trimmed ? TrimRight(text) : text);
+    }
 
     showCalls();
     updateCounter();

@@ -15,6 +15,7 @@
 #include <QPointer>
 
 #include <utility>
+#include <vector>
 
 class QCheckBox;
 class QPlainTextEdit;
@@ -79,6 +80,15 @@ private:
     // and the amounts (GWM55, GWM57, signs kept).
     QHash<QByteArray, QString> m_carried;
     QHash<QByteArray, qint64> m_carriedAmounts;
+    // Those fields by number in the open table, whether their trailing
+    // blanks go, and whether they are amounts.
+    struct CarriedField {
+        QByteArray name;
+        int index = 0;
+        bool trimmed = false;
+        bool amount = false;
+    };
+    std::vector<CarriedField> m_carriedFields;
 
     QTableWidget *m_callGrid = nullptr;
 };

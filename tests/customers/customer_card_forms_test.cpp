@@ -146,14 +146,26 @@ TEST_P(CustomerCardForms, SmsHoldsTheCallerIdPopupAndPointsStoreAtOnce)
 
 TEST_P(CustomerCardForms, CarriedAndCountedAmountsKeepTheirSigns)
 {
-    addCustomers({{{"GWM05", "1"}, {"GWM01", "가나다"}, {"GWM55", "-120"}, {"GWM57", "-98765"}}});
+    // Texts the delivery edition carries without showing them, beside the
+    // amounts: an edit and save writes them back as they were.
+    const QList<QPair<QString, QString>> texts = {{"GWM04", "단골"},   {"GWM19", "M-0007"}, {"GWM24", "대한상사"},
+                                                  {"GWM09", "회사원"}, {"GWM26", "과장"}};
+    Fields row = {{"GWM05", "1"}, {"GWM01", "가나다"}, {"GWM55", "-120"}, {"GWM57", "-98765"}};
+    row += texts;
+    addCustomers({{{"GWM05", "2"}, {"GWM01", "앞고객"}}, row});
     open();
+    // The customer is shown after another one.
+    card()->ShowCustomer(QStringLiteral("         2"), QString());
+    card()->ShowCustomer(QStringLiteral("         1"), QString());
+    ASSERT_EQ(edit("xEdit05")->Text().trimmed(), QStringLiteral("1"));
     press(Qt::Key_F3);
     ASSERT_EQ(mode(), QStringLiteral("자료수정"));
     press(Qt::Key_F12);
     EXPECT_EQ(mode(), QStringLiteral("자료조회"));
     EXPECT_EQ(number(QStringLiteral("1"), "GWM55"), -120);
     EXPECT_EQ(number(QStringLiteral("1"), "GWM57"), -98765);
+    for (const auto &[field, value] : texts)
+        EXPECT_EQ(column(field).value(QStringLiteral("1")), value) << field.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, CustomerCardForms, ::testing::Values(1, 2));
