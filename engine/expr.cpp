@@ -22,7 +22,8 @@ namespace gwdb {
 int ExprSchema::indexOf(QByteArrayView name) const
 {
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        const QByteArray &f = fields[i].name;
+        if (f.size() == name.size() && f.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
