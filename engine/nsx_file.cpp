@@ -515,7 +515,20 @@ void NsxFile::trimCache(size_t limit)
         if (m_spare.size() < kSpare)
             m_spare.push_back(std::move(p));
     };
+    // Leaves left alone since the last trim go; the others stay, marked
+    // unused, unless the cache is still over its limit.
     for (auto it = m_cache.begin(); it != m_cache.end();) {
+        NsxPage &p = *it->second;
+        if (p.isLeaf() && !p.used && m_dirtyAt.count(it->first) == 0) {
+            release(it->second);
+            it = m_cache.erase(it);
+        } else {
+            p.used = false;
+            ++it;
+        }
+    }
+    const size_t keep = m_cache.size() > limit ? limit * 3 / 4 : limit;
+    for (auto it = m_cache.begin(); it != m_cache.end() && m_cache.size() > keep;) {
         if (it->second->isLeaf() && m_dirtyAt.count(it->first) == 0) {
             release(it->second);
             it = m_cache.erase(it);
@@ -833,11 +846,14 @@ void NsxFile::readPage(quint32 no, NsxPage &p)
 const NsxPage &NsxFile::page(quint32 no)
 {
     auto it = m_cache.find(no);
-    if (it != m_cache.end())
+    if (it != m_cache.end()) {
+        it->second->used = true;
         return *it->second;
+    }
     if (m_cachedRead)
         throw CacheMiss{};
     auto p = newPage();
+    p->used = true;
     readPage(no, *p);
     NsxPage &ref = *p;
     m_cache.emplace(no, std::move(p));

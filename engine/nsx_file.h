@@ -42,6 +42,7 @@ struct NsxPage {
     QByteArray raw;                 // kPageSize bytes
     std::vector<quint16> off;       // entry offsets into raw
     std::vector<quint64> below;     // branch: entries below children 0..i-1 (size n+1)
+    mutable bool used = true;       // asked for since the cache was last trimmed
     bool isLeaf() const { return quint8(raw[0]) == 1; }
     int size() const { return int(off.size()); }
     QByteArrayView key(int i) const;
@@ -159,7 +160,8 @@ private:
     bool pageSound(const NsxPage &p, quint32 no) const;
     void writeHeader();
     void writeDirtyPages();
-    // Keeps the cache within `limit` pages: the leaves go first (branch
+    // Keeps the cache within `limit` pages: leaves not asked for since the
+    // last trim go first, then other leaves down to three quarters (branch
     // pages are few and on every descent), all of it when branches alone
     // fill half. Pages let go are kept for reuse.
     void trimCache(size_t limit);
