@@ -536,7 +536,10 @@ void NsxFile::trimCache(size_t limit)
             ++it;
         }
     }
-    if (m_cache.size() > limit / 2 && m_dirtyAt.empty()) {
+    size_t branches = 0;
+    for (const auto &entry : m_cache)
+        branches += entry.second->isLeaf() ? 0 : 1;
+    if (branches > limit / 2 && m_dirtyAt.empty()) {
         for (auto &entry : m_cache)
             release(entry.second);
         m_cache.clear();
