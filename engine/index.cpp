@@ -389,12 +389,7 @@ struct CompoundIndex::Impl : public TableObserver {
             file->spill(kBatchDirtyPages, kBatchCachedPages);
             return;
         }
-        try {
-            file->endWrite();
-        } catch (...) {
-            file->abandonWrite();
-            throw;
-        }
+        commitWrite();
     }
 
     void batchBegin(Table &) override { inBatch = true; }
@@ -402,8 +397,14 @@ struct CompoundIndex::Impl : public TableObserver {
     void batchEnd(Table &) override
     {
         inBatch = false;
-        if (!file->isWriting())
-            return;
+        if (file->isWriting())
+            commitWrite();
+    }
+
+    // Writes the pages and the header; a failure leaves the mark set, so
+    // the index is rebuilt from the records.
+    void commitWrite()
+    {
         try {
             file->endWrite();
         } catch (...) {
