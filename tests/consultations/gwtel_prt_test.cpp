@@ -8,6 +8,7 @@
 #include "foundation/txedit.h"
 #include "tests/consultations/gwtel_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/file_bytes.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -20,11 +21,7 @@ using namespace gw::test;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
 class GwtPrint : public ConsultFixture {
 protected:

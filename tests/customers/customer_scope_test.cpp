@@ -6,6 +6,7 @@
 // print equals a golden CP949 file and writes XLS.TXT.
 #include "tests/customers/customer_list_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/file_bytes.h"
 
 #include "core/data_folder_initializer.h"
 #include "core/ini_file.h"
@@ -25,11 +26,7 @@ namespace {
 
 const QString kKey = QStringLiteral("6C17102030");
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
 class CustomerScope : public CustomerListFixture {
 protected:

@@ -6,6 +6,7 @@
 #include "core/data_folder_initializer.h"
 #include "tests/support/customer_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/file_bytes.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,11 +22,7 @@ using namespace gw::test;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
 // Where each line of the preview puts ink: its text's tight bounds at the
 // line's baseline, with the caret's rectangle at its start.

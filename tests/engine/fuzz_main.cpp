@@ -15,6 +15,7 @@
 #include "engine/index.h"
 #include "engine/table.h"
 #include "tests/support/fuzz_child.h"
+#include "tests/support/file_bytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -57,18 +58,8 @@ void reopen(Table &t, bool exclusive)
     std::_Exit(1);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        std::_Exit(3);
-}
 
 struct Sound {
     QByteArray dbf, smt, nsx;
@@ -236,7 +227,7 @@ void runCase(const QString &folder, const Sound &sound, quint64 seed, int c)
     const QString dbf = folder + QStringLiteral("/CASE.DBF");
     const QString paths[3] = {dbf, Table::memoPathFor(dbf), CompoundIndex::pathFor(dbf)};
     for (int i = 0; i < 3; ++i)
-        writeAll(paths[i], files[i]);
+        testsupport::writeAllOrExit(paths[i], files[i]);
     useTable(dbf, rng, seed, c);
     // Nothing may grow out of all measure (a text written gigabytes out).
     for (int i = 0; i < 3; ++i) {

@@ -15,6 +15,7 @@
 #include "core/gw_error.h"
 #include "foundation/sheet_reader.h"
 #include "tests/support/fuzz_child.h"
+#include "tests/support/file_bytes.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -45,18 +46,8 @@ constexpr int kBatch = 100;
     std::_Exit(1);
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        std::_Exit(3);
-}
 
 using Members = QList<std::pair<QString, QByteArray>>;
 
@@ -252,7 +243,7 @@ void runCase(const QString &folder, const Sound &sound, quint64 seed, int c)
         ReadXlsWorkbook(b, grid);
         if (c % 10 == 0) {   // the whole road, CSV fallback included
             const QString path = folder + QStringLiteral("/case.xls");
-            writeAll(path, b);
+            testsupport::writeAllOrExit(path, b);
             try {
                 ReadSheetFile(path, 20);
             } catch (const UserError &) {
@@ -267,7 +258,7 @@ void runCase(const QString &folder, const Sound &sound, quint64 seed, int c)
         if (rng() % 8 == 0) {
             QByteArray z = readAll(path);
             damage(z, rng);
-            writeAll(path, z);
+            testsupport::writeAllOrExit(path, z);
         }
         try {
             ReadSheetFile(path, 20);

@@ -12,6 +12,7 @@
 #include "tests/support/pdf_words.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
+#include "tests/support/file_bytes.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -115,11 +116,7 @@ inline QString joined(const QList<PdfWord> &words)
     return text;
 }
 
-inline QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -10,6 +10,7 @@
 #include "data/attendance_tables.h"
 #include "tests/staff/gwn_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/file_bytes.h"
 
 #include <QDialog>
 #include <QFile>
@@ -19,11 +20,7 @@ using namespace gw::test;
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testsupport::readAll;
 
 class StaffPrints : public StaffFixture {
 protected:
