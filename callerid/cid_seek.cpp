@@ -10,6 +10,7 @@
 #include "core/text_routines.h"
 #include "data/customer_keys.h"
 #include "data/tables_customer.h"
+#include "data/text_conditions.h"
 #include "engine/engine_error.h"
 
 #include <QButtonGroup>
@@ -32,11 +33,6 @@ using gwdb::Condition;
 
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
-Condition equals(const char *field, const QString &value)
-{
-    return Condition::compare(field, CompareOp::Equal, cp949::encode(value));
-}
-
 // Every phone key of the customer table, full digits and last four.
 const char *const kDigitKeys[] = {"CID12", "CID34", "CID34B", "CID27", "CID27B", "CID35", "CID28"};
 const char *const kTailKeys[] = {"CID12N", "CID34N", "CID34BN", "CID27N", "CID27BN", "CID35N", "CID28N"};
@@ -45,7 +41,7 @@ Condition anyKey(const char *const (&keys)[7], const QString &digits)
 {
     Condition any;
     for (const char *k : keys)
-        any |= equals(k, digits);
+        any |= TextEquals(k, digits);
     return any;
 }
 
@@ -153,9 +149,9 @@ QList<const char *> TFormGWMainSeekCID::columnFields() const
 Condition TFormGWMainSeekCID::extraCondition(int item, const QString &x) const
 {
     switch (item) {
-    case 3: return equals("GWM08", x);
-    case 4: return equals("GWM05", PadLeftWith(x, 10, QLatin1Char(' ')));
-    default: return equals("GWM19", x);
+    case 3: return TextEquals("GWM08", x);
+    case 4: return TextEquals("GWM05", PadLeftWith(x, 10, QLatin1Char(' ')));
+    default: return TextEquals("GWM19", x);
     }
 }
 
@@ -165,13 +161,13 @@ void TFormGWMainSeekCID::search(int item, const QString &x)
         return;
     Condition condition;
     if (item == 0) {
-        condition = equals("GWM01", x) || equals("GWM04", x) || equals("GWM24", x)
-                    || Condition::contains(cp949::encode(x), "GWM24");
+        condition = TextEquals("GWM01", x) || TextEquals("GWM04", x) || TextEquals("GWM24", x)
+                    || TextContainedIn(x, "GWM24");
     } else if (item == 1) {
         const QString digits = KeepDigits(x);
         condition = digits.size() == 4 ? anyKey(kTailKeys, digits) : anyKey(kDigitKeys, digits);
     } else if (item == 2) {
-        condition = Condition::contains(cp949::encode(x), "GWM66");
+        condition = TextContainedIn(x, "GWM66");
     } else {
         condition = extraCondition(item, x);
     }

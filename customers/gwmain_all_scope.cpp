@@ -11,6 +11,7 @@
 #include "core/text_routines.h"
 #include "customers/customer_entry_aids.h"
 #include "data/table_framework.h"
+#include "data/text_conditions.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -29,27 +30,6 @@ namespace {
 
 using gwdb::CompareOp;
 using gwdb::Condition;
-
-QByteArray enc(const QString &s)
-{
-    return cp949::encode(s);
-}
-
-Condition between(const char *field, const QString &from, const QString &to)
-{
-    return Condition::compare(field, CompareOp::GreaterEqual, enc(from))
-           && Condition::compare(field, CompareOp::LessEqual, enc(to));
-}
-
-Condition equals(const char *field, const QString &value)
-{
-    return Condition::compare(field, CompareOp::Equal, enc(value));
-}
-
-Condition contains(const QString &value, const char *field)
-{
-    return Condition::contains(enc(value), field);
-}
 
 // Numeric range; an empty bound is open.
 Condition numberRange(const char *field, const QString &from, const QString &to)
@@ -71,15 +51,15 @@ Condition dayRange(const char *field, QChar sign, const QString &from, const QSt
     const QString f = sign + from;
     const QString t = sign + to;
     if (from <= to)
-        return between(field, f, t);
-    return between(field, f, sign + QStringLiteral("12.31")) || between(field, sign + QStringLiteral("01.01"), t);
+        return TextBetween(field, f, t);
+    return TextBetween(field, f, sign + QStringLiteral("12.31")) || TextBetween(field, sign + QStringLiteral("01.01"), t);
 }
 
 // "MM.DD" of a stored "YYYY.MM.DD" between two days, across the year end
 // when the from-day follows the to-day.
 Condition monthDayRange(const char *field, const QString &from, const QString &to)
 {
-    auto day = [field](CompareOp op, const QString &v) { return Condition::compareSubstr(field, 6, 5, op, enc(v)); };
+    auto day = [field](CompareOp op, const QString &v) { return Condition::compareSubstr(field, 6, 5, op, cp949::encode(v)); };
     if (from <= to)
         return day(CompareOp::GreaterEqual, from) && day(CompareOp::LessEqual, to);
     // A blank date's blanks sort below every day: they never match.
@@ -355,29 +335,29 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
     auto x = [&](const char *name) { return text(name).trimmed(); };
 
     if (ticked("CheckBox05"))
-        c &= between("GWM05", PadLeftWith(x("xEditF05"), 10, QLatin1Char(' ')),
+        c &= TextBetween("GWM05", PadLeftWith(x("xEditF05"), 10, QLatin1Char(' ')),
                      PadLeftWith(x("xEditT05"), 10, QLatin1Char(' ')));
     if (ticked("CheckBox07"))
-        c &= between("GWM07", text("xEditF07"), text("xEditT07"));
+        c &= TextBetween("GWM07", text("xEditF07"), text("xEditT07"));
     if (ticked("CheckBox19"))
-        c &= between("GWM19", x("xEditF19"), x("xEditT19"));
+        c &= TextBetween("GWM19", x("xEditF19"), x("xEditT19"));
     if (ticked("CheckBox04"))
-        c &= equals("GWM04", x("xEdit04"));
+        c &= TextEquals("GWM04", x("xEdit04"));
     if (ticked("CheckBox06"))
-        c &= equals("GWM06", x("xEdit06").toUpper());   // the field takes upper case
+        c &= TextEquals("GWM06", x("xEdit06").toUpper());   // the field takes upper case
     if (ticked("CheckBox01"))
-        c &= equals("GWM01", x("xEdit01"));
+        c &= TextEquals("GWM01", x("xEdit01"));
     if (ticked("CheckBox03"))
-        c &= equals("GWM03", m_sex->currentText().trimmed());
+        c &= TextEquals("GWM03", m_sex->currentText().trimmed());
     if (ticked("CheckBox65"))
-        c &= equals("GWM65", x("xEdit65")) || contains(x("xEdit65"), "GWM65");
+        c &= TextEquals("GWM65", x("xEdit65")) || TextContainedIn(x("xEdit65"), "GWM65");
     if (ticked("CheckBox09"))
-        c &= equals("GWM09", x("xEdit09"));
+        c &= TextEquals("GWM09", x("xEdit09"));
     if (ticked("CheckBox18"))
-        c &= contains(x("xEdit18").toLower(), "GWM18");   // addresses in lower case
+        c &= TextContainedIn(x("xEdit18").toLower(), "GWM18");   // addresses in lower case
     if (ticked("CheckBox10")) {
         const QString v = x("xEdit10");
-        c &= contains(v, "GWM10") || contains(v, "GWM15") || contains(v, "GWM41") || contains(v, "GWM43");
+        c &= TextContainedIn(v, "GWM10") || TextContainedIn(v, "GWM15") || TextContainedIn(v, "GWM41") || TextContainedIn(v, "GWM43");
     }
     for (const char *n : {"50", "51", "52"}) {
         const QByteArray num(n);
@@ -386,7 +366,7 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
         const QString from = text(("xEditF" + num).constData());
         const QString to = text(("xEditT" + num).constData());
         if (!check(("CheckBox" + num + "X").constData())->isChecked()) {
-            c &= between(("GWM" + num).constData(), from, to);
+            c &= TextBetween(("GWM" + num).constData(), from, to);
             continue;
         }
         if (m_edition2) {
@@ -402,24 +382,24 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
              || dayRange(key.constData(), QLatin1Char('-'), lunarDay(f), lunarDay(t));
     }
     if (ticked("CheckBox24"))
-        c &= equals("GWM24", x("xEdit24")) || contains(x("xEdit24"), "GWM24");
+        c &= TextEquals("GWM24", x("xEdit24")) || TextContainedIn(x("xEdit24"), "GWM24");
     if (ticked("CheckBox25"))
-        c &= equals("GWM25", x("xEdit25")) || contains(x("xEdit25"), "GWM25");
+        c &= TextEquals("GWM25", x("xEdit25")) || TextContainedIn(x("xEdit25"), "GWM25");
     if (ticked("CheckBox26"))
-        c &= equals("GWM26", x("xEdit26"));
+        c &= TextEquals("GWM26", x("xEdit26"));
     if (ticked("CheckBox22"))
-        c &= contains(x("xEdit22"), "GWM22") || contains(x("xEdit22"), "GWM23");
+        c &= TextContainedIn(x("xEdit22"), "GWM22") || TextContainedIn(x("xEdit22"), "GWM23");
     if (ticked("CheckBox32"))
-        c &= contains(x("xEdit32"), "GWM32") || contains(x("xEdit32"), "GWM33");
+        c &= TextContainedIn(x("xEdit32"), "GWM32") || TextContainedIn(x("xEdit32"), "GWM33");
     if (ticked("CheckBoxDM")) {
         const QString v = x("xEditDM");
-        c &= (equals("GWM39", QStringLiteral("1")) && contains(v, "GWM22"))
-             || (equals("GWM39", QStringLiteral("2")) && contains(v, "GWM32"));
+        c &= (TextEquals("GWM39", QStringLiteral("1")) && TextContainedIn(v, "GWM22"))
+             || (TextEquals("GWM39", QStringLiteral("2")) && TextContainedIn(v, "GWM32"));
     }
     if (ticked("CheckBox88"))
-        c &= contains(x("xEdit88"), "GWM88");
+        c &= TextContainedIn(x("xEdit88"), "GWM88");
     if (ticked("CheckBox70"))
-        c &= between("GWM70", text("xEditF70"), text("xEditT70"));
+        c &= TextBetween("GWM70", text("xEditF70"), text("xEditT70"));
     for (const char *n : {"55", "56", "57"}) {
         const QByteArray num(n);
         if (ticked(("CheckBox" + num).constData()))

@@ -253,7 +253,10 @@ bool TreeProbe::before(QByteArrayView k, quint32 r) const
 
 quint64 NsxTree::size() const { return tag().entries; }
 
-quint64 NsxTree::rank(const TreeProbe &probe) const
+// The descent rank() and seek() share: the number of entries before the
+// probe's position, with the leaf it ends in and the slot there (leaf null
+// when it ends on an empty branch page, as an empty tag's root is).
+quint64 NsxTree::descend(const TreeProbe &probe, const NsxPage *&leaf, int &slot) const
 {
     quint64 rank = 0;
     quint32 no = tag().root;
@@ -270,10 +273,15 @@ quint64 NsxTree::rank(const TreeProbe &probe) const
                 else
                     hi = mid;
             }
+            leaf = &p;
+            slot = lo;
             return rank + quint64(lo);
         }
-        if (p.size() == 0)
+        if (p.size() == 0) {
+            leaf = nullptr;
+            slot = 0;
             return rank;
+        }
         const int c = childFor(p, probe);
         rank += p.below[size_t(c)];
         expected = p.count(c);
@@ -282,42 +290,25 @@ quint64 NsxTree::rank(const TreeProbe &probe) const
     m_file.markDamaged();
 }
 
+quint64 NsxTree::rank(const TreeProbe &probe) const
+{
+    const NsxPage *leaf = nullptr;
+    int slot = 0;
+    return descend(probe, leaf, slot);
+}
+
 quint64 NsxTree::seek(const TreeProbe &probe, QByteArray &key, quint32 &recno) const
 {
-    quint64 rank = 0;
-    quint32 no = tag().root;
-    quint64 expected = tag().entries;
-    for (quint32 level = 0; level < 64; ++level) {
-        const NsxPage &p = m_file.page(no);
-        checkCount(m_file, p, expected);
-        if (p.isLeaf()) {
-            int lo = 0, hi = p.size();
-            while (lo < hi) {
-                const int mid = (lo + hi) / 2;
-                if (probe.before(p.key(mid), p.recno(mid)))
-                    lo = mid + 1;
-                else
-                    hi = mid;
-            }
-            rank += quint64(lo);
-            if (lo < p.size()) {
-                key = p.key(lo).toByteArray();
-                recno = p.recno(lo);
-            } else if (!entryAt(rank, key, recno)) {
-                key.clear();
-                recno = 0;
-            }
-            return rank;
-        }
-        if (p.size() == 0)
-            break;
-        const int c = childFor(p, probe);
-        rank += p.below[size_t(c)];
-        expected = p.count(c);
-        no = p.child(c);
+    const NsxPage *leaf = nullptr;
+    int slot = 0;
+    const quint64 rank = descend(probe, leaf, slot);
+    if (leaf && slot < leaf->size()) {
+        key = leaf->key(slot).toByteArray();
+        recno = leaf->recno(slot);
+    } else if (!leaf || !entryAt(rank, key, recno)) {
+        key.clear();
+        recno = 0;
     }
-    key.clear();
-    recno = 0;
     return rank;
 }
 

@@ -63,6 +63,7 @@ public:
 
 private:
     NsxTag &tag() const { return m_file.header().tags[m_tag]; }
+    quint64 descend(const TreeProbe &probe, const NsxPage *&leaf, int &slot) const;
     bool verifyPage(quint32 no, quint32 depth, const QByteArray *lowKey, quint32 lowRecno,
                     quint64 &count, QByteArray &lastKey, quint32 &lastRecno, bool &haveLast,
                     QString *why) const;

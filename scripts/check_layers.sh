@@ -57,13 +57,14 @@ for layer in "${!allowed[@]}"; do
   done < <(find "$layer" -name '*.h' -print0 -o -name '*.cpp' -print0)
 done
 # Tests of a folder reach what that folder may reach, the shared fixtures
-# (which stand on the core, and on the tables for the data-folder fixture
-# used by the record modules' tests) and their own folder's fixtures; the
+# (which stand on the core, on the tables for the data-folder fixture
+# used by the record modules' tests, and on the printing layer for the PDF
+# printers of the print tests) and their own folder's fixtures; the
 # app's tests and the benchmarks reach all.
 for dir in tests/*/; do
   layer=$(basename "$dir")
   case $layer in
-    support) may="core data engine tests"; own=support ;;
+    support) may="printing core data engine tests"; own=support ;;
     modules) may="tests"; own=modules ;;
     app) may="$all tests"; own="$all" ;;
     *) may="$layer ${allowed[$layer]:-} core tests"; own=$layer ;;

@@ -4,6 +4,7 @@
 #include "core/cp949.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
+#include "data/text_conditions.h"
 #include "foundation/char_case.h"
 #include "foundation/pick_list.h"
 #include "foundation/txedit.h"
@@ -23,27 +24,6 @@ namespace {
 
 using gwdb::CompareOp;
 using gwdb::Condition;
-
-QByteArray enc(const QString &s)
-{
-    return cp949::encode(s);
-}
-
-Condition between(const char *field, const QString &from, const QString &to)
-{
-    return Condition::compare(field, CompareOp::GreaterEqual, enc(from))
-           && Condition::compare(field, CompareOp::LessEqual, enc(to));
-}
-
-Condition equals(const char *field, const QString &value)
-{
-    return Condition::compare(field, CompareOp::Equal, enc(value));
-}
-
-Condition contains(const QString &value, const char *field)
-{
-    return Condition::contains(enc(value), field);
-}
 
 // The key-range edits: trimmed and blank-padded on the left to 10.
 bool isKeyEdit(const QString &name)
@@ -229,56 +209,56 @@ Condition TFormGWNMainAllScope::buildCondition() const
     auto t = [this](const char *n) { return ticked(QLatin1String(n)); };
 
     if (t("05"))
-        c &= between("GWM05", PadLeftWith(x("xEditF05"), 10, QLatin1Char(' ')),
+        c &= TextBetween("GWM05", PadLeftWith(x("xEditF05"), 10, QLatin1Char(' ')),
                      PadLeftWith(x("xEditT05"), 10, QLatin1Char(' ')));
     if (t("07"))
-        c &= between("GWM07", raw("xEditF07"), raw("xEditT07"));
+        c &= TextBetween("GWM07", raw("xEditF07"), raw("xEditT07"));
     if (t("19"))
-        c &= equals("GWM19", x("xEdit19"));
+        c &= TextEquals("GWM19", x("xEdit19"));
     if (t("04"))
-        c &= equals("GWM04", x("xEdit04"));
+        c &= TextEquals("GWM04", x("xEdit04"));
     if (t("06"))
-        c &= equals("GWM06", x("xEdit06"));
+        c &= TextEquals("GWM06", x("xEdit06"));
     if (t("01"))
-        c &= equals("GWM01", x("xEdit01"));
+        c &= TextEquals("GWM01", x("xEdit01"));
     if (t("03")) {
         // The whole value: the blank entry selects a blank sex only.
-        QByteArray v = enc(m_sex->currentText().trimmed());
+        QByteArray v = cp949::encode(m_sex->currentText().trimmed());
         v = v.leftJustified(4, ' ', true);
         c &= Condition::compare("GWM03", CompareOp::ExactEqual, v);
     }
     if (t("65"))
-        c &= contains(x("xEdit65"), "GWM65");
+        c &= TextContainedIn(x("xEdit65"), "GWM65");
     if (t("09"))
-        c &= equals("GWM09", x("xEdit09"));
+        c &= TextEquals("GWM09", x("xEdit09"));
     if (t("18"))
-        c &= contains(x("xEdit18"), "GWM18");
+        c &= TextContainedIn(x("xEdit18"), "GWM18");
     if (t("10")) {
         const QString v = x("xEdit10");
-        c &= contains(v, "GWM10") || contains(v, "GWM15") || contains(v, "GWM41") || contains(v, "GWM43");
+        c &= TextContainedIn(v, "GWM10") || TextContainedIn(v, "GWM15") || TextContainedIn(v, "GWM41") || TextContainedIn(v, "GWM43");
     }
     for (const char *n : {"50", "51", "52"}) {
         if (t(n))
-            c &= between(("GWM" + QByteArray(n)).constData(), raw(("xEditF" + QByteArray(n)).constData()),
+            c &= TextBetween(("GWM" + QByteArray(n)).constData(), raw(("xEditF" + QByteArray(n)).constData()),
                          raw(("xEditT" + QByteArray(n)).constData()));
     }
     if (t("24"))
-        c &= contains(x("xEdit24"), "GWM24");
+        c &= TextContainedIn(x("xEdit24"), "GWM24");
     if (t("25"))
-        c &= contains(x("xEdit25"), "GWM25");
+        c &= TextContainedIn(x("xEdit25"), "GWM25");
     if (t("26"))
-        c &= equals("GWM26", x("xEdit26"));
+        c &= TextEquals("GWM26", x("xEdit26"));
     if (t("22"))
-        c &= contains(x("xEdit22"), "GWM22") || contains(x("xEdit22"), "GWM23");
+        c &= TextContainedIn(x("xEdit22"), "GWM22") || TextContainedIn(x("xEdit22"), "GWM23");
     if (t("32"))
-        c &= contains(x("xEdit32"), "GWM32") || contains(x("xEdit32"), "GWM33");
+        c &= TextContainedIn(x("xEdit32"), "GWM32") || TextContainedIn(x("xEdit32"), "GWM33");
     if (t("DM")) {
         const QString v = x("xEditDM");
-        c &= (equals("GWM39", QStringLiteral("1")) && contains(v, "GWM22"))
-             || (equals("GWM39", QStringLiteral("2")) && contains(v, "GWM32"));
+        c &= (TextEquals("GWM39", QStringLiteral("1")) && TextContainedIn(v, "GWM22"))
+             || (TextEquals("GWM39", QStringLiteral("2")) && TextContainedIn(v, "GWM32"));
     }
     if (t("88"))
-        c &= contains(x("xEdit88"), "GWM88");
+        c &= TextContainedIn(x("xEdit88"), "GWM88");
     return c;
 }
 

@@ -2,12 +2,8 @@
 // loopback for the selected customers only: not excluded, mobile key "01".
 #include "tests/customers/customer_list_fixture.h"
 
-#include "core/ini_file.h"
-#include "sms/sms_dialog.h"
 #include "tests/sms/sms_stand_in_service.h"
-
-#include <QLineEdit>
-#include <QToolButton>
+#include "tests/sms/sms_dialog_script.h"
 
 using namespace gw;
 using namespace gw::test;
@@ -17,11 +13,7 @@ TEST_F(CustomerListFixture, BulkSmsReachesTheStandInForSelectedMobileCustomersOn
     SmsStandInService service;
     ASSERT_TRUE(service.start());
     service.addAccount("member1", {"secret", "AFF000001", QStringLiteral("홍길동"), 330, 20});
-    IniFile ini(folders.programLog() + QStringLiteral("QNUSER.INI"));
-    ini.writeString("SMSSERVICE", "ADDRESS", service.address());
-    ini.writeString("SMSSERVICE", "AFFILIATE", "AFF000001");
-    ini.writeString("SMSSERVICE", "TIMEOUT", "2");
-    ini.writeString("Member", "SMSAUTO", "N");
+    PointSmsServiceAt(folders.programLog(), service.address(), QStringLiteral("AFF000001"));
     addCustomers({
         {{"GWM05", "1"}, {"GWM01", "가나다"}, {"GWM12", "010-1111-2222"}, {"CID12", "01011112222"}},
         {{"GWM05", "2"}, {"GWM01", "라마바"}, {"GWM12", "010-3333-4444"}, {"CID12", "01033334444"}, {"GWM80", "T"}},
@@ -37,15 +29,7 @@ TEST_F(CustomerListFixture, BulkSmsReachesTheStandInForSelectedMobileCustomersOn
     bool popupHeld = false;
     prompts.answerDialog([&](QDialog *d) {
         popupHeld = !session().cidPopupEnabled();
-        auto *sms = static_cast<TFormSMSSureM *>(d);
-        sms->show();
-        sms->activateOnce();
-        d->findChild<QLineEdit *>("Cust_ID")->setText("member1");
-        d->findChild<QLineEdit *>("Cust_Password")->setText("secret");
-        d->findChild<QToolButton *>("ConnectBtn")->click();
-        d->findChild<QLineEdit *>("Subject")->setText("02-1234-5678");
-        d->findChild<QToolButton *>("SendBtn")->click();
-        return int(QDialog::Rejected);
+        return SendFromSmsDialog(d, QStringLiteral("member1"), QStringLiteral("secret"), QStringLiteral("02-1234-5678"));
     });
     key(list->grid(), Qt::Key_F9);
     RegisterSmsDialogService(nullptr);

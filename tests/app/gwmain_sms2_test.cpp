@@ -13,13 +13,12 @@
 #include "foundation/txedit.h"
 #include "tests/customers/customer_list_fixture.h"
 #include "tests/sms/sms_stand_in_service.h"
+#include "tests/sms/sms_dialog_script.h"
 #include "tests/support/xlsxread.h"
 
 #include <QCheckBox>
-#include <QLineEdit>
 #include <QRadioButton>
 #include <QTableWidget>
-#include <QToolButton>
 
 using namespace gw;
 using namespace gw::test;
@@ -206,11 +205,7 @@ TEST_F(GwMainSms2, BulkSmsReachesTheStandInForSelectedMobileCustomersOnly)
     SmsStandInService service;
     ASSERT_TRUE(service.start());
     service.addAccount("member1", {"secret", "AFF000001", QStringLiteral("홍길동"), 330, 20});
-    IniFile ini(folders.programLog() + QStringLiteral("QNUSER.INI"));
-    ini.writeString("SMSSERVICE", "ADDRESS", service.address());
-    ini.writeString("SMSSERVICE", "AFFILIATE", "AFF000001");
-    ini.writeString("SMSSERVICE", "TIMEOUT", "2");
-    ini.writeString("Member", "SMSAUTO", "N");
+    PointSmsServiceAt(folders.programLog(), service.address(), QStringLiteral("AFF000001"));
     RegisterSmsDialog();
     auto list = openList<TFormGWMainSMS2>();
     for (quint32 r : {1u, 2u, 3u}) {
@@ -218,15 +213,7 @@ TEST_F(GwMainSms2, BulkSmsReachesTheStandInForSelectedMobileCustomersOnly)
         key(list->grid(), Qt::Key_Space);
     }
     prompts.answerDialog([&](QDialog *d) {
-        auto *sms = static_cast<TFormSMSSureM *>(d);
-        sms->show();
-        sms->activateOnce();
-        d->findChild<QLineEdit *>("Cust_ID")->setText("member1");
-        d->findChild<QLineEdit *>("Cust_Password")->setText("secret");
-        d->findChild<QToolButton *>("ConnectBtn")->click();
-        d->findChild<QLineEdit *>("Subject")->setText("02-1234-5678");
-        d->findChild<QToolButton *>("SendBtn")->click();
-        return int(QDialog::Rejected);
+        return SendFromSmsDialog(d, QStringLiteral("member1"), QStringLiteral("secret"), QStringLiteral("02-1234-5678"));
     });
     key(list->grid(), Qt::Key_F9);
     RegisterSmsDialogService(nullptr);

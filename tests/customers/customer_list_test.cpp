@@ -20,6 +20,7 @@
 #include "foundation/txedit.h"
 #include "printing/form_dm.h"
 #include "printing/print_host.h"
+#include "tests/support/pdf_printer.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/xlsxread.h"
 
@@ -39,24 +40,6 @@ using namespace gw::test;
 namespace {
 
 const QString kKey = QStringLiteral("6C17102030");
-
-// One printer writing a PDF file.
-class PdfPrinter : public printing::PrinterDirectory {
-public:
-    explicit PdfPrinter(QString path) : m_path(std::move(path)) {}
-    QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
-    QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
-    std::unique_ptr<QPrinter> createPrinter(const QString &) const override
-    {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_path);
-        return printer;
-    }
-
-private:
-    QString m_path;
-};
 
 class CustomerList : public CustomerListFixture {
 protected:
@@ -332,7 +315,7 @@ TEST_F(CustomerList, LabelsPrintFromTheListsCurrentCustomer)
             t.editRecord(recno, [&] { t.setText(t.fieldIndex(QString::fromLatin1(field.first)), cp949::encode(field.second)); });
     }
     const QString pdf = folders.programFolder() + QStringLiteral("labels.pdf");
-    printing::setPrinterDirectory(std::make_shared<PdfPrinter>(pdf));
+    printing::setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf, PdfPrinterDirectory::Page::Default));
     auto list = openList<TFormGWMainALL>();
     for (quint32 r : {1u, 2u, 3u, 4u}) {
         list->goRecord(r);

@@ -10,6 +10,7 @@
 #include "printing/prt_on.h"
 #include "tests/documents/doc_fixture.h"
 #include "tests/documents/recording_sheet.h"
+#include "tests/support/pdf_printer.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/golden.h"
 
@@ -26,27 +27,6 @@ namespace {
 
 const QString kBuyer = QStringLiteral("         1");
 const QString kNumber = QStringLiteral("         3");
-
-// One printer writing a PDF at 600 dots per inch on A4 without margins.
-class PdfPrinter : public printing::PrinterDirectory {
-public:
-    explicit PdfPrinter(QString path) : m_path(std::move(path)) {}
-    QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
-    QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
-    std::unique_ptr<QPrinter> createPrinter(const QString &) const override
-    {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_path);
-        printer->setResolution(600);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return printer;
-    }
-
-private:
-    QString m_path;
-};
 
 class DocPrints : public DocFixture {
 protected:
@@ -283,7 +263,7 @@ TEST_F(DocPrints, AMissingTemplateStopsThePlainPrint)
 TEST_F(DocPrints, PreprintedInvoicePdfPutsDigitsInTheirBoxes)
 {
     const QString pdf = data + QStringLiteral("invoice.pdf");
-    printing::setPrinterDirectory(std::make_shared<PdfPrinter>(pdf));
+    printing::setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf));
     struct Restore {
         ~Restore() { printing::setPrinterDirectory(nullptr); }
     } restore;

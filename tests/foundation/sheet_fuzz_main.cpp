@@ -268,21 +268,12 @@ void runCase(const QString &folder, const Sound &sound, quint64 seed, int c)
     grid.takeRows();
 }
 
-quint64 setting(int argc, char **argv, int arg, const char *env, quint64 fallback)
-{
-    if (argc > arg)
-        return std::strtoull(argv[arg], nullptr, 10);
-    if (const char *v = std::getenv(env))
-        return std::strtoull(v, nullptr, 10);
-    return fallback;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
-    const int cases = int(setting(argc, argv, 1, "GW_FUZZ_CASES", 150));
-    const quint64 seed = setting(argc, argv, 2, "GW_FUZZ_SEED", 1);
+    const int cases = int(test::FuzzSetting(argc, argv, 1, "GW_FUZZ_CASES", 150));
+    const quint64 seed = test::FuzzSetting(argc, argv, 2, "GW_FUZZ_SEED", 1);
     QTemporaryDir dir;
     if (!dir.isValid())
         return 3;

@@ -9,6 +9,7 @@
 #include "printing/print_host.h"
 #include "printing/print_template.h"
 #include "printing/prt_on.h"
+#include "tests/support/pdf_printer.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
@@ -53,45 +54,8 @@ private:
     qsizetype m_pos = 0;
 };
 
-// One printer, "PDF", writing to a file at 600 dots per inch on A4 without
-// margins.
-class PdfPrinterDirectory : public PrinterDirectory {
-public:
-    explicit PdfPrinterDirectory(QString path, QStringList names = {QStringLiteral("PDF")},
-                                 QString defaultName = QStringLiteral("PDF"))
-        : m_path(std::move(path)), m_names(std::move(names)), m_default(std::move(defaultName)) {}
-    QStringList printerNames() const override { return m_names; }
-    QString defaultPrinterName() const override { return m_default; }
-    std::unique_ptr<QPrinter> createPrinter(const QString &name) const override
-    {
-        created << name;
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_path);
-        printer->setResolution(600);
-        printer->setPageSize(QPageSize(QPageSize::A4));
-        printer->setPageMargins(QMarginsF(0, 0, 0, 0));
-        return printer;
-    }
-
-    mutable QStringList created;
-
-private:
-    QString m_path;
-    QStringList m_names;
-    QString m_default;
-};
-
-// A directory without printers.
-class NoPrinters : public PrinterDirectory {
-public:
-    QStringList printerNames() const override { return {}; }
-    QString defaultPrinterName() const override { return {}; }
-    std::unique_ptr<QPrinter> createPrinter(const QString &) const override
-    {
-        return std::make_unique<QPrinter>();
-    }
-};
+using gw::test::NoPrinters;
+using gw::test::PdfPrinterDirectory;
 
 using testsupport::PdfWord;
 using testsupport::pdfWords;

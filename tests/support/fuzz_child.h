@@ -18,6 +18,17 @@
 
 namespace gw::test {
 
+// A fuzz program's number setting: its command-line argument arg when
+// given, else the environment variable env, else fallback.
+inline quint64 FuzzSetting(int argc, char **argv, int arg, const char *env, quint64 fallback)
+{
+    if (argc > arg)
+        return std::strtoull(argv[arg], nullptr, 10);
+    if (const char *v = std::getenv(env))
+        return std::strtoull(v, nullptr, 10);
+    return fallback;
+}
+
 class FuzzChildren {
 public:
     FuzzChildren(const char *program, quint64 seed) : m_program(program), m_seed(seed)

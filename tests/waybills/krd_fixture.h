@@ -17,6 +17,7 @@
 #include "data/tables_customer.h"
 #include "engine/table.h"
 #include "printing/print_host.h"
+#include "tests/support/pdf_printer.h"
 #include "tests/support/data_folder_fixture.h"
 
 #include <QDialog>
@@ -33,24 +34,6 @@ using Fields = QList<QPair<QString, QString>>;
 
 // A data folder with every table of the system and scripted prompts.
 using AccountsFixture = DataFolderFixture;
-
-// One printer writing a PDF file.
-class PdfPrinters : public printing::PrinterDirectory {
-public:
-    explicit PdfPrinters(QString path) : m_path(std::move(path)) {}
-    QStringList printerNames() const override { return {QStringLiteral("PDF")}; }
-    QString defaultPrinterName() const override { return QStringLiteral("PDF"); }
-    std::unique_ptr<QPrinter> createPrinter(const QString &) const override
-    {
-        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_path);
-        return printer;
-    }
-
-private:
-    QString m_path;
-};
 
 class WaybillFixture : public AccountsFixture {
 protected:

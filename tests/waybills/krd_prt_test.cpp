@@ -111,7 +111,7 @@ TEST_F(WaybillPrint, FeeOfThreeThousandAndPostalDigits)
 TEST_F(WaybillPrint, LargeAddressWordsAndAreaCodeGoToThePrinterOnly)
 {
     QTemporaryDir dir;
-    printing::setPrinterDirectory(std::make_shared<PdfPrinters>(dir.filePath("w.pdf")));
+    printing::setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(dir.filePath("w.pdf"), PdfPrinterDirectory::Page::Default));
     const AreaCodeTable codes = ParseAreaCodes(cp949::encode(
         QStringLiteral("STEP\tPART\tCOMMON\tCLOTH\r\n1\t부산*\tB01\tX\r\n2\t강남?\tA77\tY\r\n3\t강남구\tA99\tZ\r\n")));
     QList<std::tuple<int, int, QString, int>> drawn;
@@ -145,7 +145,7 @@ TEST_F(WaybillPrint, TemplateLinesPrintBoldButOnTheYellowCapForms)
     QTemporaryDir dir;
     const auto fontsOf = [&](int labelSel) {
         const QString pdf = dir.filePath(QStringLiteral("w%1.pdf").arg(labelSel));
-        printing::setPrinterDirectory(std::make_shared<PdfPrinters>(pdf));
+        printing::setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf, PdfPrinterDirectory::Page::Default));
         auto p = printer(labelSel);
         p->DrawLarge = [](int, int, const QString &, int) {};
         prompts.answerDialog([](QDialog *d) {
@@ -172,7 +172,7 @@ TEST_F(WaybillPrint, TheContinuousPaperIsTheReportsDefault)
     QTemporaryDir dir;
     const auto pageSize = [&](int labelSel) {
         const QString pdf = dir.filePath(QStringLiteral("p%1.pdf").arg(labelSel));
-        printing::setPrinterDirectory(std::make_shared<PdfPrinters>(pdf));
+        printing::setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf, PdfPrinterDirectory::Page::Default));
         auto p = printer(labelSel);
         p->DrawLarge = [](int, int, const QString &, int) {};
         prompts.answerDialog([](QDialog *d) {
