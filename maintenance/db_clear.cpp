@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <vector>
+
 namespace gw {
 
 namespace {
@@ -132,6 +135,7 @@ void TFormDBClear::step(const QString &name)
 bool TFormDBClear::DeleteAllData()
 {
     FailedFiles.clear();
+    m_cleared = false;
     const QString coin = FindPath(DataFolder, QStringLiteral("COIN"));
     const QString time = FindPath(DataFolder, QStringLiteral("TIME"));
     const QString data = FindPath(DataFolder, QStringLiteral("DATA"));
@@ -146,24 +150,59 @@ bool TFormDBClear::DeleteAllData()
     m_progress->setRange(0, 99 + int(coinFiles.size() + timeFiles.size() + dataFiles.size()));
     m_progress->setValue(0);
 
+    struct Removed {
+        QString folder, name;
+    };
+    QList<Removed> removed;
+    for (const QString &n : coinFiles)
+        if (IsClearedCoinFile(n))
+            removed.append({coin, n});
+    for (const QString &n : timeFiles)
+        if (IsClearedTimeFile(n))
+            removed.append({time, n});
+    for (const QString &n : dataFiles)
+        if (IsClearedDataFile(n))
+            removed.append({data, n});
+    QList<MaintTableEntry> registered;
     for (const MaintTableEntry &entry : TableFiles) {
         if (entry.entry.trimmed().isEmpty())
             break;
-        step(entry.entry.trimmed());
+        registered.append(entry);
+    }
+
+    // Every table that is emptied or removed is held before anything is
+    // touched; all are tried, so that the message names every table that is
+    // missing or open on another workstation. Unless every hold was had,
+    // nothing changes.
+    std::vector<std::unique_ptr<TableHold>> holds;
+    auto hold = [&](const QString &path) {
+        auto h = std::make_unique<TableHold>();
+        if (!h->acquire(path))
+            return false;
+        holds.push_back(std::move(h));
+        return true;
+    };
+    for (const MaintTableEntry &entry : registered) {
         const QString tableFile = EntryTableFile(entry.entry);
         const QString path = FileInFolder(DataFolder, tableFile);
-        RemoveFileIfPresent(FileInFolder(DataFolder, IndexFileName(QFileInfo(path).fileName())));
-        if (!QFileInfo(path).isFile()) {
+        if (!QFileInfo(path).isFile() || !hold(path))
             FailedFiles.append(tableFile);
-            continue;
-        }
-        if (!FailedFiles.isEmpty())
-            continue;
-        if (!TryOpenExclusive(path)) {
-            FailedFiles.append(tableFile);
-            continue;
-        }
+    }
+    for (const Removed &r : removed) {
+        const QString path = JoinPath(r.folder, r.name);
+        if (QFileInfo(path).isFile() && !hold(path))
+            FailedFiles.append(QFileInfo(r.folder).fileName() + QLatin1Char('/') + r.name);
+    }
+    if (!FailedFiles.isEmpty())
+        return false;
+    m_cleared = true;
+
+    for (const MaintTableEntry &entry : registered) {
+        step(entry.entry.trimmed());
+        const QString path = FileInFolder(DataFolder, EntryTableFile(entry.entry));
+        const QString index = FileInFolder(DataFolder, IndexFileName(QFileInfo(path).fileName()));
         try {
+            RemoveFileIfPresent(index);
             if (entry.opener) {
                 DataTable work;
                 entry.opener(work, DataFolder);
@@ -173,36 +212,18 @@ bool TFormDBClear::DeleteAllData()
             table.open(path, gwdb::OpenMode::Exclusive);
             table.zap();
             // The index built by the opener now describes the old records.
-            RemoveFileIfPresent(FileInFolder(DataFolder, IndexFileName(QFileInfo(path).fileName())));
+            RemoveFileIfPresent(index);
             table.close();
         } catch (const std::exception &) {
-            FailedFiles.append(tableFile);
+            FailedFiles.append(EntryTableFile(entry.entry));
         }
     }
-
-    auto removeTable = [this](const QString &folder, const QString &name) {
-        step(name);
-        const QString path = JoinPath(folder, name);
-        TableHold hold;
-        if (!hold.acquire(path)) {
-            // Held open elsewhere: left alone rather than pulled away.
-            if (QFileInfo(path).isFile())
-                FailedFiles.append(QFileInfo(folder).fileName() + QLatin1Char('/') + name);
-            return;
-        }
-        RemoveFileIfPresent(FileInFolder(folder, MemoFileName(name)));
-        RemoveFileIfPresent(FileInFolder(folder, IndexFileName(name)));
-        RemoveFileIfPresent(path);
-    };
-    for (const QString &n : coinFiles)
-        if (IsClearedCoinFile(n))
-            removeTable(coin, n);
-    for (const QString &n : timeFiles)
-        if (IsClearedTimeFile(n))
-            removeTable(time, n);
-    for (const QString &n : dataFiles)
-        if (IsClearedDataFile(n))
-            removeTable(data, n);
+    for (const Removed &r : removed) {
+        step(r.name);
+        RemoveFileIfPresent(FileInFolder(r.folder, MemoFileName(r.name)));
+        RemoveFileIfPresent(FileInFolder(r.folder, IndexFileName(r.name)));
+        RemoveFileIfPresent(JoinPath(r.folder, r.name));
+    }
     return FailedFiles.isEmpty();
 }
 
@@ -226,8 +247,9 @@ void TFormDBClear::BitBtnOkClick()
     }
     // The entry is written after the emptying, so that it survives: the
     // event log is itself one of the tables emptied. A log that cannot be
-    // written (missing, held elsewhere) is a failure like any other.
-    if (EventLogWriter) {
+    // written (missing, held elsewhere) is a failure like any other. A run
+    // refused before anything changed writes no entry.
+    if (m_cleared && EventLogWriter) {
         try {
             EventLogWriter();
         } catch (const std::exception &) {

@@ -42,6 +42,9 @@ public:
     // by default into the data folder's QNEVENT.DBF.
     std::function<void()> EventLogWriter;
 
+    // Holds every registered table and every folder table it removes
+    // first; while any one is missing or open elsewhere nothing changes and
+    // FailedFiles names each of them.
     bool DeleteAllData();
     void BitBtnOkClick();
 
@@ -54,6 +57,7 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_close = nullptr;
     QProgressBar *m_progress = nullptr;
+    bool m_cleared = false;   // the last run had every table and went ahead
 };
 
 } // namespace gw

@@ -193,6 +193,52 @@ bool SystemCheck::makeFolders(const QStringList &relative)
     return true;
 }
 
+// Every table the check works on is held before any file is touched: one
+// that is missing (when that is a failure) or open elsewhere is recorded,
+// and all of them are tried so that the message names every one. Nothing
+// else happens unless every hold was had.
+bool SystemCheck::holdEverything(const QList<MaintTableEntry> &regs, const QList<Folder> &folders,
+                                 bool missingFails, const QString &registeredLabel,
+                                 const QString &folderLabel)
+{
+    auto tryHold = [&](const QString &path, const QString &shown, bool needed) {
+        if (!QFileInfo(path).isFile()) {
+            if (needed)
+                fail(shown);
+        } else if (!hold(path)) {
+            fail(shown);
+        }
+    };
+    if (withPostCode)
+        tryHold(FileInFolder(dataFolder, kPostCode), kPostCode, true);
+    for (const MaintTableEntry &e : regs) {
+        if (!registeredLabel.isEmpty())
+            step(registeredLabel + e.entry.trimmed());
+        tryHold(FileInFolder(dataFolder, EntryTableFile(e.entry)), EntryTableFile(e.entry), missingFails);
+    }
+    for (const Folder &folder : folders) {
+        for (const QString &name : folder.files) {
+            if (!folderLabel.isEmpty())
+                step(folderLabel + name);
+            tryHold(JoinPath(folder.path, name), folder.sub + QLatin1Char('/') + name, missingFails);
+        }
+    }
+    if (failedFiles.isEmpty())
+        return true;
+    releaseHolds();
+    return false;
+}
+
+QList<SystemCheck::Folder> SystemCheck::listFolders() const
+{
+    QList<Folder> folders;
+    for (const QString &sub : kSubFolders) {
+        const QString path = FindPath(dataFolder, sub);
+        folders.append({sub, path, FilesWithExtension(path, QStringLiteral("DBF"))});
+    }
+    return folders;
+}
+
 bool SystemCheck::runNormal()
 {
     failedFiles.clear();
@@ -201,51 +247,30 @@ bool SystemCheck::runNormal()
         SystemCheck *c;
         ~Release() { c->releaseHolds(); }
     } release{this};
-    QList<Folder> folders;
+    const QList<Folder> folders = listFolders();
     int listed = 0;
-    for (const QString &sub : kSubFolders) {
-        const QString path = FindPath(dataFolder, sub);
-        folders.append({sub, path, FilesWithExtension(path, QStringLiteral("DBF"))});
-        listed += int(folders.last().files.size());
-    }
-    m_maximum = 99 + listed;
+    for (const Folder &folder : folders)
+        listed += int(folder.files.size());
+    m_maximum = 99 + listed + (withPostCode ? 1 : 0);
     m_position = 0;
+    const QList<MaintTableEntry> regs = registered();
+    if (!holdEverything(regs, folders, true, QString(), QString()))
+        return false;
     try {
         if (withPostCode) {
-            ++m_maximum;
             step(QStringLiteral("인덱스검사: ") + kPostCode);
-            const QString path = FileInFolder(dataFolder, kPostCode);
             removeIndexOf(dataFolder, kPostCode);
-            if (!QFileInfo(path).isFile()) {
-                fail(kPostCode);
-            } else if (failedFiles.isEmpty()) {
-                if (!hold(path)) {
-                    fail(kPostCode);
-                } else {
-                    if (routines.openPostCode) {
-                        DataTable t;
-                        routines.openPostCode(t, dataFolder);
-                        t.close();
-                    }
-                    packTable(path);
-                }
+            if (routines.openPostCode) {
+                DataTable t;
+                routines.openPostCode(t, dataFolder);
+                t.close();
             }
+            packTable(FileInFolder(dataFolder, kPostCode));
         }
-        for (const MaintTableEntry &e : registered()) {
+        for (const MaintTableEntry &e : regs) {
             step(QStringLiteral("인덱스검사: ") + e.entry.trimmed());
-            const QString file = EntryTableFile(e.entry);
-            const QString path = FileInFolder(dataFolder, file);
+            const QString path = FileInFolder(dataFolder, EntryTableFile(e.entry));
             removeIndexOf(dataFolder, QFileInfo(path).fileName());
-            if (!QFileInfo(path).isFile()) {
-                fail(file);
-                continue;
-            }
-            if (!failedFiles.isEmpty())
-                continue;
-            if (!hold(path)) {
-                fail(file);
-                continue;
-            }
             if (e.opener) {
                 DataTable t;
                 e.opener(t, dataFolder);
@@ -258,17 +283,6 @@ bool SystemCheck::runNormal()
                 step(QStringLiteral("인덱스검사: ") + name);
                 const QString path = JoinPath(folder.path, name);
                 removeIndexOf(folder.path, name);
-                const QString shown = folder.sub + QLatin1Char('/') + name;
-                if (!QFileInfo(path).isFile()) {
-                    fail(shown);
-                    continue;
-                }
-                if (!failedFiles.isEmpty())
-                    continue;
-                if (!hold(path)) {
-                    fail(shown);
-                    continue;
-                }
                 const QString bare = QString(name).remove(QLatin1Char(' '));
                 if (folder.sub == QLatin1String("COIN") && bare.size() == 12 && routines.openCoin) {
                     DataTable t;
@@ -292,7 +306,7 @@ bool SystemCheck::runNormal()
         errorMessage = exceptionMessage(e);
         return false;
     }
-    return failedFiles.isEmpty();
+    return true;
 }
 
 bool SystemCheck::runDetailed()
@@ -314,6 +328,22 @@ bool SystemCheck::runDetailed()
     if (safetyFolderName.isEmpty())
         safetyFolderName = NewOldFolderStamp(dataFolder);
     const QString safety = safetyFolder();
+    const QList<Folder> folders = listFolders();
+    int listed = 0;
+    for (const Folder &folder : folders)
+        listed += int(folder.files.size());
+    m_maximum = 4 * (99 + listed) + (withPostCode ? 3 : 0);
+    m_position = 0;
+    const QList<MaintTableEntry> regs = registered();
+    sameStructure = QList<bool>(regs.size(), false);
+
+    // Check: every table must be ours alone before anything is written;
+    // each stays held from here to the end of the check, so that no other
+    // workstation writes into a table that is then copied, replaced or
+    // refilled. A registered table that is missing is no failure here.
+    if (!holdEverything(regs, folders, false, QStringLiteral("검사: "), QStringLiteral("점검: ")))
+        return false;
+
     // Every folder the check writes into must be there before anything is
     // written; a file in the way stops the check naming the folder.
     QStringList needed = {QStringLiteral("TMP"), safetyFolderName};
@@ -323,17 +353,6 @@ bool SystemCheck::runDetailed()
     if (!makeFolders(needed))
         return false;
     const QString work = FindPath(dataFolder, QStringLiteral("TMP"));
-    QList<Folder> folders;
-    int listed = 0;
-    for (const QString &sub : kSubFolders) {
-        const QString path = FindPath(dataFolder, sub);
-        folders.append({sub, path, FilesWithExtension(path, QStringLiteral("DBF"))});
-        listed += int(folders.last().files.size());
-    }
-    m_maximum = 4 * (99 + listed);
-    m_position = 0;
-    const QList<MaintTableEntry> regs = registered();
-    sameStructure = QList<bool>(regs.size(), false);
     // Converters report lost memo texts with the safety folder named.
     OldFolderStamp() = safetyFolderName;
     checkDataFolder() = dataFolder;
@@ -345,17 +364,18 @@ bool SystemCheck::runDetailed()
     try {
         // The postal codes, when asked for, come first.
         if (withPostCode) {
-            m_maximum += 3;
             const QString path = FileInFolder(dataFolder, kPostCode);
             const QString copy = JoinPath(safety, kPostCode);
             QString error;
-            bool copied = QFileInfo(path).isFile() && CopyFileVerified(path, copy, &error);
+            if (!CopyFileVerified(path, copy, &error)) {
+                fail(kPostCode);
+                errorMessage = error;
+                return false;
+            }
             removeIndexOf(dataFolder, kPostCode);
             removeIndexOf(safety, kPostCode);
             step(QStringLiteral("생성: ") + kPostCode);
-            if (!copied || !hold(path)) {
-                fail(kPostCode);
-            } else if (routines.createPostCode && routines.convertPostCode) {
+            if (routines.createPostCode && routines.convertPostCode) {
                 const QString built = JoinPath(work, kPostCode);
                 DataTable scratch;
                 if (!routines.createPostCode(scratch, built))
@@ -371,28 +391,6 @@ bool SystemCheck::runDetailed()
                     throw UserError(QStringLiteral("화일을 바꿀 수 없습니다: ") + kPostCode);
             }
         }
-        if (!failedFiles.isEmpty())
-            return false;
-
-        // Check: every table must be ours alone; each stays held from here
-        // to the end of the check, so that no other workstation writes into
-        // a table that is then copied, replaced or refilled.
-        for (const MaintTableEntry &e : regs) {
-            step(QStringLiteral("검사: ") + e.entry.trimmed());
-            const QString path = FileInFolder(dataFolder, EntryTableFile(e.entry));
-            if (QFileInfo(path).isFile() && !hold(path))
-                fail(EntryTableFile(e.entry));
-        }
-        for (const Folder &folder : folders) {
-            for (const QString &name : folder.files) {
-                step(QStringLiteral("점검: ") + name);
-                const QString path = JoinPath(folder.path, name);
-                if (QFileInfo(path).isFile() && !hold(path))
-                    fail(folder.sub + QLatin1Char('/') + name);
-            }
-        }
-        if (!failedFiles.isEmpty())
-            return false;
 
         // Copies, each read back and compared; nothing in the data folder
         // changes before all of them are there.

@@ -6,6 +6,9 @@
 //
 // Normal check: every index file is deleted and rebuilt by the table's
 // opener, and every table is packed.
+// Both checks first hold every table they work on; while any one is
+// missing or open on another workstation nothing is touched (no index
+// deleted, nothing copied or packed) and every such table is named.
 // Detailed check: every table is copied into a safety folder
 // OLD<YYMMDDHHMMSS> (a new folder each time, never overwritten; each copy
 // is read back and compared), tables whose structure differs from what the
@@ -87,12 +90,20 @@ private:
     void fail(const QString &name);
     void step(const QString &label);
     QList<MaintTableEntry> registered() const;
+    QList<Folder> listFolders() const;
+    // Holds every table the check works on (the postal codes when asked
+    // for, the registered tables, every listed folder table) before any
+    // file is touched; each missing (when missingFails) or busy one is a
+    // failure. False, with nothing held, unless every hold was had.
+    bool holdEverything(const QList<MaintTableEntry> &regs, const QList<Folder> &folders,
+                        bool missingFails, const QString &registeredLabel,
+                        const QString &folderLabel);
     void packTable(const QString &path);
     bool makeFolders(const QStringList &relative);
     bool recreateAndRefill(const QList<MaintTableEntry> &regs, const QList<Folder> &folders,
                            const QString &work);
-    // Every table stays held from the check phase of the detailed check
-    // (or its turn in the normal check) until the check ends.
+    // Every table stays held from the start of a check until it ends (a
+    // detailed check's holds carry over into the normal check after it).
     TableHold *holdOf(const QString &path) const;
     bool hold(const QString &path);
     TableHold &holdFor(const QString &path);

@@ -336,7 +336,7 @@ TEST(BackupRestore, MaintenanceIsRefusedOnANetworkClient)
     EXPECT_TRUE(prompts.messages().last().contains("시스템점검을"));
 }
 
-TEST(BackupRestore, DeleteAllNamesAHeldTableAndKeepsTheRestOfTheRegisteredRows)
+TEST(BackupRestore, DeleteAllNamesAHeldTableAndChangesNothing)
 {
     Fixture f;
     test::ScriptedPrompts prompts;
@@ -347,9 +347,9 @@ TEST(BackupRestore, DeleteAllNamesAHeldTableAndKeepsTheRestOfTheRegisteredRows)
     clear.TableFiles = withoutMissing(f.entries());
     EXPECT_FALSE(clear.DeleteAllData());
     EXPECT_EQ(clear.FailedFiles, QStringList{"GWN.DBF"});
-    EXPECT_EQ(recordCount(f.data + "GWM.DBF"), 0);    // before it
+    EXPECT_EQ(recordCount(f.data + "GWM.DBF"), 5);    // before it
     EXPECT_EQ(recordCount(f.data + "GWDL.DBF"), 4);   // after it
-    EXPECT_FALSE(QFile::exists(f.data + "TIME/QN0001.DBF"));   // folder files go anyway
+    EXPECT_TRUE(QFile::exists(f.data + "TIME/QN0001.DBF"));
 }
 
 TEST(BackupRestore, FolderFilesDeleteAllRemoves)

@@ -196,7 +196,7 @@ TEST(SystemCheck, FailurePartWayPutsTheOriginalsBack)
     EXPECT_EQ(snapshot(f.data, kWorkFolders), before);
 }
 
-TEST(SystemCheck, NormalCheckStopsOpeningAfterAMissingTable)
+TEST(SystemCheck, NormalCheckWithAMissingTableTouchesNothing)
 {
     Fixture f;
     test::ScriptedPrompts prompts;
@@ -221,9 +221,11 @@ TEST(SystemCheck, NormalCheckStopsOpeningAfterAMissingTable)
     check.tables = regs;
     EXPECT_FALSE(check.runNormal());
     EXPECT_EQ(check.failedFiles, QStringList{"GWM.DBF"});
-    EXPECT_EQ(opened, 1);   // QNEVENT only
-    EXPECT_FALSE(QFile::exists(f.data + "GWN.NSX"));
-    EXPECT_FALSE(QFile::exists(f.data + "GWDL.NSX"));
+    // No table is opened or packed and no index goes, the one before the
+    // missing table included.
+    EXPECT_EQ(opened, 0);
+    for (const char *index : {"QNEVENT.NSX", "GWN.NSX", "GWDL.NSX"})
+        EXPECT_TRUE(QFile::exists(f.data + index)) << index;
     EXPECT_TRUE(SystemCheckFailureMessage(f.data, check.failedFiles).contains("GWM.DBF\r"));
 }
 
