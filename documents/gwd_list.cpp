@@ -128,6 +128,8 @@ void TFormGWDocList::buildLayout()
     leave("xEdit16", [this] { quantityLeft(); });
     leave("xEdit17", [this] { vatInputsLeft(); });
     leave("xEdit18", [this] { vatInputsLeft(); });
+    // A VAT typed by hand is the line's VAT as it stands.
+    connect(edit("xEdit19"), &QLineEdit::textEdited, this, [this] { m_vatWorkedOut = true; });
     root->addWidget(m_panel);
 
     // Two rows of commands: browsing above, the entry's below.
@@ -286,6 +288,7 @@ void TFormGWDocList::clearForNewRecord()
     for (const char *name : {"xEdit15", "xEdit16", "xEdit17", "xEdit19"})
         edit(name)->SetText(QStringLiteral("0"));
     edit("xEdit18")->SetText(QStringLiteral("10"));
+    m_vatWorkedOut = false;
     edit("xEdit02")->setFocus();
     edit("xEdit02")->selectAll();
 }
@@ -296,6 +299,8 @@ void TFormGWDocList::beginEdit()
         setMode(Mode::Browse);
         return;
     }
+    // The stored VAT stands until the supply amount or the rate is left.
+    m_vatWorkedOut = true;
     edit("xEdit02")->setFocus();
     edit("xEdit02")->selectAll();
 }
@@ -310,6 +315,7 @@ void TFormGWDocList::vatInputsLeft()
 {
     const qint64 vat = VatAmount(ReadAmount(edit("xEdit17")->Text()), ReadAmount(edit("xEdit18")->Text()));
     edit("xEdit19")->SetText(QString::number(vat));
+    m_vatWorkedOut = true;
 }
 
 bool TFormGWDocList::saveRecord(bool continuing)
@@ -324,6 +330,10 @@ bool TFormGWDocList::saveRecord(bool continuing)
         edit("xEdit02")->setFocus();
         return false;
     }
+    // A new line saved before its VAT was ever worked out (F12 in the
+    // quantity) gets it as leaving the supply amount would.
+    if (isAdding() && !m_vatWorkedOut)
+        vatInputsLeft();
     LineAmounts amounts;
     amounts.price = ReadAmount(edit("xEdit15")->Text());
     amounts.quantity = ReadAmount(edit("xEdit16")->Text());

@@ -77,6 +77,9 @@ private:
     QHash<QString, TxEdit *> m_edits;
     QHash<QString, QPushButton *> m_buttons;
     QString m_continueNo;
+    // The entry's VAT was worked out (a field it follows was left), typed
+    // by hand, or is the stored line's own.
+    bool m_vatWorkedOut = false;
     bool m_opened = false;
 };
 

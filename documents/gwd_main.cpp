@@ -11,6 +11,7 @@
 #include "core/number_routines.h"
 #include "core/settings_files.h"
 #include "core/text_routines.h"
+#include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/tables_accounts.h"
 #include "foundation/char_case.h"
@@ -125,7 +126,9 @@ void TFormDocMain::buildLayout()
     }
     SetCharCase(edit("xEdit01"), CharCase::Upper);
     edit("xEdit01")->setInputMethodHints(Qt::ImhLatinOnly);
-    connect(edit("xEdit01"), &QLineEdit::editingFinished, this, [this] { RunAction([this] { keyEditLeft(); }); });
+    // Queued: a jump to the party with the typed number switches the mode,
+    // which moves the focus, so it waits until the focus has settled.
+    onFieldLeft(edit("xEdit01"), [this](bool forSave) { keyEditLeft(forSave); }, true);
     grid->addWidget(new QLabel(QStringLiteral("참고사항(인쇄설정가능)")), 2, 4);
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("Memo88"));
@@ -313,14 +316,15 @@ void TFormDocMain::beginEdit()
     edit("xEdit12")->setFocus();
 }
 
-void TFormDocMain::keyEditLeft()
+void TFormDocMain::keyEditLeft(bool forSave)
 {
     if (!isAdding())
         return;
     TxEdit *keyEdit = edit("xEdit01");
     const QString key = PadDocumentKey(keyEdit->Text());
     keyEdit->SetText(key);
-    if (key.trimmed().isEmpty())
+    // F12 in the edit: a taken number is the save's question, not a jump.
+    if (forSave || key.trimmed().isEmpty())
         return;
     if (const quint32 recno = SeekKey(m_gwd, QStringLiteral("GWD01"), key, false)) {
         setMode(Mode::Browse);
@@ -337,8 +341,6 @@ bool TFormDocMain::saveRecord(bool)
     if (isAdding() && SeekKey(m_gwd, QStringLiteral("GWD01"), key, false)) {
         if (!AskYesNo(QStringLiteral("입력한 관리번호가 이미 존재합니다.\r새로운 관리번호를 자동으로 부여한 후\r저장하겠습니까 ?")))
             return false;
-        GetNextCode(m_gwd, QStringLiteral("GWD01"), 10, key);
-        keyEdit->SetText(key);
     }
     gwdb::Table &t = m_gwd.table();
     auto put = [&](const char *field, const QString &value) {
@@ -350,14 +352,24 @@ bool TFormDocMain::saveRecord(bool)
             if (qstrcmp(f.field, "GWD01") != 0)
                 put(f.field, DropLeadingBlanks(edit(f.edit)->Text()));
         }
-        t.setMemo(t.fieldIndexOrThrow(u"GWD88"), cp949::encode(m_memo->toPlainText()));
+        t.setMemo(t.fieldIndexOrThrow(u"GWD88"), cp949::encode(MemoWithCrLf(DropLeadingBlanks(m_memo->toPlainText()))));
     };
     quint32 recno = m_gwd.cursor().recno();
     if (isAdding()) {
-        recno = t.appendRecord([&] {
-            put("GWD02", currentDateTime().date().toString(QStringLiteral("yyyy.MM.dd")));
-            fill();
-        });
+        // The number typed while it is still free, else the next free one,
+        // chosen and appended in one step under the append lock.
+        recno = AppendWithFreeKey(
+            m_gwd, QStringLiteral("GWD01"),
+            [&] {
+                if (SeekKey(m_gwd, QStringLiteral("GWD01"), key, false))
+                    GetNextCode(m_gwd, QStringLiteral("GWD01"), 10, key);
+                return key;
+            },
+            [&](gwdb::Table &) {
+                put("GWD02", currentDateTime().date().toString(QStringLiteral("yyyy.MM.dd")));
+                fill();
+            });
+        keyEdit->SetText(key);
     } else {
         t.editRecord(recno, fill);
     }

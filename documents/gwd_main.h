@@ -53,7 +53,7 @@ private:
     void closeTables();
     void reloadParties(quint32 recno);
     void partyRowChanged();
-    void keyEditLeft();
+    void keyEditLeft(bool forSave);
     void openLinesWindow();
     QString currentKey() const;
 

@@ -1,7 +1,8 @@
 #pragma once
 // A temporary data folder with every table, scripted prompts, every right
 // granted, a fixed clock, and helpers that add trading parties and document
-// lines and read GWD.DBF / GWDL.DBF back with dbfread.
+// lines and read GWD.DBF / GWDL.DBF back with dbfread (memos from the
+// memo file's bytes).
 
 #include "core/clock.h"
 #include "core/cp949.h"
@@ -15,10 +16,13 @@
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
 #include "tests/support/dbfread.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QtEndian>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QInputMethodEvent>
@@ -97,6 +101,21 @@ protected:
         const QJsonObject o = testsupport::readDbf(data + file, file.startsWith(QLatin1String("GWD.")));
         EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << o.value(QStringLiteral("error")).toString().toStdString();
         return o.value(QStringLiteral("records")).toArray();
+    }
+    // The bytes of a record's memo as stored in the table's .SMT file: the
+    // record's 10-byte memo reference (type, length, first block; little
+    // endian) as dbfread reads it, the block size from the memo file's
+    // header. Empty when the record has no memo.
+    QByteArray storedMemo(const QString &file, int row, const char *name)
+    {
+        const QJsonArray rows = testsupport::readDbf(data + file, true).value(QStringLiteral("records")).toArray();
+        const QByteArray ref = QByteArray::fromHex(field(rows.at(row), name).toLatin1());
+        if (ref.size() != 10 || ref.count(' ') == 10 || ref.count('\0') == 10)
+            return {};
+        const QByteArray smt = testsupport::readAll(data + QFileInfo(file).completeBaseName() + QStringLiteral(".SMT"));
+        const auto le32 = [](const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+        const qint64 start = qint64(le32(ref, 6)) * le32(smt, 4);
+        return smt.mid(start, le32(ref, 2));
     }
     static QString field(const QJsonValue &record, const char *name)
     {

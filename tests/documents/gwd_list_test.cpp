@@ -136,6 +136,59 @@ TEST_F(DocListWindow, F12InTheSupplyAmountStoresTheVatLeavingItWouldWorkOut)
     EXPECT_EQ(field(rows[0], "LST19"), QStringLiteral("2000"));
 }
 
+// Saved while the caret is still in the quantity: a new line whose VAT was
+// never worked out gets it as leaving the supply amount would; a VAT typed
+// by hand, or the stored VAT of a line whose quantity alone was changed,
+// stays as it is.
+TEST_F(DocListWindow, F12InTheQuantityWorksOutTheVatOfANewLineOnly)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    // A stored line whose VAT was typed by hand (not 10 % of 2,000).
+    addLine(kParty, QStringLiteral("         1"), QStringLiteral("연필"), 1000, 2);
+    {
+        DataTable t;
+        OpenDocumentLineTable(t);
+        t.table().editRecord(1, [&] { t.table().setInteger(t.table().fieldIndexOrThrow(u"LST19"), 150); });
+        t.close();
+    }
+    open();
+    struct Case {
+        const char *what;
+        bool adding;
+        QString price;      // empty: left as it is
+        QString quantity;
+        QString vat;        // typed by hand after the quantity was left; empty: none
+        qint64 supply;
+        qint64 storedVat;
+    };
+    // The stored line is the current one when the window opens.
+    const Case cases[] = {
+        {"edited line, quantity alone", false, {}, QStringLiteral("3"), {}, 3000, 150},
+        {"new line", true, QStringLiteral("2000"), QStringLiteral("2"), {}, 4000, 400},
+        {"new line, VAT typed by hand", true, QStringLiteral("3000"), QStringLiteral("3"), QStringLiteral("55"), 9000, 55},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        press(form.get(), c.adding ? Qt::Key_F2 : Qt::Key_F3);
+        ASSERT_EQ(mode(form.get()), c.adding ? QStringLiteral("자료입력") : QStringLiteral("자료수정"));
+        if (c.adding)
+            typeInto(edit("xEdit13"), QStringLiteral("볼펜"));
+        if (!c.price.isEmpty())
+            typeInto(edit("xEdit15"), c.price);
+        typeInto(edit("xEdit16"), c.quantity);
+        if (!c.vat.isEmpty()) {
+            typeInto(edit("xEdit19"), c.vat);
+            typeInto(edit("xEdit16"), c.quantity);
+        }
+        press(form.get(), Qt::Key_F12);   // still in the quantity
+        ASSERT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+        const QJsonArray rows = lines();
+        const QJsonValue line = c.adding ? rows.last() : rows.first();
+        EXPECT_EQ(field(line, "LST17"), QString::number(c.supply));
+        EXPECT_EQ(field(line, "LST19"), QString::number(c.storedVat));
+    }
+}
+
 TEST_F(DocListWindow, LargeEntriesMultiplyExactlyAndOverLongAmountsAreRefusedAtSave)
 {
     addParty(kParty, QStringLiteral("가나상사"));

@@ -6,10 +6,12 @@
 #include "documents/gwd_list.h"
 #include "documents/gwd_main_seek.h"
 #include "tests/documents/doc_fixture.h"
+#include "tests/support/modal_questions.h"
 #include "tests/support/screen_fit.h"
 
 #include <QDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
 
@@ -72,23 +74,53 @@ TEST_F(DocMainWindow, F12InsideTheKeyEditStoresThePaddedKey)
     EXPECT_TRUE(EditableElsewhere(data + QStringLiteral("GWD.DBF"), 1, "GWD03"));
 }
 
-TEST_F(DocMainWindow, ADuplicateNumberIsOfferedTheNextOneAtSave)
+// The question is a real modal box: it takes the keyboard from the key edit
+// while F12 is still in it, and nothing the edit does on losing the keyboard
+// may touch the party that already has the number.
+TEST_F(DocMainWindow, F12InTheKeyEditOnATakenNumberAsksAndNeverTouchesThatParty)
 {
-    addParty(QStringLiteral("         1"), QStringLiteral("가나상사"));
+    addParty(QStringLiteral("         1"), QStringLiteral("가나상사"), QStringLiteral("홍길동"));
+    addLine(QStringLiteral("         1"), QStringLiteral("         1"), QStringLiteral("볼펜"), 1000, 2);
     open();
+    ModalQuestions modal;
     press(form.get(), Qt::Key_F2);
     EXPECT_EQ(edit("xEdit01")->Text(), QStringLiteral("         2"));
+    typeInto(edit("xEdit03"), QStringLiteral("새상사"));
     typeInto(edit("xEdit01"), QStringLiteral("1"));
-    // No keeps the entry; Yes saves under the next free number.
-    prompts.answerNo();
+
+    // No: still adding, the entry as typed.
+    modal.answerNo();
     press(form.get(), Qt::Key_F12);
+    ASSERT_EQ(modal.boxes().size(), 1);
+    const ModalQuestions::Box &box = modal.boxes().at(0);
+    EXPECT_EQ(box.text, QStringLiteral("입력한 관리번호가 이미 존재합니다.\n새로운 관리번호를 자동으로 부여한 후\n저장하겠습니까 ?"));
+    EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("예 (&Y)"), QStringLiteral("아니오 (&N)")}));
+    EXPECT_TRUE(box.modal);
+    EXPECT_EQ(box.owner, form->objectName());
     EXPECT_EQ(mode(form.get()), QStringLiteral("자료입력"));
-    ASSERT_EQ(prompts.questions().size(), 1);
-    EXPECT_TRUE(prompts.questions().first().contains(QStringLiteral("입력한 관리번호가 이미 존재합니다.")));
-    prompts.answerYes();
+    EXPECT_EQ(edit("xEdit03")->Text(), QStringLiteral("새상사"));
+    EXPECT_EQ(edit("xEdit01")->Text().trimmed(), QStringLiteral("1"));
+    EXPECT_EQ(keys(), QStringList{QStringLiteral("         1")});
+
+    // Yes: the new party under the next free number; the existing one and
+    // its line untouched.
+    ASSERT_TRUE(KeysBackIn(edit("xEdit01")));
+    modal.answerYes();
     press(form.get(), Qt::Key_F12);
+    EXPECT_EQ(modal.boxes().size(), 2);
+    EXPECT_TRUE(modal.unanswered().isEmpty());
     EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
-    EXPECT_EQ(keys(), (QStringList{"         1", "         2"}));
+    const QJsonArray rows = records(QStringLiteral("GWD.DBF"));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(field(rows[0], "GWD01"), QStringLiteral("         1"));
+    EXPECT_EQ(field(rows[0], "GWD03"), QStringLiteral("가나상사"));
+    EXPECT_EQ(field(rows[0], "GWD04"), QStringLiteral("홍길동"));
+    EXPECT_EQ(field(rows[1], "GWD01"), QStringLiteral("         2"));
+    EXPECT_EQ(field(rows[1], "GWD03"), QStringLiteral("새상사"));
+    const QJsonArray lines = records(QStringLiteral("GWDL.DBF"));
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(field(lines[0], "LST01"), QStringLiteral("         1"));
+    EXPECT_EQ(edit("xEdit03")->Text(), QStringLiteral("새상사"));
 }
 
 TEST_F(DocMainWindow, LeavingTheKeyEditOnAnExistingPartyShowsIt)
@@ -100,9 +132,38 @@ TEST_F(DocMainWindow, LeavingTheKeyEditOnAnExistingPartyShowsIt)
     press(form.get(), Qt::Key_F2);
     typeInto(edit("xEdit01"), QStringLiteral("1"));
     press(form.get(), Qt::Key_Return);
+    QApplication::processEvents();   // the jump waits until the focus has settled
     EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
     EXPECT_EQ(edit("xEdit03")->Text(), QStringLiteral("가나상사"));
     EXPECT_EQ(keys().size(), 2);
+}
+
+// Typed notes are stored with CR LF line ends, as every other typed note,
+// without their leading blanks like every field of the party, and an edit
+// that leaves them alone stores them unchanged.
+TEST_F(DocMainWindow, NotesAreStoredWithCrLfLineEnds)
+{
+    open();
+    press(form.get(), Qt::Key_F2);
+    typeInto(edit("xEdit03"), QStringLiteral("가나상사"));
+    auto *memo = form->findChild<QPlainTextEdit *>(QStringLiteral("Memo88"));
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    typeText(memo, QStringLiteral("  첫 줄"));
+    QTest::keyClick(memo, Qt::Key_Return);
+    typeText(memo, QStringLiteral("둘째 줄"));
+    ASSERT_EQ(QApplication::focusWidget(), memo);
+    press(form.get(), Qt::Key_F12);
+    ASSERT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+    const QByteArray stored = cp949::encode(QStringLiteral("첫 줄\r\n둘째 줄"));
+    EXPECT_EQ(storedMemo(QStringLiteral("GWD.DBF"), 0, "GWD88"), stored);
+    EXPECT_EQ(memo->toPlainText(), QStringLiteral("첫 줄\n둘째 줄"));
+
+    press(form.get(), Qt::Key_F3);
+    ASSERT_EQ(mode(form.get()), QStringLiteral("자료수정"));
+    press(form.get(), Qt::Key_F12);
+    ASSERT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+    EXPECT_EQ(storedMemo(QStringLiteral("GWD.DBF"), 0, "GWD88"), stored);
 }
 
 TEST_F(DocMainWindow, APartyWithLinesCannotBeDeleted)

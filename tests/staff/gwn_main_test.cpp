@@ -15,6 +15,7 @@
 #include "tests/staff/gwn_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/minimise.h"
+#include "tests/support/modal_questions.h"
 #include "tests/support/screen_fit.h"
 
 #include <QCheckBox>
@@ -191,27 +192,6 @@ TEST_F(StaffForm, AnExistingKeyTypedIntoTheKeyEditShowsThatRecord)
     EXPECT_EQ(records(QStringLiteral("GWN.DBF")).size(), 2);
 }
 
-namespace {
-
-// A yes / no question that comes up as a real modal dialog over the form,
-// runs its event loop and takes the keyboard, as the system's box does.
-class ModalQuestions : public ScriptedPrompts {
-public:
-    bool question(const QString &caption, const QString &text) override
-    {
-        QDialog box(QApplication::activeWindow());
-        box.setModal(true);
-        box.show();
-        QApplication::setActiveWindow(&box);
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-        box.close();
-        return ScriptedPrompts::question(caption, text);
-    }
-};
-
-} // namespace
-
 TEST_F(StaffForm, F12InTheKeyEditAsksAndStoresTheEntryNeverTheStaffMemberWithThatKey)
 {
     addStaff({{{"GWM05", "3"}, {"GWM01", "셋"}}, {{"GWM05", "4"}, {"GWM01", "넷"}}});
@@ -226,6 +206,11 @@ TEST_F(StaffForm, F12InTheKeyEditAsksAndStoresTheEntryNeverTheStaffMemberWithTha
     modal.answerYes();
     fkey(Qt::Key_F12);
     ASSERT_EQ(modal.questions().size(), 1);
+    // A real box, modal over the form, with the prompts' own buttons.
+    ASSERT_EQ(modal.boxes().size(), 1);
+    EXPECT_TRUE(modal.boxes().at(0).modal);
+    EXPECT_EQ(modal.boxes().at(0).owner, form->objectName());
+    EXPECT_EQ(modal.boxes().at(0).buttons, (QStringList{QStringLiteral("예 (&Y)"), QStringLiteral("아니오 (&N)")}));
     EXPECT_EQ(mode(), QStringLiteral("자료조회"));
     QMap<QString, QString> names = column(QStringLiteral("GWM01"));
     EXPECT_EQ(names.value("3"), QStringLiteral("셋"));
@@ -241,8 +226,11 @@ TEST_F(StaffForm, F12InTheKeyEditAsksAndStoresTheEntryNeverTheStaffMemberWithTha
     modal.answerNo();
     fkey(Qt::Key_F12);
     QApplication::processEvents();
+    EXPECT_EQ(modal.boxes().size(), 2);
+    EXPECT_TRUE(KeysBackIn(edit("xEdit05")));
     EXPECT_EQ(mode(), QStringLiteral("자료입력"));
     EXPECT_EQ(edit("xEdit01")->Text(), QStringLiteral("또사람"));
+    EXPECT_EQ(edit("xEdit05")->Text().trimmed(), QStringLiteral("4"));
     EXPECT_EQ(column(QStringLiteral("GWM01")).value("4"), QStringLiteral("넷"));
 }
 
