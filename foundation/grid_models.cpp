@@ -313,14 +313,7 @@ GridRowsModel::GridRowsModel(GridFilterModel *rows, QObject *parent)
     connect(m_rows, &QAbstractItemModel::layoutChanged, this, reset);
     connect(m_rows, &QAbstractItemModel::rowsInserted, this, reset);
     connect(m_rows, &QAbstractItemModel::rowsRemoved, this, reset);
-    connect(m_rows, &QAbstractItemModel::dataChanged, this,
-            [this, reset](const QModelIndex &from, const QModelIndex &to) {
-                if (!m_groupColumns.isEmpty()) {
-                    reset();
-                    return;
-                }
-                emit dataChanged(index(from.row(), from.column()), index(to.row(), to.column()));
-            });
+    connect(m_rows, &QAbstractItemModel::dataChanged, this, &GridRowsModel::sourceDataChanged);
     rebuild();
 }
 
@@ -368,6 +361,120 @@ void GridRowsModel::rebuild()
     m_nodes.append(root);
     if (!m_groupColumns.isEmpty())
         split(0);
+    m_places.fill({0, -1}, m_rows->rowCount());
+    for (int n = 0; n < m_nodes.size(); ++n) {
+        const Node &node = m_nodes.at(n);
+        if (node.level + 1 != m_groupColumns.size())
+            continue;
+        for (int i = 0; i < node.rows.size(); ++i)
+            m_places[node.rows.at(i)] = {n, i};
+    }
+}
+
+// A cell changed in the rows: without grouping, or outside the grouping
+// columns, that is a change of the rows it lies in and of the group rows
+// above them (their summaries); the view keeps its groups, place and
+// scroll. A change of a grouping column moves rows between groups.
+void GridRowsModel::sourceDataChanged(const QModelIndex &from, const QModelIndex &to)
+{
+    if (!from.isValid() || !to.isValid())
+        return;
+    for (int column : std::as_const(m_groupColumns))
+        if (column >= from.column() && column <= to.column()) {
+            regroupKeepingPlaces();
+            return;
+        }
+    QSet<int> groups;
+    int runNode = -1, runFirst = 0, runLast = -1;
+    const auto flush = [&] {
+        if (runNode >= 0)
+            emit dataChanged(createIndex(runFirst, from.column(), quintptr(runNode)),
+                             createIndex(runLast, to.column(), quintptr(runNode)));
+    };
+    for (int r = from.row(); r <= to.row() && r < m_places.size(); ++r) {
+        const auto [node, row] = m_places.at(r);
+        if (row < 0)
+            continue;
+        if (node != runNode || row != runLast + 1) {
+            flush();
+            runNode = node;
+            runFirst = row;
+        }
+        runLast = row;
+        for (int g = node; g > 0; g = m_nodes.at(g).parent)
+            groups.insert(g);
+    }
+    flush();
+    for (int g : std::as_const(groups))
+        emit dataChanged(groupIndex(g, 0), groupIndex(g, columnCount() - 1));
+}
+
+QStringList GridRowsModel::groupPath(int node) const
+{
+    QStringList path;
+    for (int g = node; g > 0; g = m_nodes.at(g).parent)
+        path.prepend(m_nodes.at(g).value);
+    return path;
+}
+
+int GridRowsModel::nodeOfPath(const QStringList &path) const
+{
+    int node = 0;
+    for (const QString &value : path) {
+        const QList<int> &children = m_nodes.at(node).children;
+        const auto it = std::find_if(children.cbegin(), children.cend(),
+                                     [&](int child) { return m_nodes.at(child).value == value; });
+        if (it == children.cend())
+            return -1;
+        node = *it;
+    }
+    return node;
+}
+
+QModelIndex GridRowsModel::groupIndex(int node, int column) const
+{
+    const Node &g = m_nodes.at(node);
+    return createIndex(g.rowInParent, column, quintptr(g.parent));
+}
+
+// Regroups the rows as one layout change: every index a view keeps (its
+// open groups, current row, selection) moves to where its group or row
+// lies now; a group that is gone leaves its indexes invalid.
+void GridRowsModel::regroupKeepingPlaces()
+{
+    emit layoutAboutToBeChanged();
+    const QModelIndexList before = persistentIndexList();
+    struct Place {
+        QStringList group;   // a group row: its values
+        int row = -1;        // a data row: its filter model row
+        int column = 0;
+    };
+    QList<Place> places;
+    places.reserve(before.size());
+    for (const QModelIndex &i : before) {
+        Place p;
+        p.column = i.column();
+        const int node = groupNode(i);
+        if (node > 0)
+            p.group = groupPath(node);
+        else
+            p.row = filterRow(i);
+        places.append(p);
+    }
+    rebuild();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const Place &p : std::as_const(places)) {
+        if (p.row >= 0) {
+            const auto [node, row] = m_places.value(p.row, {0, -1});
+            after.append(row < 0 ? QModelIndex() : createIndex(row, p.column, quintptr(node)));
+        } else {
+            const int node = p.group.isEmpty() ? -1 : nodeOfPath(p.group);
+            after.append(node > 0 ? groupIndex(node, p.column) : QModelIndex());
+        }
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged();
 }
 
 // Splits a node's rows into the groups of the next level, in ascending order
@@ -408,6 +515,8 @@ int GridRowsModel::groupNode(const QModelIndex &index) const
 {
     if (!index.isValid())
         return 0;
+    if (index.internalId() >= quintptr(m_nodes.size()))
+        return -1;
     const Node &in = m_nodes.at(int(index.internalId()));
     return in.children.isEmpty() ? -1 : in.children.value(index.row(), -1);
 }
@@ -436,9 +545,13 @@ int GridRowsModel::groupCount() const
 
 int GridRowsModel::filterRow(const QModelIndex &index) const
 {
-    if (!index.isValid() || isGroupRow(index))
+    if (!index.isValid() || isGroupRow(index) || index.internalId() >= quintptr(m_nodes.size()))
         return -1;
-    return m_nodes.at(int(index.internalId())).rows.value(index.row(), -1);
+    const Node &in = m_nodes.at(int(index.internalId()));
+    // Only a node of the last level holds data rows.
+    if (in.level + 1 != m_groupColumns.size())
+        return -1;
+    return in.rows.value(index.row(), -1);
 }
 
 QModelIndex GridRowsModel::toFilter(const QModelIndex &index) const
@@ -457,7 +570,7 @@ QModelIndex GridRowsModel::index(int row, int column, const QModelIndex &parent)
 QModelIndex GridRowsModel::parent(const QModelIndex &child) const
 {
     const int in = child.isValid() ? int(child.internalId()) : 0;
-    if (in <= 0)
+    if (in <= 0 || in >= m_nodes.size())
         return {};
     const Node &node = m_nodes.at(in);
     return createIndex(node.rowInParent, 0, quintptr(node.parent));

@@ -11,6 +11,10 @@
 //    value (count)") with its rows or the next level's groups below. A
 //    group row can show summaries of its rows after its value (each on the
 //    levels it names) and the group's summary of each column, aligned.
+//    A changed cell of a grouped view is a change of its row (and of the
+//    group rows above it); only a change in a grouping column regroups, as
+//    a layout change that keeps every group, row and selection a view
+//    holds where it now lies.
 //  - A summary reads through its format: a number pattern as the print
 //    texts write them ("#,##0", "#,#0 건", "- # 건") and a hook that may
 //    rework the formatted text.
@@ -169,6 +173,12 @@ private:
     };
     void rebuild();
     void split(int node);
+    void sourceDataChanged(const QModelIndex &from, const QModelIndex &to);
+    void regroupKeepingPlaces();
+    // A group node's values from the outermost level, and back.
+    QStringList groupPath(int node) const;
+    int nodeOfPath(const QStringList &path) const;
+    QModelIndex groupIndex(int node, int column) const;
     int groupNode(const QModelIndex &index) const;
     QString groupText(int node) const;
     QString columnSummary(int node, int column, SummaryKind kind, const SummaryFormat &format) const;
@@ -180,6 +190,9 @@ private:
     QHash<int, SummaryFormat> m_summaryFormats;
     QList<GroupRowSummary> m_rowSummaries;
     QList<Node> m_nodes;
+    // Where each filter model row is shown: its node (of the last level)
+    // and its row there.
+    QList<QPair<int, int>> m_places;
     QList<int> m_checkColumns;
 };
 

@@ -366,6 +366,36 @@ GridTableView::GridTableView(GridViewKind kind, QWidget *parent)
         }
         refreshStrips();
     });
+    // A regroup keeps the groups as they were, open or closed; a group it
+    // makes comes open, as groups come when the rows are filled, so that
+    // the rows moved into it stay in sight.
+    connect(m_rows, &QAbstractItemModel::layoutAboutToBeChanged, this, [this] {
+        m_groupsBefore.clear();
+        collectGroups({}, m_groupsBefore);
+    });
+    connect(m_rows, &QAbstractItemModel::layoutChanged, this, [this] {
+        QList<QPersistentModelIndex> now;
+        collectGroups({}, now);
+        const QSet<QPersistentModelIndex> before(m_groupsBefore.cbegin(), m_groupsBefore.cend());
+        m_groupsBefore.clear();
+        spanGroupRows({});
+        for (const QPersistentModelIndex &group : std::as_const(now))
+            if (!before.contains(group))
+                m_tree->expand(group);
+        m_footer->update();
+    });
+    connect(m_rows, &QAbstractItemModel::dataChanged, m_footer, qOverload<>(&QWidget::update));
+}
+
+void GridTableView::collectGroups(const QModelIndex &parent, QList<QPersistentModelIndex> &into) const
+{
+    for (int r = 0; r < m_rows->rowCount(parent); ++r) {
+        const QModelIndex row = m_rows->index(r, 0, parent);
+        if (!m_rows->isGroupRow(row))
+            return;
+        into.append(row);
+        collectGroups(row, into);
+    }
 }
 
 GridTableView::~GridTableView() = default;

@@ -158,6 +158,8 @@ private:
     void customFilter(int column);
     void refreshStrips();
     void spanGroupRows(const QModelIndex &parent);
+    // Every group row under a parent, level within level.
+    void collectGroups(const QModelIndex &parent, QList<QPersistentModelIndex> &into) const;
     QList<SummaryKind> groupSummaryList() const;
 
     GridViewKind m_kind;
@@ -185,6 +187,7 @@ private:
     bool m_groupByBox = true;
     bool m_groupFooters = false;
     bool m_openGroupsOnReset = true;
+    QList<QPersistentModelIndex> m_groupsBefore;   // during a regroup
     int m_dropDownRows = 31;
     int m_rowHeight = 0;
 };

@@ -330,8 +330,10 @@ void ListingOverviewRows::setStatus(const std::vector<int> &rows, const QString 
         m_edits.insert(qint64(row) * Col::ColumnCount + Col::ColStatus, status);
         m_checked.clearBit(row);
     }
+    // Only the tick and the status changed: the grid keeps its groups.
     const auto [first, last] = std::minmax_element(rows.begin(), rows.end());
-    emit dataChanged(index(*first, 0), index(*last, Col::ColumnCount - 1));
+    emit dataChanged(index(*first, Col::ColCheck), index(*last, Col::ColCheck));
+    emit dataChanged(index(*first, Col::ColStatus), index(*last, Col::ColStatus));
 }
 
 Qt::ItemFlags ListingOverviewRows::flags(const QModelIndex &index) const

@@ -69,7 +69,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     // Gives these rows the status and takes their ticks away, as one change
-    // (a grouped grid regroups once, not once a cell).
+    // of those two columns (a change of the grid's rows, never a regroup).
     void setStatus(const std::vector<int> &rows, const QString &status);
 
 private:

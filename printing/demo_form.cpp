@@ -2,7 +2,9 @@
 
 #include "core/action.h"
 #include "core/prompts.h"
+#include "core/wait_cursor.h"
 #include "printing/demo_form_draw.h"
+#include "printing/demo_form_pie.h"
 #include "printing/prt_on.h"
 
 #include <QAreaSeries>
@@ -12,6 +14,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QCheckBox>
+#include <QGraphicsScene>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHorizontalBarSeries>
@@ -36,15 +39,20 @@
 #include <QBarSeries>
 #include <QValueAxis>
 #include <QVBoxLayout>
+#include <QtMath>
+
+#include <cmath>
 
 namespace gw {
 
 namespace {
 
-const QColor kColours[] = {Qt::red,       QColor(0, 128, 0), Qt::yellow,   Qt::blue,     Qt::white,
-                           Qt::gray,      Qt::magenta,       Qt::cyan,     QColor(128, 0, 0), QColor(0, 0, 128),
-                           QColor(128, 128, 0), QColor(128, 0, 128), QColor(0, 128, 128), QColor(192, 192, 192),
-                           QColor(255, 128, 0), QColor(0, 255, 0)};
+// The points' colours: every one stands out against the chart's white (a
+// contrast of at least 3 to 1), and each differs from its neighbours.
+const QColor kColours[] = {QColor(204, 0, 0),   QColor(0, 128, 0),   QColor(0, 0, 255),    QColor(204, 102, 0),
+                           QColor(128, 0, 128), QColor(0, 128, 128), QColor(204, 0, 204),  QColor(128, 0, 0),
+                           QColor(0, 0, 128),   QColor(128, 128, 0), QColor(96, 96, 96),   QColor(0, 102, 204),
+                           QColor(153, 102, 51), QColor(51, 153, 102), QColor(204, 0, 102), QColor(102, 51, 204)};
 
 QColor colourOf(int i)
 {
@@ -60,6 +68,37 @@ QFont axisFont(bool korean)
 
 const char *const kKindNames[] = {"1.Line / Strip", "2.Bar / Stacked", "3.Horizontal Bar/Stacked",
                                   "4.Area / Step", "5.Point XY / Scatter", "6.Pie", "7.Fast Line", "8.Arrow"};
+
+// A step of 1, 2 or 5 times a power of ten, at least 1, that divides a span
+// into at most eight parts: counts are read off whole numbers.
+qreal wholeStep(qreal span)
+{
+    const qreal rough = qMax<qreal>(1, span / 8);
+    const qreal power = qPow(10, qFloor(std::log10(rough)));
+    for (const qreal m : {1.0, 2.0, 5.0})
+        if (m * power >= rough)
+            return m * power;
+    return 10 * power;
+}
+
+// The value axis of counts: ticks on multiples of a whole step from 0 (a
+// step that follows the range when it is zoomed or moved), each read as a
+// whole number with thousands separators; the range from 0 to the step
+// above the largest value with room for its mark.
+void setWholeTicks(QValueAxis *axis, qint64 top)
+{
+    const qreal reach = qMax<qreal>(1, top * 1.15);
+    const qreal step = wholeStep(reach);
+    axis->setTickType(QValueAxis::TicksDynamic);
+    axis->setTickAnchor(0);
+    axis->setTickInterval(step);
+    // Whole ticks read as whole numbers without rounding. (This Qt Charts
+    // draws "%d" blank when numbers are localised.)
+    axis->setLabelFormat(QStringLiteral("%.0f"));
+    axis->setRange(0, qCeil(reach / step) * step);
+    QObject::connect(axis, &QValueAxis::rangeChanged, axis,
+                     [axis](qreal min, qreal max) { axis->setTickInterval(wholeStep(max - min)); });
+}
 
 } // namespace
 
@@ -229,6 +268,7 @@ TDemoForm::TDemoForm(QWidget *parent) : QDialog(parent)
 TDemoForm::~TDemoForm()
 {
     delete m_marks;
+    delete m_pieLabels;
 }
 
 QChartView *TDemoForm::currentView() const
@@ -249,14 +289,8 @@ TDemoForm::Kind TDemoForm::currentKind() const
 
 QStringList TDemoForm::markTexts() const
 {
-    if (currentKind() == Pie) {
-        QStringList list;
-        for (QAbstractSeries *s : currentChart()->series())
-            if (auto *pie = qobject_cast<QPieSeries *>(s))
-                for (QPieSlice *slice : pie->slices())
-                    list << slice->label();
-        return list;
-    }
+    if (currentKind() == Pie)
+        return m_pieLabels ? m_pieLabels->texts() : QStringList();
     return m_marks ? m_marks->texts() : QStringList();
 }
 
@@ -304,6 +338,8 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
 {
     delete m_marks;
     m_marks = nullptr;
+    delete m_pieLabels;
+    m_pieLabels = nullptr;
     chart->removeAllSeries();
     for (QAbstractAxis *axis : chart->axes())
         chart->removeAxis(axis), delete axis;
@@ -316,20 +352,23 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
     for (int i = 0; i < n; ++i)
         marks.append({QPointF(i, qreal(values[i])),
                       labels[i] + (oneLine ? QStringLiteral(" ") : QStringLiteral("\n")) + ThousandsText(values[i]),
-                      colourOf(i)});
+                      colourOf(i), false, QPointF()});
 
     if (kind == Pie) {
         auto *pie = new QPieSeries(chart);
         pie->setName(QStringLiteral("타이틀"));
+        QStringList texts;
         for (int i = 0; i < n; ++i) {
             QPieSlice *slice = pie->append(marks[i].text, qreal(values[i]));
             slice->setColor(colourOf(i));
-            slice->setLabelVisible(true);
+            texts << marks[i].text;
         }
         // Circled: a round pie of its own size; otherwise it fills the area.
         pie->setPieSize(m_circled->isChecked() ? 0.6 : 0.95);
         chart->addSeries(pie);
         chart->legend()->setVisible(true);
+        // The slices' labels stand beside the pie, over the chart's drawing.
+        m_pieLabels = new PieLabels(chart, pie, texts);
         return;
     }
 
@@ -438,14 +477,12 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
     labelAxis->setTitleFont(axisFont(true));
     labelAxis->setLabelsVisible(true);
     auto *valueAxis = new QValueAxis(chart);
-    valueAxis->setLabelFormat(QStringLiteral("%.0f"));
     valueAxis->setTitleText(ValueAxisCaption);
     valueAxis->setTitleFont(axisFont(false));
     qint64 top = 0;
     for (qint64 v : values)
         top = qMax(top, v);
-    valueAxis->setRange(0, qMax<qreal>(1, top * 1.15));
-    valueAxis->applyNiceNumbers();
+    setWholeTicks(valueAxis, top);
     chart->addAxis(labelAxis, kind == HorizontalBar ? Qt::AlignRight : Qt::AlignBottom);
     chart->addAxis(valueAxis, kind == HorizontalBar ? Qt::AlignBottom : Qt::AlignLeft);
     series->attachAxis(labelAxis);
@@ -539,9 +576,16 @@ void TDemoForm::printChart()
     preview.setWindowTitle(QStringLiteral("인쇄 미리보기"));
     QChartView *view = currentView();
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [view](QPrinter *target) {
+        // Drawing the pages (for the preview and for the print) takes a
+        // moment in depth.
+        WaitCursor busy;
         QPainter painter(target);
         const QRect page = target->pageLayout().paintRectPixels(target->resolution());
-        view->render(&painter, QRectF(0, 0, page.width(), page.height()));
+        // What the view shows, drawn by its scene: the view's own drawing
+        // would leave out parts of a chart in depth that lie outside what
+        // it last painted on the screen.
+        const QRectF shown = view->mapToScene(view->viewport()->rect()).boundingRect();
+        view->scene()->render(&painter, QRectF(0, 0, page.width(), page.height()), shown);
     });
     prompts().execDialog(&preview);
 }

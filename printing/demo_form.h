@@ -31,6 +31,7 @@ namespace gw {
 
 class ChartDepthEffect;
 class ChartMarks;
+class PieLabels;
 
 class TDemoForm : public QDialog, public KeyPreview {
     Q_OBJECT
@@ -61,7 +62,8 @@ public:
     QChart *currentChart() const;
     QChartView *currentView() const;
     Kind currentKind() const;
-    // The point marks drawn on the current chart ("label\nvalue").
+    // The point marks drawn on the current chart ("label\nvalue"; the pie's
+    // labels on the pie).
     QStringList markTexts() const;
 
 protected:
@@ -84,6 +86,7 @@ private:
     QList<bool> m_3d;
     QList<ChartDepthEffect *> m_effects;
     ChartMarks *m_marks = nullptr;
+    PieLabels *m_pieLabels = nullptr;
     QCheckBox *m_box3d;
     QScrollBar *m_depth;
     QScrollBar *m_rotation;

@@ -12,6 +12,8 @@
 #include <QPen>
 #include <QtMath>
 
+#include <cmath>
+
 namespace gw {
 
 QString ThousandsText(qint64 value)
@@ -48,38 +50,56 @@ QRectF ChartDepthEffect::boundingRectFor(const QRectF &rect) const
 
 void ChartDepthEffect::draw(QPainter *painter)
 {
-    QPoint offset;
-    const QPixmap source = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
-    if (source.isNull())
-        return;
-    // Only what is drawn in the plot area (the series) gets depth: titles,
-    // axis labels and the legend outside it stay flat and sharp, and the
-    // walls stay inside it.
     auto *chart = qobject_cast<QChart *>(parent());
-    const QRectF plot = chart ? painter->worldTransform().mapRect(chart->plotArea()) : QRectF();
-    // The side walls: the drawing's shape in a darker shade, laid back
-    // layer by layer along the direction of the rotation.
-    QPixmap shade(source.size());
-    shade.setDevicePixelRatio(source.devicePixelRatio());
+    const QTransform world = painter->worldTransform();
+    // Only what is drawn in the plot area (the series) gets depth: titles,
+    // axis labels and the legend outside it stay flat, and the walls stay
+    // inside it. On a screen the walls are made at its own pixels; a
+    // printer has many device pixels to a chart pixel, and there they are
+    // made at twice the chart's own size and scaled: a page-sized picture
+    // at printer resolution takes seconds to make and to store, and walls
+    // of one shade need no more.
+    const qreal scale = std::hypot(world.m11(), world.m12());
+    const bool device = scale <= 2;
+    const QRectF area = chart ? (device ? world.mapRect(chart->plotArea()) : chart->plotArea()) : QRectF();
+    const qreal pixels = device ? painter->device()->devicePixelRatioF() : 2;   // picture pixels to a unit of area
+    const QSize size = (area.size() * pixels).toSize();
+    if (!chart || layers() == 0 || size.isEmpty()) {
+        drawSource(painter);
+        return;
+    }
+    // The side walls: the plot area's drawing as one dark shade, laid back
+    // one picture pixel at a time along the direction of the rotation,
+    // composed into one picture. The chart draws itself into it, never
+    // through a cached picture, so that its face below is drawn afresh.
+    QImage shade(size, QImage::Format_ARGB32_Premultiplied);
     shade.fill(Qt::transparent);
     {
         QPainter p(&shade);
-        if (!plot.isNull())
-            p.setClipRect(plot.translated(-QPointF(offset)));
-        p.drawPixmap(0, 0, source);
+        p.setRenderHints(painter->renderHints());
+        p.setWorldTransform((device ? world : QTransform()) * QTransform::fromTranslate(-area.left(), -area.top())
+                            * QTransform::fromScale(pixels, pixels));
+        drawSource(&p);
+        p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);
         p.fillRect(shade.rect(), QColor(40, 40, 70, 150));
     }
+    QImage walls(size, shade.format());
+    walls.fill(Qt::transparent);
+    {
+        QPainter p(&walls);
+        const QPointF dir = step();
+        for (int i = qCeil(layers() * pixels * (device ? scale : 1.0)); i >= 1; --i)
+            p.drawImage(dir * i, shade);
+    }
     painter->save();
-    painter->setWorldTransform(QTransform());
-    if (!plot.isNull())
-        painter->setClipRect(plot);
-    const QPointF dir = step();
-    for (int i = layers(); i >= 1; --i)
-        painter->drawPixmap(QPointF(offset) + dir * i, shade);
-    painter->setClipping(false);
-    painter->drawPixmap(offset, source);
+    if (device)
+        painter->resetTransform();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(area, walls);
     painter->restore();
+    // The face itself as the chart draws it: sharp at any resolution.
+    drawSource(painter);
 }
 
 // --- marks ---------------------------------------------------------------
@@ -158,7 +178,10 @@ void ChartMarks::place()
         font.setPointSize(8);
         label->setFont(font);
         const QRectF box = label->boundingRect();
-        label->setPos(at.x() - box.width() / 2, at.y() - box.height() - 4);
+        // Centred over its point, but never cut by the chart's edge.
+        const QRectF bounds = m_chart->rect();
+        label->setPos(qBound(bounds.left(), at.x() - box.width() / 2, qMax(bounds.left(), bounds.right() - box.width())),
+                      at.y() - box.height() - 4);
         adopt(label);
     }
 }

@@ -37,6 +37,14 @@ const char *const kLineSamples[] = {"주소 (시/구/동)", "주소 (번지/호)
 
 const QString kNoSelection = QStringLiteral(
     "인쇄로 선택된 자료가 하나도 없으므로\r라벨을 인쇄할 수 없습니다.\r\r확인후 다시 작업하십시요.!\r\r");
+// Nothing of the chosen records has a mailing target (new records store
+// none): said instead of printing blank labels.
+const QString kNoTarget = QStringLiteral("선택한 D.M.발송 대상에 해당하는 자료가 없어 인쇄할 라벨이 없습니다.");
+
+bool isTarget(const QString &target)
+{
+    return target == QLatin1String("1") || target == QLatin1String("2") || target == QLatin1String("3");
+}
 
 TxEdit *numberEdit(const char *name)
 {
@@ -390,11 +398,15 @@ void TFormDM::runPrint(const std::function<void()> &print)
 void TFormDM::printCurrent()
 {
     runPrint([this] {
-        jobStart();
-        clearLabels();
         const gwdb::Cursor &record = SourceTable->cursor();
         const int columns = paper().columnCount();
         const QString target = cp949::decode(record.text(Fields.target)).left(1);
+        if (UseTarget && !isTarget(target)) {
+            gw::ShowInfoMessage(kNoTarget);
+            return;
+        }
+        jobStart();
+        clearLabels();
         for (int i = 0; i < m_labels.size(); ++i) {
             if (!UseTarget || target == QLatin1String("1"))
                 m_labels[i] = LabelFor(record, Fields, true, paper());
@@ -440,6 +452,15 @@ void TFormDM::printSelection()
 
 void TFormDM::printRows(gwdb::Cursor &cursor)
 {
+    // Records without a mailing target are passed over; when no record is
+    // left, no job is started.
+    const auto target = [&] { return cp949::decode(cursor.text(Fields.target)).left(1); };
+    while (UseTarget && !cursor.eof() && cursor.recno() != 0 && !isTarget(target()))
+        cursor.next();
+    if (cursor.eof() || cursor.recno() == 0) {
+        gw::ShowInfoMessage(kNoTarget);
+        return;
+    }
     jobStart();
     clearLabels();
     const int perPage = int(m_labels.size());
@@ -447,11 +468,10 @@ void TFormDM::printRows(gwdb::Cursor &cursor)
     bool officeStep = true;
     bool placed = false;
     while (!cursor.eof() && cursor.recno() != 0) {
-        const QString target = cp949::decode(cursor.text(Fields.target)).left(1);
-        const bool office1 = target == QLatin1String("1");
-        const bool home2 = target == QLatin1String("2");
-        const bool both3 = target == QLatin1String("3");
-        if (UseTarget && !office1 && !home2 && !both3) {
+        const QString dm = target();
+        const bool home2 = dm == QLatin1String("2");
+        const bool both3 = dm == QLatin1String("3");
+        if (UseTarget && !isTarget(dm)) {
             cursor.next();
             continue;
         }

@@ -4,7 +4,8 @@
 // current record, F8 every record from the current one to the end (in the
 // table's order and filter), F9 the selected records (SelectFilter). Each
 // record gives one or two labels by its mailing target (UseTarget): "1"
-// office, "2" home, "3" both, anything else none. Every button closes the
+// office, "2" home, "3" both, anything else none; a print that finds no
+// record with a target says so and starts no job. Every button closes the
 // form after its action; margins, title words, options and line fonts of
 // each paper are kept in QNDM.INI.
 

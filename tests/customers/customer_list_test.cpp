@@ -563,3 +563,33 @@ TEST_F(CustomerList, EachWindowHasItsOwnCommandsAndKeys)
         list->close();
     }
 }
+
+// Labels for customers without a DM target (a new customer stores none):
+// the label dialog says there is nothing to print for them, and nothing is
+// printed.
+TEST_F(CustomerList, LabelsOfCustomersWithoutADmTargetPrintNothing)
+{
+    const QString pdf = folders.programFolder() + QStringLiteral("labels.pdf");
+    printing::setPrinterDirectory(std::make_shared<PdfPrinter>(pdf));
+    auto list = openList<TFormGWMainALL>();
+    for (const int printKey : {Qt::Key_F7, Qt::Key_F8}) {
+        SCOPED_TRACE(printKey);
+        prompts.clear();
+        list->goRecord(4);   // the last customer, blank target
+        prompts.answerDialog([printKey](QDialog *d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("FormDM"));
+            QTest::keyClick(FocusedIn(d), Qt::Key(printKey));
+            return d->result();
+        });
+        prompts.answerDialog([](QDialog *d) {
+            QTest::keyClick(FocusedIn(d), Qt::Key_F5);
+            return d->result();
+        });
+        click(list.get(), "SpeedButtonDM");
+        EXPECT_EQ(prompts.messages(),
+                  QStringList{QStringLiteral("선택한 D.M.발송 대상에 해당하는 자료가 없어 인쇄할 라벨이 없습니다.")});
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(list->currentRecNo(), 4u);
+    }
+    printing::setPrinterDirectory(nullptr);
+}

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTimer>
@@ -402,4 +403,71 @@ TEST_F(GridLayer, SaveGridToExcelGroupsExpandedAndNoDialogOnAnEmptyGrid)
     view->findChild<QLineEdit *>(QStringLiteral("FilterRow1"))->setText(QStringLiteral("없는지역"));
     EXPECT_FALSE(SaveGridToExcel(*grid, false));
     EXPECT_TRUE(prompts.shown().isEmpty());
+}
+
+// A change in a grouping column moves its row to the group of its new value
+// and leaves every other group open or closed as it was, the current row
+// current and the scroll where it was; a group the change makes comes open.
+// A change elsewhere is a change of that row and of its group's summaries.
+TEST_F(GridLayer, ChangesRegroupWithoutForgettingGroupsCurrentRowOrScroll)
+{
+    view->groupBy(Region);
+    view->setSummary(Amount, SummaryKind::Sum);
+    view->setGroupFootersVisible(true);
+    GridRowsModel *rows = view->rowsModel();
+    GridTree *tree = view->tree();
+    ASSERT_EQ(rows->groupCount(), 40);
+    view->collapseAll();
+    const auto group = [&](const QString &region) {
+        for (int g = 0; g < rows->rowCount(); ++g)
+            if (rows->index(g, 0).data().toString().contains(region))
+                return rows->index(g, 0);
+        return QModelIndex();
+    };
+    const auto openGroups = [&] {
+        QStringList open;
+        for (int g = 0; g < rows->rowCount(); ++g)
+            if (tree->isExpanded(rows->index(g, 0)))
+                open << rows->index(g, 0).data().toString().section(QLatin1Char(' '), 2, 2);
+        return open;
+    };
+    tree->expand(group(QStringLiteral("지역02")));
+    tree->expand(group(QStringLiteral("지역30")));
+    // The current row: the second customer of 지역30 (source row 69).
+    tree->setCurrentIndex(rows->index(1, Name, group(QStringLiteral("지역30"))));
+    ASSERT_EQ(tree->currentIndex().data().toString(), QStringLiteral("김철수69"));
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+    QApplication::processEvents();
+    const int scroll = tree->verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+    const auto readBack = [&](const QStringList &open) {
+        QApplication::processEvents();
+        grid->grab();
+        EXPECT_EQ(openGroups(), open);
+        EXPECT_EQ(tree->currentIndex().data().toString(), QStringLiteral("김철수69"));
+        EXPECT_EQ(tree->currentIndex().column(), int(Name));
+        EXPECT_EQ(tree->verticalScrollBar()->value(), scroll);
+    };
+
+    // 이영희29 of 지역30 moves to 지역02.
+    model->item(29, Region)->setText(QStringLiteral("지역02"));
+    readBack({QStringLiteral("지역02"), QStringLiteral("지역30")});
+    EXPECT_EQ(rows->rowCount(group(QStringLiteral("지역02"))), 3);
+    EXPECT_EQ(rows->rowCount(group(QStringLiteral("지역30"))), 1);
+    EXPECT_EQ(group(QStringLiteral("지역02")).data().toString(), QStringLiteral("지역 : 지역02 (3)"));
+
+    // The current row itself, the last of 지역30, moves to a region of its
+    // own: 지역30 is gone, the new group comes open with it.
+    model->item(69, Region)->setText(QStringLiteral("지역99"));
+    readBack({QStringLiteral("지역02"), QStringLiteral("지역99")});
+    EXPECT_EQ(rows->groupCount(), 40);
+    EXPECT_FALSE(group(QStringLiteral("지역30")).isValid());
+
+    // An amount changed: the row and its group's sum, nothing regrouped.
+    const QModelIndex sum = rows->index(group(QStringLiteral("지역99")).row(), Amount);
+    EXPECT_EQ(sum.data().toString(), QStringLiteral("70,000"));
+    model->item(69, Amount)->setData(qint64(5), Qt::EditRole);
+    readBack({QStringLiteral("지역02"), QStringLiteral("지역99")});
+    EXPECT_EQ(sum.data().toString(), QStringLiteral("5"));
+    EXPECT_EQ(rows->index(0, Amount, group(QStringLiteral("지역99"))).data().toLongLong(), 5);
 }

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QAbstractItemModel>
 #include <QTest>
 
@@ -365,4 +366,77 @@ TEST_F(GwuOverview, RowsShownAfterAPackMovedTheRecordsStillShowTheirOwnListing)
         EXPECT_EQ(cell(r, Col::ColMobile), QStringLiteral("0101234%1").arg(1000 + r));
     }
     EXPECT_EQ(cell(19, Col::ColKey), QStringLiteral("6102010019"));   // gone since: its key stays
+}
+
+namespace {
+
+// The open state of every group, outermost first, as the view shows it.
+QList<bool> groupsOpen(GridTableView *view, const QModelIndex &parent = {})
+{
+    QList<bool> open;
+    GridRowsModel *model = view->rowsModel();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex row = model->index(r, 0, parent);
+        if (!model->isGroupRow(row))
+            break;
+        open << view->tree()->isExpanded(row);
+        open += groupsOpen(view, row);
+    }
+    return open;
+}
+
+} // namespace
+
+// Ticking a row with Space and the bulk status change are changes of the
+// rows: the groups stay open or closed as they were, the current row stays
+// current and the grid stays scrolled where it was.
+TEST_F(GwuOverview, TickAndBulkChangeKeepGroupsCurrentRowAndScroll)
+{
+    addListings(48);
+    openForm(QStringLiteral("A"));
+    form->resize(900, 420);
+    ASSERT_EQ(rows()->rowCount(), 48);
+    ASSERT_FALSE(form->groupsExpanded());
+    GridTableView *view = form->view();
+    GridRowsModel *model = view->rowsModel();
+    GridTree *tree = view->tree();
+    // 빌라 open with two of its three designations, 아파트 closed.
+    const QModelIndex villas = model->index(0, 0);
+    ASSERT_TRUE(villas.data().toString().contains(QStringLiteral("빌라")));
+    tree->expand(villas);
+    tree->expand(model->index(0, 0, villas));
+    tree->expand(model->index(2, 0, villas));
+    const QList<bool> open = groupsOpen(view);
+    ASSERT_EQ(open, (QList<bool>{true, true, false, true, false, false, false, false}));
+    // The last designation's fourth row, the grid scrolled to the end.
+    const QModelIndex last = model->index(2, 0, villas);
+    const auto keyOf = [&](const QModelIndex &i) { return model->index(i.row(), Col::ColKey, i.parent()).data().toString(); };
+    tree->setFocus();
+    tree->setCurrentIndex(model->index(3, Col::ColCheck, last));
+    tree->scrollToBottom();
+    QApplication::processEvents();
+    const int scroll = tree->verticalScrollBar()->value();
+    ASSERT_GT(scroll, 0);
+    const QString key = keyOf(tree->currentIndex());
+
+    const auto readBack = [&](const char *step) {
+        SCOPED_TRACE(step);
+        QApplication::processEvents();
+        form->grab();
+        EXPECT_EQ(groupsOpen(view), open);
+        EXPECT_EQ(keyOf(tree->currentIndex()), key);
+        EXPECT_EQ(tree->currentIndex().column(), int(Col::ColCheck));
+        EXPECT_EQ(tree->verticalScrollBar()->value(), scroll);
+    };
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_Space);
+    EXPECT_EQ(cell(rowOfKey(key), Col::ColCheck), QStringLiteral("true"));
+    EXPECT_EQ(CountCheckedRows(*view, Col::ColCheck), 1);
+    readBack("tick");
+
+    prompts.answerYes();
+    form->findChild<QPushButton *>(QStringLiteral("SpeedButton_H"))->click();
+    EXPECT_EQ(prompts.messages().value(0), QStringLiteral("1 건 계약보류로 변경되었습니다"));
+    EXPECT_EQ(cell(rowOfKey(key), Col::ColStatus), QStringLiteral("H"));
+    EXPECT_EQ(CountCheckedRows(*view, Col::ColCheck), 0);
+    readBack("bulk change");
 }

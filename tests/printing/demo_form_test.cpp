@@ -10,6 +10,12 @@
 #include "tests/support/test_folders.h"
 
 #include <QAbstractBarSeries>
+#include <QBarSet>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QGraphicsTextItem>
+#include <QPieSeries>
+#include <QPieSlice>
 #include <QApplication>
 #include <QCategoryAxis>
 #include <QChart>
@@ -29,6 +35,8 @@
 #include <QTest>
 #include <QValueAxis>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace gw;
 
@@ -336,4 +344,176 @@ TEST_F(ChartWindow, ResetRestoresTheZoomOnly)
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(depth->value(), 30);
     EXPECT_EQ(rotation->value(), 90);
+}
+
+namespace {
+
+// The contrast of two colours (1 to 21), from their relative luminance.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The texts of a kind of item drawn in the current chart's scene.
+template <class Item>
+QList<Item *> drawn(TDemoForm &form)
+{
+    QList<Item *> items;
+    for (QGraphicsItem *i : form.currentView()->scene()->items())
+        if (auto *item = dynamic_cast<Item *>(i); item && item->isVisible())
+            items << item;
+    return items;
+}
+
+} // namespace
+
+TEST_F(ChartWindow, EveryPointsColourStandsOutAgainstTheChart)
+{
+    QList<qint64> values;
+    for (int i = 0; i < 16; ++i)
+        values << 100 - i;
+    open(values);
+    auto *kinds = form.findChild<QListWidget *>(QStringLiteral("ListBox1"));
+    for (const TDemoForm::Kind kind : {TDemoForm::Bar, TDemoForm::Pie}) {
+        kinds->setCurrentRow(kind);
+        // The background as drawn: the plot area's top left corner.
+        const QPoint corner =
+            form.currentView()->mapFromScene(form.currentChart()->mapToScene(form.currentChart()->plotArea().topLeft()));
+        const QColor background = picture().pixelColor(corner + QPoint(3, 3));
+        EXPECT_EQ(background, QColor(Qt::white));
+        QList<QColor> colours;
+        for (QAbstractSeries *s : form.currentChart()->series()) {
+            if (auto *bars = qobject_cast<QAbstractBarSeries *>(s))
+                for (QBarSet *set : bars->barSets())
+                    colours << set->color();
+            if (auto *pie = qobject_cast<QPieSeries *>(s))
+                for (QPieSlice *slice : pie->slices())
+                    colours << slice->color();
+        }
+        ASSERT_EQ(colours.size(), 16);
+        for (int i = 0; i < colours.size(); ++i)
+            EXPECT_GE(contrast(colours[i], background), 3.0)
+                << "kind " << kind << ", point " << i + 1 << ": " << colours[i].name().toStdString();
+    }
+}
+
+// A count axis is read at whole numbers: the labels drawn on it are
+// distinct whole numbers at equal steps from 0 past the largest value.
+TEST_F(ChartWindow, CountAxisTicksAreWholeNumbers)
+{
+    for (const qint64 top : {1, 2, 3, 7, 12345}) {
+        for (const TDemoForm::Kind kind : {TDemoForm::Bar, TDemoForm::HorizontalBar, TDemoForm::Line}) {
+            SCOPED_TRACE(QStringLiteral("largest %1, kind %2").arg(top).arg(kind).toStdString());
+            TDemoForm f;
+            f.Labels = QStringList{QStringLiteral("가"), QStringLiteral("나")};
+            f.Values = {top, 1};
+            f.show();
+            f.findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(kind);
+            QApplication::processEvents();
+            f.currentView()->grab();
+            QList<qint64> ticks;
+            for (QGraphicsTextItem *label : drawn<QGraphicsTextItem>(f)) {
+                bool whole = false;
+                const qint64 value = label->toPlainText().remove(QLatin1Char(',')).toLongLong(&whole);
+                if (whole)
+                    ticks << value;
+            }
+            std::sort(ticks.begin(), ticks.end());
+            ASSERT_GE(ticks.size(), 2);
+            EXPECT_EQ(ticks.first(), 0);
+            EXPECT_GE(ticks.last(), top);
+            for (int i = 1; i < ticks.size(); ++i)
+                EXPECT_EQ(ticks[i] - ticks[i - 1], ticks[1] - ticks[0]) << ticks[i];
+            EXPECT_GE(ticks[1] - ticks[0], 1);
+        }
+    }
+}
+
+// In depth the pie's labels stand apart, beside their slices, and are
+// drawn as sharp as without depth.
+TEST_F(ChartWindow, PieLabelsInDepthStayApartAndSharp)
+{
+    open({300, 200, 100, 9, 8, 7, 6, 5, 4, 3, 3, 2, 2, 1, 1});
+    form.findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(TDemoForm::Pie);
+    auto *box = form.findChild<QCheckBox *>(QStringLiteral("CheckBox1"));
+    const auto labels = [&] {
+        QApplication::processEvents();
+        QList<QRectF> rects;
+        const QStringList texts = form.markTexts();
+        for (QGraphicsSimpleTextItem *item : drawn<QGraphicsSimpleTextItem>(form))
+            if (texts.contains(item->text()))
+                rects << item->sceneBoundingRect();
+        return rects;
+    };
+    const QList<QRectF> flat = labels();
+    const QImage flatPicture = picture();
+    box->click();
+    ASSERT_TRUE(box->isChecked());
+    const QList<QRectF> deep = labels();
+    const QImage deepPicture = picture();
+    EXPECT_NE(deepPicture, flatPicture);   // the pie has depth
+    ASSERT_EQ(deep.size(), 15);
+    EXPECT_EQ(deep, flat);
+    const QRectF scene = form.currentView()->sceneRect();
+    for (int i = 0; i < deep.size(); ++i) {
+        EXPECT_TRUE(scene.contains(deep[i])) << i;
+        for (int j = i + 1; j < deep.size(); ++j)
+            EXPECT_FALSE(deep[i].intersects(deep[j])) << i << " and " << j;
+        const QRect inView = form.currentView()->mapFromScene(deep[i]).boundingRect();
+        EXPECT_EQ(deepPicture.copy(inView), flatPicture.copy(inView)) << i;
+    }
+}
+
+namespace {
+
+// Notes the cursor shown while it is drawn on a printer.
+class CursorProbe : public QGraphicsItem {
+public:
+    QRectF boundingRect() const override { return {0, 0, 1, 1}; }
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWidget *) override
+    {
+        if (painter->device()->devType() == QInternal::Printer)
+            shapes << (QGuiApplication::overrideCursor() ? int(QGuiApplication::overrideCursor()->shape()) : -1);
+    }
+    QList<int> shapes;
+};
+
+} // namespace
+
+// A pie in depth printed through the preview: the wait cursor shows while
+// the page is drawn, and the titles and labels reach the PDF as text.
+TEST_F(ChartWindow, DepthPrintShowsTheWaitCursorAndKeepsItsTexts)
+{
+    test::TestFolders folders;
+    const QString pdf = folders.programFolder() + QStringLiteral("chart.pdf");
+    open({12, 7, 3}, {"홍길동", "김철수", "이영희"});
+    form.findChild<QListWidget *>(QStringLiteral("ListBox1"))->setCurrentRow(TDemoForm::Pie);
+    form.findChild<QCheckBox *>(QStringLiteral("CheckBox1"))->click();
+    auto *probe = new CursorProbe;
+    form.currentView()->scene()->addItem(probe);
+    QApplication::processEvents();   // laid out as the user sees it
+    prompts.answerDialog([&](QDialog *d) {
+        auto *preview = qobject_cast<QPrintPreviewDialog *>(d);
+        if (!preview)
+            return int(QDialog::Rejected);
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(pdf);
+        emit preview->paintRequested(preview->printer());
+        return int(QDialog::Accepted);
+    });
+    press(Qt::Key_F12);
+    EXPECT_EQ(probe->shapes, QList<int>{int(Qt::WaitCursor)});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    QString words = QString::fromUtf8(text.readAllStandardOutput());
+    words.remove(QRegularExpression(QStringLiteral("[^\\p{L}\\p{N}]")));
+    for (const char *want : {"발신자콜수현황", "홍길동12", "김철수7", "이영희3"})
+        EXPECT_TRUE(words.contains(QString::fromUtf8(want))) << want << "\n" << words.toStdString();
 }

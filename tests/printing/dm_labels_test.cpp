@@ -452,3 +452,32 @@ TEST_F(Labels, PaperChosenInThePrinterSetupIsKeptForPrinting)
 }
 
 } // namespace
+
+// Records without a mailing target (new records store none) give no
+// labels: F7 on such a record, F8 from it to the end and F9 over a
+// selection of such records say so, and no print job is started.
+TEST_F(Labels, NoRecordWithADmTargetSaysSoAndPrintsNothing)
+{
+    add(customer(1, QStringLiteral("1")));
+    add(customer(2, QString(), QStringLiteral("SEL0000001")));
+    add(customer(3, QStringLiteral("0"), QStringLiteral("SEL0000001")));
+    const QString nothing = QStringLiteral("선택한 D.M.발송 대상에 해당하는 자료가 없어 인쇄할 라벨이 없습니다.");
+    for (const int key : {Qt::Key_F7, Qt::Key_F8, Qt::Key_F9}) {
+        SCOPED_TRACE(key);
+        prompts.clear();
+        QFile::remove(pdf);
+        table.cursor().go(2);
+        auto form = openForm();
+        print(*form, key);
+        EXPECT_EQ(prompts.messages(), QStringList{nothing});
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+        EXPECT_EQ(table.cursor().recno(), 2u);
+    }
+    // From the first record on, its label is printed.
+    prompts.clear();
+    table.cursor().go(1);
+    auto form = openForm();
+    print(*form, Qt::Key_F8);
+    EXPECT_TRUE(prompts.messages().isEmpty());
+    EXPECT_TRUE(find(pdfWords(pdf), QStringLiteral("직장1동")));
+}
