@@ -3,8 +3,8 @@
 // entry; the window that closes last must not put its own, older recompute
 // into the customer's receivable: GWM58 ends as the ledger's final balance.
 // Tables read back by python3-dbfread.
-#include "customers/form_gwmain.h"
 #include "ledger/gwl_service.h"
+#include "customers/form_gwmain.h"
 #include "data/tables_customer.h"
 #include "foundation/customer_services.h"
 #include "foundation/txedit.h"
@@ -43,7 +43,7 @@ void openReceipts(TFormGWMain &form)
     form.findChild<QPushButton *>(QStringLiteral("SpeedButtonLST"))->click();
 }
 
-class TwoWorkstations : public LedgerFixture {
+class ReceivablesRace : public LedgerFixture {
 protected:
     void SetUp() override
     {
@@ -87,7 +87,7 @@ TEST(ReceivablesChild, SecondWorkstation)
     setClock({});
 }
 
-TEST_F(TwoWorkstations, TheReceivableIsTheLedgersFinalBalance)
+TEST_F(ReceivablesRace, TwoWorkstationsLeaveTheLedgersFinalBalanceAsTheReceivable)
 {
     TFormGWMain form;
     form.show();
