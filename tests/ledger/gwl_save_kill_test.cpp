@@ -3,7 +3,8 @@
 // and is killed (SIGKILL) at random moments, several times, in the
 // receipts ledger and in a cash-book month. After each kill the table
 // opens again with an index that agrees with its records, python3-dbfread
-// finds every completed save and at most the one in flight more, and every
+// finds every completed save and at most the one in flight more among the
+// records the header counts, and every
 // stored balance is the sum of the entries before it, except that entries
 // after a back-dated entry whose recompute was cut may still lack exactly
 // that entry's effect. The next save in the book mends those.
@@ -90,11 +91,19 @@ struct Stored {
 
 class LedgerKill : public LedgerFixture {
 protected:
+    // The book's entries among the records the table's header counts: a
+    // record written beyond the count by an append that was killed before
+    // it counted it (python3-dbfread reads up to the end of the file) is no
+    // entry of the table; the next append takes its place.
     QList<Stored> read(const Book &book)
     {
-        const QJsonArray rows = records(book.file);
+        const QJsonObject file = testsupport::readDbf(data + book.file, true);
+        EXPECT_TRUE(file.value(QStringLiteral("ok")).toBool());
+        const QJsonArray rows = file.value(QStringLiteral("records")).toArray();
+        const int counted = file.value(QStringLiteral("numrecords")).toInt();
+        EXPECT_LE(rows.size(), counted + 1);
         QList<Stored> out;
-        for (int i = 0; i < rows.size(); ++i) {
+        for (int i = 0; i < rows.size() && i < counted; ++i) {
             Stored s{text(rows, i, "GWLST02"), i + 1, 0, 0, 0};
             if (&book == &kReceipts) {
                 if (text(rows, i, "GWLST01") != kLedgerKey)
