@@ -7,7 +7,8 @@
 // records the header counts, and every
 // stored balance is the sum of the entries before it, except that entries
 // after a back-dated entry whose recompute was cut may still lack exactly
-// that entry's effect. The next save in the book mends those.
+// that entry's effect. The next save in the book mends those. And two
+// processes saving into one book at once leave every balance right.
 #include "ledger/gwl_cash_book.h"
 #include "ledger/gwl_receivables.h"
 
@@ -40,11 +41,11 @@ const Book kReceipts{"receipts", QStringLiteral("GWLST.DBF"), QStringLiteral("20
 const Book kCash{"cash", QStringLiteral("GWLST2.DBF"), QStringLiteral("2024.05.28"), QStringLiteral("2024.05.01")};
 
 // Saves one entry; n numbers the saves (its own amount, so that an effect
-// names its entry), every third one back-dated, every fifth a payment or
-// an expense.
-void saveEntry(DataTable &table, const Book &book, int n)
+// names its entry), every third one back-dated (or every one, when
+// allBack), every fifth a payment or an expense.
+void saveEntry(DataTable &table, const Book &book, int n, bool allBack = false)
 {
-    const bool back = n % 3 == 2;
+    const bool back = allBack || n % 3 == 2;
     const bool minus = n % 5 == 4;
     const qint64 amount = 1000 + n;
     if (&book == &kReceipts) {
@@ -237,7 +238,8 @@ protected:
 
 // The second process: saves entries into the book named by its first
 // argument, numbered from its second, telling the parent after each one,
-// until it is killed.
+// until it is killed (or, given a third argument, that many, started when
+// the parent says so).
 TEST(LedgerKillChild, SavesInALoop)
 {
     const QStringList args = SecondProcessArgs();
@@ -246,8 +248,16 @@ TEST(LedgerKillChild, SavesInALoop)
     const Book &book = args.value(0) == QLatin1String("receipts") ? kReceipts : kCash;
     DataTable table;
     openBook(table, book);
-    for (int n = args.value(1).toInt(); n < 100000; ++n) {
-        saveEntry(table, book, n);
+    const int first = args.value(1).toInt();
+    const int end = args.size() > 2 ? first + args.value(2).toInt() : 100000;
+    if (args.size() > 2) {
+        // Counted saves start together with the other process's.
+        TellParent("ready");
+        WaitForParent();
+    }
+    const bool allBack = args.value(3) == QLatin1String("back");
+    for (int n = first; n < end; ++n) {
+        saveEntry(table, book, n, allBack);
         TellParent("saved");
     }
 }
@@ -260,4 +270,39 @@ TEST_F(LedgerKill, ReceiptsLedgerStaysConsistentWhenASaveIsKilled)
 TEST_F(LedgerKill, CashBookStaysConsistentWhenASaveIsKilled)
 {
     killRepeatedly(kCash);
+}
+
+// Two workstations saving back-dated entries into one book at once, each
+// save moving every later balance of a book of 200 entries: each save's
+// recompute is worked out from the rows as stored when it writes, so no
+// balance is computed from rows the other has changed since.
+TEST_F(LedgerKill, TwoWorkstationsSavingAtOnceLeaveEveryBalanceRight)
+{
+    for (const Book *book : {&kReceipts, &kCash}) {
+        SCOPED_TRACE(book->name);
+        {
+            DataTable table;
+            openBook(table, *book);
+            for (int n = 0; n < 200; ++n)
+                saveEntry(table, *book, 3000 + n * 3);   // n % 3 == 0: none back-dated
+        }
+        auto start = [book](int first) {
+            return std::make_unique<SecondProcess>(
+                QStringLiteral("LedgerKillChild.SavesInALoop"),
+                QStringList{QLatin1String(book->name), QString::number(first), QStringLiteral("30"),
+                            QStringLiteral("back")});
+        };
+        const auto first = start(0);
+        const auto second = start(500);
+        ASSERT_TRUE(first->waitForLine("ready")) << first->output().constData();
+        ASSERT_TRUE(second->waitForLine("ready")) << second->output().constData();
+        first->send("go");
+        second->send("go");
+        ASSERT_TRUE(first->finish()) << first->output().constData();
+        ASSERT_TRUE(second->finish()) << second->output().constData();
+        const QList<Stored> entries = read(*book);
+        EXPECT_EQ(entries.size(), 260);
+        const QString wrong = check(*book, entries, false);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.toStdString();
+    }
 }
