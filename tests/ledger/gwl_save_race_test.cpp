@@ -4,11 +4,11 @@
 // receipts ledger and in a cash-book month. After each kill the table
 // opens again with an index that agrees with its records, python3-dbfread
 // finds every completed save and at most the one in flight more among the
-// records the header counts, and every
-// stored balance is the sum of the entries before it, except that entries
-// after a back-dated entry whose recompute was cut may still lack exactly
-// that entry's effect. The next save in the book mends those. And two
-// processes saving into one book at once leave every balance right.
+// records the header counts, and every stored balance is the sum of the
+// entries before it, except that entries after a back-dated entry whose
+// recompute was cut may still lack exactly that entry's effect; the next
+// save in the book mends those. And two processes saving into one book at
+// once leave every balance right.
 #include "ledger/gwl_cash_book.h"
 #include "ledger/gwl_receivables.h"
 
