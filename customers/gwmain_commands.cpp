@@ -12,6 +12,8 @@
 #include "customers/gwmain_etc.h"
 #include "customers/gwmain_seek.h"
 #include "customers/gwmain_set.h"
+#include "data/tables_accounts.h"
+#include "engine/cursor.h"
 #include "foundation/txedit.h"
 
 #include <QPlainTextEdit>
@@ -84,12 +86,26 @@ void TFormGWMain::receivablesClick()
     if (!request.balanceChanged)
         return;
     // Only the balance is written, posted under the customer's record lock
-    // before the lock goes. A refused lock ends the command with the
-    // engine's message: the ledger keeps its entries, GWM58 its old value.
+    // before the lock goes. It is the receivable after the ledger's last
+    // entry as stored at that moment, not the window's own last recompute:
+    // another workstation may have saved in the same ledger since, and
+    // whichever writes last then writes the ledger's final balance. A
+    // refused lock ends the command with the engine's message: the ledger
+    // keeps its entries, GWM58 its old value.
+    DataTable ledger;
+    OpenReceivableTable(ledger);
+    gwdb::Cursor &entries = ledger.cursor();
+    const QByteArray key = cp949::encode(request.ledgerKey);
+    qint64 balance = 0;
     gwdb::Table &t = m_gwm.table();
-    t.editRecord(recno, [&] { t.setInteger(t.fieldIndexOrThrow(u"GWM58"), request.closingBalance); });
+    t.editRecord(recno, [&] {
+        entries.setOrder(QByteArrayLiteral("GWLST01"));
+        entries.setScope(key, key);
+        balance = entries.last() ? entries.integer("GWLST08") : 0;
+        t.setInteger(t.fieldIndexOrThrow(u"GWM58"), balance);
+    });
     m_gwm.cursor().refresh();
-    edit("xEdit58")->SetText(QString::number(request.closingBalance));
+    edit("xEdit58")->SetText(QString::number(balance));
 }
 
 void TFormGWMain::settingsClick()

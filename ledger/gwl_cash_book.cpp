@@ -6,7 +6,6 @@
 #include "core/number_routines.h"
 #include "data/query_routines.h"
 #include "data/tables_accounts.h"
-#include "foundation/record_form.h"
 
 namespace gw {
 
@@ -98,7 +97,7 @@ void CashBook::recalcFrom(quint32 recno)
     recalc(recno, false);
 }
 
-quint32 CashBook::save(const CashEntry &entry, quint32 editRecno)
+quint32 CashBook::save(const CashEntry &entry, quint32 editRecno, const RecordSnapshot &guard)
 {
     gwdb::Table &t = m_table.table();
     const QString trimmedDay = entry.day.trimmed();
@@ -140,14 +139,14 @@ quint32 CashBook::save(const CashEntry &entry, quint32 editRecno)
     };
     // An edit may move the entry within the month: the whole month is
     // recomputed.
-    return saveEntry(row, editRecno, fillNew, fill, true, false);
+    qint64 closing = 0;
+    return saveEntry(row, editRecno, guard, fillNew, fill, true, false, closing);
 }
 
-void CashBook::remove(quint32 recno)
+void CashBook::remove(quint32 recno, const RecordSnapshot &guard)
 {
     gwdb::Table &t = m_table.table();
-    removeEntry(recno, [&] {
-        setText(t, "GWLST02", RecordForm::deletedMarker());
+    removeEntry(recno, guard, [&] {
         setNumber(t, "GWLST26", 0);
         setNumber(t, "GWLST27", 0);
         setNumber(t, "GWLST30", 0);
@@ -184,30 +183,41 @@ int CashBook::copyFixedItems()
     int copied = 0;
     // One batch under the whole-table write lock: the month is found empty
     // and filled as one step for every other holder, and the index is
-    // written once at the end. A failure keeps the rows copied before it.
+    // written once at the end. The items come in day order, the order the
+    // copies take in the month, so each copy is written with its running
+    // balance and the copies made so far always agree; a recompute of the
+    // month then puts right whatever the order did not give.
     t.runBatch([&] {
-        if (entryCount() == 0) {
-            for (bool more = fixed.first(); more; more = fixed.next()) {
-                const int day = StrToIntSafe(cp949::decode(fixed.text("GWLST02")));
-                const quint32 recno = t.appendRecord([&] {
-                    setText(t, "GWLST01", m_key);
-                    setText(t, "GWLST02", CashEntryDate(m_year, m_month, day));
-                    t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST03")), fixed.text("GWLST03"));
-                    t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST05")), fixed.text("GWLST05"));
-                    t.setMemo(t.fieldIndexOrThrow(QStringLiteral("GWLST06")), fixed.memo("GWLST06"));
-                    setNumber(t, "GWLST26", fixed.integer("GWLST26"));
-                    setNumber(t, "GWLST27", fixed.integer("GWLST27"));
-                    t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST07")), fixed.text("GWLST07"));
-                    t.setMemo(t.fieldIndexOrThrow(QStringLiteral("GWLST88")), fixed.memo("GWLST88"));
-                });
-                t.unlock(recno);
-                ++copied;
-            }
+        if (entryCount() != 0)
+            return;
+        qint64 balance = 0;
+        for (bool more = fixed.first(); more; more = fixed.next()) {
+            const int day = StrToIntSafe(cp949::decode(fixed.text("GWLST02")));
+            Row row;
+            row.kind = fixed.text("GWLST03");
+            row.figures[0] = fixed.integer("GWLST26");
+            row.figures[1] = fixed.integer("GWLST27");
+            const std::optional<QList<qint64>> own = advance(row, balance);
+            const quint32 recno = t.appendRecord([&] {
+                setText(t, "GWLST01", m_key);
+                setText(t, "GWLST02", CashEntryDate(m_year, m_month, day));
+                t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST03")), fixed.text("GWLST03"));
+                t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST05")), fixed.text("GWLST05"));
+                t.setMemo(t.fieldIndexOrThrow(QStringLiteral("GWLST06")), fixed.memo("GWLST06"));
+                setNumber(t, "GWLST26", fixed.integer("GWLST26"));
+                setNumber(t, "GWLST27", fixed.integer("GWLST27"));
+                t.setText(t.fieldIndexOrThrow(QStringLiteral("GWLST07")), fixed.text("GWLST07"));
+                t.setMemo(t.fieldIndexOrThrow(QStringLiteral("GWLST88")), fixed.memo("GWLST88"));
+                if (own)
+                    setBalances(*own);
+            });
+            t.unlock(recno);
+            ++copied;
         }
+        if (copied > 0)
+            recalcMonth();
     });
     items.close();
-    if (copied > 0)
-        recalcMonth();
     return copied;
 }
 

@@ -6,8 +6,9 @@
 // path that writes an entry keeps the balances right.
 //
 // All work uses the table's main cursor on tag GWLST01 (GWLST01+GWLST02),
-// scoped to the book key followed by "YYYY.MM"; every write is one
-// lock-edit-post-unlock of one record.
+// scoped to the book key followed by "YYYY.MM"; a save, a delete, a
+// recompute and the copy of fixed items each write in one batch under the
+// table's write lock (see LedgerBook).
 
 #include "ledger/gwl_ledger_book.h"
 
@@ -50,11 +51,14 @@ public:
     // Refuses (UserError) a day outside 1..31, a figure wider than its
     // field or a balance the save would make too wide for GWLST30, with
     // nothing written; otherwise writes the entry (editRecno 0: a new one,
-    // marked done) and recomputes. Returns the record number of the entry.
-    quint32 save(const CashEntry &entry, quint32 editRecno);
+    // marked done) and recomputes. An edit is refused, nothing written,
+    // when the stored entry is no longer the one `guard` noted
+    // (RecordChangedElsewhere, RecordGoneElsewhere). Returns the record
+    // number of the entry.
+    quint32 save(const CashEntry &entry, quint32 editRecno, const RecordSnapshot &guard = {});
     // Marks the entry "<삭제자료>", zeroes its amounts, deletes it and
     // recomputes the entries after it (refused as a save is).
-    void remove(quint32 recno);
+    void remove(quint32 recno, const RecordSnapshot &guard = {});
     // F8: a marked entry is cleared and stays current; a waiting one is
     // marked and the next entry becomes current. Returns the record to
     // stand on.

@@ -4,6 +4,7 @@
 #include "core/cp949.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
+#include "data/table_framework.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/pick_list.h"
 #include "foundation/txedit.h"
@@ -178,9 +179,54 @@ bool LedgerForm::previewKeyRelease(QKeyEvent *event)
     return RecordForm::previewKeyRelease(event);
 }
 
+RecordSnapshot LedgerForm::noteEntry(quint32 recno)
+{
+    return TakeRecordSnapshot(entryTable().table(), recno);
+}
+
+bool LedgerForm::runGuarded(const std::function<void()> &write)
+{
+    const quint32 recno = currentRecNo();
+    try {
+        write();
+        return true;
+    } catch (const RecordChangedElsewhere &) {
+        if (!isEditing()) {
+            ShowInfoMessage(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.\r\r"
+                                           "변경된 자료를 확인하신 후 다시 처리하십시오."));
+            reloadEntries(recno);
+        } else if (AskYesNo(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.\r\r"
+                                           "변경된 자료를 보시겠습니까?\r(아니오: 입력한 내용을 화면에 둡니다)"))) {
+            setMode(Mode::Browse);
+            reloadEntries(recno);
+        } else {
+            m_editGuard = noteEntry(recno);
+        }
+    } catch (const RecordGoneElsewhere &e) {
+        ShowInfoMessage(e.message());
+        if (!isEditing())
+            reloadEntries(recno);
+    }
+    return false;
+}
+
+void LedgerForm::reloadEntries(quint32 recno)
+{
+    if (m_model)
+        m_model->reload();
+    goRecord(recno);
+    showRecord();
+}
+
 void LedgerForm::applyMode(Mode mode)
 {
     const bool browsing = mode == Mode::Browse;
+    m_editGuard = {};
+    if (mode == Mode::Edit) {
+        // The entry as stored now is what the edit begins from.
+        m_editGuard = noteEntry(currentRecNo());
+        showRecord();
+    }
     if (browsing)
         modeLabel()->setText(m_browseCaption);
     for (QWidget *w : m_entryFields) {

@@ -5,7 +5,18 @@
 // (through prompts(), at the window's stored position) and the keys:
 // F9 prints while browsing, F2 while adding does nothing (F12 saves), and
 // Esc acts on its release (cancel while editing, close while browsing).
+//
+// No lock is held while the user types. When an edit (F3) begins, the form
+// notes what the entry holds and shows it as stored; the save compares,
+// under the table's write lock, the stored entry with that note and writes
+// nothing when another workstation changed it meanwhile: the user is asked
+// whether to see the stored entry (yes: the edit ends and it is shown; no:
+// the typed entry stays and the note is taken anew, so a second F12 saves
+// it knowingly). An entry deleted or moved to another book meanwhile is
+// refused with its message and the edit stays. A delete is checked the
+// same way against the entry its question showed.
 
+#include "data/record_guard.h"
 #include "foundation/record_form.h"
 
 #include <functional>
@@ -21,6 +32,7 @@ class TxEdit;
 namespace gw {
 
 class CursorGridModel;
+class DataTable;
 
 class LedgerForm : public RecordForm {
     Q_OBJECT
@@ -48,6 +60,18 @@ protected:
     // close tables.
     virtual void leaving() {}
     virtual void printCommand() {}
+    // The table of the form's entries.
+    virtual DataTable &entryTable() = 0;
+
+    // What the entry held when the edit began (unset while adding).
+    const RecordSnapshot &editGuard() const { return m_editGuard; }
+    // Notes what the entry holds now, for the check of its delete.
+    RecordSnapshot noteEntry(quint32 recno);
+    // Runs a save or delete that checks the entry against a note (see
+    // above); true when it went through. The other errors go on.
+    bool runGuarded(const std::function<void()> &write);
+    // Reads the rows again and shows the entry recno as stored.
+    virtual void reloadEntries(quint32 recno);
 
     void closeForm() override;
     // Shown as a window of its own (not in its dialog): at its position.
@@ -108,6 +132,7 @@ private:
     QTableView *m_grid = nullptr;
     QDialog *m_host = nullptr;
     bool m_left = false;
+    RecordSnapshot m_editGuard;
 };
 
 // The amount with "," thousands separators; 0 shows as an empty text

@@ -2,8 +2,10 @@
 
 #include "core/cp949.h"
 #include "ledger/gwl_amounts.h"
+#include "ledger/gwl_entry_guard.h"
 #include "foundation/record_form.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace gw {
@@ -33,9 +35,14 @@ QList<LedgerBook::Row> LedgerBook::rows() const
 {
     gwdb::Cursor &c = m_table.cursor();
     scope(c);
+    const QList<BalanceField> fields = balanceFields();
     QList<Row> all;
-    for (bool more = c.first(); more; more = c.next())
-        all.append(readRow(c));
+    for (bool more = c.first(); more; more = c.next()) {
+        Row row = readRow(c);
+        for (const BalanceField &f : fields)
+            row.stored.append(c.integer(f.field));
+        all.append(row);
+    }
     return all;
 }
 
@@ -47,6 +54,14 @@ QByteArray LedgerBook::orderOf(const QString &bookKey, const QString &date) cons
         return cp949::encode(text).left(width).leftJustified(width, ' ');
     };
     return padded("GWLST01", bookKey) + padded("GWLST02", date);
+}
+
+void LedgerBook::setBalances(const QList<qint64> &values)
+{
+    gwdb::Table &t = m_table.table();
+    const QList<BalanceField> fields = balanceFields();
+    for (qsizetype f = 0; f < fields.size() && f < values.size(); ++f)
+        t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(fields[f].field)), values[f]);
 }
 
 QList<LedgerBook::Write> LedgerBook::plan(const QList<Row> &rows, qsizetype from, bool useCarried,
@@ -67,92 +82,187 @@ QList<LedgerBook::Write> LedgerBook::plan(const QList<Row> &rows, qsizetype from
             continue;
         for (qsizetype f = 0; f < fields.size(); ++f)
             CheckFitsField(t, fields[f].field, values->at(f), fields[f].caption);
-        writes.append({rows[i].recno, *values});
+        writes.append({i, rows[i].recno, *values, rows[i].stored});
     }
     closing = balance;
     return writes;
 }
 
-void LedgerBook::apply(const QList<Write> &writes)
+quint32 LedgerBook::firstWrongEntry(const QList<Row> &rows) const
 {
-    gwdb::Table &t = m_table.table();
-    QList<int> indexes;
-    for (const BalanceField &f : balanceFields())
-        indexes.append(t.fieldIndexOrThrow(QString::fromLatin1(f.field)));
-    for (const Write &w : writes) {
-        t.editRecord(w.recno, [&] {
-            for (qsizetype f = 0; f < indexes.size(); ++f)
-                t.setInteger(indexes[f], w.values[f]);
-        });
+    if (rows.isEmpty())
+        return 0;
+    qint64 balance = rows.first().carried;
+    for (const Row &row : rows) {
+        const std::optional<QList<qint64>> values = advance(row, balance);
+        if (values && *values != row.stored)
+            return row.recno;
     }
+    return 0;
+}
+
+qsizetype LedgerBook::startOf(const QList<Row> &rows, qsizetype from, quint32 wrong, bool &useCarried) const
+{
+    for (qsizetype i = 0; wrong && i <= from && i < rows.size(); ++i) {
+        if (rows[i].recno != wrong)
+            continue;
+        // A wrong entry after the first carries a wrong balance into it:
+        // the start is the previous entry's balance.
+        if (i > 0)
+            useCarried = false;
+        else if (i < from)
+            useCarried = true;
+        return i;
+    }
+    return from;
+}
+
+void LedgerBook::apply(const Write &write)
+{
+    if (write.values != write.stored)
+        m_table.table().editRecord(write.recno, [&] { setBalances(write.values); });
+}
+
+void LedgerBook::checkGuard(const RecordSnapshot &guard) const
+{
+    QList<const char *> derived;
+    for (const BalanceField &f : balanceFields())
+        derived.append(f.field);
+    CheckEntryUnchanged(m_table.table(), guard, derived);
 }
 
 qint64 LedgerBook::recalc(quint32 recno, bool useCarried)
 {
-    const QList<Row> all = rows();
-    qsizetype from = -1;
-    for (qsizetype i = 0; recno && i < all.size(); ++i) {
-        if (all[i].recno == recno) {
-            from = i;
-            break;
-        }
-    }
     qint64 closing = 0;
-    const QList<Write> writes = plan(all, from, useCarried, closing);
-    apply(writes);
+    m_table.table().runBatch([&] {
+        const QList<Row> all = rows();
+        qsizetype from = all.size();
+        for (qsizetype i = 0; recno && i < all.size(); ++i) {
+            if (all[i].recno == recno) {
+                from = i;
+                break;
+            }
+        }
+        from = startOf(all, from, firstWrongEntry(all), useCarried);
+        for (const Write &w : plan(all, from, useCarried, closing))
+            apply(w);
+    });
     return closing;
 }
 
-quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const std::function<void()> &fillNew,
-                              const std::function<void()> &fill, bool fromFirstOnEdit, bool useCarried)
+quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const RecordSnapshot &guard,
+                              const std::function<void()> &fillNew, const std::function<void()> &fill,
+                              bool fromFirstOnEdit, bool useCarried, qint64 &closing)
 {
-    // The recompute the save causes, worked out with the entry in the place
-    // the tag will give it (after its equals when new), before any write.
-    QList<Row> trial = rows();
-    if (editRecno)
-        trial.removeIf([editRecno](const Row &r) { return r.recno == editRecno; });
-    entry.recno = editRecno ? editRecno : std::numeric_limits<quint32>::max();
-    qsizetype at = 0;
-    while (at < trial.size()
-           && (trial[at].order < entry.order || (trial[at].order == entry.order && trial[at].recno < entry.recno)))
-        ++at;
-    trial.insert(at, entry);
-    qint64 closing = 0;
-    plan(trial, editRecno && fromFirstOnEdit ? 0 : at, useCarried, closing);
-
     gwdb::Table &t = m_table.table();
     quint32 recno = editRecno;
-    if (editRecno == 0) {
-        recno = t.appendRecord(fillNew);
-    } else {
-        t.editRecord(editRecno, fill);
-    }
-    recalc(editRecno && fromFirstOnEdit ? firstEntry() : recno, useCarried);
+    t.runBatch([&] {
+        if (editRecno)
+            checkGuard(guard);
+        const QList<Row> all = rows();
+        const quint32 wrong = firstWrongEntry(all);
+        // The recompute the save causes, worked out with the entry in the
+        // place the tag will give it (after its equals when new), before
+        // any write.
+        QList<Row> trial = all;
+        if (editRecno) {
+            const auto stored = std::find_if(trial.cbegin(), trial.cend(),
+                                             [editRecno](const Row &r) { return r.recno == editRecno; });
+            if (stored == trial.cend())
+                throw RecordGoneElsewhere();
+            // An edited entry keeps the balance carried into it.
+            entry.carried = stored->carried;
+            trial.erase(stored);
+        }
+        entry.recno = editRecno ? editRecno : std::numeric_limits<quint32>::max();
+        qsizetype at = 0;
+        while (at < trial.size()
+               && (trial[at].order < entry.order
+                   || (trial[at].order == entry.order && trial[at].recno < entry.recno)))
+            ++at;
+        trial.insert(at, entry);
+        bool carried = useCarried;
+        const qsizetype from = startOf(trial, editRecno && fromFirstOnEdit ? 0 : at, wrong, carried);
+        const QList<Write> writes = plan(trial, from, carried, closing);
+
+        // In the book's order: the entry with its own balances in one
+        // record write, the others where their balances change.
+        bool written = false;
+        auto writeEntry = [&](const QList<qint64> &own) {
+            written = true;
+            if (editRecno == 0) {
+                recno = t.appendRecord([&] {
+                    fillNew();
+                    setBalances(own);
+                });
+            } else {
+                t.editRecord(editRecno, [&] {
+                    fill();
+                    setBalances(own);
+                });
+            }
+        };
+        for (const Write &w : writes) {
+            if (w.at == at) {
+                writeEntry(w.values);
+                continue;
+            }
+            if (!written && w.at > at)
+                writeEntry({});
+            apply(w);
+        }
+        if (!written)
+            writeEntry({});
+    });
     return recno;
 }
 
-void LedgerBook::removeEntry(quint32 recno, const std::function<void()> &clear)
+qint64 LedgerBook::removeEntry(quint32 recno, const RecordSnapshot &guard, const std::function<void()> &clear)
 {
-    QList<Row> trial = rows();
-    qsizetype at = -1;
-    for (qsizetype i = 0; i < trial.size(); ++i) {
-        if (trial[i].recno == recno) {
-            at = i;
-            break;
-        }
-    }
-    if (at < 0)
-        return;
-    trial.removeAt(at);
-    qint64 closing = 0;
-    plan(trial, at, false, closing);
-    const quint32 next = at < trial.size() ? trial[at].recno : 0;
-
     gwdb::Table &t = m_table.table();
-    t.editRecord(recno, clear);
-    RecordForm::MarkAndDeleteRecord(t, recno, t.fieldIndexOrThrow(QStringLiteral("GWLST02")));
-    // The entry after the deleted one starts from the balance before it.
-    recalc(next, false);
+    qint64 closing = 0;
+    t.runBatch([&] {
+        checkGuard(guard);
+        const QList<Row> all = rows();
+        QList<Row> trial = all;
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < trial.size(); ++i) {
+            if (trial[i].recno == recno) {
+                at = i;
+                break;
+            }
+        }
+        if (at < 0) {
+            closing = all.isEmpty() ? 0 : all.last().balance;
+            return;
+        }
+        const quint32 wrong = firstWrongEntry(all);
+        trial.removeAt(at);
+        // The entry after the deleted one starts from the balance before it.
+        bool carried = false;
+        const qsizetype from = startOf(trial, at, wrong, carried);
+        const QList<Write> writes = plan(trial, from, carried, closing);
+
+        // In the book's order; the entry goes in one record write.
+        const int dateField = t.fieldIndexOrThrow(QStringLiteral("GWLST02"));
+        bool deleted = false;
+        auto deleteEntry = [&] {
+            deleted = true;
+            t.editRecord(recno, [&] {
+                clear();
+                t.setText(dateField, cp949::encode(RecordForm::deletedMarker()));
+                t.markDeleted();
+            });
+        };
+        for (const Write &w : writes) {
+            if (!deleted && w.at >= at)
+                deleteEntry();
+            apply(w);
+        }
+        if (!deleted)
+            deleteEntry();
+    });
+    return closing;
 }
 
 } // namespace gw

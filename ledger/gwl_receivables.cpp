@@ -2,7 +2,6 @@
 
 #include "ledger/gwl_amounts.h"
 #include "core/cp949.h"
-#include "foundation/record_form.h"
 
 namespace gw {
 
@@ -79,7 +78,7 @@ void ReceivableLedger::recompute(quint32 recno, bool useCarried)
     m_closing = recalc(recno, useCarried);
 }
 
-quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno)
+quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno, const RecordSnapshot &guard)
 {
     gwdb::Table &t = m_table.table();
     CheckFitsField(t, "GWLST09", entry.price, QStringLiteral("거래단가"));
@@ -106,30 +105,22 @@ quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno)
     row.figures[0] = entry.amount;
     row.figures[1] = entry.paid;
     row.figures[2] = entry.credit;
-    if (editRecno) {
-        // An edited entry keeps the balance carried into it.
-        gwdb::Cursor &c = m_table.cursor();
-        scopeLedger(c);
-        if (c.go(editRecno))
-            row.carried = c.integer("GWLST04");
-    }
-    const quint32 recno = saveEntry(row, editRecno, fillNew, fill, false, true);
+    qint64 closing = 0;
+    const quint32 recno = saveEntry(row, editRecno, guard, fillNew, fill, false, true, closing);
     // Only a save that went through changes the balance handed back.
     m_changed = true;
-    m_closing = recalc(0, true);
+    m_closing = closing;
     return recno;
 }
 
-void ReceivableLedger::remove(quint32 recno)
+void ReceivableLedger::remove(quint32 recno, const RecordSnapshot &guard)
 {
     gwdb::Table &t = m_table.table();
-    removeEntry(recno, [&] {
-        t.setText(fieldOf(t, "GWLST02"), cp949::encode(RecordForm::deletedMarker()));
+    m_closing = removeEntry(recno, guard, [&] {
         t.setInteger(fieldOf(t, "GWLST06"), 0);
         t.setInteger(fieldOf(t, "GWLST07"), 0);
     });
     m_changed = true;
-    m_closing = recalc(0, false);
 }
 
 } // namespace gw

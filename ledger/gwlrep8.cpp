@@ -4,8 +4,6 @@
 #include "ledger/gwl_prints.h"
 #include "core/action.h"
 #include "core/cp949.h"
-#include "core/ini_file.h"
-#include "core/paths.h"
 #include "data/tables_accounts.h"
 #include "data/tables_customer.h"
 #include "engine/cursor.h"
@@ -14,8 +12,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
-
-#include <utility>
+#include <QShowEvent>
 
 namespace gw {
 
@@ -40,13 +37,9 @@ void TFormGWLRep8::showEvent(QShowEvent *event)
         }
     });
     TFormGWScope01::showEvent(event);
-    // Where it was left last time (restored with the period dialog's
-    // placement); the first time in the screen's centre.
-    const bool stored = !IniFile(FindPath(ProgramFolder(), QStringLiteral("LOG/QNPOSITION.INI")))
-                             .readString(objectName(), QStringLiteral("TOP"))
-                             .trimmed()
-                             .isEmpty();
-    if (!stored && !std::exchange(m_placed, true))
+    // Always in the screen's centre, wherever it was left before: it keeps
+    // no place of its own (a minimised dialog restored stays where it was).
+    if (!event->spontaneous())
         if (QScreen *screen = this->screen())
             move(screen->availableGeometry().center() - rect().center());
 }
@@ -89,7 +82,8 @@ void TFormGWLRep8::done(int result)
 {
     m_book.close();
     m_customers.close();
-    TFormGWScope01::done(result);
+    // Past the period dialog's own close, which would store a place.
+    QDialog::done(result);
 }
 
 } // namespace gw

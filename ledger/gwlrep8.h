@@ -3,8 +3,8 @@
 // cash book (never the general book) in a day, month or range, printed by
 // date with each entry's customer (TGWLPrt8). The period choices are those
 // of the period dialog without "전  체"; OK (or F12) prints and the dialog
-// stays open for another print; Esc closes it. It opens where it was
-// closed last time (the first time centred on the screen).
+// stays open for another print; Esc closes it. It opens centred on the
+// screen every time and keeps no place of its own.
 
 #include "foundation/gwscope01.h"
 #include "data/table_framework.h"
@@ -28,7 +28,6 @@ protected:
 private:
     DataTable m_book;
     DataTable m_customers;
-    bool m_placed = false;
 };
 
 } // namespace gw

@@ -5,14 +5,20 @@
 #include "core/cp949.h"
 #include "engine/cursor.h"
 #include "foundation/grid_look.h"
+#include "foundation/grid_models.h"
 #include "foundation/grid_view.h"
 #include "foundation/record_form.h"
 
 #include <QAction>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
+#include <QStyle>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace gw {
 
@@ -119,7 +125,59 @@ TFormGWLST2Calc::TFormGWLST2Calc(gwdb::Cursor &month, QWidget *parent) : QDialog
     layout->addWidget(m_grid, 1);
     layout->addLayout(buttons);
     resize(640, 480);
+    fitColumns();
     enableKeyPreview(this);
+}
+
+void TFormGWLST2Calc::fitColumns()
+{
+    GridTree *tree = m_view->tree();
+    QHeaderView *header = tree->header();
+    GridRowsModel *rows = m_view->rowsModel();
+    // The delegate's text margins on both sides, and a little air.
+    const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 4;
+    const QFontMetrics footer(m_view->font());
+    QList<int> widths;
+    for (int column = 0; column < Summary; ++column)
+        widths << qMax(header->sectionSizeHint(column), footer.horizontalAdvance(m_view->footerText(column)) + margin);
+    // Every row, the (bold) group rows with their texts and subtotals
+    // included, collapsed or not.
+    std::function<void(const QModelIndex &)> measure = [&](const QModelIndex &parent) {
+        for (int r = 0; r < rows->rowCount(parent); ++r) {
+            for (int column = 0; column < Summary; ++column) {
+                const QModelIndex cell = rows->index(r, column, parent);
+                const QFont font = cell.data(Qt::FontRole).value<QFont>().resolve(tree->font());
+                const int width = QFontMetrics(font).horizontalAdvance(cell.data().toString()) + margin;
+                widths[column] = qMax(widths[column], width);
+            }
+            measure(rows->index(r, 0, parent));
+        }
+    };
+    measure({});
+    // The tree's first column also holds the group's branch.
+    widths[Date] += tree->indentation();
+    int total = 0;
+    for (int column = 0; column < Summary; ++column)
+        total += widths[column];
+    // The window widens to show every column, within the screen; the
+    // details keep what is left beyond their own need.
+    // What lies around the tree's columns: laid out once from the window
+    // down to the tree (the window is not shown yet).
+    QList<QWidget *> chain;
+    for (QWidget *w = tree->parentWidget(); w; w = w == this ? nullptr : w->parentWidget())
+        chain.prepend(w);
+    for (QWidget *w : chain)
+        if (w->layout())
+            w->layout()->activate();
+    const int around = width() - tree->width() + 2 * tree->frameWidth()
+                       + tree->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, tree);
+    const int screenWidth = screen() ? screen()->availableGeometry().width() : 1024;
+    const int wanted = qMin(total + around, screenWidth - 16);
+    if (wanted > width())
+        resize(wanted, height());
+    widths[Details] = qMax(widths[Details], width() - around - (total - widths[Details]));
+    for (int column = 0; column < Summary; ++column)
+        header->resizeSection(column, widths[column]);
 }
 
 void TFormGWLST2Calc::showEvent(QShowEvent *event)

@@ -35,6 +35,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    // Widens each column to its widest text, the bold group rows (the
+    // group's summary text and count under the date, the subtotals) and the
+    // footer included, and the window to show them all.
+    void fitColumns();
+
     GridControl *m_grid;
     GridTableView *m_view;
 };

@@ -269,6 +269,12 @@ void TFormGWLST2Main::refreshGrid(quint32 recno)
     showRecord();
 }
 
+void TFormGWLST2Main::reloadEntries(quint32 recno)
+{
+    LedgerForm::reloadEntries(recno);
+    showMonthTotals();
+}
+
 void TFormGWLST2Main::showMonthTotals()
 {
     const CashBook::Totals totals = m_book->monthTotals();
@@ -388,7 +394,9 @@ bool TFormGWLST2Main::saveRecord(bool)
     e.vat = ReadAmount(field("xEdit23")->Text());
     e.total = ReadAmount(field("xEdit26")->Text());
     const quint32 editing = isAdding() ? 0 : currentRecNo();
-    const quint32 recno = m_book->save(e, editing);
+    quint32 recno = 0;
+    if (!runGuarded([&] { recno = m_book->save(e, editing, editGuard()); }))
+        return false;
     setMode(Mode::Browse);
     refreshGrid(editing ? m_book->lastEntry() : recno);
     showMonthTotals();
@@ -403,6 +411,7 @@ bool TFormGWLST2Main::deleteRecord()
     const quint32 recno = currentRecNo();
     gwdb::Cursor &c = m_table.cursor();
     c.go(recno);
+    const RecordSnapshot asked = noteEntry(recno);
     const QString question =
         QStringLiteral("거래일자 : ") + trimRight(c.text("GWLST02")) + QStringLiteral("\r거래내역 : ")
         + trimRight(c.text("GWLST05")) + QStringLiteral("\r거 래 처  : ") + trimRight(c.text("GWLST07"))
@@ -413,7 +422,8 @@ bool TFormGWLST2Main::deleteRecord()
     if (!AskYesNo(question))
         return false;
     const int row = grid()->currentIndex().row();
-    m_book->remove(recno);
+    if (!runGuarded([&] { m_book->remove(recno, asked); }))
+        return false;
     reloadKeepingRow(row);
     showMonthTotals();
     return true;

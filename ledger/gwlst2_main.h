@@ -60,6 +60,8 @@ protected:
     void leaving() override;
     bool previewKeyPress(QKeyEvent *event) override;
     bool hasCurrentEntry() override;
+    DataTable &entryTable() override { return m_table; }
+    void reloadEntries(quint32 recno) override;
 
 private:
     void buildLayout();

@@ -1,6 +1,7 @@
 #include "ledger/gwlst3_main.h"
 
 #include "ledger/gwl_amounts.h"
+#include "ledger/gwl_entry_guard.h"
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
@@ -202,8 +203,13 @@ bool TFormGWLST3Main::saveRecord(bool)
             setText(t, "GWLST40", QStringLiteral("√"));
             fill();
         });
-    } else {
-        t.editRecord(recno, fill);
+    } else if (!runGuarded([&] {
+                   t.editRecord(recno, [&] {
+                       CheckEntryUnchanged(t, editGuard(), {});
+                       fill();
+                   });
+               })) {
+        return false;
     }
     setMode(Mode::Browse);
     m_model->reload();
@@ -219,6 +225,7 @@ bool TFormGWLST3Main::deleteRecord()
     const quint32 recno = currentRecNo();
     gwdb::Cursor &c = m_table.cursor();
     c.go(recno);
+    const RecordSnapshot asked = noteEntry(recno);
     const QString question = QStringLiteral("거래일자 : ") + trimRight(c.text("GWLST02")) + QStringLiteral(" 일")
                              + QStringLiteral("\r거래내역 : ") + trimRight(c.text("GWLST05"))
                              + QStringLiteral("\r상세내역 : ") + trimRight(c.memo("GWLST06"))
@@ -228,12 +235,18 @@ bool TFormGWLST3Main::deleteRecord()
     if (!AskYesNo(question))
         return false;
     gwdb::Table &t = m_table.table();
-    t.editRecord(recno, [&] {
-        setText(t, "GWLST02", deletedMarker());
-        for (const char *f : {"GWLST26", "GWLST27", "GWLST30"})
-            t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(f)), 0);
+    // The marker, the zeroed figures and the delete mark in one write.
+    const bool deleted = runGuarded([&] {
+        t.editRecord(recno, [&] {
+            CheckEntryUnchanged(t, asked, {});
+            setText(t, "GWLST02", deletedMarker());
+            for (const char *f : {"GWLST26", "GWLST27", "GWLST30"})
+                t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(f)), 0);
+            t.markDeleted();
+        });
     });
-    MarkAndDeleteRecord(t, recno, t.fieldIndexOrThrow(QStringLiteral("GWLST02")));
+    if (!deleted)
+        return false;
     const int row = grid()->currentIndex().row();
     reloadKeepingRow(row);
     return true;

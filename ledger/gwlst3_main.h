@@ -39,6 +39,7 @@ protected:
     void leaving() override;
     bool hasCurrentEntry() override;
     bool previewKeyPress(QKeyEvent *event) override;
+    DataTable &entryTable() override { return m_table; }
 
 private:
     void buildLayout();

@@ -204,7 +204,9 @@ bool TFormGWLSTMain::saveRecord(bool)
     e.amount = ReadAmount(field("xEdit05")->Text());
     e.paid = ReadAmount(field("xEdit06")->Text());
     e.credit = ReadAmount(field("xEdit07")->Text());
-    const quint32 recno = m_ledger->save(e, isAdding() ? 0 : currentRecNo());
+    quint32 recno = 0;
+    if (!runGuarded([&] { recno = m_ledger->save(e, isAdding() ? 0 : currentRecNo(), editGuard()); }))
+        return false;
     setMode(Mode::Browse);
     afterRecalc(recno);
     QApplication::beep();
@@ -226,6 +228,7 @@ bool TFormGWLSTMain::deleteRecord()
     gwdb::Cursor &c = m_table.cursor();
     if (recno == 0 || !c.go(recno))
         return false;
+    const RecordSnapshot asked = noteEntry(recno);
     const QString question =
         QStringLiteral("처리일자 : ") + trimRight(c.text("GWLST02")) + QStringLiteral("\r거래내용 : ")
         + trimRight(c.memo("GWLST03")) + QStringLiteral("\r금      액 : ") + GroupedAmount(c.integer("GWLST05"))
@@ -235,7 +238,8 @@ bool TFormGWLSTMain::deleteRecord()
     if (!AskYesNo(question))
         return false;
     const int row = grid()->currentIndex().row();
-    m_ledger->remove(recno);
+    if (!runGuarded([&] { m_ledger->remove(recno, asked); }))
+        return false;
     reloadKeepingRow(row);
     afterRecalc(currentRecNo());
     return true;

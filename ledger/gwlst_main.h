@@ -46,6 +46,7 @@ protected:
     void leaving() override;
     void applyMode(Mode mode) override;
     bool previewKeyPress(QKeyEvent *event) override;
+    DataTable &entryTable() override { return m_table; }
 
 private:
     void buildLayout();

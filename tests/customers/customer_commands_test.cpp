@@ -1,9 +1,11 @@
 // The customer forms' and lists' commands into the ledger, consultation and
 // waybill modules, with recording stand-ins registered behind the three
 // services: what each command hands over, what the receivables command
-// writes back into GWM.DBF (read by python3-dbfread), and what a blank code,
+// writes back into GWM.DBF (the ledger's stored closing balance, read by
+// python3-dbfread), and what a blank code,
 // a missing right or a refused record lock open.
 #include "customers/gwmain_sms2.h"
+#include "data/tables_accounts.h"
 #include "engine/engine_settings.h"
 #include "engine/table.h"
 #include "foundation/customer_services.h"
@@ -43,6 +45,18 @@ public:
         calls << QStringLiteral("receivables:") + r.ledgerKey;
         r.balanceChanged = handBack.has_value();
         r.closingBalance = handBack.value_or(0);
+        if (!ledgerEntry)
+            return;
+        // The ledger's last entry as another window left it.
+        DataTable ledger;
+        OpenReceivableTable(ledger);
+        gwdb::Table &t = ledger.table();
+        const quint32 recno = t.appendRecord([&] {
+            t.setText(t.fieldIndexOrThrow(u"GWLST01"), cp949::encode(r.ledgerKey));
+            t.setText(t.fieldIndexOrThrow(u"GWLST02"), QByteArrayLiteral("2024.05.02"));
+            t.setInteger(t.fieldIndexOrThrow(u"GWLST08"), *ledgerEntry);
+        });
+        t.unlock(recno);
     }
     void openCashBook(CashBookRequest &r) override { calls << QStringLiteral("cashbook:") + r.bookKey; }
     void openConsultationHistory(ConsultationHistoryRequest &r) override
@@ -62,6 +76,7 @@ public:
 
     QStringList calls;
     std::optional<qint64> handBack;
+    std::optional<qint64> ledgerEntry;   // a ledger entry with this balance is saved
     QString caption;
     QWidget *notesMemo = nullptr;
     bool filtered = false;
@@ -133,7 +148,7 @@ TEST_F(CustomerCommands, RecordFormHandsOverTheStoredCodeInEachEdition)
     }
 }
 
-TEST_F(CustomerCommands, ReceivablesWriteOnlyTheHandedBackBalance)
+TEST_F(CustomerCommands, ReceivablesWriteTheLedgersStoredBalance)
 {
     TFormGWMain form;
     form.show();
@@ -146,7 +161,10 @@ TEST_F(CustomerCommands, ReceivablesWriteOnlyTheHandedBackBalance)
     EXPECT_EQ(services.calls, QStringList{QStringLiteral("receivables:       123M")});
     EXPECT_EQ(customer(QStringLiteral("       123")), before);
 
-    services.handBack = 20000;
+    // The window's own last recompute (70,000) is stale: another window
+    // saved after it, and the ledger's last entry holds 20,000.
+    services.handBack = 70000;
+    services.ledgerEntry = 20000;
     click(&form, "SpeedButtonLST");
     QJsonObject after = customer(QStringLiteral("       123"));
     EXPECT_EQ(after.value(QStringLiteral("GWM58")).toString().trimmed(), QStringLiteral("20000"));
@@ -160,7 +178,7 @@ TEST_F(CustomerCommands, ReceivablesWriteOnlyTheHandedBackBalance)
     gwdb::Table holder;
     holder.open(data + QStringLiteral("GWM.DBF"));
     holder.lockRecord(form.customerTable().cursor().recno());
-    services.handBack = 1;
+    services.ledgerEntry = 1;
     prompts.clear();
     click(&form, "SpeedButtonLST");
     holder.unlock();

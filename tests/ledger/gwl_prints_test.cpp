@@ -172,24 +172,31 @@ TEST_F(LedgerPrints, CustomerBooksOfAMonthByDateWithTheirCustomers)
     EXPECT_FALSE(dialog.isVisible());
 }
 
-TEST_F(LedgerPrints, CustomerPeriodDialogKeepsItsPlace)
+TEST_F(LedgerPrints, CustomerPeriodDialogOpensCentredAndKeepsNoPlace)
 {
-    // The first time in the screen's centre; then where it was closed.
-    {
+    const QString file = folders.programFolder() + QStringLiteral("LOG/QNPOSITION.INI");
+    const QString name = QStringLiteral("FormGWLRep8");
+    auto openMoveAndClose = [&] {
         TFormGWLRep8 dialog;
         dialog.show();
         QCoreApplication::processEvents();
         const QPoint centre = dialog.screen()->availableGeometry().center();
-        EXPECT_LE((dialog.geometry().center() - centre).manhattanLength(), 4);
-        dialog.move(120, 90);
+        EXPECT_LE((dialog.geometry().center() - centre).manhattanLength(), 4)
+            << dialog.pos().x() << "," << dialog.pos().y();
+        dialog.move(300, 40);
         window = &dialog;
         press(Qt::Key_Escape);
-    }
-    const IniFile positions(folders.programFolder() + QStringLiteral("LOG/QNPOSITION.INI"));
-    EXPECT_EQ(positions.readString(QStringLiteral("FormGWLRep8"), QStringLiteral("TOP")), QStringLiteral("90"));
-    EXPECT_EQ(positions.readString(QStringLiteral("FormGWLRep8"), QStringLiteral("LEFT")), QStringLiteral("120"));
-    TFormGWLRep8 again;
-    again.show();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(again.pos(), QPoint(120, 90));
+        EXPECT_FALSE(dialog.isVisible());
+    };
+    // Nothing stored: centred, and closing stores nothing.
+    openMoveAndClose();
+    EXPECT_EQ(IniFile(file).readString(name, QStringLiteral("TOP")), QString());
+    EXPECT_EQ(IniFile(file).readString(name, QStringLiteral("LEFT")), QString());
+    // A place stored under its name (as another program may have left) is
+    // neither taken nor changed.
+    IniFile(file).writeString(name, QStringLiteral("TOP"), QStringLiteral("90"));
+    IniFile(file).writeString(name, QStringLiteral("LEFT"), QStringLiteral("120"));
+    openMoveAndClose();
+    EXPECT_EQ(IniFile(file).readString(name, QStringLiteral("TOP")), QStringLiteral("90"));
+    EXPECT_EQ(IniFile(file).readString(name, QStringLiteral("LEFT")), QStringLiteral("120"));
 }

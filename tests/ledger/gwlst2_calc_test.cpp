@@ -1,15 +1,19 @@
 // The month's totals by summary text, opened from the cash book: groups in
-// order with their counts and sums, the footer, and the .xlsx read back by
-// openpyxl after the "PRT" check.
+// order with their counts and sums, the footer, the .xlsx read back by
+// openpyxl after the "PRT" check, and every group text whole in its cell
+// (measured with the font it is drawn in) on a 1024 x 768 screen.
 #include "ledger/gwlst2_calc.h"
 #include "ledger/gwlst2_main.h"
 
+#include "foundation/grid_models.h"
 #include "foundation/grid_view.h"
 #include "tests/ledger/gwl_fixture.h"
 #include "tests/support/xlsxread.h"
 
 #include <QDialog>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 using namespace gw;
 using namespace gw::test;
@@ -92,4 +96,40 @@ TEST_F(MonthSummary, GroupsCountsSumsAndTheWorkbook)
     const QJsonArray footer = rows.last().toArray();
     EXPECT_EQ(footer[0].toObject()["v"].toString(), QStringLiteral("4 건"));
     EXPECT_EQ(footer[2].toObject()["v"].toString(), QStringLiteral("6,000"));
+}
+
+TEST_F(MonthSummary, GroupTextsFitTheirCellsOnTheSmallestScreen)
+{
+    // The longest summary a field holds (30 bytes), a two-digit count and
+    // subtotals of every width, each group collapsed as the window opens.
+    const QString longest = QStringLiteral("가나다라마바사아자차카타파하거");
+    QList<QList<QPair<QString, QString>>> rows;
+    for (int i = 0; i < 12; ++i)
+        rows.append({{"GWLST01", "XXXXXXXXXX"}, {"GWLST02", QStringLiteral("2024.05.%1").arg(i + 1, 2, 10, QLatin1Char('0'))},
+                     {"GWLST03", i % 2 ? "1" : "2"}, {"GWLST05", longest}, {"GWLST06", QStringLiteral("상세 내역")},
+                     {i % 2 ? "GWLST26" : "GWLST27", "999999999"}});
+    rows.append({{"GWLST01", "XXXXXXXXXX"}, {"GWLST02", "2024.05.20"}, {"GWLST03", "2"},
+                 {"GWLST05", QStringLiteral("식대")}, {"GWLST27", "500"}});
+    appendRows(OpenCashBookTable, rows);
+    openSummary([&](TFormGWLST2Calc &calc) {
+        calc.show();
+        QCoreApplication::processEvents();
+        const QRect screen = calc.screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(calc.frameGeometry())) << calc.frameGeometry().width() << "x"
+                                                             << calc.frameGeometry().height();
+        GridTree *tree = calc.view()->tree();
+        GridRowsModel *model = calc.view()->rowsModel();
+        ASSERT_EQ(model->groupCount(), 2);
+        const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            for (int column : {TFormGWLST2Calc::Date, TFormGWLST2Calc::Expense, TFormGWLST2Calc::Income}) {
+                const QModelIndex cell = model->index(row, column);
+                const QString text = cell.data().toString();
+                const QFont font = cell.data(Qt::FontRole).value<QFont>().resolve(tree->font());
+                const int needed = QFontMetrics(font).horizontalAdvance(text) + margin;
+                const QRect shown = tree->visualRect(cell).intersected(tree->viewport()->rect());
+                EXPECT_LE(needed, shown.width()) << text.toStdString() << " in column " << column;
+            }
+        }
+    });
 }

@@ -1,9 +1,11 @@
 // The fixed monthly items of a book driven by keys: the day and kind rules
-// on leaving, the stored layout (day "%2d", flag "N", marked), delete; and
-// the cash book's button that opens them for its own book.
+// on leaving, the stored layout (day "%2d", flag "N", marked), delete, an
+// edit that finds the item changed by another holder; and the cash book's
+// button that opens them for its own book.
 #include "ledger/gwlst2_main.h"
 #include "ledger/gwlst3_main.h"
 
+#include "engine/table.h"
 #include "foundation/txedit.h"
 #include "tests/ledger/gwl_fixture.h"
 
@@ -111,4 +113,26 @@ TEST_F(FixedItems, TheItemsOpenCentredOnTheCashBook)
     EXPECT_LE((centre - book.geometry().center()).manhattanLength(), 2)
         << centre.x() << "," << centre.y() << " / " << book.geometry().center().x() << ","
         << book.geometry().center().y();
+}
+
+TEST_F(FixedItems, AnItemChangedByAnotherHolderDuringTheEditIsNotOverwritten)
+{
+    open();
+    addItem(QStringLiteral("15"), QStringLiteral("2"), QStringLiteral("dues"), QStringLiteral("50000"));
+    press(Qt::Key_F3);
+    // Another holder of the table changes the item's summary meanwhile.
+    gwdb::Table other;
+    other.open(data + QStringLiteral("GWLST3.DBF"));
+    other.editRecord(1, [&] { other.setText(other.fieldIndexOrThrow(u"GWLST05"), QByteArrayLiteral("rent")); });
+    other.close();
+    press(Qt::Key_Return);   // kind
+    edit("xEdit05")->selectAll();
+    type(QStringLiteral("mine"));
+    prompts.answerNo();
+    press(Qt::Key_F12);
+    ASSERT_EQ(prompts.questions().size(), 1);
+    EXPECT_TRUE(prompts.questions()[0].startsWith(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.")));
+    EXPECT_EQ(text(items(), 0, "GWLST05"), QStringLiteral("rent"));
+    press(Qt::Key_F12);   // asked and answered: saved knowingly
+    EXPECT_EQ(text(items(), 0, "GWLST05"), QStringLiteral("mine"));
 }
