@@ -273,9 +273,9 @@ void TFormGWMainAllScope::addSingle(QGridLayout *grid, int row, int column, cons
     rememberValue(e->objectName(), QString(), [e] { return e->Text(); }, [e](const QString &v) { e->SetText(v); });
 }
 
-void TFormGWMainAllScope::showEvent(QShowEvent *event)
+void TFormGWMainAllScope::firstShow()
 {
-    ScopeDialog::showEvent(event);
+    ScopeDialog::firstShow();
     const Session &s = session();
     auto relabel = [&](const char *box, const char *number, const QString &mark) {
         check(box)->setText(s.customerFieldCaption(QLatin1String(number)) + mark);
@@ -289,7 +289,6 @@ void TFormGWMainAllScope::showEvent(QShowEvent *event)
     relabel("CheckBox19", "19", {});
     relabel("CheckBox04", "04", QStringLiteral("*"));
     relabel("CheckBox06", "06", {});
-    loadMemory();
     check("CheckBoxSMS")->setChecked(MobileOnly);
     check("CheckBox58")->setChecked(false);
     edit("xEditF05")->setFocus();

@@ -44,7 +44,7 @@ public:
 
 protected:
     bool accepted() override;
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     // Leaving a code or anniversary bound trims it and right-aligns it in 10.
     bool eventFilter(QObject *watched, QEvent *event) override;

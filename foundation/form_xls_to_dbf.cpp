@@ -40,7 +40,7 @@ QString columnLetter(int i)
 
 } // namespace
 
-TFormXLStoDBF::TFormXLStoDBF(QWidget *parent) : QDialog(parent)
+TFormXLStoDBF::TFormXLStoDBF(QWidget *parent) : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormXLStoDBF"));
@@ -120,9 +120,8 @@ TFormXLStoDBF::TFormXLStoDBF(QWidget *parent) : QDialog(parent)
     RestoreFormPosition(this, objectName(), 100, 10, false);
 }
 
-void TFormXLStoDBF::showEvent(QShowEvent *event)
+void TFormXLStoDBF::firstShow()
 {
-    QDialog::showEvent(event);
     WaitCursor busy;
     for (QWidget *w : std::initializer_list<QWidget *>{m_zap, m_addDdd, m_ddd, m_dddLabel})
         w->setVisible(!HideOptions);

@@ -29,8 +29,9 @@ TFormGWLRep8::TFormGWLRep8(QWidget *parent) : TFormGWScope01(QStringLiteral("For
     layout()->addWidget(note);
 }
 
-void TFormGWLRep8::showEvent(QShowEvent *event)
+void TFormGWLRep8::firstShow()
 {
+    TFormGWScope01::firstShow();
     RunAction([this] {
         if (!m_book.isOpen())
             OpenCashBookTable(m_book);
@@ -39,7 +40,6 @@ void TFormGWLRep8::showEvent(QShowEvent *event)
             m_customers.cursor().setOrder(QByteArrayLiteral("GWM05"));
         }
     });
-    TFormGWScope01::showEvent(event);
     // Where it was left last time (restored with the period dialog's
     // placement); the first time in the screen's centre.
     const bool stored = !IniFile(FindPath(ProgramFolder(), QStringLiteral("LOG/QNPOSITION.INI")))

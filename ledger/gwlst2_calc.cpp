@@ -39,7 +39,7 @@ QString trimmed(const QByteArray &cp949Text)
 
 } // namespace
 
-TFormGWLST2Calc::TFormGWLST2Calc(gwdb::Cursor &month, QWidget *parent) : QDialog(parent)
+TFormGWLST2Calc::TFormGWLST2Calc(gwdb::Cursor &month, QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("FormGWLST2Calc"));
     setWindowTitle(QStringLiteral("적요별 금액 내역"));
@@ -122,14 +122,13 @@ TFormGWLST2Calc::TFormGWLST2Calc(gwdb::Cursor &month, QWidget *parent) : QDialog
     enableKeyPreview(this);
 }
 
-void TFormGWLST2Calc::showEvent(QShowEvent *event)
+void TFormGWLST2Calc::firstShow()
 {
     m_view->collapseAll();
     if (parentWidget()) {
         const QPoint centre = parentWidget()->window()->geometry().center();
         move(centre - QPoint(width() / 2, height() / 2));
     }
-    QDialog::showEvent(event);
 }
 
 void TFormGWLST2Calc::saveToExcel()

@@ -6,6 +6,7 @@
 
 #include "foundation/grid_view.h"
 #include "tests/ledger/gwl_fixture.h"
+#include "tests/support/minimise.h"
 #include "tests/support/xlsxread.h"
 
 #include <QDialog>
@@ -92,4 +93,20 @@ TEST_F(MonthSummary, GroupsCountsSumsAndTheWorkbook)
     const QJsonArray footer = rows.last().toArray();
     EXPECT_EQ(footer[0].toObject()["v"].toString(), QStringLiteral("4 건"));
     EXPECT_EQ(footer[2].toObject()["v"].toString(), QStringLiteral("6,000"));
+}
+
+TEST_F(MonthSummary, AnOpenedGroupStaysOpenAcrossARestoreFromMinimised)
+{
+    appendRows(OpenCashBookTable, {{{"GWLST01", "XXXXXXXXXX"}, {"GWLST02", "2024.05.02"}, {"GWLST03", "1"},
+                                    {"GWLST05", QStringLiteral("식대")}, {"GWLST26", "1000"}, {"GWLST40", "√"}}});
+    openSummary([&](TFormGWLST2Calc &calc) {
+        calc.show();
+        GridTree *tree = calc.view()->tree();
+        const QModelIndex group = tree->model()->index(0, 0);
+        ASSERT_TRUE(group.isValid());
+        EXPECT_FALSE(tree->isExpanded(group));   // groups open closed
+        tree->expand(group);
+        MinimiseAndRestore(&calc);
+        EXPECT_TRUE(tree->isExpanded(tree->model()->index(0, 0)));
+    });
 }
