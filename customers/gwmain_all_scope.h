@@ -54,8 +54,9 @@ private:
     TxEdit *addEdit(const char *name, int maxLength, const QString &format = {});
     void addRange(QGridLayout *grid, int row, int column, const char *number, const QString &caption,
                   int maxLength, const QString &fromFormat, const QString &toFormat);
+    // The edit spans `span` columns (two when a picker button follows it).
     void addSingle(QGridLayout *grid, int row, int column, const char *number, const QString &caption,
-                   int maxLength);
+                   int maxLength, int span = 3);
     void pick(const char *number);
     void showEdition2Fields(QGridLayout *grid);
     QCheckBox *check(const char *name) const { return m_checks.value(QLatin1String(name)); }

@@ -386,3 +386,28 @@ TEST_F(CustomerScope, ARestoreFromMinimisedKeepsWhatWasTickedAndTypedInBothEditi
         again.reject();
     }
 }
+
+TEST_F(CustomerScope, ThePhoneNoteStandsBesideThePhoneEditInBothEditions)
+{
+    for (const bool edition2 : {false, true}) {
+        SCOPED_TRACE(edition2 ? "edition 2" : "edition 1");
+        TFormGWMainAllScope scope(edition2, nullptr);
+        scope.show();
+        const QString note = edition2 ? QStringLiteral("(휴대폰포함)") : QStringLiteral("(휴대폰팩스포함)");
+        QLabel *label = nullptr;
+        for (QLabel *l : scope.findChildren<QLabel *>())
+            if (l->text() == note && l->isVisible())
+                label = l;
+        ASSERT_NE(label, nullptr);
+        auto *edit = scope.findChild<TxEdit *>("xEdit65");
+        ASSERT_TRUE(edit->isVisible());
+        const QRect noteRect(label->mapTo(&scope, QPoint(0, 0)), label->size());
+        const QRect editRect(edit->mapTo(&scope, QPoint(0, 0)), edit->size());
+        EXPECT_FALSE(noteRect.intersects(editRect))
+            << "note " << noteRect.left() << ".." << noteRect.right() << ", edit " << editRect.left() << ".."
+            << editRect.right();
+        // The note's text fits its label.
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(note));
+        scope.reject();
+    }
+}
