@@ -18,7 +18,7 @@ namespace {
 QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 } // namespace
 
-TFormCIDLOGHistory::TFormCIDLOGHistory(QWidget *parent) : QDialog(parent)
+TFormCIDLOGHistory::TFormCIDLOGHistory(QWidget *parent) : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormCIDLOGHistory"));
@@ -45,9 +45,8 @@ TFormCIDLOGHistory::~TFormCIDLOGHistory() = default;
 
 int TFormCIDLOGHistory::rowCount() const { return m_grid->rowCount(); }
 
-void TFormCIDLOGHistory::showEvent(QShowEvent *event)
+void TFormCIDLOGHistory::firstShow()
 {
-    QDialog::showEvent(event);
     if (parentWidget())
         move(parentWidget()->geometry().center() - rect().center());
     RunAction([this] { load(); });

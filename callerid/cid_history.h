@@ -4,15 +4,14 @@
 // caller's number or the customer's code (so calls from the customer's
 // other numbers show too), oldest first with the newest current.
 #include "data/query_routines.h"
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class QTableWidget;
 
 namespace gw {
 
-class TFormCIDLOGHistory : public QDialog, public KeyPreview {
+class TFormCIDLOGHistory : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormCIDLOGHistory(QWidget *parent = nullptr);
@@ -24,7 +23,7 @@ public:
     int rowCount() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void done(int result) override;
     bool previewKeyPress(QKeyEvent *event) override;
 

@@ -27,7 +27,7 @@ QString u(const char *utf8) { return QString::fromUtf8(utf8); }
 
 } // namespace
 
-TFormCIDRep2::TFormCIDRep2(QWidget *parent) : QDialog(parent)
+TFormCIDRep2::TFormCIDRep2(QWidget *parent) : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormCIDRep2"));
@@ -141,12 +141,11 @@ bool TFormCIDRep2::previewKeyPress(QKeyEvent *event)
     return true;
 }
 
-void TFormCIDRep2::showEvent(QShowEvent *event)
+void TFormCIDRep2::firstShow()
 {
-    QDialog::showEvent(event);
     // A tool window in the screen's centre, whatever opened it (a restore
     // from minimised keeps where it was).
-    if (QScreen *screen = this->screen(); screen && !event->spontaneous())
+    if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
 }
 

@@ -4,9 +4,8 @@
 // archive added; shown in a grid, as a chart ("SYS" right) and saved as a
 // workbook.
 #include "data/query_routines.h"
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class QPushButton;
 class QTableWidget;
@@ -15,7 +14,7 @@ namespace gw {
 
 class CidPeriodBox;
 
-class TFormCIDRep2 : public QDialog, public KeyPreview {
+class TFormCIDRep2 : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormCIDRep2(QWidget *parent = nullptr);
@@ -28,7 +27,7 @@ public:
 
 protected:
     bool previewKeyPress(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void done(int result) override;
 
 private:

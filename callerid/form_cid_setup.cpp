@@ -52,7 +52,7 @@ QString CanonicalCidPortDevice(const QString &portName)
     return canonical.isEmpty() ? device : canonical;
 }
 
-TFormCIDsetup::TFormCIDsetup(QWidget *parent) : QDialog(parent)
+TFormCIDsetup::TFormCIDsetup(QWidget *parent) : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormCIDsetup"));
@@ -143,9 +143,8 @@ void TFormCIDsetup::fillPorts()
                           "컴퓨터 구입처에 문의하시거나 BIOS 설정을 먼저 확인바랍니다."));
 }
 
-void TFormCIDsetup::showEvent(QShowEvent *event)
+void TFormCIDsetup::firstShow()
 {
-    QDialog::showEvent(event);
     fillPorts();
     for (int p = 0; p < 4; ++p) {
         m_port[p]->setEnabled(true);

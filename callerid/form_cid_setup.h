@@ -3,9 +3,8 @@
 // ports the port, the device on it and its four line labels, and how many
 // days of calls the call log keeps. Reads and writes section SET of the
 // program folder's LOG/GWTYPE.INI. Saving takes effect at the next start.
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class QComboBox;
 class QLineEdit;
@@ -13,7 +12,7 @@ class QPushButton;
 
 namespace gw {
 
-class TFormCIDsetup : public QDialog, public KeyPreview {
+class TFormCIDsetup : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     // The "test call" result (the dialog's test button or F2).
@@ -29,7 +28,7 @@ public:
     void testCall();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:

@@ -331,7 +331,7 @@ TFormGWTelAllScope::TFormGWTelAllScope(DataTable &target, const QString &stamp, 
     text(QStringLiteral("xEdit66"), m_address);
     rememberValue(QStringLiteral("CBBOX40"), QStringLiteral("0"), [this] { return QString::number(m_state->currentIndex()); },
                   [this](const QString &v) { m_state->setCurrentIndex(qBound(0, v.toInt(), 2)); });
-    loadMemory();
+    // The remembered ticks and texts come with each opening (the base's).
     // The date range always starts as this month up to today.
     const QDate today = currentDateTime().date();
     m_from->SetText(today.toString(QStringLiteral("yyyy.MM.01")));

@@ -3,7 +3,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLocale>
+#include <QStyle>
+#include <QTreeView>
 
 namespace gw {
 
@@ -50,6 +53,16 @@ void PrepareFileDialog(QFileDialog &dialog, const QString &caption, const QStrin
     if (!filter.isEmpty())
         dialog.setNameFilters(filter.split(QStringLiteral(";;")));
     dialog.setProxyModel(new KoreanFileColumns(&dialog));
+    // The date column fits the widest date this model writes and its heading
+    // (Qt sizes it for a short English date).
+    if (auto *files = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        QHeaderView *header = files->header();
+        const int margins = 2 * (files->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, files) + 1) + 4;
+        const QString widest = KoreanFileColumns::dateText(QDateTime(QDate(2000, 12, 28), QTime(23, 58)));
+        const int width = qMax(files->fontMetrics().horizontalAdvance(widest) + margins, header->sectionSizeHint(3));
+        if (header->sectionSize(3) < width)
+            header->resizeSection(3, width);
+    }
     if (start.isEmpty())
         return;
     const QFileInfo info(start);

@@ -104,7 +104,8 @@ TFormGWMainAllScope::TFormGWMainAllScope(bool edition2, QWidget *parent)
     m_sex->setObjectName(QStringLiteral("ComboBox03"));
     m_sex->addItems({QString(), QStringLiteral("남자"), QStringLiteral("여자")});
     grid->addWidget(m_sex, 6, 1);
-    addSingle(grid, 7, 0, "65", QStringLiteral("전화번호%"), 30);
+    // The phone edit leaves the "to" column to its note.
+    addSingle(grid, 7, 0, "65", QStringLiteral("전화번호%"), 30, 2);
     grid->addWidget(new QLabel(QStringLiteral("(휴대폰팩스포함)"), this), 7, 3, 1, 2);
     addSingle(grid, 8, 0, "09", QStringLiteral("직    업*"), 14);
     addSingle(grid, 9, 0, "18", QStringLiteral("E - mail%"), 34);
@@ -233,13 +234,13 @@ void TFormGWMainAllScope::addRange(QGridLayout *grid, int row, int column, const
 }
 
 void TFormGWMainAllScope::addSingle(QGridLayout *grid, int row, int column, const char *number,
-                                    const QString &caption, int maxLength)
+                                    const QString &caption, int maxLength, int span)
 {
     m_cells.insert(QLatin1String(number), {row, column});
     QCheckBox *box = addCheck(grid, row, column, ("CheckBox" + QByteArray(number)).constData(), caption);
     TxEdit *e = addEdit(("xEdit" + QByteArray(number)).constData(), maxLength);
     const bool picker = caption.endsWith(QLatin1Char('*'));
-    grid->addWidget(e, row, column + 1, 1, picker ? 2 : 3);
+    grid->addWidget(e, row, column + 1, 1, picker ? 2 : span);
     if (picker) {
         auto *b = new QPushButton(QStringLiteral("선택"), this);
         b->setObjectName(QStringLiteral("Button") + QLatin1String(number));
@@ -253,9 +254,9 @@ void TFormGWMainAllScope::addSingle(QGridLayout *grid, int row, int column, cons
     rememberValue(e->objectName(), QString(), [e] { return e->Text(); }, [e](const QString &v) { e->SetText(v); });
 }
 
-void TFormGWMainAllScope::showEvent(QShowEvent *event)
+void TFormGWMainAllScope::firstShow()
 {
-    ScopeDialog::showEvent(event);
+    ScopeDialog::firstShow();
     const Session &s = session();
     auto relabel = [&](const char *box, const char *number, const QString &mark) {
         check(box)->setText(s.customerFieldCaption(QLatin1String(number)) + mark);
@@ -269,7 +270,6 @@ void TFormGWMainAllScope::showEvent(QShowEvent *event)
     relabel("CheckBox19", "19", {});
     relabel("CheckBox04", "04", QStringLiteral("*"));
     relabel("CheckBox06", "06", {});
-    loadMemory();
     check("CheckBoxSMS")->setChecked(MobileOnly);
     check("CheckBox58")->setChecked(false);
     edit("xEditF05")->setFocus();

@@ -44,7 +44,7 @@ public:
 
 protected:
     bool accepted() override;
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     // Leaving a code or anniversary bound trims it and right-aligns it in 10.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,8 +54,9 @@ private:
     TxEdit *addEdit(const char *name, int maxLength, const QString &format = {});
     void addRange(QGridLayout *grid, int row, int column, const char *number, const QString &caption,
                   int maxLength, const QString &fromFormat, const QString &toFormat);
+    // The edit spans `span` columns (two when a picker button follows it).
     void addSingle(QGridLayout *grid, int row, int column, const char *number, const QString &caption,
-                   int maxLength);
+                   int maxLength, int span = 3);
     void pick(const char *number);
     void showEdition2Fields(QGridLayout *grid);
     QCheckBox *check(const char *name) const { return m_checks.value(QLatin1String(name)); }

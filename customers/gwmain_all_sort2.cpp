@@ -40,9 +40,9 @@ int TFormGWMainAllSort2::itemOfCurrentOrder() const
     return item >= 0 && item < int(std::size(kTags)) ? item : -1;
 }
 
-void TFormGWMainAllSort2::showEvent(QShowEvent *event)
+void TFormGWMainAllSort2::firstShow()
 {
-    SortDialog::showEvent(event);
+    SortDialog::firstShow();
     if (checkedItem() > 0)
         applyItem(checkedItem());
 }

@@ -20,7 +20,7 @@ public:
 protected:
     void applyItem(int item) override;
     int itemOfCurrentOrder() const override;
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void done(int result) override;
 };
 

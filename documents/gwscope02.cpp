@@ -15,7 +15,7 @@
 
 namespace gw {
 
-TFormGWScope02::TFormGWScope02(QWidget *parent) : QDialog(parent)
+TFormGWScope02::TFormGWScope02(QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("FormGWScope02"));
     setWindowTitle(QStringLiteral("범위설정"));
@@ -65,7 +65,7 @@ TFormGWScope02::TFormGWScope02(QWidget *parent) : QDialog(parent)
     m_number->setFocus();
 }
 
-void TFormGWScope02::showEvent(QShowEvent *event)
+void TFormGWScope02::firstShow()
 {
     m_number->SetText(DocumentNo);
     m_date->SetText(WrittenDate);
@@ -73,7 +73,6 @@ void TFormGWScope02::showEvent(QShowEvent *event)
     findChild<QLabel *>(QStringLiteral("LabelSummary"))->setEnabled(SummaryAllowed);
     if (!SummaryAllowed)
         m_summary->setChecked(false);
-    QDialog::showEvent(event);
     m_number->setFocus();
     m_number->selectAll();
 }

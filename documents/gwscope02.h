@@ -3,9 +3,8 @@
 // written date, receipt kind, reissue mark and (tax invoice only) the
 // summary line.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class QCheckBox;
 class QComboBox;
@@ -13,7 +12,7 @@ class TxEdit;
 
 namespace gw {
 
-class TFormGWScope02 : public QDialog, public KeyPreview {
+class TFormGWScope02 : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWScope02(QWidget *parent = nullptr);
@@ -27,7 +26,7 @@ public:
     QString ReissueMark;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:

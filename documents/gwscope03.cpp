@@ -16,7 +16,7 @@
 
 namespace gw {
 
-TFormGWScope03::TFormGWScope03(QWidget *parent) : QDialog(parent)
+TFormGWScope03::TFormGWScope03(QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("FormGWScope03"));
     setWindowTitle(QStringLiteral("범위설정"));
@@ -103,10 +103,9 @@ void TFormGWScope03::setScopeMode(int mode)
     first->selectAll();
 }
 
-void TFormGWScope03::showEvent(QShowEvent *event)
+void TFormGWScope03::firstShow()
 {
     m_nameBox->setVisible(NameAllowed);
-    QDialog::showEvent(event);
     setScopeMode(ScopeMode);
 }
 

@@ -2,9 +2,8 @@
 // TFormGWScope03: the range of the issue history - a day, a month or a
 // date range - and optionally a business name the parties must contain.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class QButtonGroup;
 class QGroupBox;
@@ -12,7 +11,7 @@ class TxEdit;
 
 namespace gw {
 
-class TFormGWScope03 : public QDialog, public KeyPreview {
+class TFormGWScope03 : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWScope03(QWidget *parent = nullptr);
@@ -30,7 +29,7 @@ public:
     void setScopeMode(int mode);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:

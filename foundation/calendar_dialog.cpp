@@ -65,7 +65,7 @@ QString momentText(const CalMoment &m)
 } // namespace
 
 TCalendar::TCalendar(QWidget *parent)
-    : QDialog(parent)
+    : gw::Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("Calendar"));
@@ -156,9 +156,8 @@ void TCalendar::setSpinners(int year, int month)
     m_month->setValue(month);
 }
 
-void TCalendar::showEvent(QShowEvent *e)
+void TCalendar::firstShow()
 {
-    QDialog::showEvent(e);
     if (QScreen *screen = this->screen())
         move(screen->availableGeometry().center() - rect().center());
 }

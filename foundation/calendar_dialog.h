@@ -12,11 +12,11 @@
 // Up/Down by a week, wrapping inside the shown month; F12 presses OK, Enter
 // the default button (OK), Esc cancels.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QDialog>
 
 #include <array>
 
@@ -26,7 +26,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 
-class TCalendar : public QDialog, public gw::KeyPreview {
+class TCalendar : public gw::Dialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TCalendar(QWidget *parent = nullptr);
@@ -44,7 +44,7 @@ public:
 protected:
     bool previewKeyPress(QKeyEvent *event) override;
     bool previewKeyRelease(QKeyEvent *event) override;
-    void showEvent(QShowEvent *e) override;
+    void firstShow() override;
 
 private:
     void yearChanged();

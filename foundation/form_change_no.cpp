@@ -22,7 +22,7 @@ const QString kOption = QStringLiteral("xChangeNo");
 }
 
 TFormChangeNo::TFormChangeNo(QWidget *parent)
-    : QDialog(parent)
+    : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormChangeNo"));
@@ -77,9 +77,8 @@ QString TFormChangeNo::padded(const QString &text) const
     return PadLeftWith(TrimText(text), keyWidth(), QLatin1Char(' '));
 }
 
-void TFormChangeNo::showEvent(QShowEvent *event)
+void TFormChangeNo::firstShow()
 {
-    QDialog::showEvent(event);
     if (KeyTable && KeyTable->isOpen()) {
         gwdb::Cursor &cursor = KeyTable->cursor();
         CurrentRecNo = cursor.recno();

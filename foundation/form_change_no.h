@@ -4,9 +4,8 @@
 // record already has. It does not change the record: the caller rewrites
 // the key (at CurrentRecNo) and what refers to it.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class TxEdit;
 class QCheckBox;
@@ -17,7 +16,7 @@ namespace gw {
 
 class DataTable;
 
-class TFormChangeNo : public QDialog, public KeyPreview {
+class TFormChangeNo : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormChangeNo(QWidget *parent = nullptr);
@@ -34,7 +33,7 @@ public:
     quint32 NextRecNo = 0;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int result) override;

@@ -46,7 +46,7 @@ QString itemKey(int index)
 } // namespace
 
 DbfToXlsForm::DbfToXlsForm(const QString &formName, QWidget *parent)
-    : QDialog(parent)
+    : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(formName);
@@ -114,9 +114,8 @@ QString DbfToXlsForm::iniPath() const
     return FindPath(EnsureProgramLogFolder(), IniName + QStringLiteral(".INI"));
 }
 
-void DbfToXlsForm::showEvent(QShowEvent *event)
+void DbfToXlsForm::firstShow()
 {
-    QDialog::showEvent(event);
     if (m_list->count() == 0) {
         const IniFile ini(iniPath());
         const IniDocument doc = ini.read();

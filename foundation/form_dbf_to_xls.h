@@ -13,9 +13,9 @@
 // text cells (leading zeros kept); with CheckBoxCellType ticked every cell is
 // a text cell. At most 65,000 records are exported.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
-#include <QDialog>
 #include <QStringList>
 
 #include <memory>
@@ -32,7 +32,7 @@ class ExportWalk;
 class SqlQuery;
 class XlsxSheet;
 
-class DbfToXlsForm : public QDialog, public KeyPreview {
+class DbfToXlsForm : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     static constexpr int kMaxRecords = 65000;
@@ -66,7 +66,7 @@ protected:
     virtual void nextRecord() = 0;
     virtual void endWalk() = 0;
 
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 

@@ -36,7 +36,7 @@ QString trimmedMemo(QString text)
 } // namespace
 
 TFormMemo::TFormMemo(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : Dialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     enableKeyPreview(this);
     setObjectName(kFormName);
@@ -71,9 +71,8 @@ TFormMemo::TFormMemo(QWidget *parent)
 
 TFormMemo::~TFormMemo() = default;
 
-void TFormMemo::showEvent(QShowEvent *event)
+void TFormMemo::firstShow()
 {
-    QDialog::showEvent(event);
     const int width = MemoWidth != 0 ? MemoWidth : (SourceMemo ? SourceMemo->width() : 400);
     resize(width + 25, height());
     // The notes box may be wider than the screen: the editor stays on it.

@@ -3,9 +3,8 @@
 // record. OK (or F12) writes the text, without trailing blanks and line
 // breaks, into the record under its lock; Esc inside the editor cancels.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class QPlainTextEdit;
 class QPushButton;
@@ -14,7 +13,7 @@ namespace gw {
 
 class DataTable;
 
-class TFormMemo : public QDialog, public KeyPreview {
+class TFormMemo : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormMemo(QWidget *parent = nullptr);
@@ -27,7 +26,9 @@ public:
     int MemoWidth = 0;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    // Loads the record's memo once per opening: a restore from minimised
+    // keeps what was typed.
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 

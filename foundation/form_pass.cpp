@@ -18,7 +18,7 @@
 namespace gw {
 
 TFormPass::TFormPass(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : Dialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormPass"));
@@ -72,9 +72,8 @@ void TFormPass::setEditEnabled(TxEdit *edit, bool on)
                            : QStringLiteral("background: rgb(223, 234, 250)"));
 }
 
-void TFormPass::showEvent(QShowEvent *event)
+void TFormPass::firstShow()
 {
-    QDialog::showEvent(event);
     m_id = LastLoginId();
     bool hasPassword = false;
     RunAction([&] { hasPassword = UserHasPassword(m_id); });

@@ -3,9 +3,8 @@
 // one first, then the new one twice. A user without a stored password is
 // told so and the dialog closes itself.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class TxEdit;
 class QLabel;
@@ -13,13 +12,13 @@ class QPushButton;
 
 namespace gw {
 
-class TFormPass : public QDialog, public KeyPreview {
+class TFormPass : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPass(QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

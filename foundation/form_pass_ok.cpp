@@ -16,7 +16,7 @@
 namespace gw {
 
 TFormPassOk::TFormPassOk(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
+    : Dialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormPassOk"));
@@ -83,9 +83,8 @@ void TFormPassOk::applyMask()
     m_pass->setEchoMode(m_showPass->isChecked() ? QLineEdit::Normal : QLineEdit::Password);
 }
 
-void TFormPassOk::showEvent(QShowEvent *event)
+void TFormPassOk::firstShow()
 {
-    QDialog::showEvent(event);
     const QString last = LastLoginId();
     if (!last.trimmed().isEmpty()) {
         m_id->SetText(last);

@@ -3,9 +3,8 @@
 // password; a match closes the dialog with OK at once. There is no OK
 // button; Esc or BitBtnClose cancels.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class TxEdit;
 class QCheckBox;
@@ -14,7 +13,7 @@ class QPushButton;
 
 namespace gw {
 
-class TFormPassOk : public QDialog, public KeyPreview {
+class TFormPassOk : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormPassOk(QWidget *parent = nullptr);
@@ -24,7 +23,7 @@ public:
     bool showPassChecked() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:

@@ -31,7 +31,7 @@ QCheckBox *box(QWidget *parent, int row, const char *code)
 } // namespace
 
 TFormPassUser::TFormPassUser(QWidget *parent)
-    : QDialog(parent)
+    : Dialog(parent)
 {
     setObjectName(QStringLiteral("TFormPassUser"));
     setWindowTitle(QStringLiteral("사용자 관리(아이디/패스워드)"));
@@ -134,9 +134,8 @@ void TFormPassUser::prepareTable()
     }
 }
 
-void TFormPassUser::showEvent(QShowEvent *event)
+void TFormPassUser::firstShow()
 {
-    QDialog::showEvent(event);
     m_logins->setChecked(LoginsRequired());
     load();
     updateSaveOk();   // also without a table: Save has nothing to write to

@@ -10,9 +10,8 @@
 // effect when the rows are saved.
 
 #include "data/table_framework.h"
+#include "foundation/dialog.h"
 #include "foundation/users_table.h"
-
-#include <QDialog>
 
 class TxEdit;
 class QCheckBox;
@@ -20,14 +19,14 @@ class QPushButton;
 
 namespace gw {
 
-class TFormPassUser : public QDialog {
+class TFormPassUser : public Dialog {
     Q_OBJECT
 public:
     explicit TFormPassUser(QWidget *parent = nullptr);
     ~TFormPassUser() override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void done(int result) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

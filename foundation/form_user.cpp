@@ -30,7 +30,7 @@ TxEdit *makeEdit(QWidget *parent, const char *name, bool korean)
 } // namespace
 
 TFormUser::TFormUser(QWidget *parent)
-    : QDialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
+    : Dialog(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormUser"));
@@ -77,9 +77,8 @@ TFormUser::TFormUser(QWidget *parent)
     layout->addLayout(buttons);
 }
 
-void TFormUser::showEvent(QShowEvent *event)
+void TFormUser::firstShow()
 {
-    QDialog::showEvent(event);
     findChild<QGroupBox *>(QStringLiteral("GroupBox3"))
         ->setTitle(QStringLiteral(" 사용자명 ( ") + QSysInfo::machineHostName() + QStringLiteral(" ) "));
     TUserInformation info;

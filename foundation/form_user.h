@@ -4,9 +4,8 @@
 // shared record stays as it is) and into this workstation's own copy; the
 // window's close button writes nothing.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class TxEdit;
 class QGroupBox;
@@ -15,13 +14,13 @@ class QPushButton;
 
 namespace gw {
 
-class TFormUser : public QDialog, public KeyPreview {
+class TFormUser : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormUser(QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -40,7 +41,7 @@ QString columnLetter(int i)
 
 } // namespace
 
-TFormXLStoDBF::TFormXLStoDBF(QWidget *parent) : QDialog(parent)
+TFormXLStoDBF::TFormXLStoDBF(QWidget *parent) : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormXLStoDBF"));
@@ -120,9 +121,8 @@ TFormXLStoDBF::TFormXLStoDBF(QWidget *parent) : QDialog(parent)
     RestoreFormPosition(this, objectName(), 100, 10, false);
 }
 
-void TFormXLStoDBF::showEvent(QShowEvent *event)
+void TFormXLStoDBF::firstShow()
 {
-    QDialog::showEvent(event);
     WaitCursor busy;
     for (QWidget *w : std::initializer_list<QWidget *>{m_zap, m_addDdd, m_ddd, m_dddLabel})
         w->setVisible(!HideOptions);
@@ -139,11 +139,18 @@ void TFormXLStoDBF::writeCaptions()
 {
     if (m_grid->columnCount() < ColumnCaptions.size())
         m_grid->setColumnCount(int(ColumnCaptions.size()));
+    // A column is never narrower than its caption (the cell's margins and
+    // grid line included), whatever the loaded cells under it.
+    const QFontMetrics metrics(m_grid->font());
+    const int margins = 2 * (m_grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_grid) + 1) + 2;
     for (int i = 0; i < m_grid->columnCount(); ++i) {
         const QString caption = ColumnCaptions.value(i);
-        auto *item = new QTableWidgetItem(caption.isEmpty() ? QString() : columnLetter(i) + QLatin1Char(' ') + caption);
+        const QString text = caption.isEmpty() ? QString() : columnLetter(i) + QLatin1Char(' ') + caption;
+        auto *item = new QTableWidgetItem(text);
         item->setForeground(Qt::blue);
         m_grid->setItem(0, i, item);
+        if (!text.isEmpty())
+            m_grid->setColumnWidth(i, qMax(m_grid->columnWidth(i), metrics.horizontalAdvance(text) + margins));
     }
 }
 

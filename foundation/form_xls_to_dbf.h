@@ -8,10 +8,10 @@
 // Every grid row below the caption row is data: a heading row in the file
 // is imported like any other row.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 #include "foundation/sheet_reader.h"
 
-#include <QDialog>
 #include <QStringList>
 #include <functional>
 
@@ -31,7 +31,7 @@ namespace gw {
 
 class DataTable;
 
-class TFormXLStoDBF : public QDialog, public KeyPreview {
+class TFormXLStoDBF : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormXLStoDBF(QWidget *parent = nullptr);
@@ -57,7 +57,7 @@ public:
     void commit();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     void done(int result) override;
 

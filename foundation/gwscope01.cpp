@@ -35,7 +35,7 @@ TFormGWScope01::TFormGWScope01(QWidget *parent)
 {
 }
 
-TFormGWScope01::TFormGWScope01(const QString &name, bool withAll, QWidget *parent) : QDialog(parent)
+TFormGWScope01::TFormGWScope01(const QString &name, bool withAll, QWidget *parent) : Dialog(parent)
 {
     setObjectName(name);
     setWindowTitle(QStringLiteral("범위설정"));
@@ -105,7 +105,7 @@ QByteArray TFormGWScope01::boundBytes(const QString &bound)
     return cp949::encode(bound);
 }
 
-void TFormGWScope01::showEvent(QShowEvent *event)
+void TFormGWScope01::firstShow()
 {
     const QDate today = currentDateTime().date();
     m_dayEdit->SetText(datetext::DateToText(today));
@@ -113,7 +113,6 @@ void TFormGWScope01::showEvent(QShowEvent *event)
     m_fromEdit->SetText(datetext::DateToText(today).left(8) + QStringLiteral("01"));
     m_toEdit->SetText(datetext::DateToText(today));
     showChoice();
-    QDialog::showEvent(event);
 }
 
 void TFormGWScope01::showChoice()

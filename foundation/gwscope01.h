@@ -10,9 +10,8 @@
 // without "전  체". Keys: F12 presses OK anywhere; Enter in the day, month
 // or to edit goes to OK, in the from edit to the to edit; Esc cancels.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class QRadioButton;
 class QPushButton;
@@ -20,7 +19,7 @@ class TxEdit;
 
 namespace gw {
 
-class TFormGWScope01 : public QDialog, public KeyPreview {
+class TFormGWScope01 : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWScope01(QWidget *parent = nullptr);
@@ -40,7 +39,9 @@ public:
 protected:
     TFormGWScope01(const QString &name, bool withAll, QWidget *parent);
     bool previewKeyPress(QKeyEvent *event) override;
-    void showEvent(QShowEvent *event) override;
+    // Each opening starts at today; a restore from minimised keeps the
+    // dates as typed.
+    void firstShow() override;
     void done(int result) override;
 
     // Sets the four results from the selected choice.

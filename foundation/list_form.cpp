@@ -25,7 +25,7 @@
 namespace gw {
 
 ListForm::ListForm(Setup setup, QWidget *parent)
-    : QDialog(parent), m_setup(std::move(setup)), m_grid(new QTableView(this)),
+    : Dialog(parent), m_setup(std::move(setup)), m_grid(new QTableView(this)),
       m_caption(new QLabel(QStringLiteral("전체자료"), this)), m_counter(new QLabel(QStringLiteral("0 / 0"), this)),
       m_buttons(new QGridLayout), m_hints(new QHBoxLayout)
 {
@@ -138,9 +138,8 @@ void ListForm::closeTables()
     m_opened = false;
 }
 
-void ListForm::showEvent(QShowEvent *event)
+void ListForm::firstShow()
 {
-    QDialog::showEvent(event);
     if (!m_opened)
         RunAction([this] { openTables(); });
     m_grid->setFocus();

@@ -23,9 +23,9 @@
 #include "data/table_framework.h"
 #include "engine/condition.h"
 #include "foundation/cursor_grid_model.h"
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
-#include <QDialog>
 
 #include <functional>
 
@@ -39,7 +39,7 @@ namespace gw {
 
 class TFormChangeNo;
 
-class ListForm : public QDialog, public KeyPreview {
+class ListForm : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     struct Setup {
@@ -128,7 +128,7 @@ protected:
                            const std::function<void()> &command);
     QHBoxLayout *hintRow() const { return m_hints; }
 
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void done(int result) override;
     bool previewKeyPress(QKeyEvent *event) override;
 

@@ -65,7 +65,7 @@ void OpenPickList(DataTable &table)
 }
 
 TFormTable::TFormTable(DataTable &table, const QString &key, QWidget *parent)
-    : QDialog(parent, Qt::Tool), m_table(table), m_key(key.toUpper()), m_two(m_key == kTwoKey)
+    : Dialog(parent, Qt::Tool), m_table(table), m_key(key.toUpper()), m_two(m_key == kTwoKey)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("TFormTable"));
@@ -216,9 +216,8 @@ void TFormTable::showCurrent()
     m_data2->SetText(row >= 0 && m_two ? TrimText(m_grid->item(row, 2)->text()) : QString());
 }
 
-void TFormTable::showEvent(QShowEvent *event)
+void TFormTable::firstShow()
 {
-    QDialog::showEvent(event);
     {
         const QSignalBlocker block(m_search);
         m_search->SetText(QStringLiteral(" "));

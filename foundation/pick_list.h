@@ -9,9 +9,8 @@
 // workstations maintaining the same list cannot interleave their shifts.
 
 #include "data/table_framework.h"
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 class TxEdit;
 class QLabel;
@@ -26,7 +25,7 @@ QString PickListCaption(const QString &key);
 // Opens the data folder's QNWITH.DBF shared, in natural order (OpenPickListTable).
 void OpenPickList(DataTable &table);
 
-class TFormTable : public QDialog, public KeyPreview {
+class TFormTable : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     // table: open; key: the list's column (QNB021: QNB0211 and QNB0212).
@@ -42,7 +41,7 @@ public:
     void deleteAt(quint32 recno);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:

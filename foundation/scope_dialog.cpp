@@ -27,7 +27,7 @@
 namespace gw {
 
 ScopeDialog::ScopeDialog(const QString &name, const QString &caption, QWidget *parent, const QString &iniName)
-    : QDialog(parent), m_body(new QVBoxLayout), m_progress(new QProgressBar(this)), m_iniName(iniName)
+    : Dialog(parent), m_body(new QVBoxLayout), m_progress(new QProgressBar(this)), m_iniName(iniName)
 {
     enableKeyPreview(this);
     setObjectName(name);
@@ -79,6 +79,11 @@ void ScopeDialog::loadMemory()
     const IniFile ini(iniPath());
     for (const Memory &m : m_memory)
         m.set(ini.readString(objectName(), m.key, m.def));
+}
+
+void ScopeDialog::firstShow()
+{
+    loadMemory();
 }
 
 void ScopeDialog::saveMemory()

@@ -14,13 +14,15 @@
 // stamped before the stop: the caller then shows them as the selection
 // they are, instead of leaving them marked behind the user's back.
 //
+// Each opening (see Dialog) loads the remembered ticks and texts; a restore
+// from minimised keeps what the user ticked and typed.
+//
 // A dialog supplies accepted(): build the condition from its ticks (the
 // engine's condition builder; typed values only as data) and stamp.
 
 #include "engine/condition.h"
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 #include <functional>
 
@@ -33,7 +35,7 @@ namespace gw {
 
 class DataTable;
 
-class ScopeDialog : public QDialog, public KeyPreview {
+class ScopeDialog : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     // iniName: the settings file of the program folder's LOG.
@@ -68,6 +70,8 @@ protected:
     // The area the dialog puts its conditions in (above the buttons).
     QVBoxLayout *body() const { return m_body; }
 
+    // Loads the memory; a dialog's override calls this first.
+    void firstShow() override;
     void done(int result) override;
     bool previewKeyRelease(QKeyEvent *event) override;
 

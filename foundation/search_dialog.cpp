@@ -151,7 +151,7 @@ private:
 
 SearchDialog::SearchDialog(const QString &name, const QString &caption, const QStringList &items,
                            const QStringList &columns, QWidget *parent)
-    : QDialog(parent)
+    : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(name);
@@ -243,15 +243,14 @@ void SearchDialog::prepare()
     m_edit->setFocus();
 }
 
-void SearchDialog::showEvent(QShowEvent *event)
+void SearchDialog::firstShow()
 {
-    QDialog::showEvent(event);
     const int item = ReadFoundOption(objectName(), false);
     setSearchItem(item >= 0 && item < m_items->buttons().size() ? item : 0);
     m_grid->hide();
     resize(width(), kCollapsedHeight);
     m_edit->setText(QString(40, QLatin1Char(' ')));
-    RunAction([this] { prepare(); });
+    prepare();
 }
 
 void SearchDialog::done(int result)

@@ -14,9 +14,9 @@
 // showMessage (nothing to choose), choose (one record: the dialog closes with
 // OK) or showList (several: the grid lists them).
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QStringList>
 
@@ -30,7 +30,7 @@ class QTableWidget;
 
 namespace gw {
 
-class SearchDialog : public QDialog, public KeyPreview {
+class SearchDialog : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     SearchDialog(const QString &name, const QString &caption, const QStringList &items,
@@ -62,8 +62,8 @@ protected:
     virtual void search(int item, const QString &text) = 0;
     // A dialog whose blank text still selects (a period alone) allows it.
     void setBlankSearchAllowed(bool on) { m_blankAllowed = on; }
-    // Called at show, after the remembered item was selected; the default
-    // shows the prompt and focuses the edit.
+    // Called once per opening, after the remembered item was selected; the
+    // default shows the prompt and focuses the edit.
     virtual void prepare();
 
     void showMessage(const QString &message);
@@ -82,7 +82,9 @@ protected:
     // ("#,#0 건").
     void setFooterCount(int column, const QString &pattern);
 
-    void showEvent(QShowEvent *event) override;
+    // Each opening starts from the remembered item, a blank text and no
+    // list; a restore from minimised keeps item, text and list.
+    void firstShow() override;
     void done(int result) override;
     bool previewKeyPress(QKeyEvent *event) override;
 

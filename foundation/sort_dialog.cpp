@@ -21,7 +21,7 @@ const QString kKeys = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 
 SortDialog::SortDialog(const QString &name, const QString &caption, const QStringList &items,
                        QWidget *parent)
-    : QDialog(parent), m_group(new QButtonGroup(this)), m_count(int(items.size()))
+    : Dialog(parent), m_group(new QButtonGroup(this)), m_count(int(items.size()))
 {
     enableKeyPreview(this);
     setObjectName(name);
@@ -77,9 +77,8 @@ void SortDialog::check(int item)
         b->setChecked(true);
 }
 
-void SortDialog::showEvent(QShowEvent *event)
+void SortDialog::firstShow()
 {
-    QDialog::showEvent(event);
     const QSignalBlocker block(m_group);
     check(itemOfCurrentOrder());
     QAbstractButton *focus = m_group->checkedButton() ? m_group->checkedButton() : m_group->button(0);

@@ -10,9 +10,9 @@
 //
 // A dialog supplies what an item does and which item the current order is.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
-#include <QDialog>
 #include <QStringList>
 
 class QButtonGroup;
@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace gw {
 
-class SortDialog : public QDialog, public KeyPreview {
+class SortDialog : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     SortDialog(const QString &name, const QString &caption, const QStringList &items,
@@ -33,7 +33,9 @@ protected:
     virtual void applyItem(int item) = 0;
     virtual int itemOfCurrentOrder() const = 0;
 
-    void showEvent(QShowEvent *event) override;
+    // Each opening checks the item of the current order; a restore from
+    // minimised keeps the choice.
+    void firstShow() override;
     void done(int result) override;
     bool previewKeyPress(QKeyEvent *event) override;
     bool previewKeyRelease(QKeyEvent *event) override;

@@ -26,8 +26,9 @@ TFormGWLRep8::TFormGWLRep8(QWidget *parent) : TFormGWScope01(QStringLiteral("For
     layout()->addWidget(note);
 }
 
-void TFormGWLRep8::showEvent(QShowEvent *event)
+void TFormGWLRep8::firstShow()
 {
+    TFormGWScope01::firstShow();
     RunAction([this] {
         if (!m_book.isOpen())
             OpenCashBookTable(m_book);
@@ -36,12 +37,10 @@ void TFormGWLRep8::showEvent(QShowEvent *event)
             m_customers.cursor().setOrder(QByteArrayLiteral("GWM05"));
         }
     });
-    TFormGWScope01::showEvent(event);
     // Always in the screen's centre, wherever it was left before: it keeps
     // no place of its own (a minimised dialog restored stays where it was).
-    if (!event->spontaneous())
-        if (QScreen *screen = this->screen())
-            move(screen->availableGeometry().center() - rect().center());
+    if (QScreen *screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TFormGWLRep8::BuildSelection(QString &title, Condition &selection)

@@ -21,7 +21,7 @@ public:
     void BuildSelection(QString &title, gwdb::Condition &selection);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void done(int result) override;
     void accept() override;
 

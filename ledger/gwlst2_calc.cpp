@@ -45,7 +45,7 @@ QString trimmed(const QByteArray &cp949Text)
 
 } // namespace
 
-TFormGWLST2Calc::TFormGWLST2Calc(gwdb::Cursor &month, QWidget *parent) : QDialog(parent)
+TFormGWLST2Calc::TFormGWLST2Calc(gwdb::Cursor &month, QWidget *parent) : Dialog(parent)
 {
     setObjectName(QStringLiteral("FormGWLST2Calc"));
     setWindowTitle(QStringLiteral("적요별 금액 내역"));
@@ -180,14 +180,13 @@ void TFormGWLST2Calc::fitColumns()
         header->resizeSection(column, widths[column]);
 }
 
-void TFormGWLST2Calc::showEvent(QShowEvent *event)
+void TFormGWLST2Calc::firstShow()
 {
     m_view->collapseAll();
     if (parentWidget()) {
         const QPoint centre = parentWidget()->window()->geometry().center();
         move(centre - QPoint(width() / 2, height() / 2));
     }
-    QDialog::showEvent(event);
 }
 
 void TFormGWLST2Calc::saveToExcel()

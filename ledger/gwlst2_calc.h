@@ -4,9 +4,8 @@
 // footer; read-only, exportable to Excel. The cash book hands it a cursor
 // scoped to the shown month and clears the scope afterwards.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
-
-#include <QDialog>
 
 namespace gwdb {
 class Cursor;
@@ -17,7 +16,7 @@ namespace gw {
 class GridControl;
 class GridTableView;
 
-class TFormGWLST2Calc : public QDialog, public KeyPreview {
+class TFormGWLST2Calc : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     // Reads every entry of the cursor's scope (the cursor is left at its end).
@@ -32,7 +31,7 @@ public:
     enum Column { Date, Details, Expense, Income, Summary };
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
 
 private:
     // Widens each column to its widest text, the bold group rows (the

@@ -40,7 +40,7 @@ std::unique_ptr<QPrinter> pdfPrinter()
 } // namespace
 
 TFormDMPageSetUp::TFormDMPageSetUp(const QString &paperCode, QWidget *parent)
-    : QDialog(parent)
+    : gw::Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormDMPageSetUp"));
@@ -112,9 +112,8 @@ std::unique_ptr<QPrinter> TFormDMPageSetUp::takePrinter()
     return std::move(m_printer);
 }
 
-void TFormDMPageSetUp::showEvent(QShowEvent *event)
+void TFormDMPageSetUp::firstShow()
 {
-    QDialog::showEvent(event);
     m_print->setFocus();
 }
 

@@ -6,9 +6,9 @@
 // printer exists) are kept in QNDM.INI [DMPRINT]. With no printer installed
 // the PDF printer is offered: F5 then asks for the PDF file to write.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
-#include <QDialog>
 #include <memory>
 
 class QCheckBox;
@@ -18,7 +18,7 @@ class QPushButton;
 
 namespace printing {
 
-class TFormDMPageSetUp : public QDialog, public gw::KeyPreview {
+class TFormDMPageSetUp : public gw::Dialog, public gw::KeyPreview {
     Q_OBJECT
 public:
     explicit TFormDMPageSetUp(const QString &paperCode, QWidget *parent = nullptr);
@@ -36,7 +36,7 @@ public:
     void done(int result) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyRelease(QKeyEvent *event) override;
 
 private:

@@ -40,7 +40,7 @@ const Key kKeys[] = {
 
 } // namespace
 
-TFormGWGMainSet::TFormGWGMainSet(QWidget *parent) : QDialog(parent)
+TFormGWGMainSet::TFormGWGMainSet(QWidget *parent) : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormGWGMainSet"));
@@ -85,9 +85,8 @@ TFormGWGMainSet::TFormGWGMainSet(QWidget *parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TFormGWGMainSet::showEvent(QShowEvent *event)
+void TFormGWGMainSet::firstShow()
 {
-    QDialog::showEvent(event);
     auto *first = findChild<TxEdit *>(QStringLiteral("xEditUSERGWG90"));
     first->setFocus();
     first->selectAll();

@@ -3,19 +3,19 @@
 // data folder's LOG/QNUSER.INI (supplier block in SET, terms and template
 // choice in GWG). Everything is written back trimmed.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
-#include <QDialog>
 
 namespace gw {
 
-class TFormGWGMainSet : public QDialog, public KeyPreview {
+class TFormGWGMainSet : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormGWGMainSet(QWidget *parent = nullptr);
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:

@@ -157,10 +157,9 @@ void TFormGWNMainAllScope::addSingle(QGridLayout *grid, int row, int column, con
     rememberValue(e->objectName(), QString(), [e] { return e->Text(); }, [e](const QString &v) { e->SetText(v); });
 }
 
-void TFormGWNMainAllScope::showEvent(QShowEvent *event)
+void TFormGWNMainAllScope::firstShow()
 {
-    ScopeDialog::showEvent(event);
-    loadMemory();
+    ScopeDialog::firstShow();
     edit(QStringLiteral("xEditF05"))->setFocus();
 }
 

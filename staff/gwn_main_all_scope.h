@@ -27,7 +27,7 @@ public:
 
 protected:
     bool accepted() override;
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

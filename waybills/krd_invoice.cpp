@@ -50,7 +50,7 @@ QButtonGroup *radioGroup(QWidget *owner, QVBoxLayout *main, const QString &capti
 
 } // namespace
 
-TFormKRDInvoice::TFormKRDInvoice(QWidget *parent) : QDialog(parent)
+TFormKRDInvoice::TFormKRDInvoice(QWidget *parent) : Dialog(parent)
 {
     enableKeyPreview(this);
     setObjectName(QStringLiteral("FormKRDInvoice"));
@@ -119,11 +119,8 @@ TFormKRDInvoice::TFormKRDInvoice(QWidget *parent) : QDialog(parent)
 
 TFormKRDInvoice::~TFormKRDInvoice() = default;
 
-void TFormKRDInvoice::showEvent(QShowEvent *event)
+void TFormKRDInvoice::firstShow()
 {
-    QDialog::showEvent(event);
-    if (m_opened)
-        return;
     m_opened = true;
     RunAction([this] {
         const IniFile ini(KrMainIniPath());

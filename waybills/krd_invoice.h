@@ -6,9 +6,9 @@
 // dialog are kept in KRMAIN.INI [SET].
 
 #include "data/table_framework.h"
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
-#include <QDialog>
 
 class QButtonGroup;
 class QCheckBox;
@@ -16,7 +16,7 @@ class TxEdit;
 
 namespace gw {
 
-class TFormKRDInvoice : public QDialog, public KeyPreview {
+class TFormKRDInvoice : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     explicit TFormKRDInvoice(QWidget *parent = nullptr);
@@ -29,7 +29,7 @@ public:
     void printCommand();
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     void done(int result) override;
     bool previewKeyPress(QKeyEvent *event) override;
 

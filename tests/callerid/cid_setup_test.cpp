@@ -6,6 +6,7 @@
 #include "callerid/cid_settings.h"
 #include "callerid/form_cid_setup.h"
 #include "core/ini_file.h"
+#include "tests/support/minimise.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
@@ -176,4 +177,19 @@ TEST(CidSetup, SavedPortsOpenAtTheNextStart)
         ports.closeAll();
     }
     ::close(master);
+}
+
+TEST(CidSetup, ARestoreFromMinimisedKeepsWhatWasChosenAndTyped)
+{
+    SetupFixture f;
+    f.set(2, "COM7", 2);
+    auto *label = f.dialog.findChild<QLineEdit *>(QStringLiteral("xEditTEL1"));
+    ASSERT_NE(label, nullptr);
+    label->setFocus();
+    label->selectAll();
+    QTest::keyClicks(label, "front desk");
+    MinimiseAndRestore(&f.dialog);
+    EXPECT_EQ(f.port(2)->currentText(), "COM7");
+    EXPECT_EQ(f.type(2)->currentIndex(), 2);
+    EXPECT_EQ(label->text(), "front desk");
 }

@@ -2,7 +2,7 @@
 // dialog with that window as its parent (so a window manager stacks it
 // above, also above a window that stays on top) and give the window the
 // keys back afterwards; a parent lent for the run is taken back. The file
-// dialogs show Korean column texts and dates.
+// dialogs show Korean column texts and dates, the dates whole.
 #include "core/dialog_owner.h"
 #include "core/file_dialog.h"
 #include "core/prompts_qt.h"
@@ -11,9 +11,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 using namespace gw;
@@ -106,6 +111,50 @@ TEST(FileDialog, KoreanColumnTextsTypesAndDates)
     PrepareFileDialog(dialog, QStringLiteral("열기"), file.fileName(), QStringLiteral("dBASE (*.dbf)"));
     EXPECT_NE(qobject_cast<KoreanFileColumns *>(dialog.proxyModel()), nullptr);
     EXPECT_EQ(dialog.directory().absolutePath(), QDir(dir.path()).absolutePath());
+}
+
+TEST(FileDialog, TheDateColumnShowsItsDatesAndHeadingWhole)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("거래처.xls")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("x");
+    file.flush();
+    ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 12, 28), QTime(23, 58)), QFileDevice::FileModificationTime));
+    file.close();
+
+    // A first use: no column widths left in the user's Qt settings by a
+    // dialog of an earlier run (the settings of this run go to a folder of
+    // its own).
+    struct FreshQtSettings {
+        QTemporaryDir folder;
+        const QString user = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        FreshQtSettings() { use(folder.path()); }
+        ~FreshQtSettings() { use(user); }
+        static void use(const QString &path)
+        {
+            QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, path);
+            QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, path);
+        }
+    } settings;
+    QFileDialog dialog;
+    PrepareFileDialog(dialog, QStringLiteral("열기"), dir.path(), QString());
+    dialog.setViewMode(QFileDialog::Detail);
+    dialog.resize(640, 420);
+    dialog.show();
+    auto *view = dialog.findChild<QTreeView *>(QStringLiteral("treeView"));
+    ASSERT_NE(view, nullptr);
+    QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 1);
+    const QString text = view->model()->index(0, 3, view->rootIndex()).data().toString();
+    ASSERT_EQ(text, QStringLiteral("2024-12-28 오후 11:58"));
+    // The cell's text stands inside its margins; the heading inside the
+    // header's.
+    const int cellMargins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+    const int headMargins = 2 * view->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, view->header());
+    EXPECT_GE(view->header()->sectionSize(3), view->fontMetrics().horizontalAdvance(text) + cellMargins);
+    EXPECT_GE(view->header()->sectionSize(3),
+              view->header()->fontMetrics().horizontalAdvance(QStringLiteral("수정한 날짜")) + headMargins);
+    dialog.reject();
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "tests/customers/customer_list_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/minimise.h"
 
 #include "core/data_folder_initializer.h"
 #include "core/ini_file.h"
@@ -356,4 +357,57 @@ TEST_F(CustomerScope, HeadingAfterAScopeFollowsTheReceivablesBoxNotTheOrder)
     EXPECT_EQ(list->model()->orderName().toUpper(), QByteArray("GWM58"));
     EXPECT_EQ(label(list.get(), "LabelMain"), QStringLiteral("전체자료"));
     EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join('|').toStdString();
+}
+
+TEST_F(CustomerScope, ARestoreFromMinimisedKeepsWhatWasTickedAndTypedInBothEditions)
+{
+    for (const bool edition2 : {false, true}) {
+        SCOPED_TRACE(edition2 ? "edition 2" : "edition 1");
+        {
+            TFormGWMainAllScope scope(edition2, nullptr);
+            scope.show();
+            QApplication::setActiveWindow(&scope);
+            QTest::keyClicks(FocusedIn(&scope), QStringLiteral("7"));
+            QTest::mouseClick(scope.findChild<QCheckBox *>("CheckBox01"), Qt::LeftButton);
+            scope.findChild<TxEdit *>("xEdit01")->setFocus();
+            QTest::keyClicks(FocusedIn(&scope), QStringLiteral("Hong"));
+            MinimiseAndRestore(&scope);
+            EXPECT_EQ(scope.findChild<TxEdit *>("xEditF05")->Text().trimmed(), QStringLiteral("7"));
+            EXPECT_TRUE(scope.findChild<QCheckBox *>("CheckBox01")->isChecked());
+            EXPECT_EQ(scope.findChild<TxEdit *>("xEdit01")->Text(), QStringLiteral("Hong"));
+            QTest::keyClick(FocusedIn(&scope), Qt::Key_Escape);
+            EXPECT_FALSE(scope.isVisible());
+        }
+        // The next opening starts from what was remembered.
+        TFormGWMainAllScope again(edition2, nullptr);
+        again.show();
+        EXPECT_TRUE(again.findChild<QCheckBox *>("CheckBox01")->isChecked());
+        EXPECT_EQ(again.findChild<TxEdit *>("xEdit01")->Text(), QStringLiteral("Hong"));
+        again.reject();
+    }
+}
+
+TEST_F(CustomerScope, ThePhoneNoteStandsBesideThePhoneEditInBothEditions)
+{
+    for (const bool edition2 : {false, true}) {
+        SCOPED_TRACE(edition2 ? "edition 2" : "edition 1");
+        TFormGWMainAllScope scope(edition2, nullptr);
+        scope.show();
+        const QString note = edition2 ? QStringLiteral("(휴대폰포함)") : QStringLiteral("(휴대폰팩스포함)");
+        QLabel *label = nullptr;
+        for (QLabel *l : scope.findChildren<QLabel *>())
+            if (l->text() == note && l->isVisible())
+                label = l;
+        ASSERT_NE(label, nullptr);
+        auto *edit = scope.findChild<TxEdit *>("xEdit65");
+        ASSERT_TRUE(edit->isVisible());
+        const QRect noteRect(label->mapTo(&scope, QPoint(0, 0)), label->size());
+        const QRect editRect(edit->mapTo(&scope, QPoint(0, 0)), edit->size());
+        EXPECT_FALSE(noteRect.intersects(editRect))
+            << "note " << noteRect.left() << ".." << noteRect.right() << ", edit " << editRect.left() << ".."
+            << editRect.right();
+        // The note's text fits its label.
+        EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(note));
+        scope.reject();
+    }
 }

@@ -4,6 +4,7 @@
 #include "foundation/pick_list.h"
 #include "foundation/txedit.h"
 #include "tests/support/dbfread.h"
+#include "tests/support/minimise.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
 
@@ -193,4 +194,23 @@ TEST_F(PickListTest, DownTypedInTheSearchBoxMovesToTheNextEntry)
     TxTable picker;
     EXPECT_TRUE(picker.Execute("VRK03"));
     EXPECT_EQ(picker.Value1, "모델C");
+}
+
+TEST_F(PickListTest, ARestoreFromMinimisedKeepsTheSearchAndTheEntry)
+{
+    prompts.answerDialog([](QDialog *d) {
+        d->show();
+        d->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(d));
+        QTest::keyClicks(QApplication::focusWidget(), "/4");
+        EXPECT_EQ(child<TxEdit>(d, "MaskEdtData1")->Text(), "모델D");
+        test::MinimiseAndRestore(d);
+        EXPECT_EQ(child<TxEdit>(d, "xEditSearch")->text(), "/4");
+        EXPECT_EQ(child<TxEdit>(d, "MaskEdtData1")->Text(), "모델D");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        return d->result();
+    });
+    TxTable picker;
+    EXPECT_TRUE(picker.Execute("VRK03"));
+    EXPECT_EQ(picker.Value1, "모델D");
 }

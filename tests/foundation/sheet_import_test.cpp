@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QPushButton>
+#include <QStyle>
 #include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -554,4 +555,36 @@ TEST_F(ImportForm, BothCellsOfASplitAddressAreWrittenBackIntoTheGrid)
     EXPECT_EQ(text(2, 0), QStringLiteral("짧은 주소"));
     EXPECT_EQ(text(2, 1), QStringLiteral("1층"));
     EXPECT_EQ(records()[0].toObject()["NAME"].toString(), QStringLiteral("경기도"));
+}
+
+TEST_F(ImportForm, EveryColumnCaptionIsShownWholeBeforeAndAfterALoad)
+{
+    // The customer import's captions (sheet columns A to K) over a sheet
+    // whose cells are shorter than the captions or missing.
+    form.ColumnCaptions = QStringList{"성명", "핸드폰", "전화번호", "우편주소", "상세주소", "상호",
+                                      "팩스", "이메일", "비고", "구분일자", "주민번호"};
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(cp949::encode(QStringLiteral("가,1,2,a,b,c\n")));
+    f.close();
+    auto *grid = form.findChild<QTableWidget *>(QStringLiteral("AdvStringGrid1"));
+    ASSERT_NE(grid, nullptr);
+    auto cutCaptions = [&] {
+        // A cell's text stands inside its margins on each side.
+        const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        const QFontMetrics metrics(grid->font());
+        QStringList cut;
+        for (int c = 0; c < form.ColumnCaptions.size(); ++c) {
+            const QString caption = grid->item(0, c)->text();
+            if (grid->columnWidth(c) < metrics.horizontalAdvance(caption) + margins)
+                cut << caption;
+        }
+        return cut;
+    };
+    form.show();
+    EXPECT_EQ(cutCaptions(), QStringList());
+    prompts.answerFile(csv);
+    click("SpeedButtonAdd");
+    ASSERT_EQ(grid->item(1, 0)->text(), QStringLiteral("가"));
+    EXPECT_EQ(cutCaptions(), QStringList());
 }

@@ -8,6 +8,7 @@
 #include "foundation/grid_models.h"
 #include "foundation/grid_view.h"
 #include "tests/ledger/gwl_fixture.h"
+#include "tests/support/minimise.h"
 #include "tests/support/xlsxread.h"
 
 #include <QDialog>
@@ -131,5 +132,21 @@ TEST_F(MonthSummary, GroupTextsFitTheirCellsOnTheSmallestScreen)
                 EXPECT_LE(needed, shown.width()) << text.toStdString() << " in column " << column;
             }
         }
+    });
+}
+
+TEST_F(MonthSummary, AnOpenedGroupStaysOpenAcrossARestoreFromMinimised)
+{
+    appendRows(OpenCashBookTable, {{{"GWLST01", "XXXXXXXXXX"}, {"GWLST02", "2024.05.02"}, {"GWLST03", "1"},
+                                    {"GWLST05", QStringLiteral("식대")}, {"GWLST26", "1000"}, {"GWLST40", "√"}}});
+    openSummary([&](TFormGWLST2Calc &calc) {
+        calc.show();
+        GridTree *tree = calc.view()->tree();
+        const QModelIndex group = tree->model()->index(0, 0);
+        ASSERT_TRUE(group.isValid());
+        EXPECT_FALSE(tree->isExpanded(group));   // groups open closed
+        tree->expand(group);
+        MinimiseAndRestore(&calc);
+        EXPECT_TRUE(tree->isExpanded(tree->model()->index(0, 0)));
     });
 }

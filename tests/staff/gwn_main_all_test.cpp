@@ -12,10 +12,12 @@
 #include "staff/gwn_seek.h"
 #include "tests/staff/gwn_fixture.h"
 #include "tests/support/focused.h"
+#include "tests/support/minimise.h"
 #include "tests/support/screen_fit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
 
@@ -226,6 +228,32 @@ TEST_F(StaffRegister, SelectionDialogConditions)
     EXPECT_EQ(memory.readString("FormGWNMainAllScope", "CHECK01"), QStringLiteral("Y"));
     EXPECT_EQ(memory.readString("FormGWNMainAllScope", "xEdit01"), QStringLiteral("가"));
     EXPECT_EQ(memory.readString("FormGWNMainAllScope", "xEditF05"), QStringLiteral("100"));
+}
+
+TEST_F(StaffRegister, SelectionDialogKeepsItsEntryAcrossARestoreAndItsPhoneNoteBesideTheEdit)
+{
+    TFormGWNMainAllScope scope;
+    scope.show();
+    QApplication::setActiveWindow(&scope);
+    tick(&scope, "CheckBox01");
+    type(&scope, "xEdit01", QStringLiteral("Kim"));
+    type(&scope, "xEditF05", QStringLiteral("100"));
+    MinimiseAndRestore(&scope);
+    EXPECT_TRUE(scope.findChild<QCheckBox *>(QStringLiteral("CheckBox01"))->isChecked());
+    EXPECT_EQ(scope.findChild<TxEdit *>(QStringLiteral("xEdit01"))->Text(), QStringLiteral("Kim"));
+    EXPECT_EQ(scope.findChild<TxEdit *>(QStringLiteral("xEditF05"))->Text().trimmed(), QStringLiteral("100"));
+
+    QLabel *note = nullptr;
+    for (QLabel *l : scope.findChildren<QLabel *>())
+        if (l->text() == QStringLiteral("(휴대폰팩스포함)"))
+            note = l;
+    ASSERT_NE(note, nullptr);
+    auto *edit = scope.findChild<TxEdit *>(QStringLiteral("xEdit65"));
+    const QRect noteRect(note->mapTo(&scope, QPoint(0, 0)), note->size());
+    const QRect editRect(edit->mapTo(&scope, QPoint(0, 0)), edit->size());
+    EXPECT_FALSE(noteRect.intersects(editRect));
+    EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()));
+    scope.reject();
 }
 
 TEST_F(StaffRegister, QuickSearchAndSortDialog)
