@@ -65,19 +65,18 @@ bool TFormGWCIDLOG::stampRow(quint32 recno, const char *word,
     if (!m_log.isOpen() || recno == 0)
         return false;
     gwdb::Table &t = m_log.table();
+    const QByteArray operatorName = cp949::fitBytes(cp949::encode(m_operator->text().trimmed()), 10);
     try {
-        t.lockRecord(recno);
-        if (summary)
-            t.setMemo(t.fieldIndex(QStringLiteral("MEMO")), *summary);
-        t.setText(t.fieldIndex(QStringLiteral("STAT")), cp949::encode(u(word)));
-        t.setText(t.fieldIndex(QStringLiteral("OPNAME")),
-                  cp949::fitBytes(cp949::encode(m_operator->text().trimmed()), 10));
-        for (const auto &[field, value] : fields)
-            t.setText(t.fieldIndex(QString::fromLatin1(field)), cp949::encode(value));
-        t.post();
-        t.unlock();
+        // One write under the row's lock: a failure leaves the row as it was.
+        t.editRecord(recno, [&] {
+            if (summary)
+                t.setMemo(t.fieldIndexOrThrow(QStringLiteral("MEMO")), *summary);
+            t.setText(t.fieldIndexOrThrow(QStringLiteral("STAT")), cp949::encode(u(word)));
+            t.setText(t.fieldIndexOrThrow(QStringLiteral("OPNAME")), operatorName);
+            for (const auto &[field, value] : fields)
+                t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+        });
     } catch (const gwdb::EngineError &e) {
-        t.unlock();
         ShowInfoMessage(e.message());
         return false;
     }
