@@ -227,25 +227,24 @@ bool TFormGWMainSeekCID::storeNumber(quint32 recno)
     const QString formatted = FormatPhoneNumber(CallerNumber);
     gwdb::Table &t = m_table.table();
     try {
-        t.lockRecord(recno);
-        auto set = [&](const char *field, const QString &value) {
-            t.setText(t.fieldIndex(QString::fromLatin1(field)), cp949::encode(value));
-        };
-        set(slot.phone, formatted);
-        set(slot.digits, CallerNumber);
-        set(slot.tail, CallerNumber.size() >= 4 ? TakeRight(CallerNumber, 4) : QString());
-        // The phone search text follows the phones, as the customer form
-        // keeps it on save, so the quick search finds the new number.
-        auto stored = [&](const char *field) {
-            return cp949::decode(t.text(t.fieldIndex(QString::fromLatin1(field))));
-        };
-        set("GWM65", PhoneSearchText(stored("GWM12"), stored("GWM34"), stored("GWM27"),
-                                     stored("GWM34B"), stored("GWM27B"), stored("GWM28"),
-                                     stored("GWM35")));
-        t.post();
-        t.unlock();
+        // One write under the customer's lock: a failure stores nothing.
+        t.editRecord(recno, [&] {
+            auto set = [&](const char *field, const QString &value) {
+                t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+            };
+            set(slot.phone, formatted);
+            set(slot.digits, CallerNumber);
+            set(slot.tail, CallerNumber.size() >= 4 ? TakeRight(CallerNumber, 4) : QString());
+            // The phone search text follows the phones, as the customer form
+            // keeps it on save, so the quick search finds the new number.
+            auto stored = [&](const char *field) {
+                return cp949::decode(t.text(t.fieldIndexOrThrow(QString::fromLatin1(field))));
+            };
+            set("GWM65", PhoneSearchText(stored("GWM12"), stored("GWM34"), stored("GWM27"),
+                                         stored("GWM34B"), stored("GWM27B"), stored("GWM28"),
+                                         stored("GWM35")));
+        });
     } catch (const gwdb::EngineError &e) {
-        t.unlock();
         ShowInfoMessage(e.message());
         return false;
     }

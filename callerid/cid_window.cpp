@@ -1,4 +1,5 @@
 #include "callerid/cid_window.h"
+#include "callerid/cid_window_forms.h"
 
 #include "callerid/cid_settings.h"
 #include "core/clock.h"
@@ -81,7 +82,7 @@ TFormGWCIDLOG3::TFormGWCIDLOG3(QWidget *parent) : TFormGWCIDLOG(true, parent) {}
 
 TFormGWCIDLOG::TFormGWCIDLOG(bool property, QWidget *parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_property(property),
-      m_cache(new DirectoryCache(this))
+      m_cache(new DirectoryCache(this)), m_formsReturn(new FormsReturnKeys(this))
 {
     enableKeyPreview(this);
     // Each window keeps its place under its own name.

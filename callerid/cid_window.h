@@ -26,6 +26,7 @@ class QTextEdit;
 namespace gw {
 
 class CursorGridModel;
+class FormsReturnKeys;
 
 class TFormGWCIDLOG : public QWidget, public CallerPopup, public KeyPreview {
     Q_OBJECT
@@ -114,6 +115,7 @@ private:
     CursorGridModel *m_model = nullptr;
     DirectoryCache *m_cache;
     std::unique_ptr<DirectoryLookup> m_lookup;
+    FormsReturnKeys *m_formsReturn;   // the keys come back when a form closes
 
     QTableView *m_grid = nullptr;
     QLCDNumber *m_led = nullptr;

@@ -4,6 +4,7 @@
 #include "callerid/cid_history.h"
 #include "callerid/cid_seek.h"
 #include "callerid/cid_window.h"
+#include "callerid/cid_window_forms.h"
 
 #include "core/cp949.h"
 #include "core/prompts.h"
@@ -65,19 +66,18 @@ bool TFormGWCIDLOG::stampRow(quint32 recno, const char *word,
     if (!m_log.isOpen() || recno == 0)
         return false;
     gwdb::Table &t = m_log.table();
+    const QByteArray operatorName = cp949::fitBytes(cp949::encode(m_operator->text().trimmed()), 10);
     try {
-        t.lockRecord(recno);
-        if (summary)
-            t.setMemo(t.fieldIndex(QStringLiteral("MEMO")), *summary);
-        t.setText(t.fieldIndex(QStringLiteral("STAT")), cp949::encode(u(word)));
-        t.setText(t.fieldIndex(QStringLiteral("OPNAME")),
-                  cp949::fitBytes(cp949::encode(m_operator->text().trimmed()), 10));
-        for (const auto &[field, value] : fields)
-            t.setText(t.fieldIndex(QString::fromLatin1(field)), cp949::encode(value));
-        t.post();
-        t.unlock();
+        // One write under the row's lock: a failure leaves the row as it was.
+        t.editRecord(recno, [&] {
+            if (summary)
+                t.setMemo(t.fieldIndexOrThrow(QStringLiteral("MEMO")), *summary);
+            t.setText(t.fieldIndexOrThrow(QStringLiteral("STAT")), cp949::encode(u(word)));
+            t.setText(t.fieldIndexOrThrow(QStringLiteral("OPNAME")), operatorName);
+            for (const auto &[field, value] : fields)
+                t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+        });
     } catch (const gwdb::EngineError &e) {
-        t.unlock();
         ShowInfoMessage(e.message());
         return false;
     }
@@ -108,7 +108,7 @@ void TFormGWCIDLOG::openCustomer()
         return;
     }
     stampRow(c.recno, "자료조회");
-    ShowCustomerByCode(c.code, c.tel);
+    m_formsReturn->run([&] { ShowCustomerByCode(c.code, c.tel); });
 }
 
 void TFormGWCIDLOG::newCustomer()
@@ -128,7 +128,7 @@ void TFormGWCIDLOG::newCustomer()
         FindDirectoryCache(*m_cache, c.tel.trimmed(), true, name, address, category);
         stampRow(c.recno, "신규입력");
     }
-    StartCustomerEntryForCaller(c.tel, c.date, name, address, category);
+    m_formsReturn->run([&] { StartCustomerEntryForCaller(c.tel, c.date, name, address, category); });
 }
 
 void TFormGWCIDLOG::addNumberToCustomer()
@@ -198,7 +198,9 @@ void TFormGWCIDLOG::consultOrNewListing()
     }
     // Stamped only once the desk took the call (it may keep an entry in
     // progress, or refuse for want of the right).
-    if (StartConsultationEntryForCaller(c.code, c.tel.trimmed()) && c.present)
+    bool started = false;
+    m_formsReturn->run([&] { started = StartConsultationEntryForCaller(c.code, c.tel.trimmed()); });
+    if (started && c.present)
         stampRow(c.recno, "전화접수");
 }
 
@@ -212,7 +214,9 @@ void TFormGWCIDLOG::reserveOrEditListing()
     if (!reconfirm(c, u("접수처리한 자료입니다. 확인요망\r\r다시 접수처리 하시겠습니까?")))
         return;
     bool started = false;
-    if (!StartReservationEntryForCaller(c.code, c.tel.trimmed(), started)) {
+    bool available = false;
+    m_formsReturn->run([&] { available = StartReservationEntryForCaller(c.code, c.tel.trimmed(), started); });
+    if (!available) {
         notAvailable();
         return;
     }
@@ -234,7 +238,10 @@ void TFormGWCIDLOG::listingCommand(bool newListing)
     const bool hasClient = newListing && !c.code.trimmed().isEmpty();
     // Stamped only once the listing form took the call (it refuses while
     // an entry is in progress, or for want of the right to add).
-    if (OpenListingForCaller(c.code2, c.tel.trimmed(), hasClient ? c.name : QString(), hasClient) && c.present)
+    bool opened = false;
+    m_formsReturn->run(
+        [&] { opened = OpenListingForCaller(c.code2, c.tel.trimmed(), hasClient ? c.name : QString(), hasClient); });
+    if (opened && c.present)
         stampRow(c.recno, newListing ? "매물입력" : "매물수정");
 }
 

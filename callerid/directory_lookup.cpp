@@ -1,13 +1,8 @@
 #include "callerid/directory_lookup.h"
 
 #include "callerid/cid_settings.h"
-#include "core/cp949.h"
 #include "core/ini_file.h"
-
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QUrl>
+#include "foundation/http_get.h"
 
 namespace gw {
 
@@ -66,56 +61,6 @@ QString TidyAddressDashes(const QString &address)
     return text;
 }
 
-namespace {
-
-// The text between the next two double quotes from pos on; pos moves past
-// the closing quote. False when there are not two quotes.
-bool nextQuoted(const QByteArray &reply, qsizetype &pos, QString &value)
-{
-    const qsizetype open = reply.indexOf('"', pos);
-    if (open < 0)
-        return false;
-    const qsizetype close = reply.indexOf('"', open + 1);
-    if (close < 0)
-        return false;
-    value = cp949::replaceUnencodable(QString::fromUtf8(reply.mid(open + 1, close - open - 1)));
-    pos = close + 1;
-    return true;
-}
-
-} // namespace
-
-bool ParseDirectoryReply(const QByteArray &reply, QString &name, QString &address,
-                         QString &category)
-{
-    name.clear();
-    address.clear();
-    category.clear();
-    if (reply.isEmpty())
-        return false;
-    static const QByteArray kName("\"name\":");
-    static const QByteArray kAddress("\"address_name\":");
-    static const QByteArray kCategory("\"category_name\":");
-    qsizetype pos = reply.indexOf(kName, 19);
-    if (pos < 0)
-        return false;
-    pos += kName.size();
-    if (!nextQuoted(reply, pos, name))
-        return false;
-    qsizetype at = reply.indexOf(kAddress, pos);
-    if (at >= 0) {
-        pos = at + kAddress.size();
-        if (nextQuoted(reply, pos, address)) {
-            at = reply.indexOf(kCategory, pos);
-            if (at >= 0) {
-                pos = at + kCategory.size();
-                nextQuoted(reply, pos, category);
-            }
-        }
-    }
-    return !name.isEmpty();
-}
-
 DirectorySettings LoadDirectorySettings()
 {
     const IniFile ini(CidSettingsIniPath());
@@ -166,17 +111,11 @@ QUrl DirectoryRequestUrl(const DirectorySettings &settings, const QString &numbe
 }
 
 DirectoryLookup::DirectoryLookup(DirectoryCache *cache, DirectorySettings settings, QObject *parent)
-    : QObject(parent), m_cache(cache), m_settings(std::move(settings)),
-      m_network(new QNetworkAccessManager(this))
+    : QObject(parent), m_cache(cache), m_settings(std::move(settings))
 {
 }
 
 DirectoryLookup::~DirectoryLookup() = default;
-
-void DirectoryLookup::setProxy(const QNetworkProxy &proxy)
-{
-    m_network->setProxy(proxy);
-}
 
 bool DirectoryLookup::lookup(const QString &typed)
 {
@@ -185,30 +124,30 @@ bool DirectoryLookup::lookup(const QString &typed)
         return false;
     if (m_pending.contains(number) || (m_cache && m_cache->find(number)))
         return false;
-    QNetworkRequest request(DirectoryRequestUrl(m_settings, number));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(m_timeoutMs);
+    const QUrl url = DirectoryRequestUrl(m_settings, number);
+    HttpRequestSpec spec;
+    spec.base = url.toString(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::FullyEncoded);
+    spec.target = url.path(QUrl::FullyEncoded).toUtf8() + '?' + url.query(QUrl::FullyEncoded).toUtf8();
+    spec.contentType = "application/json";
+    spec.timeoutMs = m_timeoutMs;
+    spec.maxBody = kMaxDirectoryReply;
     m_pending.insert(number);
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, number] { replyFinished(reply, number); });
+    auto *request = new HttpRequest(this);
+    connect(request, &HttpRequest::finished, this, [this, request, number](const HttpReply &reply) {
+        request->deleteLater();
+        m_pending.remove(number);
+        bool found = false;
+        if (reply.outcome == HttpReply::Ok && reply.status >= 200 && reply.status < 300) {
+            DirectoryEntry entry;
+            entry.number = number;
+            found = ParseDirectoryReply(reply.body, entry.name, entry.address, entry.category);
+            if (found && m_cache && !m_cache->find(number))
+                m_cache->post(entry);
+        }
+        emit finished(number, found);
+    });
+    request->start(spec);
     return true;
-}
-
-void DirectoryLookup::replyFinished(QNetworkReply *reply, const QString &number)
-{
-    reply->deleteLater();
-    m_pending.remove(number);
-    bool found = false;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
-        DirectoryEntry entry;
-        entry.number = number;
-        found = ParseDirectoryReply(reply->readAll(), entry.name, entry.address, entry.category);
-        if (found && m_cache && !m_cache->find(number))
-            m_cache->post(entry);
-    }
-    emit finished(number, found);
 }
 
 } // namespace gw

@@ -14,15 +14,14 @@
 // the program folder's LOG: HOST, KEY, HTTPS=Y); without a host or key the
 // lookup is not set up and nothing is sent.
 
+#include "callerid/directory_reply.h"
+
 #include <QHash>
 #include <QList>
-#include <QNetworkProxy>
 #include <QObject>
 #include <QSet>
 #include <QString>
-
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <QUrl>
 
 namespace gw {
 
@@ -68,13 +67,6 @@ bool FindDirectoryCache(const DirectoryCache &cache, const QString &number, bool
 // the dash nearest the end (a lot number such as 12-3) stays.
 QString TidyAddressDashes(const QString &address);
 
-// Reads the service's answer: the first quoted value after "name":
-// (searched from the 20th character on), then "address_name": and
-// "category_name": after it. Values are UTF-8; characters CP949 cannot hold
-// become "?". True when a name was found.
-bool ParseDirectoryReply(const QByteArray &reply, QString &name, QString &address,
-                         QString &category);
-
 struct DirectorySettings {
     QString host;       // "name" or "name:port"; empty = not set up
     QString key;        // the service's API key; empty = not set up
@@ -94,8 +86,8 @@ public:
     DirectoryLookup(DirectoryCache *cache, DirectorySettings settings, QObject *parent = nullptr);
     ~DirectoryLookup() override;
 
-    void setProxy(const QNetworkProxy &proxy);
-    // Request time-out in milliseconds (1000 by default).
+    // Time-out of the whole request in milliseconds: by default the
+    // service's connect time-out and read time-out of 1000 each.
     void setTimeout(int ms) { m_timeoutMs = ms; }
 
     // Starts the lookup of number unless the service is not set up, the
@@ -110,13 +102,10 @@ signals:
     void finished(const QString &number, bool found);
 
 private:
-    void replyFinished(QNetworkReply *reply, const QString &number);
-
     DirectoryCache *m_cache;
     DirectorySettings m_settings;
-    QNetworkAccessManager *m_network;
     QSet<QString> m_pending;
-    int m_timeoutMs = 1000;
+    int m_timeoutMs = 2000;
 };
 
 } // namespace gw

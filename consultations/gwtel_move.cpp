@@ -59,7 +59,6 @@ quint32 MoveConsultation(gwdb::Table &from, quint32 recno, gwdb::Table &to, cons
             return 0;
         }
         copy = to.appendRecord([&] { copyRecord(from, to); });
-        to.unlock(copy);
         // The marker and the delete mark go to the file in one write: a
         // failed delete leaves the source as it was.
         from.setText(from.fieldIndexOrThrow(u"GWT07"), cp949::encode(RecordForm::deletedMarker()));

@@ -295,7 +295,6 @@ void TFormGWTelMain::SaveRecord()
             t.setText(t.fieldIndexOrThrow(u"GWT05"), cp949::encode(m_currentCode));
             writeConsultation(t);
         });
-        t.unlock(recno);
     } else {
         recno = currentRecNo();
         t.editRecord(recno, [&] {

@@ -43,6 +43,7 @@ void CustomerCardForm::showCustomer(const QString &code, const QString &callerNu
 {
     show();
     raise();
+    activateWindow();   // brought forward when open already: the keys come with it
     ShowCustomer(code, callerNumber);
 }
 
@@ -51,6 +52,7 @@ void CustomerCardForm::startEntryForCaller(const QString &tel, const QString &da
 {
     show();
     raise();
+    activateWindow();
     StartEntryForCaller(tel, date, company, address1, address2);
 }
 

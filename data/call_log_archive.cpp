@@ -68,23 +68,18 @@ bool ArchiveCallLog(const QString &baseName, const QString &keyField, const QStr
             gwdb::Table &logTable = log.table();
             while (more && before()) {
                 if (useArchive) {
+                    // The copy is written once, with its values: a failure
+                    // leaves no blank or partial row in the archive.
                     gwdb::Table &a = store.table();
-                    a.appendBlank();
-                    try {
+                    a.appendRecord([&] {
                         for (const char *f : carried) {
                             const int i = a.fieldIndex(QString::fromLatin1(f));
                             if (i >= 0 && cursor.fieldIndex(f) >= 0)
                                 a.setText(i, cursor.paddedText(f));
                         }
-                    } catch (...) {
-                        a.unlock();
-                        throw;
-                    }
-                    a.unlock();
+                    });
                 }
-                logTable.lockRecord(cursor.recno());
-                logTable.markDeleted();
-                logTable.unlock();
+                logTable.editRecord(cursor.recno(), [&] { logTable.markDeleted(); });
                 more = cursor.next();
             }
             packPath = logTable.path();

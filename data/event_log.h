@@ -15,10 +15,10 @@ class DataTable;
 // once), QNEVENT03 the table code, QNEVENT04 the job ("입력", "수정", "삭제",
 // "변경", "정리"), QNEVENT05 the key before and QNEVENT06 the key after, each
 // as given (leading blanks kept) and cut to its field's width on a whole
-// character. The new record is locked while it is written and posted before
-// its lock is released, so other workstations appending to the same table
-// never wait for more than that one record. Engine errors (append or lock
-// refused) are raised; otherwise true.
+// character. The row is appended in one write that carries its values, so
+// no workstation ever sees it blank or half-written and a failed write
+// leaves no row. Engine errors (append or lock refused) are raised;
+// otherwise true.
 bool AppendEventLog(const QString &tableCode, const QString &job, const QString &before,
                     const QString &after, DataTable &eventTable);
 

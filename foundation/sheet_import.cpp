@@ -184,8 +184,7 @@ int AppendSheetRows(const SheetImportJob &job, SheetRows &rows)
             if (!job.keyField.isEmpty()) {
                 AppendWithNextKey(*job.table, job.keyField, 10, fill);
             } else {
-                const quint32 recno = table.appendRecord([&] { fill(table); });
-                table.unlock(recno);
+                table.appendRecord([&] { fill(table); });
             }
             ++posted;
             if (job.afterPost)

@@ -13,6 +13,7 @@
 #include "engine/cursor.h"
 #include "engine/sql.h"
 #include "engine/table.h"
+#include "foundation/record_form.h"
 
 namespace gw {
 
@@ -91,60 +92,75 @@ Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key)
 
 quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey)
 {
+    gwdb::Table &h = quotes.table();
+    gwdb::Table &t = lines.table();
+    // Every value is checked against its field before anything is written,
+    // so a value too wide stops the save with nothing changed.
+    const auto fits = [](gwdb::Table &table, const char *field, qint64 value) {
+        return FitsWidth(value, table.field(table.fieldIndexOrThrow(QString::fromLatin1(field))).width);
+    };
     QList<const QuoteLine *> filled;
     for (const QuoteLine &l : std::as_const(quote.lines)) {
         qint64 amount = 0;
-        if (!LineAmount(l.quantity, l.price, amount) || l.amount != amount)
+        if (!LineAmount(l.quantity, l.price, amount) || l.amount != amount || !fits(t, "LST_B", l.quantity)
+            || !fits(t, "LST_D", l.price))
             throw UserError(kTooWide);
         if (!TrimRight(l.item).isEmpty())
             filled.append(&l);
     }
-    if (quote.amount > kMaxQuoteAmount)
+    if (quote.amount > kMaxQuoteAmount || !fits(h, "GWG10", quote.amount) || !fits(h, "GWG13", quote.total))
         throw UserError(kTooWide);
 
-    gwdb::Table &h = quotes.table();
+    const auto fillHeader = [&](gwdb::Table &table) {
+        put(table, "GWG02", quote.date);
+        put(table, "GWG04", quote.client.trimmed());
+        put(table, "GWG05", quote.contact.trimmed());
+        putMemo(table, "GWG77", quote.title.trimmed());
+        putMemo(table, "GWG88", quote.note.trimmed());
+        putNumber(table, "GWG10", quote.amount);
+        putNumber(table, "GWG13", quote.total);
+    };
     quint32 recno = 0;
     if (newKey) {
-        recno = AppendWithNextKey(quotes, QStringLiteral("GWG01"), 10, {}, &quote.key);
+        // The key and the header's values in one write.
+        recno = AppendWithNextKey(quotes, QStringLiteral("GWG01"), 10, fillHeader, &quote.key);
     } else {
         recno = SeekKey(quotes, QStringLiteral("GWG01"), quote.key, true);
         if (recno == 0)
             throw UserError(QStringLiteral("견적서 자료가 없습니다. 확인요망"));
+        h.editRecord(recno, [&] { fillHeader(h); });
     }
-    h.editRecord(recno, [&] {
-        put(h, "GWG02", quote.date);
-        put(h, "GWG04", quote.client.trimmed());
-        put(h, "GWG05", quote.contact.trimmed());
-        putMemo(h, "GWG77", quote.title.trimmed());
-        putMemo(h, "GWG88", quote.note.trimmed());
-        putNumber(h, "GWG10", quote.amount);
-        putNumber(h, "GWG13", quote.total);
-    });
 
-    gwdb::Table &t = lines.table();
-    QList<quint32> stored = lineRecords(lines, quote.key);
-    while (stored.size() < filled.size()) {
-        const quint32 r = t.appendRecord([&] { put(t, "LST01", quote.key); });
-        t.unlock(r);
-        stored.append(r);
-    }
-    while (stored.size() > filled.size()) {
-        const quint32 r = stored.takeFirst();
-        t.lockRecord(r);
-        t.markDeleted();
-        t.unlock(r);
-    }
-    for (qsizetype i = 0; i < filled.size(); ++i) {
-        const QuoteLine &l = *filled[i];
-        t.editRecord(stored[i], [&] {
-            put(t, "LST_X", l.marked ? QStringLiteral("Y") : QStringLiteral("N"));
-            put(t, "LST_A", TrimRight(l.item));
-            putNumber(t, "LST_B", l.quantity);
-            putMemo(t, "LST_C", l.spec.trimmed());
-            putNumber(t, "LST_D", l.price);
-            putNumber(t, "LST_E", l.amount);
-        });
-    }
+    const auto fillLine = [&](const QuoteLine &l) {
+        put(t, "LST_X", l.marked ? QStringLiteral("Y") : QStringLiteral("N"));
+        put(t, "LST_A", TrimRight(l.item));
+        putNumber(t, "LST_B", l.quantity);
+        putMemo(t, "LST_C", l.spec.trimmed());
+        putNumber(t, "LST_D", l.price);
+        putNumber(t, "LST_E", l.amount);
+    };
+    // The lines are reconciled as one batch: no other workstation writes
+    // between the rows or sees half of them. Surplus stored lines go from
+    // the first, the rest are rewritten in row order, further rows appended
+    // with their values.
+    t.runBatch([&] {
+        QList<quint32> stored = lineRecords(lines, quote.key);
+        while (stored.size() > filled.size()) {
+            const quint32 r = stored.takeFirst();
+            t.editRecord(r, [&] { t.markDeleted(); });
+        }
+        for (qsizetype i = 0; i < filled.size(); ++i) {
+            const QuoteLine &l = *filled[i];
+            if (i < stored.size()) {
+                t.editRecord(stored[i], [&] { fillLine(l); });
+            } else {
+                t.appendRecord([&] {
+                    put(t, "LST01", quote.key);
+                    fillLine(l);
+                });
+            }
+        }
+    });
     return recno;
 }
 
@@ -161,11 +177,14 @@ bool DeleteQuote(DataTable &quotes, quint32 recno)
         ShowInfoMessage(QStringLiteral("자료 저장 실패, 해당 자료 확인후 다시 처리 요망"));
         return false;
     }
+    // The marker and the delete mark go to the file in one write under the
+    // header's lock: a failed delete leaves the header as it was, never
+    // marked and still there.
     gwdb::Table &t = quotes.table();
-    t.editRecord(recno, [&] { put(t, "GWG01", QStringLiteral("<삭제자료>")); });
-    t.lockRecord(recno);
-    t.markDeleted();
-    t.unlock(recno);
+    t.editRecord(recno, [&] {
+        put(t, "GWG01", RecordForm::deletedMarker());
+        t.markDeleted();
+    });
     return true;
 }
 

@@ -41,16 +41,21 @@ bool LineAmount(qint64 quantity, qint64 price, qint64 &amount);
 // (the line table in LST01 order).
 Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key);
 
-// Saves the quotation. newKey: a new header under the next free key, taken
-// under the table's append lock (the key is written back into quote.key);
-// else the header with quote.key is rewritten. Lines whose item name is
-// blank are left out; the stored lines are reconciled (appended or deleted
-// from the first) and rewritten in row order. Returns the header's record.
+// Saves the quotation. Every amount, quantity and price is checked against
+// its field first: a value too wide stops the save (UserError) with nothing
+// written. newKey: a new header under the next free key, chosen and written
+// with its values in one step under the table's append lock (the key is
+// written back into quote.key); else the header with quote.key is rewritten
+// under its lock. Lines whose item name is blank are left out; the stored
+// lines are reconciled in one batch of the line table (surplus lines deleted
+// from the first, the rest rewritten in row order, new rows appended with
+// their values). Returns the header's record.
 quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey);
 
 // Deletes the quotation of the header record recno: its lines first (a
-// bound statement); only when that worked the header. False (with the
-// message shown) when the lines could not be deleted.
+// bound statement); only when that worked the header, whose key marker and
+// delete mark go to the file in one write. False (with the message shown)
+// when the lines could not be deleted.
 bool DeleteQuote(DataTable &quotes, quint32 recno);
 
 } // namespace gw

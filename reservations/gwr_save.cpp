@@ -273,7 +273,6 @@ void TFormGWRMain::SaveEntry()
     quint32 recno = currentRecNo();
     if (adding) {
         recno = t.appendRecord([&] { writeReservation(t, true); });
-        t.unlock(recno);
     } else {
         t.editRecord(recno, [&] { writeReservation(t, false); });
     }

@@ -1,16 +1,15 @@
 #include "sms/sms_http_gateway.h"
 
-#include "core/cp949.h"
-#include "core/outside_wait.h"
+#include "foundation/http_get.h"
+#include "sms/sms_answer.h"
 
-#include <QEventLoop>
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QNetworkProxy>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QUuid>
+
+using sms::AnswerText;
+using sms::ReadAnswerInt;
 
 namespace {
 
@@ -22,25 +21,11 @@ bool isLoopbackHost(const QString &host)
     return address.setAddress(host) && address.isLoopback();
 }
 
-QString text(const QJsonObject &answer, const char *name)
-{
-    return cp949::replaceUnencodable(answer.value(QLatin1String(name)).toString());
-}
-
-void readInt(const QJsonObject &answer, const char *name, int &value)
-{
-    const QJsonValue v = answer.value(QLatin1String(name));
-    if (v.isDouble())
-        value = v.toInt(value);
-}
-
 } // namespace
 
 SmsHttpGateway::SmsHttpGateway(const QString &address, int timeoutMs)
-    : m_base(address.trimmed()), m_timeoutMs(timeoutMs)
+    : m_address(address.trimmed()), m_timeoutMs(timeoutMs)
 {
-    if (isLoopbackHost(m_base.host()))
-        m_manager.setProxy(QNetworkProxy::NoProxy);
 }
 
 QString SmsHttpGateway::checkAddress(const QString &address)
@@ -60,50 +45,31 @@ QString SmsHttpGateway::checkAddress(const QString &address)
 
 QJsonObject SmsHttpGateway::post(const QString &call, const QJsonObject &body, int &code)
 {
-    const QString problem = checkAddress(m_base.toString());
+    const QString problem = checkAddress(m_address);
     if (!problem.isEmpty())
         throw SmsGatewayError(problem);
 
-    QUrl url = m_base;
-    QString path = url.path();
-    if (!path.endsWith(QLatin1Char('/')))
-        path += QLatin1Char('/');
-    url.setPath(path + call);
-
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("application/json; charset=utf-8"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
-
-    QNetworkReply *reply =
-        m_manager.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        gw::WaitForOutside(loop);
-
-    const QNetworkReply::NetworkError error = reply->error();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
-    reply->deleteLater();
-
-    if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+    // The address's own path is the prefix of every call.
+    const gw::HttpReply reply =
+        gw::HttpPost(m_address, '/' + call.toUtf8(), "application/json; charset=utf-8",
+                     QJsonDocument(body).toJson(QJsonDocument::Compact), m_timeoutMs, sms::kMaxAnswerBytes);
+    switch (reply.outcome) {
+    case gw::HttpReply::TimedOut:
         throw SmsGatewayError(QStringLiteral("문자메세지 서비스 응답 시간 초과, 잠시후 재접속 요망"));
-    if (error != QNetworkReply::NoError && status == 0)
+    case gw::HttpReply::ConnectFailed:
         throw SmsGatewayError(QStringLiteral("문자메세지 서비스 연결 실패, 인터넷 회선 및 서버 연결 확인 요망"));
-    if (status != 200)
-        throw SmsGatewayError(QStringLiteral("문자메세지 서비스 응답 오류 (HTTP %1), 잠시후 재접속 요망")
-                                  .arg(status));
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(data, &parseError);
-    const QJsonValue codeValue = document.object().value(QLatin1String("code"));
-    if (parseError.error != QJsonParseError::NoError || !document.isObject()
-        || !codeValue.isDouble())
+    case gw::HttpReply::BadReply:   // malformed, or longer than any answer is
         throw SmsGatewayError(QStringLiteral("문자메세지 서비스 응답 형식 오류, 서비스 업체문의"));
-    code = codeValue.toInt();
-    return document.object();
+    case gw::HttpReply::Ok:
+        break;
+    }
+    if (reply.status != 200)
+        throw SmsGatewayError(QStringLiteral("문자메세지 서비스 응답 오류 (HTTP %1), 잠시후 재접속 요망")
+                                  .arg(reply.status));
+    QJsonObject answer;
+    if (!sms::ParseAnswer(reply.body, answer, code))
+        throw SmsGatewayError(QStringLiteral("문자메세지 서비스 응답 형식 오류, 서비스 업체문의"));
+    return answer;
 }
 
 int SmsHttpGateway::login(const QString &memberId, const QString &password,
@@ -114,13 +80,13 @@ int SmsHttpGateway::login(const QString &memberId, const QString &password,
     int code = 0;
     const QJsonObject answer = post(QStringLiteral("login"),
                                     {{"id", memberId}, {"password", password}}, code);
-    affiliateCode = text(answer, "affiliateCode");
-    memberName = text(answer, "memberName");
-    text1 = text(answer, "text1");
-    text2 = text(answer, "text2");
-    text3 = text(answer, "text3");
-    readInt(answer, "balance", balance);
-    readInt(answer, "unitPrice", unitPrice);
+    affiliateCode = AnswerText(answer, "affiliateCode");
+    memberName = AnswerText(answer, "memberName");
+    text1 = AnswerText(answer, "text1");
+    text2 = AnswerText(answer, "text2");
+    text3 = AnswerText(answer, "text3");
+    ReadAnswerInt(answer, "balance", balance);
+    ReadAnswerInt(answer, "unitPrice", unitPrice);
     return code;
 }
 
@@ -140,11 +106,11 @@ int SmsHttpGateway::getAccountInfo(const QString &memberId, const QString &passw
                                      {"number1", number1},
                                      {"number2", number2}},
                                     code);
-    readInt(answer, "balance", balance);
-    readInt(answer, "unitPrice", unitPrice);
-    textOut = text(answer, "text");
-    readInt(answer, "number1", number1);
-    readInt(answer, "number2", number2);
+    ReadAnswerInt(answer, "balance", balance);
+    ReadAnswerInt(answer, "unitPrice", unitPrice);
+    textOut = AnswerText(answer, "text");
+    ReadAnswerInt(answer, "number1", number1);
+    ReadAnswerInt(answer, "number2", number2);
     return code;
 }
 
@@ -173,8 +139,8 @@ int SmsHttpGateway::sendSms(int kind, const QString &memberId, const QString &me
                                      {"balance", balance},
                                      {"unitPrice", unitPrice}},
                                     code);
-    readInt(answer, "balance", balance);
-    readInt(answer, "unitPrice", unitPrice);
+    ReadAnswerInt(answer, "balance", balance);
+    ReadAnswerInt(answer, "unitPrice", unitPrice);
     return code;
 }
 

@@ -24,14 +24,16 @@
 //               -> {"code"}
 //
 // Every /sms and /mms body also carries "requestId", a fresh UUID per
-// message: the network layer may repeat a request whose connection closed
+// message: a relay on the way may repeat a request whose connection closed
 // before an answer, and the service answers a repeated requestId with its
 // first answer instead of sending the message again.
 //
 // Integers travel as JSON numbers, everything else as strings. The address
 // must be https://; plain http:// is accepted only for a loopback host
-// (127.0.0.0/8, ::1, localhost), and loopback traffic bypasses any proxy.
-// An HTTP status other than 200, a body that is not such an object, a
+// (127.0.0.0/8, ::1, localhost); no proxy is used. Answers are read through
+// the program's bounded HTTP reader: a header over 64 KB or a body over
+// sms::kMaxAnswerBytes stops the reading there. An HTTP status other than
+// 200, a body that is not such an object (or longer than the limit), a
 // network error or a call that takes longer than the time-out throws
 // SmsGatewayError. Texts received are cut to what CP949 can hold.
 //
@@ -41,8 +43,6 @@
 #include "sms/sms_gateway.h"
 
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QUrl>
 
 class SmsHttpGateway : public SmsGateway
 {
@@ -76,7 +76,6 @@ public:
 private:
     QJsonObject post(const QString &call, const QJsonObject &body, int &code);
 
-    QUrl m_base;
+    QString m_address;
     int m_timeoutMs;
-    QNetworkAccessManager m_manager;
 };

@@ -328,13 +328,12 @@ void TFormGWNMon::AddMissingStaff()
             const QByteArray name = staff.paddedText("GWM01");
             if (seek.seek(name) && seek.found())
                 continue;
-            const quint32 added = t.appendRecord([&] {
+            t.appendRecord([&] {
                 t.setText(t.fieldIndexOrThrow(u"GWMON01"), staff.paddedText("GWM05"));
                 t.setText(t.fieldIndexOrThrow(u"GWMON02"), name);
                 t.setInteger(t.fieldIndexOrThrow(u"GWMON03"), 0);
                 t.setInteger(t.fieldIndexOrThrow(u"GWMON04"), 0);
             });
-            t.unlock(added);
         }
     });
     stat.close();

@@ -45,7 +45,6 @@ TEST(CallerNewCustomer, F2AfterALookedUpCallFillsCompanyAndAddress)
         settings.host = directory.hostSetting();
         settings.key = QStringLiteral("key");
         window.setDirectorySettings(settings);
-        window.directoryLookup()->setProxy(QNetworkProxy::NoProxy);
         road.setPopup(&window);
 
         ASSERT_TRUE(road.processCallerNumber(QStringLiteral("L1"), QStringLiteral("0317778888")));

@@ -111,7 +111,6 @@ TEST(CallerRoadApp, FramesOnTheSerialLineReachTheLogAndTheWindow)
     TFormGWCIDLOG window;
     TFormGWCIDLOG3 window3;
     window.setTreatAsActive(true);
-    window.directoryLookup()->setProxy(QNetworkProxy::NoProxy);
     main.setCallerIdWindows(&window, &window3);
     main.startCallerId();
     EXPECT_TRUE(main.windowTitle().startsWith("통합고객관리 - "));

@@ -4,6 +4,7 @@
 
 #include "callerid/cid_window.h"
 #include "data/tables_service.h"
+#include "engine/engine_settings.h"
 #include "foundation/consultation_entry_service.h"
 #include "foundation/customer_services.h"
 #include "foundation/listing_service.h"
@@ -151,6 +152,35 @@ TEST(CallerIdCommands, ConsultationAsksAgainOnlyForAHandledRow)
         EXPECT_EQ(f.row(0).value("OPNAME").toString(), declined ? "" : "김상담") << c.state;
         f.road.setPopup(nullptr);
     }
+}
+
+TEST(CallerIdCommands, AStampThatCannotBeWrittenLeavesTheRowAsItWas)
+{
+    Fixture f;
+    {
+        TFormGWCIDLOG w;
+        w.setTreatAsActive(true);
+        f.road.setPopup(&w);
+        f.call("0212345678");
+        setOperator(w, "김상담");
+        // Another workstation holds the log's header lock: the stamp's write
+        // cannot be made and is refused with the engine's message.
+        gwdb::EngineSettings::setLockTimeoutMs(200);
+        {
+            DataTable held;
+            OpenCallLogTable(held);
+            held.table().lockHeader();
+            QTest::keyClick(w.findChild<QTableView *>("grid"), Qt::Key_F12);
+            held.table().unlockHeader();
+        }
+        gwdb::EngineSettings::setLockTimeoutMs(60000);
+        EXPECT_EQ(f.data.prompts.messages(),
+                  QStringList{"다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."});
+        f.road.setPopup(nullptr);
+    }
+    // The window closed its log: nothing of the refused stamp came later.
+    EXPECT_EQ(f.row(0).value("STAT").toString(), "√");
+    EXPECT_EQ(f.row(0).value("OPNAME").toString(), "");
 }
 
 TEST(CallerIdCommands, ConsultationAndReservationStampOnlyWhenTheEntryStarted)

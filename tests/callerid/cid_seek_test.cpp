@@ -8,6 +8,7 @@
 #include "callerid/cid_window.h"
 #include "core/ini_file.h"
 #include "core/settings_files.h"
+#include "engine/engine_settings.h"
 #include "tests/support/pseudo_terminal.h"
 
 #include <QApplication>
@@ -253,6 +254,35 @@ TEST_F(CidSeek, UnknownCallerGetsANumberAndIsRecognisedNextTime)
     ports.closeAll();
     road.setPopup(nullptr);
     road.closeTables();
+}
+
+TEST_F(CidSeek, ANumberThatCannotBeStoredLeavesTheCustomerAsItWas)
+{
+    appendCustomer({{"GWM05", "         1"}, {"GWM01", "박영희"}});
+    {
+        TFormGWMainSeekCID d;
+        d.CallerNumber = "01055556666   ";
+        search(d, 0, "박영희");
+        // Another workstation holds the customer table's header lock: the
+        // store's write is refused, the dialog stays open with the message.
+        gwdb::EngineSettings::setLockTimeoutMs(200);
+        {
+            DataTable held;
+            OpenCustomerTable(held);
+            held.table().lockHeader();
+            key(Qt::Key_F12);
+            held.table().unlockHeader();
+        }
+        gwdb::EngineSettings::setLockTimeoutMs(60000);
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_EQ(data.prompts.messages(),
+                  QStringList{"다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."});
+        d.reject();   // closes the dialog's table
+    }
+    const QJsonObject c = customer(data, 0);
+    EXPECT_EQ(c.value("GWM12").toString(), "");
+    EXPECT_EQ(c.value("CID12").toString(), "");
+    EXPECT_EQ(c.value("CID12N").toString(), "");
 }
 
 TEST_F(CidSeek, ShortCallerNumberLeavesTheLastFourKeyEmpty)

@@ -126,7 +126,6 @@ TEST(CallerIdWindow, UnknownLandlineIsLookedUpOnceThenTakenFromTheCache)
     s.host = server.hostSetting();
     s.key = "key";
     w.setDirectorySettings(s);
-    w.directoryLookup()->setProxy(QNetworkProxy::NoProxy);
     f.road.setPopup(&w);
 
     f.call("0317778888");

@@ -117,7 +117,6 @@ struct LookupFixture {
         s.host = server.hostSetting();
         s.key = QStringLiteral("k+ey=");
         lookup = std::make_unique<DirectoryLookup>(&cache, s);
-        lookup->setProxy(QNetworkProxy::NoProxy);
         finished = std::make_unique<QSignalSpy>(lookup.get(), &DirectoryLookup::finished);
     }
     bool waitFinished(int count, int ms = 5000)
@@ -193,6 +192,33 @@ TEST(DirectoryLookup, FailedLookupsAreDroppedAndAskedAgain)
     EXPECT_EQ(f.server.targets.size(), 3); // each failure was asked again
 }
 
+TEST(DirectoryLookup, AnOversizedAnswerStopsAtTheLimitAndIsDropped)
+{
+    // A whole answer followed by 5 MB of blanks, once announced by its
+    // length and once running to the close: the reading stops at the limit,
+    // nothing is read from it and the number is asked again next time.
+    for (const bool sendLength : {true, false}) {
+        SCOPED_TRACE(sendLength ? "with a length" : "to the close");
+        LookupFixture f;
+        f.lookup->setTimeout(30000);
+        f.server.body = kAnswer + QByteArray(5 * 1024 * 1024, ' ');
+        f.server.sendLength = sendLength;
+        ASSERT_TRUE(f.lookup->lookup("0212345678"));
+        ASSERT_TRUE(f.waitFinished(1, 30000));
+        EXPECT_FALSE(f.finished->at(0).at(1).toBool());
+        EXPECT_EQ(f.cache.size(), 0);
+        EXPECT_FALSE(f.lookup->inFlight("0212345678"));
+    }
+    // Within the limit the same answer is read.
+    LookupFixture f;
+    f.server.body = kAnswer + QByteArray(kMaxDirectoryReply - kAnswer.size(), ' ');
+    f.server.sendLength = false;
+    ASSERT_TRUE(f.lookup->lookup("0212345678"));
+    ASSERT_TRUE(f.waitFinished(1));
+    EXPECT_TRUE(f.finished->at(0).at(1).toBool());
+    EXPECT_EQ(f.cache.size(), 1);
+}
+
 TEST(DirectoryLookup, NotSetUpSendsNothing)
 {
     LocalHttpServer server;
@@ -200,7 +226,6 @@ TEST(DirectoryLookup, NotSetUpSendsNothing)
     DirectorySettings s;
     s.host = server.hostSetting(); // host without key
     DirectoryLookup lookup(&cache, s);
-    lookup.setProxy(QNetworkProxy::NoProxy);
     EXPECT_FALSE(lookup.lookup("0212345678"));
     QTest::qWait(100);
     EXPECT_TRUE(server.targets.isEmpty());

@@ -31,6 +31,7 @@ public:
     Mode mode = Mode::Answer;
     int status = 200;
     QByteArray body;
+    bool sendLength = true;    // false: no Content-Length, the body ends at the close
     QList<QByteArray> targets; // request targets ("/free/v1/search?...")
 
     // Answers every held request now.
@@ -62,9 +63,10 @@ private:
     void answer(QTcpSocket *s)
     {
         QByteArray reply = "HTTP/1.1 " + QByteArray::number(status) + " X\r\n"
-                           "Content-Type: application/json; charset=utf-8\r\n"
-                           "Content-Length: " + QByteArray::number(body.size()) + "\r\n"
-                           "Connection: close\r\n\r\n" + body;
+                           "Content-Type: application/json; charset=utf-8\r\n";
+        if (sendLength)
+            reply += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        reply += "Connection: close\r\n\r\n" + body;
         s->write(reply);
         s->disconnectFromHost();
     }

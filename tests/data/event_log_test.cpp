@@ -100,6 +100,35 @@ TEST_F(EventLogTest, TwoWorkstationsAppendToTheSharedLogWithoutLosingRows)
         EXPECT_EQ(values(r[i])[4], QString::number(i));
 }
 
+// Refuses every write that carries a value (a blank record goes through),
+// as a write that fails on its way to the file.
+struct RefuseValues : gwdb::TableObserver {
+    void prepareWrite(gwdb::Table &, quint32, const QByteArray &, const QByteArray &image) override
+    {
+        if (image.mid(1).trimmed().size() > 0)
+            throw gwdb::EngineError(gwdb::ErrorKind::IoError, QStringLiteral("refused"));
+    }
+    void recordWritten(gwdb::Table &, quint32, const QByteArray &, const QByteArray &) override {}
+    void tableRewritten(gwdb::Table &) override {}
+};
+
+TEST_F(EventLogTest, ARowThatCannotBeWrittenLeavesNoBlankRow)
+{
+    DataTable log;
+    OpenEventLog(log);
+    RefuseValues refuse;
+    log.table().addObserver(&refuse);
+    EXPECT_THROW(AppendEventLog("GWM", "입력", "      1234", "", log), gwdb::EngineError);
+    log.table().removeObserver(&refuse);
+    EXPECT_TRUE(AppendEventLog("GWM", "수정", "      1234", "", log));
+    log.close();
+    const QJsonObject read = testsupport::readDbf(folders.dataFolder() + "QNEVENT.DBF", true);
+    EXPECT_EQ(read.value("numrecords").toInt(), 1);
+    const QJsonArray r = read.value("records").toArray();
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(values(r[0]), QStringList({"2026.03.05", "09:07", "GWM", "수정", "      1234", ""}));
+}
+
 TEST_F(EventLogTest, ATableOfAnotherLayoutIsRefusedBeforeAnythingIsAppended)
 {
     const QString path = folders.dataFolder() + "OTHER.DBF";

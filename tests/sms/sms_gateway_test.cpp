@@ -1,4 +1,5 @@
 // The HTTPS/JSON gateway against the local stand-in service.
+#include "sms/sms_answer.h"
 #include "sms/sms_codes.h"
 #include "sms/sms_http_gateway.h"
 #include "tests/sms/sms_stand_in_service.h"
@@ -75,6 +76,32 @@ TEST_F(GatewayFixture, TransportFailuresThrowInsteadOfReturningACode)
     EXPECT_THROW(gateway.getAccountInfo("member1", "secret", "", "0", balance, price, text, n1, n2),
                  SmsGatewayError);
     EXPECT_LT(timer.elapsed(), 2500);
+}
+
+TEST_F(GatewayFixture, AnOversizedAnswerStopsAtTheLimitAndNothingIsRead)
+{
+    // A whole, valid answer followed by 5 MB of blanks: the reader stops at
+    // its limit and the call fails with the service's format message; no
+    // value of the answer reaches the caller.
+    service.script("login", {{1, false, 0, 5 * 1024 * 1024}});
+    SmsHttpGateway gateway(service.address());
+    QString affiliate, name, t1, t2, t3;
+    int balance = -1, price = -1;
+    try {
+        gateway.login("member1", "secret", affiliate, name, t1, t2, t3, balance, price);
+        ADD_FAILURE() << "an oversized answer was read";
+    } catch (const SmsGatewayError &e) {
+        EXPECT_EQ(e.message(), QStringLiteral("문자메세지 서비스 응답 형식 오류, 서비스 업체문의"));
+    }
+    EXPECT_TRUE(affiliate.isEmpty());
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_EQ(balance, -1);
+    EXPECT_EQ(price, -1);
+    // An answer within the limit still arrives whole.
+    service.script("login", {{1, false, 0, int(sms::kMaxAnswerBytes) - 200}});
+    EXPECT_EQ(gateway.login("member1", "secret", affiliate, name, t1, t2, t3, balance, price), 1);
+    EXPECT_EQ(affiliate, "AFF000001");
+    EXPECT_EQ(balance, 330);
 }
 
 TEST(SmsGatewayAddress, OnlyHttpsOrLoopbackHttpIsAccepted)

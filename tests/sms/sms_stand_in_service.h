@@ -1,6 +1,6 @@
 #pragma once
 // A local stand-in for the SMS service: speaks the JSON protocol of
-// SmsHttpGateway (customers/sms_http_gateway.h) on 127.0.0.1 for tests and
+// SmsHttpGateway (sms/sms_http_gateway.h) on 127.0.0.1 for tests and
 // demonstrations. It keeps accounts (password, affiliate code, holder,
 // balance, unit price), answers with scripted result codes, charges the unit
 // price for every successful message, and records every call it receives.
@@ -44,6 +44,8 @@ public:
         bool drop = false;     // carry the call out, then close the connection
                                // without answering (outcome unknown to the caller)
         int delayMs = 0;       // answer only after this delay
+        int padding = 0;       // blanks after the answer's object (an
+                               // oversized answer, still valid JSON)
     };
 
     SmsStandInService()
@@ -116,7 +118,7 @@ private:
                 socket->abort();
                 return;
             }  // a repeated message is answered, never sent again
-            reply(socket, m_answered.value(requestId), 0);
+            reply(socket, m_answered.value(requestId), 0, 0);
             return;
         }
         m_calls.append({name, request});
@@ -138,12 +140,13 @@ private:
             socket->abort();
             return;
         }
-        reply(socket, answer, step.delayMs);
+        reply(socket, answer, step.delayMs, step.padding);
     }
 
-    void reply(QTcpSocket *socket, const QJsonObject &answer, int delayMs)
+    void reply(QTcpSocket *socket, const QJsonObject &answer, int delayMs, int padding)
     {
-        const QByteArray json = QJsonDocument(answer).toJson(QJsonDocument::Compact);
+        const QByteArray json = QJsonDocument(answer).toJson(QJsonDocument::Compact)
+                                + QByteArray(padding, ' ');
         const QByteArray response = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
                                     "Content-Length: " + QByteArray::number(json.size())
                                     + "\r\nConnection: keep-alive\r\n\r\n" + json;
