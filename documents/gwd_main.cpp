@@ -359,7 +359,10 @@ bool TFormDocMain::saveRecord(bool)
             fill();
         });
     } else {
-        t.editRecord(recno, fill);
+        t.editRecord(recno, [&] {
+            checkEditedRecord(t);
+            fill();
+        });
     }
     QApplication::beep();
     m_partyModel->reload();
