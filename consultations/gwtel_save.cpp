@@ -268,6 +268,13 @@ void TFormGWTelMain::updateCustomer()
     UpdateDeskCustomer(m_gwm, m_currentCode, u);
 }
 
+RecordForm::EditedRecord TFormGWTelMain::editedRecord()
+{
+    if (!m_gwt.isOpen())
+        return {};
+    return {&m_gwt.cursor(), currentRecNo()};
+}
+
 bool TFormGWTelMain::saveRecord(bool continuing)
 {
     if (!m_gwt.isOpen())
@@ -298,6 +305,7 @@ void TFormGWTelMain::SaveRecord()
     } else {
         recno = currentRecNo();
         t.editRecord(recno, [&] {
+            checkEditedRecord(t);
             writeConsultation(t);
             t.post();
         });

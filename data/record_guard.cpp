@@ -26,16 +26,37 @@ void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapsh
 {
     if (!snapshot.isSet())
         return;
-    QByteArray stored;
-    if (!table.readRecord(snapshot.recno, stored) || stored.isEmpty() || stored.at(0) == '*')
+    // Writing another record than the one the edit began from would put
+    // the entry where nobody looked at it.
+    if (table.recno() != snapshot.recno)
+        throw RecordGoneElsewhere();
+    // editRecord has just read the record again under its lock; only a
+    // caller that set fields first makes a read of its own needed.
+    QByteArray read;
+    const QByteArray *stored = &table.record();
+    if (table.isDirty()) {
+        if (!table.readRecord(snapshot.recno, read))
+            throw RecordGoneElsewhere();
+        stored = &read;
+    }
+    if (stored->isEmpty() || stored->at(0) == '*')
         throw RecordGoneElsewhere();
     if (keyField >= 0) {
         const gwdb::Field &f = table.fields().at(keyField);
-        if (stored.mid(f.offset, f.width) != snapshot.image.mid(f.offset, f.width))
+        if (stored->mid(f.offset, f.width) != snapshot.image.mid(f.offset, f.width))
             throw RecordGoneElsewhere();
     }
-    if (stored != snapshot.image)
+    if (*stored != snapshot.image)
         throw RecordChangedElsewhere();
+}
+
+void KeepOwnChange(RecordSnapshot &snapshot, const QByteArray &before, const QByteArray &after)
+{
+    if (!snapshot.isSet() || before.size() != after.size() || snapshot.image.size() != after.size())
+        return;
+    for (qsizetype i = 0; i < after.size(); ++i)
+        if (before.at(i) != after.at(i))
+            snapshot.image[i] = after.at(i);
 }
 
 } // namespace gw

@@ -5,6 +5,14 @@
 // record lock, after the record was read again from the file), the stored
 // record with the one the edit began from, and writes nothing when another
 // workstation changed it, deleted it or changed its key in between.
+//
+// The comparison is of the whole record image, at no read of its own. A
+// memo's text lives in the memo file and the record holds where it is; a
+// new text goes into blocks no stored record points at, so a changed memo
+// changes the image too. The one change it cannot see: another workstation
+// that saved the record twice meanwhile, changing nothing but memo texts
+// and keeping their lengths (its second save may put them back into the
+// blocks the first one left).
 
 #include <QByteArray>
 #include <QString>
@@ -25,6 +33,8 @@ struct RecordSnapshot {
     bool isSet() const { return recno != 0; }
 };
 
+// Reads record recno from the file (one read). Not set when there is no
+// such record.
 RecordSnapshot TakeRecordSnapshot(const gwdb::Table &table, quint32 recno);
 
 // Another workstation changed the record since the edit began.
@@ -39,12 +49,20 @@ public:
     RecordGoneElsewhere();
 };
 
-// Call inside Table::editRecord on the snapshot's record (the table's current
-// record then is the stored one, read under the lock). Throws
-// RecordGoneElsewhere when it is deleted or the key field (keyField >= 0)
-// differs from the snapshot's, RecordChangedElsewhere when any other byte
-// differs; both abandon the edit, so nothing is written. A snapshot that is
-// not set passes.
+// Call inside Table::editRecord(snapshot.recno, ...) before anything is
+// set: the table's current record then is the stored one, read again under
+// the lock, and it is compared as it stands (no read of its own). Throws
+// RecordGoneElsewhere when the table stands on another record, the record
+// is deleted or the key field (keyField >= 0) differs from the snapshot's,
+// RecordChangedElsewhere when any other byte differs; both abandon the
+// edit, so nothing is written. A snapshot that is not set passes.
 void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapshot, int keyField);
+
+// A write of the edit's own into the snapshot's record while the edit goes
+// on (a counter stored at once): the bytes it changed, from `before` to
+// `after` (the record's image under the lock before and after the change),
+// are taken into the snapshot, so that the save does not take them for
+// another workstation's change; what others changed stays visible.
+void KeepOwnChange(RecordSnapshot &snapshot, const QByteArray &before, const QByteArray &after);
 
 } // namespace gw

@@ -369,7 +369,10 @@ bool TFormGWDocList::saveRecord(bool continuing)
             fill();
         });
     } else {
-        t.editRecord(recno, fill);
+        t.editRecord(recno, [&] {
+            checkEditedRecord(t);
+            fill();
+        });
     }
     QApplication::beep();
     if (continuing)

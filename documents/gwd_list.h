@@ -45,6 +45,7 @@ protected:
     void clearForNewRecord() override;
     void beginEdit() override;
     bool saveRecord(bool continuing) override;
+    EditedRecord editedRecord() override;
     void showRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;

@@ -371,7 +371,10 @@ bool TFormDocMain::saveRecord(bool)
             });
         keyEdit->SetText(key);
     } else {
-        t.editRecord(recno, fill);
+        t.editRecord(recno, [&] {
+            checkEditedRecord(t);
+            fill();
+        });
     }
     QApplication::beep();
     m_partyModel->reload();

@@ -104,6 +104,14 @@ void CardForm::applyMode(Mode mode)
     edit("xEdit05")->setReadOnly(mode != Mode::Add);
 }
 
+RecordForm::EditedRecord CardForm::editedRecord()
+{
+    if (!m_card.isOpen())
+        return {};
+    gwdb::Cursor &c = m_card.cursor();
+    return {&c, c.eof() ? 0 : c.recno(), "GWM05"};
+}
+
 void CardForm::beginEdit()
 {
     edit("xEdit07")->setFocus();
@@ -453,11 +461,16 @@ void CardForm::writeRecord()
         if (m_rules.logStoredKey)
             edit("xEdit05")->SetText(key);
     } else {
-        recno = m_card.cursor().recno();
+        // The record the edit began from, checked under its lock that no
+        // other workstation changed or deleted it meanwhile.
+        recno = editedRecNo() ? editedRecNo() : m_card.cursor().recno();
         if (recno == 0)
             throw UserError(m_rules.recordMissing);
-        key = cp949::decode(m_card.cursor().paddedText("GWM05"));
-        t.editRecord(recno, [&] { writeFields(t); });
+        t.editRecord(recno, [&] {
+            checkEditedRecord(t);
+            key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
+            writeFields(t);
+        });
     }
     // Written: now its log row.
     appendEvent(job, m_rules.logStoredKey ? key : typedKey);

@@ -8,8 +8,10 @@
 //   (mode, sort order, navigator, counter, reminder) and the command rows;
 // - browsing: navigator, PgUp / PgDn, the counter "position / records";
 // - the save skeleton: the key question, the DM target, the append with a
-//   free key under the append lock or the edit under the record lock, the
-//   event-log row, the beep; the form supplies writeFields;
+//   free key under the append lock or the edit under the record lock (into
+//   the record the edit began from, refused when another workstation
+//   changed or deleted it meanwhile), the event-log row, the beep; the form
+//   supplies writeFields;
 // - the key field's exit (a key that is taken shows that record), the
 //   duplicate warnings' cursor handling, the phone fields' selection;
 // - the commands SMS (caller-ID pop-up held while the dialog is open),
@@ -149,6 +151,8 @@ protected:
     void applyMode(Mode mode) override;
     // Changing: the focus on the date with its text selected.
     void beginEdit() override;
+    // The browsing cursor's record, keyed by GWM05.
+    EditedRecord editedRecord() override;
     // A new entry: every field blank, the memo empty, the next free key,
     // today's date, the mobile "01", the DM boxes from the workstation's last
     // choice; the key editable and the focus on the date.

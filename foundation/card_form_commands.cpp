@@ -144,7 +144,9 @@ void CardForm::pointsCommand(int delta)
     const quint32 recno = m_card.cursor().recno();
     qint64 value = 0;
     bool changed = false;
-    t.editRecord(recno, [&] {
+    // Stored at once, outside the save: the edit's note of the record takes
+    // it in, so the save does not take it for another workstation's change.
+    writeOwnChange(t, recno, [&] {
         const int field = t.fieldIndexOrThrow(u"GWM56");
         value = t.integer(field) + delta;
         if (value < 0)

@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/session.h"
 #include "core/settings_files.h"
+#include "engine/cursor.h"
 #include "engine/table.h"
 #include "foundation/users.h"
 
@@ -207,6 +208,7 @@ void RecordForm::setMode(Mode mode)
 {
     ++m_entry;
     m_mode = mode;
+    m_edited = {};
     m_modeLabel->setText(modeCaption(mode));
     if (mode == Mode::Browse)
         session().releaseCidPopup(this);
@@ -230,7 +232,9 @@ bool RecordForm::editCommand()
     return RunAction([this] {
         if (!isBrowsing() || !checkRight(editRight()))
             return;
+        const EditNote note = showStoredRecord();
         setMode(Mode::Edit);
+        m_edited = note;
         beginEdit();
     });
 }
@@ -252,11 +256,78 @@ bool RecordForm::saveCommand()
             return;
         if (!completeFocusedField() || !isEditing())
             return;
-        if (!saveRecord(false))
+        try {
+            if (!saveRecord(false))
+                return;
+        } catch (const RecordChangedElsewhere &changed) {
+            // Only the base's own note is answered here.
+            if (mode() != Mode::Edit || !m_edited.snapshot.isSet())
+                throw;
+            changedElsewhere(changed);
             return;
+        }
         setMode(Mode::Browse);
         showRecord();
     });
+}
+
+RecordForm::EditNote RecordForm::showStoredRecord()
+{
+    const EditedRecord edited = editedRecord();
+    if (!edited.cursor || edited.recno == 0)
+        return {};
+    // What is shown may be older than what is stored (the form shows what
+    // it read when it moved there): the edit begins from the stored record,
+    // shown as it is now.
+    gwdb::Cursor &c = *edited.cursor;
+    c.go(edited.recno);
+    showRecord();
+    if (c.recno() != edited.recno)
+        c.go(edited.recno);
+    if (c.recno() == 0 || c.record().isEmpty() || c.isDeleted())
+        throw RecordGoneElsewhere();
+    const int key = edited.keyField ? c.table().fieldIndex(QString::fromLatin1(edited.keyField)) : -1;
+    return {{edited.recno, c.record()}, key};
+}
+
+void RecordForm::changedElsewhere(const RecordChangedElsewhere &changed)
+{
+    const bool show = AskYesNo(changed.message() + QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
+                               + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)"));
+    const EditedRecord edited = editedRecord();
+    const quint32 recno = m_edited.snapshot.recno;
+    if (show) {
+        setMode(Mode::Browse);
+        if (edited.cursor)
+            edited.cursor->go(recno);
+        showRecord();
+        return;
+    }
+    // The entry stays; the stored record as it is now becomes the one the
+    // edit began from, so the next save writes over it knowingly.
+    if (edited.cursor) {
+        const RecordSnapshot now = TakeRecordSnapshot(edited.cursor->table(), recno);
+        if (now.isSet())
+            m_edited.snapshot = now;
+    }
+}
+
+void RecordForm::checkEditedRecord(const gwdb::Table &table) const
+{
+    CheckRecordUnchanged(table, m_edited.snapshot, m_edited.keyField);
+}
+
+void RecordForm::writeOwnChange(gwdb::Table &table, quint32 recno, const std::function<void()> &change)
+{
+    QByteArray before;
+    QByteArray after;
+    table.editRecord(recno, [&] {
+        before = table.record();
+        change();
+        after = table.record();
+    });
+    if (recno == m_edited.snapshot.recno)
+        KeepOwnChange(m_edited.snapshot, before, after);
 }
 
 bool RecordForm::saveAndContinueCommand()

@@ -28,6 +28,19 @@
 // that never re-initialises it, never changes its mode and never moves its
 // current record, so an entry in progress survives a minimise.
 //
+// Other workstations: no lock is held while a user types. When an edit
+// begins (F3) the form names the record it changes (editedRecord); the base
+// reads it again, shows it as stored and notes that image. The form's edit
+// write calls checkEditedRecord inside Table::editRecord, under the record
+// lock: when another workstation has changed the record meanwhile nothing
+// is written and the user chooses between seeing the stored record (the
+// entry is dropped) and keeping the entry on screen (the next save then
+// writes it over the stored record knowingly); a record deleted or re-keyed
+// meanwhile refuses the save with its message and the entry stays until Esc.
+// Writes of the form's own into the record during the edit (a counter
+// stored at once) go through writeOwnChange, so they never count as
+// another's change.
+//
 // Leaving a field: a form registers a field's exit work with onFieldLeft.
 // It runs when the focus moves from the field to another control of the
 // window while adding or editing; never when the window only lost the
@@ -36,6 +49,7 @@
 // field was left in. F12 (and F2 while adding) first completes the focused
 // field as leaving it would, then saves.
 
+#include "data/record_guard.h"
 #include "foundation/key_preview.h"
 
 #include <QHash>
@@ -48,8 +62,9 @@ class QLabel;
 class QFocusEvent;
 
 namespace gwdb {
+class Cursor;
 class Table;
-}
+} // namespace gwdb
 
 namespace gw {
 
@@ -142,6 +157,27 @@ protected:
     // Esc while browsing.
     virtual void closeForm() { close(); }
 
+    // The record an edit changes: the cursor the form shows it from, the
+    // record number and the name of its key field (null: none). A null
+    // cursor or record number 0: nothing to guard. showRecord must leave the
+    // cursor on that record holding the image it showed.
+    struct EditedRecord {
+        gwdb::Cursor *cursor = nullptr;
+        quint32 recno = 0;
+        const char *keyField = nullptr;
+    };
+    virtual EditedRecord editedRecord() { return {}; }
+    // The record the edit in progress began from (0: none noted).
+    quint32 editedRecNo() const { return m_edited.snapshot.recno; }
+    // Call first inside the edit's Table::editRecord, before any field is
+    // set: throws RecordChangedElsewhere or RecordGoneElsewhere when the
+    // stored record is no longer the one the edit began from.
+    void checkEditedRecord(const gwdb::Table &table) const;
+    // A write of the form's own into a record while it is being edited, as
+    // Table::editRecord(recno, change) does it; what change sets is kept in
+    // the edit's note of the record.
+    void writeOwnChange(gwdb::Table &table, quint32 recno, const std::function<void()> &change);
+
     // Right codes of the three commands.
     virtual QString addRight() const { return QStringLiteral("ADD"); }
     virtual QString editRight() const { return QStringLiteral("REP"); }
@@ -156,6 +192,17 @@ protected:
     bool event(QEvent *event) override;
 
 private:
+    // What an edit began from: the record's image and its key field (-1:
+    // none).
+    struct EditNote {
+        RecordSnapshot snapshot;
+        int keyField = -1;
+    };
+    // F3: the record read again and shown; the edit's note of it. Throws
+    // RecordGoneElsewhere for a record deleted meanwhile.
+    EditNote showStoredRecord();
+    // The save found the record changed elsewhere: the user's choice.
+    void changedElsewhere(const RecordChangedElsewhere &changed);
     void fieldFocusLost(QWidget *field, QFocusEvent *event);
     bool mayRunLeaveWork() const;
 
@@ -163,6 +210,8 @@ private:
     QLabel *m_modeLabel;
     Mode m_mode = Mode::Browse;
     bool m_opened = false;
+    // Set while editing a record the form named.
+    EditNote m_edited;
     // Counts the entries begun: queued exit work belongs to one entry.
     quint64 m_entry = 0;
     QHash<QWidget *, FieldLeftWork> m_leaveWork;

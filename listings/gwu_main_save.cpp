@@ -42,6 +42,13 @@ QString dateOrEmpty(const QString &text)
 
 } // namespace
 
+RecordForm::EditedRecord TFormGWUMain::editedRecord()
+{
+    if (!m_gwu.isOpen())
+        return {};
+    return {&m_gwu.cursor(), m_recno, "GWU01"};
+}
+
 bool TFormGWUMain::saveRecord(bool)
 {
     SaveRecord();
@@ -93,7 +100,10 @@ void TFormGWUMain::SaveRecord()
     } else {
         if (!recno)
             throw UserError(QStringLiteral("매물 자료가 존재하지 않습니다. 확인 요망"));
-        t.editRecord(recno, [&] { writeFields(t); });
+        t.editRecord(recno, [&] {
+            checkEditedRecord(t);
+            writeFields(t);
+        });
     }
     // The area code of the next new listing: the second phone wins.
     for (const char *name : {"xEdit34", "xEdit34B"}) {

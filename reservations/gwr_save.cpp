@@ -206,6 +206,13 @@ bool TFormGWRMain::duplicateCustomer()
     return true;
 }
 
+RecordForm::EditedRecord TFormGWRMain::editedRecord()
+{
+    if (!m_gwr.isOpen())
+        return {};
+    return {&m_gwr.cursor(), currentRecNo()};
+}
+
 bool TFormGWRMain::saveRecord(bool)
 {
     if (!endTimeValid() || duplicateCustomer())
@@ -274,7 +281,10 @@ void TFormGWRMain::SaveEntry()
     if (adding) {
         recno = t.appendRecord([&] { writeReservation(t, true); });
     } else {
-        t.editRecord(recno, [&] { writeReservation(t, false); });
+        t.editRecord(recno, [&] {
+            checkEditedRecord(t);
+            writeReservation(t, false);
+        });
     }
     if (m_settings.autoCustomer)
         updateCustomer();
