@@ -22,6 +22,24 @@ RecordGoneElsewhere::RecordGoneElsewhere()
 {
 }
 
+namespace {
+
+void compareWithSnapshot(const gwdb::Table &table, const QByteArray &stored, const RecordSnapshot &snapshot,
+                         int keyField)
+{
+    if (stored.isEmpty() || stored.at(0) == '*')
+        throw RecordGoneElsewhere();
+    if (keyField >= 0) {
+        const gwdb::Field &f = table.fields().at(keyField);
+        if (stored.mid(f.offset, f.width) != snapshot.image.mid(f.offset, f.width))
+            throw RecordGoneElsewhere();
+    }
+    if (stored != snapshot.image)
+        throw RecordChangedElsewhere();
+}
+
+} // namespace
+
 void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapshot, int keyField)
 {
     if (!snapshot.isSet())
@@ -39,15 +57,17 @@ void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapsh
             throw RecordGoneElsewhere();
         stored = &read;
     }
-    if (stored->isEmpty() || stored->at(0) == '*')
+    compareWithSnapshot(table, *stored, snapshot, keyField);
+}
+
+void CheckStoredRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapshot, int keyField)
+{
+    if (!snapshot.isSet())
+        return;
+    QByteArray stored;
+    if (!table.readRecord(snapshot.recno, stored))
         throw RecordGoneElsewhere();
-    if (keyField >= 0) {
-        const gwdb::Field &f = table.fields().at(keyField);
-        if (stored->mid(f.offset, f.width) != snapshot.image.mid(f.offset, f.width))
-            throw RecordGoneElsewhere();
-    }
-    if (*stored != snapshot.image)
-        throw RecordChangedElsewhere();
+    compareWithSnapshot(table, stored, snapshot, keyField);
 }
 
 void KeepOwnChange(RecordSnapshot &snapshot, const QByteArray &before, const QByteArray &after)

@@ -58,6 +58,11 @@ public:
 // edit, so nothing is written. A snapshot that is not set passes.
 void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapshot, int keyField);
 
+// The same check for a caller that holds the whole table (inside
+// Table::runBatch) and has not moved onto the record: the stored record is
+// read from the file and compared with the snapshot.
+void CheckStoredRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapshot, int keyField);
+
 // A write of the edit's own into the snapshot's record while the edit goes
 // on (a counter stored at once): the bytes it changed, from `before` to
 // `after` (the record's image under the lock before and after the change),

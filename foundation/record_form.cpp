@@ -95,8 +95,7 @@ void RecordForm::MarkAndDeleteRecord(gwdb::Table &table, quint32 recno, int code
 {
     table.editRecord(recno, [&] {
         table.setText(codeField, cp949::encode(deletedMarker()));
-        table.post();
-        table.markDeleted();
+        table.markDeleted();   // one write: the marker and the delete mark together
     });
 }
 

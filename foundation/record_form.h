@@ -106,8 +106,8 @@ public:
     static bool checkRight(const QString &code);
 
     // Deletes the current record of `table` in one step under its lock:
-    // the code field is overwritten with the marker "<삭제자료>", the record
-    // is posted and marked deleted, then unlocked. Raises the engine's lock
+    // the code field is overwritten with the marker "<삭제자료>" and the
+    // record marked deleted, both in one write, then unlocked. Raises the engine's lock
     // error when the lock cannot be had (nothing is changed then).
     static void MarkAndDeleteRecord(gwdb::Table &table, quint32 recno, int codeField);
     static QString deletedMarker();

@@ -18,7 +18,7 @@ void CheckEntryUnchanged(const gwdb::Table &table, const RecordSnapshot &snapsho
             expected.image.replace(f.offset, f.width, stored.mid(f.offset, f.width));
         }
     }
-    CheckRecordUnchanged(table, expected, table.fieldIndexOrThrow(QStringLiteral("GWLST01")));
+    CheckStoredRecordUnchanged(table, expected, table.fieldIndexOrThrow(QStringLiteral("GWLST01")));
 }
 
 } // namespace gw
