@@ -570,7 +570,7 @@ TEST_F(CustomerList, EachWindowHasItsOwnCommandsAndKeys)
 TEST_F(CustomerList, LabelsOfCustomersWithoutADmTargetPrintNothing)
 {
     const QString pdf = folders.programFolder() + QStringLiteral("labels.pdf");
-    printing::setPrinterDirectory(std::make_shared<PdfPrinter>(pdf));
+    printing::setPrinterDirectory(std::make_shared<PdfPrinterDirectory>(pdf, PdfPrinterDirectory::Page::Default));
     auto list = openList<TFormGWMainALL>();
     for (const int printKey : {Qt::Key_F7, Qt::Key_F8}) {
         SCOPED_TRACE(printKey);
