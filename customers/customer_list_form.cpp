@@ -5,17 +5,14 @@
 #include "core/prompts.h"
 #include "core/session.h"
 #include "customers/customer_records.h"
-#include "customers/customer_recipients.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all_scope.h"
 #include "customers/gwmain_all_sort.h"
 #include "customers/gwmain_seek.h"
-#include "data/query_routines.h"
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
 #include "foundation/customer_services.h"
 #include "foundation/record_form.h"
-#include "foundation/sms_dialog_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,15 +30,6 @@ Column amount(const char *field, const QString &caption, const QString &format)
                 return FormatAmount(format, c.integer(field));
             }};
 }
-
-// Holds the caller-ID pop-up while a dialog of the list is showing.
-class PopupHold {
-public:
-    PopupHold() { session().holdCidPopup(this); }
-    ~PopupHold() { session().releaseCidPopup(this); }
-    PopupHold(const PopupHold &) = delete;
-    PopupHold &operator=(const PopupHold &) = delete;
-};
 
 ListForm::Setup listSetup(const QString &name, const QString &caption, const QString &iniName)
 {
@@ -69,16 +57,17 @@ CustomerListForm::CustomerListForm(const QString &name, const QString &caption, 
     hint(QStringLiteral("* 지정조건으로 일괄 선택하려면 [다중조건선택] 메뉴 사용"));
 
     addButton("SpeedButtonDel", QStringLiteral("삭제"), QStringLiteral("현재위치의 자료를 삭제합니다"),
-              [this] { deleteCommand(); });
+              [this] { deleteCurrent(); }, Qt::Key_F4);
     addButton("SpeedButtonSeek", QStringLiteral("검색"), QStringLiteral("자료를 검색합니다"),
-              [this] { searchCommand(); });
+              [this] { searchCommand(); }, Qt::Key_F5);
     addButton("SpeedButtonSort", QStringLiteral("정렬"), QStringLiteral("자료를 선택항목으로 정렬합니다"),
-              [this] { sortCommand(); });
+              [this] { chooseOrder(); }, Qt::Key_F6);
     addButton("SpeedButtonScope", QStringLiteral("다중조건선택"), QStringLiteral("자료 조건으로 자료를 선택합니다"),
-              [this] { scopeCommand(); });
+              [this] { chooseSelection(); });
     addButton("SpeedButtonClearl", QStringLiteral("전체보기"), QStringLiteral("전체자료를 보여줍니다(선택해제)"),
               [this] { showAllCommand(); });
-    addButton("SpeedButtonLST", QStringLiteral("현금출납[F7]"), QString(), [this] { cashBookCommand(); });
+    addButton("SpeedButtonLST", QStringLiteral("현금출납[F7]"), QString(), [this] { cashBookCommand(); },
+              Qt::Key_F7);
 }
 
 CustomerListForm::~CustomerListForm() = default;
@@ -94,28 +83,10 @@ void CustomerListForm::addGroupButtons(const QString &printCaption, const QStrin
 
 void CustomerListForm::addSmsButtons()
 {
-    addButton("BitBtnSMS_NO", QStringLiteral("전송제외[F8]"), QString(), [this] { smsExclusionCommand(); });
-    addButton("SpeedButtonSMS", QStringLiteral("문자전송[F9]"), QString(), [this] { bulkSmsCommand(); });
-}
-
-bool CustomerListForm::smsCommandKey(int key)
-{
-    if (key == Qt::Key_F8) {
-        smsExclusionCommand();
-        return true;
-    }
-    if (key == Qt::Key_F9) {
-        bulkSmsCommand();
-        return true;
-    }
-    return false;
-}
-
-CursorGridModel::Column CustomerListForm::selectionColumn(const QString &caption) const
-{
-    return {"GWM99", caption, [this](const gwdb::Cursor &c) {
-                return cp949::decode(c.paddedText("GWM99")) == SelectionKey ? QStringLiteral("선택") : QString();
-            }};
+    addButton("BitBtnSMS_NO", QStringLiteral("전송제외[F8]"), QString(), [this] { smsExclusionCommand(); },
+              Qt::Key_F8);
+    addButton("SpeedButtonSMS", QStringLiteral("문자전송[F9]"), QString(), [this] { bulkSmsCommand(); },
+              Qt::Key_F9);
 }
 
 QList<CursorGridModel::Column> CustomerListForm::generalColumns(const QList<Column> &leading) const
@@ -152,26 +123,6 @@ void CustomerListForm::beforeClose()
     m_event.close();
 }
 
-bool CustomerListForm::commandKey(int key)
-{
-    switch (key) {
-    case Qt::Key_F4:
-        deleteCommand();
-        return true;
-    case Qt::Key_F5:
-        searchCommand();
-        return true;
-    case Qt::Key_F6:
-        sortCommand();
-        return true;
-    case Qt::Key_F7:
-        cashBookCommand();
-        return true;
-    default:
-        return false;
-    }
-}
-
 QString CustomerListForm::currentCode()
 {
     const quint32 recno = currentRecNo();
@@ -184,22 +135,17 @@ QString CustomerListForm::currentCode()
 
 // --- record commands ------------------------------------------------------
 
-void CustomerListForm::deleteCommand()
+QString CustomerListForm::deleteQuestion(const gwdb::Cursor &record)
 {
-    if (!RecordForm::checkRight(QStringLiteral("DEL")))
-        return;
-    const quint32 recno = currentRecNo();
-    if (recno == 0)
-        return;
-    gwdb::Cursor &c = table().cursor();
-    c.go(recno);
-    if (!AskYesNo(CustomerDeleteQuestion(c)))
-        return;
+    return CustomerDeleteQuestion(record);
+}
+
+void CustomerListForm::removeRecord(const gwdb::Cursor &record)
+{
     // The one delete of a customer, with its ledger rows: a customer's code
     // is one key across the data folder, and rows left under a deleted code
     // would join the next customer given that code.
-    DeleteCustomer(table(), recno, m_event);
-    reloadKeeping();
+    DeleteCustomer(table(), record.recno(), m_event);
 }
 
 quint32 CustomerListForm::quickSearch()
@@ -215,21 +161,14 @@ void CustomerListForm::searchCommand()
         goRecord(recno);
 }
 
-void CustomerListForm::runSort()
+std::unique_ptr<SortDialog> CustomerListForm::makeSortDialog()
 {
-    TFormGWMainAllSort sort(this);
-    sort.TargetTable = model();
-    prompts().execDialog(&sort);
-    reloadKeeping();
-    afterOrderChange();
+    auto sort = std::make_unique<TFormGWMainAllSort>(this);
+    sort->TargetTable = model();
+    return sort;
 }
 
-void CustomerListForm::sortCommand()
-{
-    runSort();
-}
-
-void CustomerListForm::afterOrderChange()
+void CustomerListForm::afterSort()
 {
     const QByteArray tag = model()->orderName().toUpper();
     if (tag == "GWM26" || tag == "GWM55" || tag == "GWM56" || tag == "GWM57" || tag == "GWM58")
@@ -280,14 +219,22 @@ void CustomerListForm::showAllCommand()
     paintOrderColumn();
 }
 
-std::unique_ptr<TFormGWMainAllScope> CustomerListForm::makeScope()
+std::unique_ptr<ScopeDialog> CustomerListForm::preparedScope(std::unique_ptr<TFormGWMainAllScope> scope)
 {
-    return std::make_unique<TFormGWMainAllScope>(this);
+    scope->TargetTable = &scopeTable();
+    scope->SelectionKey = SelectionKey;
+    scope->MobileOnly = scopeMobileOnly();
+    return scope;
 }
 
-void CustomerListForm::afterScope(const TFormGWMainAllScope &scope)
+std::unique_ptr<ScopeDialog> CustomerListForm::makeScopeDialog()
 {
-    if (scope.ReceivablesOnly) {
+    return preparedScope(std::make_unique<TFormGWMainAllScope>(this));
+}
+
+void CustomerListForm::afterScope(const ScopeDialog &dialog)
+{
+    if (static_cast<const TFormGWMainAllScope &>(dialog).ReceivablesOnly) {
         showColumn("GWM58");
         model()->setOrder(QByteArray("GWM58"));
         if (model()->rowCount() > 0)
@@ -300,57 +247,18 @@ void CustomerListForm::afterScope(const TFormGWMainAllScope &scope)
     paintOrderColumn();
 }
 
-void CustomerListForm::scopeCommand()
-{
-    SelectionKey = MakeTimeStampId();
-    model()->repaintRows();
-    const std::unique_ptr<TFormGWMainAllScope> scope = makeScope();
-    scope->TargetTable = &scopeTable();
-    scope->SelectionKey = SelectionKey;
-    scope->MobileOnly = scopeMobileOnly();
-    if (prompts().execDialog(scope.get()) == QDialog::Accepted) {
-        if (scope->MatchCount > 0) {
-            const QString question = QStringLiteral("전체 %1개중에\r%2개의 자료가 선택되었습니다.\r\r선택된 자료만 보시겠습니까?")
-                                         .arg(CountRecords(table(), false))
-                                         .arg(scope->MatchCount);
-            if (AskYesNo(question))
-                showSelectionOnly();
-            else
-                reloadKeeping();
-        }
-        afterScope(*scope);
-    }
-    model()->repaintRows();
-    grid()->setFocus();
-}
-
 // --- group commands -----------------------------------------------------
 
 void CustomerListForm::printCommand()
 {
-    if (!RecordForm::checkRight(QStringLiteral("PRT")))
-        return;
-    const bool selected = selectionExists();
-    if (selected) {
-        prepareScope(true);
-        orderScopeLikeGrid();
-    } else if (!AskYesNo(QStringLiteral("전체고객 자료를 출력하시겠습니까?"))) {
-        return;
-    }
     // Without a selection the whole table prints in the stamp's order.
-    gwdb::Cursor &c = scopeTable().cursor();
-    c.first();
+    if (!RecordForm::checkRight(QStringLiteral("PRT"))
+        || !selectionOrAll(QStringLiteral("전체고객 자료를 출력하시겠습니까?")))
+        return;
     TGWMprt2 print;
-    print.SourceTable = &c;
+    print.SourceTable = &scopeTable().cursor();
     print.OnHold = [this](bool hold) { holdForReport(hold); };
-    try {
-        print.Run(QStringLiteral("고객 관리 대장"));
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    grid()->setFocus();
-    clearScopeFilter();
+    runOnScope([&] { print.Run(QStringLiteral("고객 관리 대장")); });
 }
 
 void CustomerListForm::exportColumns(QStringList &fields, QStringList &captions) const
@@ -379,15 +287,11 @@ void CustomerListForm::exportColumns(QStringList &fields, QStringList &captions)
 
 void CustomerListForm::xlsCommand()
 {
-    if (!RecordForm::checkRight(QStringLiteral("PRT")))
+    if (!RecordForm::checkRight(QStringLiteral("PRT"))
+        || !selectionOrAll(QStringLiteral("전체고객 자료를 저장하시겠습니까?")))
         return;
-    const bool selected = selectionExists();
-    if (selected)
-        prepareScope(true);
-    else if (!AskYesNo(QStringLiteral("전체고객 자료를 저장하시겠습니까?")))
-        return;
+    // Without a selection too the export follows the grid's order.
     orderScopeLikeGrid();
-    scopeTable().cursor().first();
     QStringList fields, captions;
     exportColumns(fields, captions);
     exportScope(fields, captions);
@@ -405,14 +309,7 @@ void CustomerListForm::waybillCommand()
     orderScopeLikeGrid();
     WaybillRequest request{&scopeTable()};
     bool shown = false;
-    try {
-        shown = OpenCustomerWaybills(request);
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    grid()->setFocus();
-    clearScopeFilter();
+    runOnScope([&] { shown = OpenCustomerWaybills(request); });
     if (!shown)
         ShowInfoMessage(FunctionNotAvailableMessage());
 }
@@ -431,22 +328,7 @@ void CustomerListForm::bulkSmsCommand()
     gwdb::Cursor &c = prepareScope(false);
     c.setFilter(selected ? selectionFilter() && mobile : mobile);
     orderScopeLikeGrid();
-    CustomerRecipients source(c);
-    SmsDialogRequest request;
-    request.source = &source;
-    request.singleMode = false;
-    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
-    request.nameField = QStringLiteral("GWM01");
-    request.phoneField = QStringLiteral("GWM12");
-    bool shown = false;
-    {
-        const PopupHold hold;
-        shown = OpenSmsDialog(request);
-    }
-    grid()->setFocus();
-    clearScopeFilter();
-    if (!shown)
-        ShowInfoMessage(FunctionNotAvailableMessage());
+    openScopeSms(QString());
 }
 
 } // namespace gw

@@ -11,6 +11,7 @@
 #include "data/tables_accounts.h"
 #include "data/tables_call_log.h"
 #include "data/tables_service.h"
+#include "foundation/person_records.h"
 #include "foundation/record_form.h"
 
 #include <QStringList>
@@ -167,13 +168,7 @@ bool MarkCustomerCallRow(DataTable &callLog, const QString &tel, const QString &
 
 QString CustomerDeleteQuestion(const gwdb::Cursor &c)
 {
-    auto text = [&](const char *f) { return cp949::decode(c.paddedText(f)); };
-    return QStringLiteral("관리번호 : ") + text("GWM05").trimmed() + QStringLiteral("\r")
-           + QStringLiteral("성      명 : ") + text("GWM01") + QStringLiteral("\r")
-           + QStringLiteral("휴 대 폰  : ") + text("GWM12") + QStringLiteral("\r")
-           + QStringLiteral("E - mail : ") + text("GWM18") + QStringLiteral("\r")
-           + QStringLiteral("회원번호 : ") + text("GWM19").trimmed() + QStringLiteral("\r\r")
-           + QStringLiteral("현재 고객자료를 정말로 삭제하겠습니까 ?");
+    return PersonDeleteQuestion(c, QStringLiteral("고객"));
 }
 
 void DeleteCustomer(DataTable &gwm, quint32 recno, DataTable &eventLog)

@@ -38,7 +38,7 @@ TFormGWMainALL::TFormGWMainALL(QWidget *parent)
                        QStringLiteral("GWMAIN.INI"), parent)
 {
     addButton("SpeedButtonRep", QStringLiteral("번호변경"), QStringLiteral("관리번호를 변경합니다"),
-              [this] { keyChangeCommand(); });
+              [this] { keyChangeCommand(); }, Qt::Key_F2);
     addButton("SpeedButtonDM", QStringLiteral("우편라벨"), QStringLiteral("선택된 자료로 우편라벨(DM)을 출력합니다"),
               [this] { labelsCommand(); });
     addGroupButtons(QStringLiteral("고객대장보고서"), QStringLiteral("엑셀파일저장"), true);
@@ -47,15 +47,6 @@ TFormGWMainALL::TFormGWMainALL(QWidget *parent)
 QList<CursorGridModel::Column> TFormGWMainALL::gridColumns() const
 {
     return generalColumns({selectionColumn(QStringLiteral("선택코드")), {"VGWM39", QStringLiteral("ＤＭ"), dmTarget}});
-}
-
-bool TFormGWMainALL::commandKey(int key)
-{
-    if (key == Qt::Key_F2) {
-        keyChangeCommand();
-        return true;
-    }
-    return CustomerListForm::commandKey(key);
 }
 
 void TFormGWMainALL::keyChangeCommand()
@@ -87,11 +78,6 @@ QList<CursorGridModel::Column> TFormGWmainSMS::gridColumns() const
                            {"GWM80", QStringLiteral("전송여부"), [](const gwdb::Cursor &c) {
                                 return c.logical("GWM80") ? QStringLiteral("전송제외") : QString();
                             }}});
-}
-
-bool TFormGWmainSMS::commandKey(int key)
-{
-    return smsCommandKey(key) || CustomerListForm::commandKey(key);
 }
 
 // --- the record form's list -----------------------------------------------

@@ -22,7 +22,6 @@ public:
 
 protected:
     QList<CursorGridModel::Column> gridColumns() const override;
-    bool commandKey(int key) override;
 };
 
 class TFormGWmainSMS : public CustomerListForm {
@@ -32,7 +31,6 @@ public:
 
 protected:
     QList<CursorGridModel::Column> gridColumns() const override;
-    bool commandKey(int key) override;
     bool scopeMobileOnly() const override { return true; }
 };
 

@@ -44,32 +44,31 @@ void TFormGWMainSMS2::afterOpen()
     setColumnChars("GWM32", 20);
 }
 
-bool TFormGWMainSMS2::commandKey(int key)
-{
-    return smsCommandKey(key) || CustomerListForm::commandKey(key);
-}
-
 quint32 TFormGWMainSMS2::quickSearch()
 {
     TFormGWMainSeek2 seek(this);
     return prompts().execDialog(&seek) == QDialog::Accepted ? seek.FoundRecNo : 0;
 }
 
-void TFormGWMainSMS2::runSort()
+std::unique_ptr<SortDialog> TFormGWMainSMS2::makeSortDialog()
 {
-    TFormGWMainAllSort2 sort(this);
-    sort.TargetTable = model();
-    prompts().execDialog(&sort);
-    reloadKeeping();
+    auto sort = std::make_unique<TFormGWMainAllSort2>(this);
+    sort->TargetTable = model();
+    return sort;
+}
+
+// After a sort or a scope the columns and the heading stay as they are.
+void TFormGWMainSMS2::afterSort()
+{
     paintOrderColumn();
 }
 
-std::unique_ptr<TFormGWMainAllScope> TFormGWMainSMS2::makeScope()
+std::unique_ptr<ScopeDialog> TFormGWMainSMS2::makeScopeDialog()
 {
-    return std::make_unique<TFormGWMainAllScope2>(this);
+    return preparedScope(std::make_unique<TFormGWMainAllScope2>(this));
 }
 
-void TFormGWMainSMS2::afterScope(const TFormGWMainAllScope &)
+void TFormGWMainSMS2::afterScope(const ScopeDialog &)
 {
     paintOrderColumn();
 }

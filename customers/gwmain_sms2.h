@@ -20,12 +20,12 @@ public:
 protected:
     QList<CursorGridModel::Column> gridColumns() const override;
     QList<QByteArray> hiddenFields() const override { return {}; }
-    bool commandKey(int key) override;
     void afterOpen() override;
     quint32 quickSearch() override;
-    void runSort() override;
-    std::unique_ptr<TFormGWMainAllScope> makeScope() override;
-    void afterScope(const TFormGWMainAllScope &scope) override;
+    std::unique_ptr<SortDialog> makeSortDialog() override;
+    void afterSort() override;
+    std::unique_ptr<ScopeDialog> makeScopeDialog() override;
+    void afterScope(const ScopeDialog &scope) override;
     bool scopeMobileOnly() const override { return true; }
     void exportColumns(QStringList &fields, QStringList &captions) const override;
 };

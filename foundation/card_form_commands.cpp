@@ -5,13 +5,12 @@
 
 #include "core/cp949.h"
 #include "core/prompts.h"
-#include "core/session.h"
 #include "engine/table.h"
 #include "foundation/customer_services.h"
 #include "foundation/form_memo.h"
+#include "foundation/person_records.h"
 #include "foundation/pick_list.h"
 #include "foundation/picture_service.h"
-#include "foundation/sms_dialog_service.h"
 #include "foundation/txcalendar.h"
 #include "foundation/txedit.h"
 #include "foundation/txpostcode.h"
@@ -19,40 +18,6 @@
 #include <QPlainTextEdit>
 
 namespace gw {
-
-namespace {
-
-// The current record of a card table as a one-row SMS recipient source
-// (name GWM01, mobile GWM12, birth date GWM08).
-class CurrentCardRecipient : public SmsRecipientSource {
-public:
-    explicit CurrentCardRecipient(gwdb::Cursor &cursor) : m_cursor(cursor) {}
-    int matchingCount() const override { return 1; }
-    int recordCount() const override { return int(m_cursor.table().recordCount()); }
-    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override { visit(currentRow()); }
-    SmsRecipientRow currentRow() const override
-    {
-        return {cp949::decode(m_cursor.paddedText("GWM01")), cp949::decode(m_cursor.paddedText("GWM12")),
-                cp949::decode(m_cursor.paddedText("GWM08"))};
-    }
-
-private:
-    gwdb::Cursor &m_cursor;
-};
-
-// Holds this form's caller-ID pop-up for as long as it lives.
-class PopupHold {
-public:
-    explicit PopupHold(const void *holder) : m_holder(holder) { session().holdCidPopup(m_holder); }
-    ~PopupHold() { session().releaseCidPopup(m_holder); }
-    PopupHold(const PopupHold &) = delete;
-    PopupHold &operator=(const PopupHold &) = delete;
-
-private:
-    const void *m_holder;
-};
-
-} // namespace
 
 bool CardForm::needRecord()
 {
@@ -78,21 +43,7 @@ void CardForm::smsCommand()
                         + QStringLiteral("핸드폰 번호가 정확하지 않습니다. 확인요망"));
         return;
     }
-    CurrentCardRecipient source(c);
-    SmsDialogRequest request;
-    request.source = &source;
-    request.singleMode = true;
-    request.replyNumber = m_rules.smsReplyNumber;
-    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
-    request.nameField = QStringLiteral("GWM01");
-    request.phoneField = QStringLiteral("GWM12");
-    bool shown = false;
-    {
-        // No pop-up comes up over the dialog while the message is typed.
-        PopupHold hold(this);
-        shown = OpenSmsDialog(request);
-    }
-    if (!shown)
+    if (!OpenPersonSms(c, true, m_rules.smsReplyNumber, this))
         ShowInfoMessage(FunctionNotAvailableMessage());
 }
 

@@ -74,8 +74,10 @@ ListForm::~ListForm()
 }
 
 QPushButton *ListForm::addButton(const char *name, const QString &caption, const QString &hint,
-                                 const std::function<void()> &command)
+                                 const std::function<void()> &command, int key)
 {
+    if (key != 0)
+        m_keyCommands.insert(key, command);
     auto *b = new QPushButton(caption, this);
     b->setObjectName(QLatin1String(name));
     b->setToolTip(hint);
@@ -325,14 +327,7 @@ void ListForm::exportScope(const QStringList &fields, const QStringList &caption
     form.FieldNames = fields;
     form.Captions = captions;
     form.BoundControls = {m_grid};
-    try {
-        prompts().execDialog(&form);
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    m_grid->setFocus();
-    clearScopeFilter();
+    runOnScope([&] { prompts().execDialog(&form); });
 }
 
 void ListForm::clearScopeFilter()

@@ -19,6 +19,13 @@
 //
 // While a report walks the second cursor (holdForReport) the grid keeps
 // its updates and the window refuses to close.
+//
+// The commands the person lists (customers, staff) share run here on the
+// window's hooks: the delete of the current record (its question and what
+// a delete removes), the sort dialog (and what follows it), the scope
+// dialog with the question whether to show only what it selected, and the
+// bulk SMS over the second cursor. A command key given with a button runs
+// the button's command.
 
 #include "data/table_framework.h"
 #include "engine/condition.h"
@@ -26,8 +33,10 @@
 #include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
+#include <QHash>
 
 #include <functional>
+#include <memory>
 
 class QGridLayout;
 class QHBoxLayout;
@@ -37,6 +46,8 @@ class QTableView;
 
 namespace gw {
 
+class ScopeDialog;
+class SortDialog;
 class TFormChangeNo;
 
 class ListForm : public Dialog, public KeyPreview {
@@ -112,20 +123,67 @@ public:
     void holdForReport(bool hold);
     bool reportRunning() const { return m_holds > 0; }
 
+    // --- the person lists' commands (list_form_commands.cpp) -------------
+    // Delete: the "DEL" right, the current record, the yes / no question of
+    // deleteQuestion, then removeRecord and the grid reloaded in place.
+    void deleteCurrent();
+    // Sort: the window's sort dialog, the grid reloaded on its record, then
+    // afterSort.
+    void chooseOrder();
+    // Scope: a new selection key, the window's scope dialog; after OK with
+    // matches the question "전체 %1개중에 ... 선택된 자료만 보시겠습니까?" (Yes
+    // shows only the selection, No reloads the grid) and, after any OK,
+    // afterScope. The rows repainted and the focus on the grid.
+    void chooseSelection();
+    // Selection or all, for a group command: with a selection the second
+    // cursor is filtered to it in the grid's order; without one the
+    // command's question decides (Yes: every record, in the stamp's order).
+    // The cursor stands on its first record; false on No.
+    bool selectionOrAll(const QString &question);
+    // Runs a group command's work on the second cursor; afterwards the grid
+    // takes the focus back, and the cursor's filter is cleared (also when
+    // the work fails).
+    void runOnScope(const std::function<void()> &work);
+    // The bulk SMS over the second cursor as the caller prepared it: its
+    // records are the recipients (name GWM01, phone GWM12, birth date
+    // GWM08, the person tables' fields), the caller-ID pop-up held while the
+    // dialog shows; then as runOnScope, and the message when no SMS module
+    // is registered.
+    void openScopeSms(const QString &replyNumber);
+
 protected:
     // The grid columns; hidden ones are hidden after the model is made.
     virtual QList<CursorGridModel::Column> gridColumns() const = 0;
     virtual QList<QByteArray> hiddenFields() const { return {}; }
-    // A key the window sees before its controls; true when handled.
-    virtual bool commandKey(int key) { Q_UNUSED(key); return false; }
+    // A key the window sees before its controls; true when handled. By
+    // default the command of the button given that key.
+    virtual bool commandKey(int key);
     // After the tables opened and the model stands on its start row.
     virtual void afterOpen() {}
     virtual void beforeClose() {}
 
+    // The hooks of the shared commands. The question asked before deleting
+    // the record the cursor stands on, and the delete itself (the record
+    // and whatever goes with it).
+    virtual QString deleteQuestion(const gwdb::Cursor &record);
+    virtual void removeRecord(const gwdb::Cursor &record);
+    // The sort dialog over model(), and what the window does after it
+    // (default: the order's column painted).
+    virtual std::unique_ptr<SortDialog> makeSortDialog();
+    virtual void afterSort();
+    // The scope dialog over scopeTable() stamping SelectionKey, and what the
+    // window does after it ended with OK.
+    virtual std::unique_ptr<ScopeDialog> makeScopeDialog();
+    virtual void afterScope(const ScopeDialog &scope);
+
+    // The grid column "선택" (or caption) of a row carrying the selection key.
+    CursorGridModel::Column selectionColumn(const QString &caption) const;
+
     // A command button in the button row (no focus, not a default button);
-    // the command runs inside the action handler.
+    // the command runs inside the action handler. key (0: none): a key that
+    // runs the command as well.
     QPushButton *addButton(const char *name, const QString &caption, const QString &hint,
-                           const std::function<void()> &command);
+                           const std::function<void()> &command, int key = 0);
     QHBoxLayout *hintRow() const { return m_hints; }
 
     void firstShow() override;
@@ -148,6 +206,7 @@ private:
     QGridLayout *m_buttons;
     QHBoxLayout *m_hints;
     gwdb::Condition m_gridFilter;
+    QHash<int, std::function<void()>> m_keyCommands;
     int m_holds = 0;
     bool m_opened = false;
 };

@@ -1,24 +1,19 @@
 #include "staff/gwn_main_all.h"
 
 #include "core/cp949.h"
-#include "core/number_routines.h"
 #include "core/prompts.h"
-#include "core/session.h"
-#include "core/text_routines.h"
 #include "data/event_log.h"
-#include "data/query_routines.h"
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
-#include "foundation/customer_services.h"
 #include "foundation/form_change_no.h"
 #include "foundation/picture_service.h"
 #include "foundation/record_form.h"
-#include "foundation/sms_dialog_service.h"
 #include "printing/list_labels.h"
 #include "staff/gwn_main_all_scope.h"
 #include "staff/gwn_prt2.h"
 #include "staff/gwn_seek.h"
 #include "staff/gwn_sort.h"
+#include "staff/staff_records.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,30 +41,6 @@ QString dmTarget(const gwdb::Cursor &c)
     return QStringLiteral("오류");
 }
 
-// The records of a staff cursor as SMS recipients (name GWM01, phone GWM12).
-class CursorRecipients : public SmsRecipientSource {
-public:
-    explicit CursorRecipients(gwdb::Cursor &cursor) : m_cursor(cursor) {}
-    int matchingCount() const override { return int(m_cursor.count()); }
-    int recordCount() const override { return int(m_cursor.table().recordCount()); }
-    void forEachRow(const std::function<void(const SmsRecipientRow &)> &visit) override
-    {
-        const quint32 at = m_cursor.recno();
-        for (bool ok = m_cursor.first(); ok; ok = m_cursor.next())
-            visit(currentRow());
-        if (at)
-            m_cursor.go(at);
-    }
-    SmsRecipientRow currentRow() const override
-    {
-        return {cp949::decode(m_cursor.paddedText("GWM01")), cp949::decode(m_cursor.paddedText("GWM12")),
-                cp949::decode(m_cursor.paddedText("GWM08"))};
-    }
-
-private:
-    gwdb::Cursor &m_cursor;
-};
-
 ListForm::Setup listSetup()
 {
     ListForm::Setup s;
@@ -89,21 +60,21 @@ TFormGWNMainALL::TFormGWNMainALL(QWidget *parent) : ListForm(listSetup(), parent
     setWindowFlag(Qt::WindowStaysOnTopHint);
     hintRow()->addWidget(new QLabel(QStringLiteral("* 현재직원 선택/취소는 스페이스바 또는 엔터(Enter)키 사용"), this));
     addButton("SpeedButtonSeek", QStringLiteral("검색[F5]"), QStringLiteral("자료를 검색합니다"),
-              [this] { searchCommand(); });
+              [this] { searchCommand(); }, Qt::Key_F5);
     addButton("SpeedButtonSort", QStringLiteral("정렬[F6]"), QStringLiteral("자료를 선택항목으로 정렬합니다"),
-              [this] { sortCommand(); });
+              [this] { chooseOrder(); }, Qt::Key_F6);
     addButton("SpeedButtonPrt", QStringLiteral("출력"), QStringLiteral("전체/선택 자료를 출력합니다"),
               [this] { printCommand(); });
     addButton("SpeedButtonMakeXLS", QStringLiteral("엑셀저장"),
               QStringLiteral("전체/선택 자료를 엑셀(XLS)파일로 생성합니다"), [this] { xlsCommand(); });
     addButton("SpeedButtonScope", QStringLiteral("다중조건선택"), QStringLiteral("자료 조건으로 자료를 선택합니다"),
-              [this] { scopeCommand(); });
+              [this] { chooseSelection(); });
     addButton("SpeedButtonClearl", QStringLiteral("전체보기"), QStringLiteral("전체자료를 보여줍니다(선택해제)"),
               [this] { showAllCommand(); });
     addButton("SpeedButtonRep", QStringLiteral("번호변경[F2]"), QStringLiteral("관리번호를 변경합니다"),
-              [this] { keyChangeCommand(); });
+              [this] { keyChangeCommand(); }, Qt::Key_F2);
     addButton("SpeedButtonDel", QStringLiteral("삭제[F4]"), QStringLiteral("현재위치의 자료를 삭제합니다"),
-              [this] { deleteCommand(); });
+              [this] { deleteCurrent(); }, Qt::Key_F4);
     addButton("SpeedButtonSMS", QStringLiteral("문자전송"),
               QStringLiteral("전체/선택 자료로 문자메세지를 처리합니다"), [this] { smsCommand(); });
     addButton("SpeedButtonDM", QStringLiteral("우편라벨"), QStringLiteral("선택된 자료로 우편라벨(DM)을 출력합니다"),
@@ -115,9 +86,7 @@ TFormGWNMainALL::~TFormGWNMainALL() = default;
 QList<CursorGridModel::Column> TFormGWNMainALL::gridColumns() const
 {
     QList<Column> cols;
-    cols.append({"GWM99", QStringLiteral("선택"), [this](const gwdb::Cursor &c) {
-                     return cp949::decode(c.paddedText("GWM99")) == SelectionKey ? QStringLiteral("선택") : QString();
-                 }});
+    cols.append(selectionColumn(QStringLiteral("선택")));
     cols.append({"VGWM39", QStringLiteral("ＤＭ"), dmTarget});
     const QList<QPair<const char *, const char *>> plain = {
         {"GWM05", "관리번호"},       {"GWM01", "성명"},           {"GWM04", "근무구분"},
@@ -141,26 +110,6 @@ void TFormGWNMainALL::beforeClose()
     m_event.close();
 }
 
-bool TFormGWNMainALL::commandKey(int key)
-{
-    switch (key) {
-    case Qt::Key_F2:
-        keyChangeCommand();
-        return true;
-    case Qt::Key_F4:
-        deleteCommand();
-        return true;
-    case Qt::Key_F5:
-        searchCommand();
-        return true;
-    case Qt::Key_F6:
-        sortCommand();
-        return true;
-    default:
-        return false;
-    }
-}
-
 // --- record commands ------------------------------------------------------
 
 void TFormGWNMainALL::keyChangeCommand()
@@ -178,28 +127,14 @@ void TFormGWNMainALL::keyChangeCommand()
     });
 }
 
-void TFormGWNMainALL::deleteCommand()
+QString TFormGWNMainALL::deleteQuestion(const gwdb::Cursor &record)
 {
-    if (!RecordForm::checkRight(QStringLiteral("DEL")))
-        return;
-    const quint32 recno = currentRecNo();
-    if (recno == 0)
-        return;
-    gwdb::Cursor &c = table().cursor();
-    c.go(recno);
-    auto text = [&](const char *f) { return cp949::decode(c.paddedText(f)); };
-    const QString key = text("GWM05");
-    const QString question = QStringLiteral("관리번호 : ") + key.trimmed() + QStringLiteral("\r")
-                             + QStringLiteral("성      명 : ") + text("GWM01") + QStringLiteral("\r")
-                             + QStringLiteral("휴 대 폰  : ") + text("GWM12") + QStringLiteral("\r")
-                             + QStringLiteral("E - mail : ") + text("GWM18") + QStringLiteral("\r")
-                             + QStringLiteral("회원번호 : ") + text("GWM19").trimmed() + QStringLiteral("\r\r")
-                             + QStringLiteral("현재 직원자료를 정말로 삭제하겠습니까 ?");
-    if (!AskYesNo(question))
-        return;
-    RecordForm::MarkAndDeleteRecord(table().table(), recno, table().table().fieldIndexOrThrow(u"GWM05"));
-    AppendEventLog(kTableCode, QStringLiteral("삭제"), key, QString(), m_event);
-    reloadKeeping();
+    return StaffDeleteQuestion(record);
+}
+
+void TFormGWNMainALL::removeRecord(const gwdb::Cursor &record)
+{
+    DeleteStaff(table(), record, m_event);
 }
 
 void TFormGWNMainALL::searchCommand()
@@ -209,61 +144,30 @@ void TFormGWNMainALL::searchCommand()
         goRecord(seek.FoundRecNo);
 }
 
-void TFormGWNMainALL::sortCommand()
+std::unique_ptr<SortDialog> TFormGWNMainALL::makeSortDialog()
 {
-    TFormGWNMainAllSort sort(this);
-    sort.Table = model();
-    prompts().execDialog(&sort);
-    reloadKeeping();
-    paintOrderColumn();
+    auto sort = std::make_unique<TFormGWNMainAllSort>(this);
+    sort->Table = model();
+    return sort;
 }
 
 // --- selection ----------------------------------------------------------
 
 void TFormGWNMainALL::showAllCommand()
 {
-    captionLabel()->setText(QStringLiteral("전체자료"));
     showAll();
     paintOrderColumn();
 }
 
-void TFormGWNMainALL::scopeCommand()
+std::unique_ptr<ScopeDialog> TFormGWNMainALL::makeScopeDialog()
 {
-    SelectionKey = MakeTimeStampId();
-    model()->repaintRows();
-    TFormGWNMainAllScope scope(this);
-    scope.Table = &scopeTable();
-    scope.SelectionKey = SelectionKey;
-    if (prompts().execDialog(&scope) == QDialog::Accepted && scope.MatchCount > 0) {
-        const QString question = QStringLiteral("전체 %1개중에\r%2개의 자료가 선택되었습니다.\r\r선택된 자료만 보시겠습니까?")
-                                     .arg(CountRecords(table(), false))
-                                     .arg(scope.MatchCount);
-        if (AskYesNo(question)) {
-            model()->setFilter(selectionFilter());
-            if (model()->rowCount() > 0)
-                grid()->setCurrentIndex(model()->index(0, 0));
-        } else {
-            reloadKeeping();
-        }
-    }
-    model()->repaintRows();
-    grid()->setFocus();
+    auto scope = std::make_unique<TFormGWNMainAllScope>(this);
+    scope->Table = &scopeTable();
+    scope->SelectionKey = SelectionKey;
+    return scope;
 }
 
 // --- group commands -----------------------------------------------------
-
-bool TFormGWNMainALL::selectionOrAll(const QString &question)
-{
-    if (selectionExists()) {
-        prepareScope(true);
-        orderScopeLikeGrid();
-    } else if (!AskYesNo(question)) {
-        return false;
-    }
-    // Without a selection every record goes, in the stamp's order.
-    scopeTable().cursor().first();
-    return true;
-}
 
 void TFormGWNMainALL::printCommand()
 {
@@ -273,14 +177,7 @@ void TFormGWNMainALL::printCommand()
     TGWNprt2 print;
     print.Table = &scopeTable();
     print.OnHold = [this](bool hold) { holdForReport(hold); };
-    try {
-        print.Run(QStringLiteral("직원 관리 대장"));
-    } catch (...) {
-        clearScopeFilter();
-        throw;
-    }
-    grid()->setFocus();
-    clearScopeFilter();
+    runOnScope([&] { print.Run(QStringLiteral("직원 관리 대장")); });
 }
 
 void TFormGWNMainALL::xlsCommand()
@@ -312,28 +209,7 @@ void TFormGWNMainALL::smsCommand()
     if (!RecordForm::checkRight(QStringLiteral("PRT"))
         || !selectionOrAll(QStringLiteral("전체직원 자료를 처리시겠습니까?")))
         return;
-    CursorRecipients source(scopeTable().cursor());
-    SmsDialogRequest request;
-    request.source = &source;
-    request.singleMode = false;
-    request.replyNumber = QStringLiteral("01");
-    request.messageText = QStringLiteral("[[성명]]귀하,메세지를 적으세요.");
-    request.nameField = QStringLiteral("GWM01");
-    request.phoneField = QStringLiteral("GWM12");
-    bool shown = false;
-    session().holdCidPopup(this);
-    try {
-        shown = OpenSmsDialog(request);
-    } catch (...) {
-        session().releaseCidPopup(this);
-        clearScopeFilter();
-        throw;
-    }
-    session().releaseCidPopup(this);
-    grid()->setFocus();
-    clearScopeFilter();
-    if (!shown)
-        ShowInfoMessage(FunctionNotAvailableMessage());
+    openScopeSms(QStringLiteral("01"));
 }
 
 void TFormGWNMainALL::labelsCommand()

@@ -3,7 +3,8 @@
 // grid, marked by the selection stamp GWM99 (by hand or through the
 // selection dialog); list print, XLS export, bulk SMS and DM labels on the
 // marked rows or, after a question, on all staff; key change (with the
-// staff picture), delete, quick search and sort order.
+// staff picture), delete, quick search and sort order. Delete, sort, the
+// selection dialog and the SMS are the list base's, on this window's hooks.
 
 #include "foundation/list_form.h"
 
@@ -16,10 +17,7 @@ public:
     ~TFormGWNMainALL() override;
 
     void keyChangeCommand();
-    void deleteCommand();
     void searchCommand();
-    void sortCommand();
-    void scopeCommand();
     void showAllCommand();
     void printCommand();
     void xlsCommand();
@@ -28,15 +26,14 @@ public:
 
 protected:
     QList<CursorGridModel::Column> gridColumns() const override;
-    bool commandKey(int key) override;
     void afterOpen() override;
     void beforeClose() override;
+    QString deleteQuestion(const gwdb::Cursor &record) override;
+    void removeRecord(const gwdb::Cursor &record) override;
+    std::unique_ptr<SortDialog> makeSortDialog() override;
+    std::unique_ptr<ScopeDialog> makeScopeDialog() override;
 
 private:
-    // Selection or all: the second cursor on the selection (true), or the
-    // whole table after the command's question (true on Yes).
-    bool selectionOrAll(const QString &question);
-
     DataTable m_event;
 };
 

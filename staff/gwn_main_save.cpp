@@ -10,11 +10,11 @@
 #include "core/settings_files.h"
 #include "core/text_routines.h"
 #include "data/customer_keys.h"
-#include "data/event_log.h"
 #include "data/query_routines.h"
 #include "foundation/txedit.h"
 #include "staff/gwn_conditions.h"
 #include "staff/gwn_seek.h"
+#include "staff/staff_records.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -29,8 +29,6 @@ QString decode(const QByteArray &b)
 {
     return cp949::decode(b);
 }
-
-const QString kTableCode = QStringLiteral("GWN");
 
 } // namespace
 
@@ -65,18 +63,9 @@ bool TFormGWNmain::deleteRecord()
     gwdb::Cursor &c = m_gwn.cursor();
     if (!m_gwn.isOpen() || c.recno() == 0 || c.eof())
         return false;
-    const QString key = decode(c.paddedText("GWM05"));
-    const QString question = QStringLiteral("관리번호 : ") + key.trimmed() + QStringLiteral("\r")
-                             + QStringLiteral("성      명 : ") + decode(c.paddedText("GWM01")) + QStringLiteral("\r")
-                             + QStringLiteral("휴 대 폰  : ") + decode(c.paddedText("GWM12")) + QStringLiteral("\r")
-                             + QStringLiteral("E - mail : ") + decode(c.paddedText("GWM18")) + QStringLiteral("\r")
-                             + QStringLiteral("회원번호 : ") + decode(c.paddedText("GWM19")).trimmed()
-                             + QStringLiteral("\r\r") + QStringLiteral("현재 직원자료를 정말로 삭제하겠습니까 ?");
-    if (!AskYesNo(question))
+    if (!AskYesNo(StaffDeleteQuestion(c)))
         return false;
-    const quint32 recno = c.recno();
-    MarkAndDeleteRecord(m_gwn.table(), recno, m_gwn.table().fieldIndexOrThrow(u"GWM05"));
-    AppendEventLog(kTableCode, QStringLiteral("삭제"), key, QString(), m_event);
+    DeleteStaff(m_gwn, c, m_event);
     if (!c.next())
         c.last();
     return true;

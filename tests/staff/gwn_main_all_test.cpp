@@ -138,6 +138,42 @@ TEST_F(StaffRegister, LabelsDropTheMarksOfStaffWithoutADmTarget)
     EXPECT_EQ(stamped(kKey), (QStringList{"100", "250"}));
 }
 
+// Yes after the selection dialog filters the grid to the selection until
+// "전체보기"; the label dialog then walks the register as it shows it, not
+// the whole table.
+TEST_F(StaffRegister, LabelsWalkOnlyTheSelectionTheRegisterShows)
+{
+    auto list = openList();
+    prompts.answerYes();
+    select(list.get(), [](QDialog *d) {
+        tick(d, "CheckBox05");
+        type(d, "xEditF05", QStringLiteral("100"));
+        type(d, "xEditT05", QStringLiteral("200"));
+    });
+    EXPECT_EQ(stamped(list->SelectionKey), (QStringList{"100", "150", "200"}));
+    EXPECT_EQ(list->model()->rowCount(), 3);
+    EXPECT_EQ(list->currentRecNo(), 1u);
+
+    bool filtered = false;
+    qint64 walked = -1;
+    prompts.answerDialog([&](QDialog *d) {
+        if (auto *dm = qobject_cast<printing::TFormDM *>(d)) {
+            filtered = dm->SourceTable->cursor().hasFilter();
+            walked = qint64(dm->SourceTable->cursor().count());
+        }
+        return int(QDialog::Rejected);
+    });
+    click(list.get(), "SpeedButtonDM");
+    // "150" has no DM target and lost its mark before the dialog.
+    EXPECT_TRUE(filtered);
+    EXPECT_EQ(walked, 2);
+    EXPECT_EQ(list->model()->rowCount(), 2);
+
+    click(list.get(), "SpeedButtonClearl");
+    EXPECT_EQ(list->model()->rowCount(), 5);
+    EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join('|').toStdString();
+}
+
 TEST_F(StaffRegister, KeyChangeWritesTheRecordRenamesThePictureThenLogs)
 {
     struct Recorder : PictureService {

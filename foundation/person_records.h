@@ -1,0 +1,26 @@
+#pragma once
+// What the customer and staff modules do alike with the records of their
+// one field layout (GWM.DBF and GWN.DBF: key GWM05, name GWM01, mobile
+// GWM12, e-mail GWM18, member number GWM19, birth date GWM08): the question
+// before a delete and the SMS dialog over the records.
+
+#include <QString>
+
+namespace gwdb {
+class Cursor;
+}
+
+namespace gw {
+
+// The question asked before deleting the cursor's current record; kind
+// names what it is ("고객", "직원").
+QString PersonDeleteQuestion(const gwdb::Cursor &record, const QString &kind);
+
+// Opens the SMS dialog on the records of cursor: in bulk over its filter
+// and order, or (single) its current record alone, with name GWM01, phone
+// GWM12 and birth date GWM08, the reply number preset and the message
+// "[[성명]]귀하,메세지를 적으세요.". The caller-ID pop-up is held by holder
+// while the dialog shows. False when no SMS module is registered.
+bool OpenPersonSms(gwdb::Cursor &records, bool single, const QString &replyNumber, const void *holder);
+
+} // namespace gw
