@@ -3,6 +3,7 @@
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
+#include "core/prompts.h"
 #include "data/batch_writes.h"
 #include "data/table_framework.h"
 #include "foundation/record_form.h"
@@ -162,6 +163,11 @@ void TFormGWTelGroupCommit::accept()
         }
         m_running = false;
         setEnabled(true);
+        // The period is not wholly closed: the operator must know why.
+        if (Skipped > 0)
+            ShowInfoMessage(QStringLiteral("다른 작업자가 변경한 접수자료 %1건은 마감하지 않았습니다. "
+                                           "다시 조회한 후 마감하십시오.")
+                                .arg(Skipped));
         QDialog::accept();
     });
 }

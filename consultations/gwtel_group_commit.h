@@ -27,7 +27,7 @@ public:
     gwdb::Condition condition() const;
     int Moved = 0;
     // Collected records another workstation deleted or changed before
-    // their move (left where they are).
+    // their move (left where they are; the operator is told how many).
     int Skipped = 0;
 
     void accept() override;

@@ -5,6 +5,7 @@
 #include "core/date_text.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
+#include "core/text_routines.h"
 #include "data/tables_customer.h"
 #include "data/tables_service.h"
 #include "foundation/cursor_grid_model.h"
@@ -77,8 +78,9 @@ QList<CursorGridModel::Column> listColumns()
             << c("GWT53", "접수구분") << c("GWT52", "처리요청")
             << c("VWEEK", "요",
                  [text](const gwdb::Cursor &r) {
+                     // An empty date edit is stored as its mask: blank too.
                      const QString d = text(r, "GWT52");
-                     return d.trimmed().isEmpty() ? QString()
+                     return IsBlankDate(d) ? QString()
                                                   : datetext::GetWeekdayName(datetext::DateTextToDate(d).date());
                  })
             << c("GWT01", "고객성명") << c("GWT12", "휴대폰/전화")
@@ -118,6 +120,16 @@ TFormGWTelMain::TFormGWTelMain(QWidget *parent) : RecordForm(QStringLiteral("For
 
 bool TFormGWTelMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        for (int i = 0; i < 4; ++i) {
+            if (watched == m_viewLabels[i]) {
+                if (isBrowsing())
+                    RunAction([this, i] { setView(View(i)); });
+                return true;
+            }
+        }
+    }
     // Entering a phone while editing selects what follows the preset part:
     // the mobile's "01", the telephone's area code.
     if (event->type() == QEvent::FocusIn && isEditing()) {
@@ -185,6 +197,17 @@ void TFormGWTelMain::buildLayout()
     more->addWidget(makeButton("SpeedButtonGuest", QStringLiteral("고객자료로이동"), [this] { customerCommand(); }));
     more->addWidget(makeButton("SpeedButtonList", QStringLiteral("마감자료현황"), [this] { closedCommand(); }));
     more->addStretch();
+    const std::pair<const char *, const char *> viewLabels[] = {
+        {"StaticTextWait", "대기"}, {"StaticTextOrder", "완료"}, {"StaticTextCancel", "취소"}, {"StaticTextALL", "전체"}};
+    for (int i = 0; i < 4; ++i) {
+        auto *label = new QLabel(QString::fromUtf8(viewLabels[i].second), this);
+        label->setObjectName(QLatin1String(viewLabels[i].first));
+        label->setCursor(Qt::PointingHandCursor);
+        label->installEventFilter(this);
+        more->addWidget(label);
+        m_viewLabels[i] = label;
+    }
+    m_viewLabels[3]->setToolTip(QStringLiteral("전체(취소자료 제외)"));
     m_viewLabel = new QLabel(this);
     m_viewLabel->setObjectName(QStringLiteral("StaticTextDataType"));
     tools->addWidget(m_viewLabel);
@@ -411,6 +434,11 @@ void TFormGWTelMain::setView(View view)
     const QString word = QString::fromUtf8(words[int(view)]);
     setWindowTitle(QStringLiteral("상담/주문 접수 관리 - ") + word);
     m_viewLabel->setText(word);
+    for (int i = 0; i < 4; ++i) {
+        QPalette colours = m_viewLabels[i]->palette();
+        colours.setColor(QPalette::WindowText, i == int(view) ? QColor(Qt::red) : QColor(Qt::black));
+        m_viewLabels[i]->setPalette(colours);
+    }
     if (!m_model)
         return;
     m_model->setFilter(viewCondition(view));

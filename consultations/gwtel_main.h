@@ -147,6 +147,9 @@ private:
     QLabel *m_addressLabel = nullptr;
     QLabel *m_viewLabel = nullptr;
     QLabel *m_counter = nullptr;
+    // "대기", "완료", "취소", "전체": the chosen view's in red; a click on
+    // one chooses its view while browsing.
+    QLabel *m_viewLabels[4] = {};
     QComboBox *m_state = nullptr;
     class QMenu *m_popup = nullptr;
     QPlainTextEdit *m_notes = nullptr;

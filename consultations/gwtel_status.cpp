@@ -3,7 +3,7 @@
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
-#include "core/date_text.h"
+#include "core/text_routines.h"
 #include "engine/cursor.h"
 #include "foundation/pick_list.h"
 #include "foundation/txedit.h"
@@ -72,8 +72,10 @@ TFormGWTelStatus::TFormGWTelStatus(const gwdb::Cursor &record, QWidget *parent) 
     const qint64 state = record.integer("GWT40");
     m_states[state == 1 ? 1 : state == 2 ? 2 : 0]->setChecked(true);
     const QDateTime now = currentDateTime();
+    // The field reads right-trimmed: an empty date edit stored "    .  .  "
+    // comes back as "    .  .", which only the trimmed test knows as blank.
     const QString date = cp949::decode(record.text("GWT60"));
-    m_date->SetText(datetext::IsBlankDateText(date) ? now.toString(QStringLiteral("yyyy.MM.dd")) : date);
+    m_date->SetText(IsBlankDate(date) ? now.toString(QStringLiteral("yyyy.MM.dd")) : date);
     const QString time = cp949::decode(record.text("GWT61"));
     m_time->SetText(QString(time).remove(QLatin1Char(':')).trimmed().isEmpty() ? now.toString(QStringLiteral("HH:mm"))
                                                                                : time);

@@ -1,6 +1,8 @@
 #include "core/dialog_owner.h"
 
 #include <QApplication>
+#include <QList>
+#include <QWindow>
 
 namespace gw {
 
@@ -13,7 +15,49 @@ bool usable(const QWidget *w, const QWidget *except)
                 || w->windowType() == Qt::SplashScreen);
 }
 
+// The program's windows in the order they last became active or were
+// handed the keys back by a dialog, the latest last. A window raised by the
+// window manager when it is activated stands above the earlier ones, so the
+// last one still usable is the topmost window of the program.
+QList<QPointer<QWidget>> &recentWindows()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+void noteWindow(QWidget *w)
+{
+    if (!w)
+        return;
+    w = w->window();
+    QList<QPointer<QWidget>> &list = recentWindows();
+    list.removeIf([w](const QPointer<QWidget> &p) { return !p || p == w; });
+    list.append(w);
+    if (list.size() > 32)
+        list.removeFirst();
+}
+
+// Follows the activation of the program's windows from the start.
+void followActivation()
+{
+    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (!app)
+        return;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow *window) {
+        if (!window)
+            return;
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == window) {
+                noteWindow(w);
+                return;
+            }
+        }
+    });
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(followActivation)
 
 QWidget *OpeningWindow(const QWidget *except)
 {
@@ -23,6 +67,20 @@ QWidget *OpeningWindow(const QWidget *except)
         return active;
     if (QWidget *focus = QApplication::focusWidget(); focus && usable(focus->window(), except))
         return focus->window();
+    // Right after a dialog closes no window is active yet (the window
+    // manager has still to give the keys back): the window the dialog
+    // handed them to, or else the topmost window of the program.
+    const QList<QPointer<QWidget>> &recent = recentWindows();
+    for (qsizetype i = recent.size() - 1; i >= 0; --i) {
+        if (QWidget *w = recent.at(i); usable(w, except))
+            return w;
+    }
+    // None of them shown: a window that stays on top stands above the rest
+    // (a dialog without a parent opens above any other window anyway).
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (usable(w, except) && !w->parentWidget() && w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            return w;
+    }
     return nullptr;
 }
 
@@ -54,8 +112,12 @@ DialogOwnerScope::~DialogOwnerScope()
     if (modal && modal != m_owner)
         return;
     QWidget *active = QApplication::activeWindow();
-    if (!active || active == m_dialog || !active->isVisible())
+    if (!active || active == m_dialog || !active->isVisible()) {
+        // Remembered at once: the next dialog may open before the window
+        // manager has made the opener active again.
+        noteWindow(m_owner);
         m_owner->activateWindow();
+    }
 }
 
 } // namespace gw

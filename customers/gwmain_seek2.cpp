@@ -1,5 +1,6 @@
 #include "customers/gwmain_seek2.h"
 
+#include "core/action.h"
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
@@ -8,6 +9,7 @@
 #include "data/tables_customer.h"
 #include "foundation/list_form.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -44,6 +46,7 @@ TFormGWMainSeek2::TFormGWMainSeek2(QWidget *parent)
     // "동호수" and "주소" as wide as the list shows them.
     grid()->setColumnWidth(6, ListForm::charsWidth(grid(), 28));
     grid()->setColumnWidth(7, ListForm::charsWidth(grid(), 20));
+    connect(grid(), &QTableWidget::cellDoubleClicked, this, guarded([this] { chooseNamesake(); }));
 }
 
 TFormGWMainSeek2::~TFormGWMainSeek2() = default;
@@ -119,6 +122,26 @@ void TFormGWMainSeek2::search(int item, const QString &s)
     }
     if (!found)
         showMessage(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+}
+
+void TFormGWMainSeek2::chooseNamesake()
+{
+    const int row = grid()->currentRow();
+    if (NameToList.isEmpty() || row < 0 || !grid()->isVisible())
+        return;
+    if (QTableWidgetItem *item = grid()->item(row, 0))
+        choose(item->data(Qt::UserRole).toUInt());
+}
+
+bool TFormGWMainSeek2::previewKeyPress(QKeyEvent *event)
+{
+    const int key = event->key();
+    if (!NameToList.isEmpty() && keyTarget() == grid() && (key == Qt::Key_Return || key == Qt::Key_Enter)
+        && !(event->modifiers() & Qt::AltModifier)) {
+        RunAction([this] { chooseNamesake(); });
+        return true;
+    }
+    return SearchDialog::previewKeyPress(event);
 }
 
 void TFormGWMainSeek2::done(int result)

@@ -3,7 +3,8 @@
 // customers of GWM.DBF by name, phone (four digits: the tails; more: the
 // beginning of the full keys), building and address, or notes, and hands
 // back the chosen record number (FoundRecNo). With NameToList set it lists
-// the namesakes of that name, read-only (OK stays disabled).
+// the namesakes of that name, read-only (OK stays disabled; Enter or a
+// double click in the list still ends the dialog with OK).
 
 #include "data/table_framework.h"
 #include "foundation/search_dialog.h"
@@ -24,8 +25,12 @@ protected:
     void prepare() override;
     void search(int item, const QString &text) override;
     void done(int result) override;
+    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
+    // The namesake list ends with OK on Enter or a double click in its
+    // grid, though its OK button stays disabled.
+    void chooseNamesake();
     bool tryCondition(const gwdb::Condition &condition);
     bool tryRecords(const QList<quint32> &recnos);
 

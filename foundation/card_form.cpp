@@ -188,15 +188,24 @@ bool CardForm::previewKeyPress(QKeyEvent *key)
             return false;
         }
     }
+    // An address lookup may show a message or a list, which takes the
+    // Enter's release: the Enter is used up here and moves on itself, so
+    // the cursor never stays in the field with its text selected.
+    auto lookup = [this, focused](bool home, bool byZip) {
+        RunAction([this, home, byZip] { addressEntered(home, byZip); });
+        if (focusWidget() == focused)
+            focusNextPrevChild(true);
+        return true;
+    };
     if (name == QLatin1String("xEdit32"))
-        RunAction([this] { addressEntered(true, false); });
-    else if (name == QLatin1String("xEdit22"))
-        RunAction([this] { addressEntered(false, false); });
-    else if (name == QLatin1String("xEdit31") && !blank(name))
-        RunAction([this] { addressEntered(true, true); });
-    else if (name == QLatin1String("xEdit21") && !blank(name))
-        RunAction([this] { addressEntered(false, true); });
-    else if (name == QLatin1String("ComboBox03"))
+        return lookup(true, false);
+    if (name == QLatin1String("xEdit22"))
+        return lookup(false, false);
+    if (name == QLatin1String("xEdit31") && !blank(name))
+        return lookup(true, true);
+    if (name == QLatin1String("xEdit21") && !blank(name))
+        return lookup(false, true);
+    if (name == QLatin1String("ComboBox03"))
         jump(edit("xEdit02"));
     else if (name == QLatin1String("xEdit28"))
         jump(edit("xEdit10"));

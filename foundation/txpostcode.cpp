@@ -64,7 +64,7 @@ static bool choose(const QList<RoadAddressRow> &rows, RoadAddressRow &chosen)
 bool TxPostCode::FindByZipCode(const QString &zipCode, const QString &address)
 {
     const QString zip = zipCode.trimmed();
-    if (zip.isEmpty() || !address.trimmed().isEmpty())
+    if (zip.isEmpty() || !address.trimmed().isEmpty() || !PostalLookupSettings::load().isSetUp())
         return false;
     QList<RoadAddressRow> rows;
     bool success = false;
@@ -83,6 +83,10 @@ bool TxPostCode::FindByZipCode(const QString &zipCode, const QString &address)
 
 bool TxPostCode::FindByAddress(const QString &words)
 {
+    // Without a postal service there is nothing to look up: the field's
+    // Enter is an Enter like any other.
+    if (!PostalLookupSettings::load().isSetUp())
+        return false;
     const QString term = words.trimmed();
     if (term.isEmpty()) {
         ShowInfoMessage(howToMessage());

@@ -2,7 +2,8 @@
 // TxPostCode: fills a postal code and an address from the online
 // road-address search. One object serves one lookup; its three results are
 // set only when an address was taken. Messages go through the prompts; a
-// failed request shows its reason and the lookup returns false.
+// failed request shows its reason and the lookup returns false. Without a
+// postal service set up nothing is looked up and nothing is shown.
 
 #include <QString>
 

@@ -1,5 +1,6 @@
 #include "printing/page_setup.h"
 
+#include "core/dialog_owner.h"
 #include "core/ini_file.h"
 #include "core/number_routines.h"
 #include "core/paths.h"
@@ -10,6 +11,7 @@
 #include "printing/prt_on.h"
 #include "printing/template_editor.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -559,8 +562,15 @@ void TFormPageSetUp::onTextFile()
 void TFormPageSetUp::onTemplate()
 {
     if (QFileInfo::exists(m_templatePath)) {
-        auto *editor = new TemplateEditor(m_templatePath);
-        editor->show();
+        // Above the window the print was started from, once this dialog
+        // has closed and handed the keys back there: the editor, shown
+        // last, then takes them.
+        const QPointer<QWidget> opener(parentWidget() ? parentWidget()->window() : gw::OpeningWindow(this));
+        QTimer::singleShot(0, qApp, [path = m_templatePath, opener] {
+            auto *editor = new TemplateEditor(path, opener);
+            editor->show();
+            editor->activateWindow();
+        });
     }
     reject();
 }

@@ -10,11 +10,16 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace printing {
 
-TemplateEditor::TemplateEditor(const QString &path, QWidget *parent)
-    : QWidget(parent, Qt::Window)
+TemplateEditor::TemplateEditor(const QString &path, QWidget *opener)
+    // A dialog-type window: only those carry their transient parent to the
+    // window manager. Not modal; sizeable, with its own minimise button.
+    : QWidget(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+                           | Qt::WindowCloseButtonHint)
+    , m_opener(opener ? opener->window() : nullptr)
     , m_path(path)
 {
     setObjectName(QStringLiteral("TemplateEditor"));
@@ -51,6 +56,14 @@ TemplateEditor::TemplateEditor(const QString &path, QWidget *parent)
     layout->addWidget(m_memo);
     layout->addLayout(buttons);
     resize(800, 600);
+}
+
+void TemplateEditor::showEvent(QShowEvent *event)
+{
+    // Sent before the window reaches the window system.
+    if (m_opener && windowHandle() && m_opener->windowHandle() && !windowHandle()->transientParent())
+        windowHandle()->setTransientParent(m_opener->windowHandle());
+    QWidget::showEvent(event);
 }
 
 bool TemplateEditor::save()

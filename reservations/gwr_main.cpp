@@ -19,6 +19,7 @@
 #include "reservations/gwr_rep1.h"
 #include "reservations/gwr_main_set.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -142,7 +143,32 @@ TFormGWRMain::TFormGWRMain(QWidget *parent) : RecordForm(QStringLiteral("FormGWR
     connect(edit("xEditR03"), &QLineEdit::returnPressed, this, guarded([this] {
         PickDateForEdit(edit("xEditR03"));
     }));
+    for (const char *name : {"xEditM12", "xEditM34", "xEditM27"})
+        edit(name)->installEventFilter(this);
+    m_date12->calendarWidget()->installEventFilter(this);
     setMode(Mode::Browse);
+}
+
+bool TFormGWRMain::eventFilter(QObject *watched, QEvent *event)
+{
+    // Entering a phone while editing selects what follows the preset part:
+    // the mobile's "01", the area code of the others.
+    if (event->type() == QEvent::FocusIn && !isBrowsing()) {
+        auto *e = qobject_cast<TxEdit *>(watched);
+        const QString name = e ? e->objectName() : QString();
+        if (name == QLatin1String("xEditM12") || name == QLatin1String("xEditM34") || name == QLatin1String("xEditM27")) {
+            const int from = name == QLatin1String("xEditM12") ? 2 : 4;
+            QMetaObject::invokeMethod(e, [e, from] { e->setSelection(from, 14); }, Qt::QueuedConnection);
+        }
+    }
+    // A blank end date stands on the picker's first day: its calendar opens
+    // on the current month instead, and the date stays blank until a day is
+    // picked.
+    if (event->type() == QEvent::Show && watched == m_date12->calendarWidget() && m_endDateBlank) {
+        const QDate today = currentDateTime().date();
+        m_date12->calendarWidget()->setCurrentPage(today.year(), today.month());
+    }
+    return RecordForm::eventFilter(watched, event);
 }
 
 TFormGWRMain::~TFormGWRMain()

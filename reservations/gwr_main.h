@@ -77,6 +77,7 @@ protected:
     void firstShow() override;
     void closeEvent(QCloseEvent *event) override;
     bool previewKeyRelease(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Layout (gwr_main_layout.cpp).

@@ -35,6 +35,36 @@ QTableView *makeGrid(QWidget *parent, const char *name)
     return grid;
 }
 
+// The number of people: 1 to 999 as typed or stepped. A stored 0 (an
+// older row) still shows as it is; typing 0 or stepping below 1 is refused.
+class PeopleSpinBox : public QSpinBox {
+public:
+    using QSpinBox::QSpinBox;
+
+    QValidator::State validate(QString &text, int &pos) const override
+    {
+        const QValidator::State state = QSpinBox::validate(text, pos);
+        if (state == QValidator::Acceptable && valueFromText(text) < 1)
+            return QValidator::Intermediate;
+        return state;
+    }
+    void stepBy(int steps) override
+    {
+        if (value() + steps * singleStep() < 1)
+            return;
+        QSpinBox::stepBy(steps);
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        StepEnabled enabled = QSpinBox::stepEnabled();
+        if (value() <= 1)
+            enabled &= ~StepDownEnabled;
+        return enabled;
+    }
+};
+
 } // namespace
 
 TxEdit *TFormGWRMain::edit(const char *name) const
@@ -126,8 +156,8 @@ void TFormGWRMain::buildLayout()
     m_time02->setDisplayFormat(QStringLiteral("HH:mm"));
     remember(m_time02, "TimeR02");
     place(" 예약시간", m_time02);
-    m_people = new QSpinBox(m_entry);
-    m_people->setRange(0, 999);   // a stored 0 shows and stays 0
+    m_people = new PeopleSpinBox(m_entry);
+    m_people->setRange(0, 999);   // a stored 0 shows and stays 0 unless changed
     m_people->setSuffix(QStringLiteral("(명)"));
     remember(m_people, "SpinR11");
     place(" 예약인원", m_people);

@@ -6,6 +6,7 @@
 #include "core/server_folder.h"
 #include "core/text_routines.h"
 #include "core/wait_cursor.h"
+#include "data/batch_writes.h"
 #include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
@@ -92,17 +93,12 @@ void fillRow(gwdb::Table &t, const gwdb::Cursor &c, const QString &key, const Wa
 } // namespace
 
 QString CopyWaybillBatch(DataTable &waybills, gwdb::Cursor &source, const WaybillChoices &choices,
-                         const std::function<void()> &afterRow)
+                         const std::function<void()> &afterBatch)
 {
     gwdb::Table &t = waybills.table();
     gwdb::Cursor &w = waybills.cursor();
     w.setOrder(QByteArray("KRD11"));
     QString key;
-    auto after = [&] {
-        if (afterRow)
-            afterRow();
-        source.next();
-    };
     // The batch key is free until its first row is written; the rows after
     // it carry a key nobody else can choose any more.
     auto chooseKey = [&] {
@@ -114,20 +110,27 @@ QString CopyWaybillBatch(DataTable &waybills, gwdb::Cursor &source, const Waybil
         }
         return key;
     };
-    // One batch: the table locked once, the index written once at the end.
-    t.runBatch([&] {
-        if (source.eof()) {
-            t.underAppendLock([&] { chooseKey(); });
-            return;
-        }
-        AppendWithFreeKey(waybills, QStringLiteral("KRD11"), chooseKey,
-                          [&](gwdb::Table &) { fillRow(t, source, key, choices); });
-        after();
-        while (!source.eof()) {
-            t.appendRecord([&] { fillRow(t, source, key, choices); });
-            after();
-        }
-    });
+    if (source.eof()) {
+        t.underAppendLock([&] { chooseKey(); });
+        return key;
+    }
+    // Bounded batches (the table locked once and the index written once per
+    // batch); the window's pending events run between batches, never while
+    // the locks are held.
+    WriteInBatches(
+        t, [&] { return !source.eof(); },
+        [&] {
+            if (key.isEmpty())
+                AppendWithFreeKey(waybills, QStringLiteral("KRD11"), chooseKey,
+                                  [&](gwdb::Table &) { fillRow(t, source, key, choices); });
+            else
+                t.appendRecord([&] { fillRow(t, source, key, choices); });
+            source.next();
+        },
+        [&] {
+            if (afterBatch)
+                afterBatch();
+        });
     return key;
 }
 

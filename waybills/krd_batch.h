@@ -28,9 +28,10 @@ struct WaybillChoices {
 // the key. The key is taken under the table's append lock: the stamp of
 // now, moved on by a second while rows carry it; the first row is written
 // before the lock is let go, so two workstations never share a key.
-// afterRow runs after each row (the window lets pending events through).
+// The rows are written in bounded batches; afterBatch runs after each one,
+// outside the table's locks (the window lets pending events through).
 QString CopyWaybillBatch(DataTable &waybills, gwdb::Cursor &source, const WaybillChoices &choices,
-                         const std::function<void()> &afterRow = {});
+                         const std::function<void()> &afterBatch = {});
 
 // Limits the table to the batch and goes to its first row; false when the
 // batch has no row.

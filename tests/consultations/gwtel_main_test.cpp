@@ -314,3 +314,44 @@ TEST_F(GwTelMain, PhonesSelectAfterThePresetWhileEditingAndTheCounterShowsTheVie
             stored = cp949::decode(c.memo("GWT88"));
     EXPECT_EQ(stored, QStringLiteral("첫 줄\r\n둘째 줄"));
 }
+
+TEST_F(GwTelMain, DoneOnASavedReceptionStoresTodayForItsEmptyProcessingDate)
+{
+    // Saved through the desk, the empty processing date is the empty date
+    // edit's text, which the table gives back right-trimmed.
+    open();
+    newReception(QStringLiteral("처리"));
+    press(Qt::Key_F12);
+    ASSERT_EQ(caption(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    QString shownDate;
+    prompts.answerDialog([&shownDate](QDialog *d) {
+        shownDate = d->findChild<TxEdit *>(QStringLiteral("xEdit60"))->Text();
+        QTest::keyClick(FocusedIn(d), Qt::Key_2, Qt::AltModifier);
+        QTest::keyClick(FocusedIn(d), Qt::Key_F12);
+        return d->result();
+    });
+    press(Qt::Key_F9);
+    EXPECT_EQ(shownDate, QStringLiteral("2026.03.09"));
+    const QJsonArray gwt = records(QStringLiteral("GWT.DBF"));
+    ASSERT_EQ(gwt.size(), 1);
+    EXPECT_EQ(field(gwt, 0, "GWT40"), QStringLiteral("1"));
+    EXPECT_EQ(field(gwt, 0, "GWT41"), QStringLiteral("처리완료"));
+    EXPECT_EQ(field(gwt, 0, "GWT60"), QStringLiteral("2026.03.09"));
+    EXPECT_EQ(field(gwt, 0, "GWT61"), QStringLiteral("14:25"));
+}
+
+TEST_F(GwTelMain, AReceptionSavedWithoutARequestedDateShowsNoWeekday)
+{
+    open();
+    newReception(QStringLiteral("요일"));
+    edit("xEdit52")->setFocus();
+    edit("xEdit52")->selectAll();
+    QTest::keyClick(edit("xEdit52"), Qt::Key_Delete);
+    ASSERT_TRUE(IsBlankDate(edit("xEdit52")->Text())) << edit("xEdit52")->Text().toStdString();
+    press(Qt::Key_F12);
+    ASSERT_EQ(caption(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    auto *grid = form->findChild<QTableView *>(QStringLiteral("DBGridGWT"));
+    ASSERT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(grid->model()->headerData(3, Qt::Horizontal).toString(), QStringLiteral("요"));
+    EXPECT_EQ(grid->model()->index(0, 3).data().toString(), QString());
+}

@@ -2,8 +2,8 @@
 // workstation (a second process on the same data folder) deletes, changes
 // or moves the same records: the bulk close and the undo check each record
 // again under its lock, skip what no longer qualifies, and never put one
-// record in both tables or in one table twice. Tables read back by
-// python3-dbfread.
+// record in both tables or in one table twice; the bulk close tells the
+// operator how many it left and why. Tables read back by python3-dbfread.
 #include "consultations/gwtel_all.h"
 #include "consultations/gwtel_group_commit.h"
 #include "consultations/gwtel_move.h"
@@ -100,6 +100,9 @@ TEST_F(ConsultRace, BulkCloseSkipsWhatAnotherWorkstationChangedOrDeletedMeanwhil
     ASSERT_TRUE(other.finish()) << other.output().constData();
     EXPECT_EQ(dialog.Moved, 1);
     EXPECT_EQ(dialog.Skipped, 2);
+    // The operator is told that the period is not wholly closed, and why.
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("다른 작업자가 변경한 접수자료 2건은 마감하지 않았습니다. 다시 조회한 후 마감하십시오.")});
     EXPECT_EQ(names(QStringLiteral("GWTLST.DBF")), QStringList{QStringLiteral("완료")});
     EXPECT_EQ(names(QStringLiteral("GWT.DBF")), (QStringList{QStringLiteral("대기"), QStringLiteral("되돌림")}));
     // The one the other workstation deleted stays as it deleted it.

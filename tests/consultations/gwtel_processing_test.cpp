@@ -194,3 +194,43 @@ TEST_F(GwTelProcessing, BulkCloseByDateWithoutLowerBoundAndStoppedByALock)
     EXPECT_EQ(before.size(), 3);
     gwdb::EngineSettings::setLockTimeoutMs(60000);
 }
+
+TEST_F(GwTelProcessing, StatusLabelsChooseTheViewWhileBrowsingAndShowItInRed)
+{
+    open();
+    auto label = [this](const char *name) { return form->findChild<QLabel *>(QLatin1String(name)); };
+    const char *const labels[] = {"StaticTextWait", "StaticTextOrder", "StaticTextCancel", "StaticTextALL"};
+    auto red = [&](int chosen) {
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(labels[i]);
+            EXPECT_EQ(label(labels[i])->palette().color(QPalette::WindowText),
+                      i == chosen ? QColor(Qt::red) : QColor(Qt::black));
+        }
+    };
+    ASSERT_TRUE(label("StaticTextWait"));
+    EXPECT_EQ(label("StaticTextWait")->text(), QStringLiteral("대기"));
+    red(0);
+    QTest::mouseClick(label("StaticTextOrder"), Qt::LeftButton);
+    EXPECT_EQ(form->view(), TFormGWTelMain::View::Done);
+    EXPECT_EQ(grid()->model()->rowCount(), 2);
+    red(1);
+    QTest::mouseClick(label("StaticTextALL"), Qt::LeftButton);
+    EXPECT_EQ(form->view(), TFormGWTelMain::View::All);
+    EXPECT_EQ(grid()->model()->rowCount(), 3);
+    red(3);
+    // A toolbar button colours the labels the same way.
+    click("SpeedButtonCancel");
+    red(2);
+
+    // While a record is edited the labels choose nothing.
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F3);
+    ASSERT_FALSE(form->isBrowsing());
+    QTest::mouseClick(label("StaticTextWait"), Qt::LeftButton);
+    EXPECT_EQ(form->view(), TFormGWTelMain::View::Cancelled);
+    red(2);
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_Escape);
+    EXPECT_TRUE(form->isBrowsing());
+    QTest::mouseClick(label("StaticTextWait"), Qt::LeftButton);
+    EXPECT_EQ(form->view(), TFormGWTelMain::View::Waiting);
+    red(0);
+}

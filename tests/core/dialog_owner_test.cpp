@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStyle>
@@ -55,6 +57,35 @@ TEST(DialogOwner, RealPromptsRunADialogAboveItsOpenerAndHandTheKeysBack)
     // The stack-made dialog is its caller's alone again.
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget *>(&opener));
+}
+
+// Right after a message box closes no window is active yet (a window
+// manager gives the keys back a moment later): the dialog that follows, as
+// a print dialog follows "... 보고서로 작성합니다", still gets the window the
+// box handed the keys back to.
+TEST(DialogOwner, TheDialogRightAfterAMessageStillGetsTheWindowThatOpenedIt)
+{
+    OnTopWindow opener;
+    QtPrompts prompts;
+    QTimer::singleShot(0, &opener, [] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+            box->defaultButton()->click();
+    });
+    prompts.information(QStringLiteral("확인"), QStringLiteral("현재 대기자료 전체를 보고서로 작성합니다"));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), nullptr);
+
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("FormPageSetUp"));
+    QWidget *parentWhileShown = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        parentWhileShown = dialog.parentWidget();
+        dialog.reject();
+    });
+    prompts.execDialog(&dialog);
+    EXPECT_EQ(parentWhileShown, &opener);
+    EXPECT_EQ(dialog.parentWidget(), nullptr);
 }
 
 TEST(DialogOwner, ADialogWithAParentKeepsItAndOneWithoutAnOpenerStaysAlone)

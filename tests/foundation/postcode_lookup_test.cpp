@@ -1,3 +1,4 @@
+#include "core/gw_error.h"
 #include "core/ini_file.h"
 #include "core/server_folder.h"
 #include "foundation/form_postcode.h"
@@ -214,14 +215,20 @@ TEST_F(PostalLookupTest, ServerErrorAndTimeOutAreReportedWithinTheTimeLimit)
     EXPECT_TRUE(pc.ZipCode.isEmpty());
 }
 
-TEST_F(PostalLookupTest, NotSetUpSendsNothing)
+// A new installation has no postal service: an Enter in an address or zip
+// field looks nothing up and says nothing.
+TEST_F(PostalLookupTest, NotSetUpSendsNothingAndSaysNothing)
 {
     IniFile(ProgramUserIniPath()).writeString("POSTAL", "HOST", "");
     TxPostCode pc;
     EXPECT_FALSE(pc.FindByZipCode("03154", ""));
+    EXPECT_FALSE(pc.FindByAddress("세종로 81-3"));
+    EXPECT_FALSE(pc.FindByAddress("  "));
     EXPECT_TRUE(server.targets.isEmpty());
-    ASSERT_EQ(prompts.messages().size(), 1);
-    EXPECT_TRUE(prompts.messages()[0].contains("설정"));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    // The request itself still refuses with its reason.
+    QList<RoadAddressRow> rows;
+    EXPECT_THROW(FetchRoadAddresses("03154", "post", rows), UserError);
 }
 
 TEST_F(PostalLookupTest, RefusedConnectionIsReported)

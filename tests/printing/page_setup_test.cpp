@@ -1,11 +1,12 @@
 // The print dialog: defaults and geometry without a printer, per-report
 // settings, presets, the printer choice by name and index, the refused
-// zero pitch, and F8's template editor.
+// zero pitch, and F8's template editor above the window the print came from.
 #include "core/ini_file.h"
 #include "printing/dm_page_setup.h"
 #include "printing/prt_stat.h"
 #include "printing/template_editor.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/focused.h"
 #include "tests/support/screen_fit.h"
 
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QWindow>
 
 using namespace printing;
 using namespace printing::test;
@@ -207,23 +209,43 @@ TEST_F(PageSetup, PrinterChosenByNameThenIndexThenDefault)
     EXPECT_EQ(text(&form, "EditV"), QStringLiteral("600"));
 }
 
-TEST_F(PageSetup, F8OpensTheTemplateInTheBuiltInEditor)
+TEST_F(PageSetup, F8OpensTheTemplateInTheBuiltInEditorAboveTheWindowThePrintCameFrom)
 {
     const QString path = sysFile(QStringLiteral("ED.TXT"));
     writeFile(path, cp949::encode(QStringLiteral("첫줄 .TITLE\r\n둘째줄\r\n")));
-    TFormPageSetUp form;
-    form.setReportName(QStringLiteral("ED"));
-    form.setTargetList(QStringLiteral("ALL"), false);
-    form.prepare();
-    ASSERT_TRUE(control(&form, "BitBtnForm")->isEnabled());
-    form.findChild<QPushButton *>(QStringLiteral("BitBtnForm"))->click();
-    EXPECT_EQ(form.mode(), QString());
+    // The print dialog runs with the window that started the print as its
+    // parent, as the prompts run it; that window stays on top.
+    QWidget opener;
+    opener.setWindowFlag(Qt::WindowStaysOnTopHint);
+    opener.show();
+    auto *form = new TFormPageSetUp;
+    form->setParent(&opener, form->windowFlags());
+    form->setReportName(QStringLiteral("ED"));
+    form->setTargetList(QStringLiteral("ALL"), false);
+    form->prepare();
+    form->show();
+    ASSERT_TRUE(control(form, "BitBtnForm")->isEnabled());
+    QTest::keyClick(gw::test::FocusedIn(form), Qt::Key_F8);
+    EXPECT_EQ(form->mode(), QString());
+    EXPECT_FALSE(form->isVisible());
+    delete form;
 
     TemplateEditor *editor = nullptr;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *e = qobject_cast<TemplateEditor *>(w))
-            editor = e;
+    QElapsedTimer clock;
+    clock.start();
+    while (!editor && clock.elapsed() < 5000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *e = qobject_cast<TemplateEditor *>(w))
+                editor = e;
+    }
     ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->isVisible());
+    // Its own window, standing above the opener (and usable while a modal
+    // opener is still open), not closed with it.
+    EXPECT_EQ(editor->parentWidget(), nullptr);
+    ASSERT_NE(editor->windowHandle(), nullptr);
+    EXPECT_EQ(editor->windowHandle()->transientParent(), opener.windowHandle());
     auto *memo = editor->findChild<QPlainTextEdit *>(QStringLiteral("MemoTemplate"));
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("첫줄 .TITLE\n둘째줄\n"));
     memo->setPlainText(QStringLiteral("바뀐줄 똠\n"));

@@ -10,7 +10,9 @@
 #include <QGroupBox>
 #include <QTableView>
 #include <QTimeEdit>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QStyleOption>
 #include <QTest>
 #include <QSpinBox>
 #include <QPlainTextEdit>
@@ -412,4 +414,72 @@ TEST_F(GwrMain, NotesTypedOnSeveralLinesAreStoredWithCrLf)
     OpenReservationTable(t);
     ASSERT_TRUE(t.cursor().first());
     EXPECT_EQ(t.cursor().memo("GWR10"), QByteArray("first\r\nsecond"));
+}
+
+TEST_F(GwrMain, EnteredPhonesSelectAfterTheirPresetAndPeopleRefuseZero)
+{
+    WriteGwrSettings(GwrSettings{});
+    appendRows(OpenReservationTable,
+               {{{"GWR01", "2024.05.01"}, {"GWR02", "10:00"}, {"GWR03", "2024.05.01"}, {"GWR04", "09:00"},
+                 {"GWR11", "2"}, {"GWR21", "둘"}, {"GWM12", "010-1234-5678"}, {"GWM34", "02-555-1234"},
+                 {"GWM27", "031-777-8888"}}});
+    openForm();
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    // Enter walks the fields: each phone selects what follows its preset
+    // part, the mobile's "01" and the other numbers' area codes.
+    edit("xEditM14")->setFocus();
+    for (const auto &[name, from] : {std::pair{"xEditM12", 2}, std::pair{"xEditM34", 4}, std::pair{"xEditM27", 4}}) {
+        SCOPED_TRACE(name);
+        key(Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), edit(name));
+        EXPECT_EQ(edit(name)->selectionStart(), from);
+        EXPECT_EQ(edit(name)->selectedText(), edit(name)->text().mid(from));
+    }
+
+    // The number of people takes no 0, typed or stepped.
+    auto *people = control<QSpinBox>("SpinR11");
+    people->setFocus();
+    QTest::keyClick(people, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(people, Qt::Key_0);
+    QTest::keyClick(people, Qt::Key_Tab);
+    EXPECT_EQ(people->value(), 2);
+    people->setFocus();
+    QTest::keyClick(people, Qt::Key_Down);
+    QTest::keyClick(people, Qt::Key_Down);
+    EXPECT_EQ(people->value(), 1);
+    key(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    const QJsonArray gwr = records(QStringLiteral("GWR.DBF"));
+    ASSERT_EQ(gwr.size(), 1);
+    EXPECT_EQ(field(gwr, 0, "GWR11").trimmed(), QStringLiteral("1"));
+}
+
+TEST_F(GwrMain, ABlankEndDateOpensItsCalendarOnTheCurrentMonthAndStaysBlank)
+{
+    WriteGwrSettings(GwrSettings{});
+    appendRows(OpenReservationTable, {{{"GWR01", "2024.05.01"}, {"GWR02", "12:00"}, {"GWR03", "2024.05.01"},
+                                       {"GWR04", "09:10"}, {"GWR11", "1"}, {"GWR21", "빈끝"}}});
+    openForm();
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    auto *end = control<QDateEdit>("DateR12");
+    ASSERT_EQ(end->text().trimmed(), QString());
+    // The drop-down arrow, where the date edit itself looks for it.
+    QStyleOptionComboBox option;
+    option.initFrom(end);
+    option.editable = true;
+    option.subControls = QStyle::SC_All;
+    const QRect arrow = end->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, end);
+    QTest::mouseClick(end, Qt::LeftButton, {}, arrow.center());
+    QCalendarWidget *calendar = end->calendarWidget();
+    ASSERT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->yearShown(), 2024);
+    EXPECT_EQ(calendar->monthShown(), 5);
+    calendar->window()->hide();
+    EXPECT_EQ(end->text().trimmed(), QString());
+    key(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR12"), QString());
 }

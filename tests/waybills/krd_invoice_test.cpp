@@ -1,6 +1,7 @@
 // The waybill window as a user drives it: choices typed and clicked, the
-// batch printed and always deleted, the dialog memory kept, the customer
-// list's command reaching it.
+// batch printed and always deleted, the screen let through only outside the
+// table's locks, the dialog memory kept, the customer list's command
+// reaching it.
 #include "waybills/krd_invoice.h"
 
 #include "foundation/customer_services.h"
@@ -79,6 +80,38 @@ TEST_F(WaybillWindow, NoteTypedAndFeeChosenPrintAndTheBatchIsGone)
     EXPECT_TRUE(again->findChild<QCheckBox *>(QStringLiteral("CheckBoxDate"))->isChecked());
     QTest::keyClick(FocusedIn(again.get()), Qt::Key_Escape);
     EXPECT_FALSE(again->isVisible());
+}
+
+// While the rows are copied the window lets its events through, but only
+// between batches: another holder of the waybill table (another window,
+// another workstation) can write whenever this window's events run.
+TEST_F(WaybillWindow, TheCopyLetsTheScreenRunOnlyOutsideItsTableLocks)
+{
+    addCustomers({{{"GWM01", QStringLiteral("이몽룡")}}, {{"GWM01", QStringLiteral("성춘향")}}});
+    source.close();
+    openSource(source);
+    DataTable other;
+    OpenWaybillTable(other);
+    auto form = open();
+    answerTextFile(data + QStringLiteral("l.txt"));
+    int screenRuns = 0;
+    int heldOut = 0;
+    QTimer screen;
+    screen.setInterval(0);
+    QObject::connect(&screen, &QTimer::timeout, [&] {
+        ++screenRuns;
+        if (!other.table().tryRunBatch([] {}))
+            ++heldOut;
+    });
+    screen.start();
+    click(form.get(), "BitBtnPrint");
+    screen.stop();
+    EXPECT_GT(screenRuns, 0);
+    EXPECT_EQ(heldOut, 0);
+    const QString printed = cp949::decode(readAll(data + QStringLiteral("l.txt")));
+    for (const QString &name : {QStringLiteral("홍길동"), QStringLiteral("이몽룡"), QStringLiteral("성춘향")})
+        EXPECT_TRUE(printed.contains(name)) << name.toStdString();
+    EXPECT_EQ(waybillRows(), 0);
 }
 
 TEST_F(WaybillWindow, NoBatchRowOutlivesAMissingTemplateACancelOrAFormThatPrintsNothing)

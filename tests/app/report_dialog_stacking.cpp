@@ -1,0 +1,326 @@
+// Report commands of the windows that stay on top, under a real window
+// manager (openbox on Xvfb, started by the CTest entry): the consultation
+// desk's report (F10) first tells what it prints in a message box and then
+// opens the print dialog; the reservation desk's report first asks for its
+// period. Right after the first dialog closes no window is active yet, and
+// the print dialog must still stand above the desk in the window manager's
+// stacking order (_NET_CLIENT_LIST_STACKING, read with xprop); so must the
+// template editor that the print dialog's F8 opens. Keys go where a
+// keyboard's go (the window that has the focus); after each report the
+// desk has the keys again and answers them. Runs the real prompts; a timer
+// plays the user. Exit code 1 when a check fails, 77 when no window manager
+// came up.
+#include "consultations/gwtel_main.h"
+#include "consultations/gwtel_prt.h"
+#include "core/data_folder_initializer.h"
+#include "core/session.h"
+#include "data/data_folder_setup.h"
+#include "data/table_framework.h"
+#include "data/tables_service.h"
+#include "printing/template_editor.h"
+#include "reservations/gwr_main.h"
+#include "reservations/gwr_prt.h"
+#include "tests/support/test_folders.h"
+#include "tests/support/window_system.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdio>
+#include <functional>
+
+using namespace gw;
+
+namespace {
+
+int failures = 0;
+
+void fail(const QString &what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
+    ++failures;
+}
+
+QString xprop(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xprop"), args);
+    p.waitForFinished(5000);
+    return QString::fromLatin1(p.readAllStandardOutput());
+}
+
+bool windowManagerUp()
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 10000) {
+        if (xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1String("window id")))
+            return true;
+        QTest::qWait(200);
+    }
+    return false;
+}
+
+// The client windows bottom to top, as the window manager stacks them.
+QList<quint64> stacking()
+{
+    QList<quint64> ids;
+    const QString text = xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
+    for (auto it = hex.globalMatch(text); it.hasNext();)
+        ids << it.next().captured().toULongLong(nullptr, 16);
+    return ids;
+}
+
+// `upper` stands above `lower` in the window manager's stacking.
+void expectAbove(QWidget *upper, QWidget *lower, const QString &what)
+{
+    QTest::qWait(400);   // the window manager has placed it
+    const QList<quint64> ids = stacking();
+    const qsizetype up = ids.indexOf(quint64(upper->winId()));
+    const qsizetype low = ids.indexOf(quint64(lower->winId()));
+    std::printf("%s: stacking %lld over %lld\n", qPrintable(what), qlonglong(up), qlonglong(low));
+    if (up < 0 || low < 0 || up < low)
+        fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
+}
+
+// A key as the keyboard sends it: to the window that has the focus.
+void typeKey(int key, const QString &what)
+{
+    QWindow *focus = QGuiApplication::focusWindow();
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (focus && w->windowHandle() == focus) {
+            test::queueKeyClick(w, key);
+            return;
+        }
+    }
+    fail(what + QStringLiteral(": no window has the keys"));
+}
+
+// Waits until `window` is the active one (the window manager gave it the
+// keys); false after a few seconds.
+bool becomesActive(QWidget *window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000) {
+        if (QApplication::activeWindow() == window)
+            return true;
+        QTest::qWait(100);
+    }
+    return false;
+}
+
+// Plays the user: every new modal window, once on the screen, goes to
+// `onModal`.
+class Player : public QObject {
+public:
+    explicit Player(std::function<void(QWidget *)> onModal) : m_onModal(std::move(onModal))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start(100);
+    }
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (const QPointer<QWidget> &seen : std::as_const(m_seen))
+            if (seen == modal)
+                return;
+        m_seen << modal;
+        std::printf("  modal %s (%s)\n", qPrintable(modal->objectName()), modal->metaObject()->className());
+        QPointer<QWidget> alive(modal);
+        QTimer::singleShot(0, this, [this, alive] {
+            if (!alive)
+                return;
+            (void)QTest::qWaitForWindowExposed(alive);
+            m_onModal(alive);
+        });
+    }
+
+    std::function<void(QWidget *)> m_onModal;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_seen;
+};
+
+printing::TemplateEditor *shownEditor()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *e = qobject_cast<printing::TemplateEditor *>(w); e && e->isVisible())
+            return e;
+    return nullptr;
+}
+
+// The desk has the keys and answers them: its search (F5) opens above it.
+void answersKeys(QWidget *desk, const QString &what)
+{
+    if (!becomesActive(desk)) {
+        fail(what + QStringLiteral(": the keys went to %1").arg(QApplication::activeWindow()
+                                                                      ? QApplication::activeWindow()->objectName()
+                                                                      : QStringLiteral("no window")));
+        return;
+    }
+    bool searched = false;
+    Player player([&](QWidget *modal) {
+        searched = true;
+        expectAbove(modal, desk, what + QStringLiteral(", then F5: ") + modal->objectName());
+        typeKey(Qt::Key_Escape, what + QStringLiteral(", search"));
+    });
+    typeKey(Qt::Key_F5, what);
+    QElapsedTimer clock;
+    clock.start();
+    while (!searched && clock.elapsed() < 5000)
+        QTest::qWait(100);
+    QTest::qWait(300);
+    if (!searched)
+        fail(what + QStringLiteral(": the desk did not answer F5"));
+}
+
+// F10 on the consultation desk: the message, then the print dialog, which
+// is closed with Esc or, with `editTemplate`, left by F8 for the template
+// editor.
+void consultationReport(TFormGWTelMain &desk, bool editTemplate)
+{
+    const QString what = editTemplate ? QStringLiteral("consultation report, F8") : QStringLiteral("consultation report");
+    bool message = false;
+    bool printDialog = false;
+    {
+        Player player([&](QWidget *modal) {
+            expectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
+            if (qobject_cast<QMessageBox *>(modal)) {
+                message = true;
+                typeKey(Qt::Key_Return, what + QStringLiteral(", message"));
+            } else if (modal->objectName() == QLatin1String("FormPageSetUp")) {
+                printDialog = true;
+                typeKey(editTemplate ? Qt::Key_F8 : Qt::Key_Escape, what + QStringLiteral(", print dialog"));
+            }
+        });
+        typeKey(Qt::Key_F10, what);
+        QElapsedTimer clock;
+        clock.start();
+        while (!(printDialog && !QApplication::activeModalWidget()) && clock.elapsed() < 15000)
+            QTest::qWait(100);
+    }
+    if (!message)
+        fail(what + QStringLiteral(": no message before the print"));
+    if (!printDialog) {
+        fail(what + QStringLiteral(": the print dialog never opened"));
+        return;
+    }
+    if (editTemplate) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!shownEditor() && clock.elapsed() < 5000)
+            QTest::qWait(100);
+        printing::TemplateEditor *editor = shownEditor();
+        if (!editor) {
+            fail(what + QStringLiteral(": no template editor"));
+            return;
+        }
+        (void)QTest::qWaitForWindowExposed(editor);
+        expectAbove(editor, &desk, what + QStringLiteral(": template editor"));
+        if (!becomesActive(editor))
+            fail(what + QStringLiteral(": the template editor did not get the keys"));
+        editor->close();
+    }
+    answersKeys(&desk, what);
+}
+
+// The reservation desk's report: its period dialog, then the print dialog.
+void reservationReport(TFormGWRMain &desk)
+{
+    const QString what = QStringLiteral("reservation report");
+    bool printDialog = false;
+    {
+        Player player([&](QWidget *modal) {
+            expectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
+            if (modal->objectName() == QLatin1String("FormPageSetUp")) {
+                printDialog = true;
+                typeKey(Qt::Key_Escape, what + QStringLiteral(", print dialog"));
+                // The period dialog stays for another print: Esc leaves it.
+                QTimer::singleShot(800, &desk, [what] { typeKey(Qt::Key_Escape, what + QStringLiteral(", period")); });
+            } else if (qobject_cast<QMessageBox *>(modal)) {
+                typeKey(Qt::Key_Return, what + QStringLiteral(", message"));
+            } else {
+                typeKey(Qt::Key_F12, what + QStringLiteral(", period"));   // print
+            }
+        });
+        desk.findChild<QPushButton *>(QStringLiteral("SpeedButtonPrt"))->click();
+    }
+    if (!printDialog)
+        fail(what + QStringLiteral(": the print dialog never opened"));
+    answersKeys(&desk, what);
+}
+
+void addRecords()
+{
+    DataTable gwt;
+    OpenConsultTable(gwt);
+    gwt.table().unlock(gwt.table().appendRecord([&] {
+        gwdb::Table &t = gwt.table();
+        t.setText(t.fieldIndexOrThrow(u"GWT07"), "2026.03.01");
+        t.setText(t.fieldIndexOrThrow(u"GWT01"), "Hong");
+    }));
+}
+
+template <class Desk>
+void bringUp(Desk &desk)
+{
+    desk.show();
+    (void)QTest::qWaitForWindowExposed(&desk);
+    desk.activateWindow();
+    if (!becomesActive(&desk))
+        fail(desk.objectName() + QStringLiteral(": never became active"));
+    QTest::qWait(300);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    QApplication app(argc, argv);
+    if (!windowManagerUp()) {
+        std::fprintf(stderr, "no window manager\n");
+        return 77;
+    }
+    test::TestFolders folders;
+    folders.useDataFolder();
+    RegisterConsultTemplates();
+    RegisterReservationTemplates();
+    DataFolderInitializer::run(folders.dataFolder());
+    CreateMissingTables(folders.dataFolder());
+    session().edition = 1;
+    session().setLoginsOff();
+    addRecords();
+
+    {
+        std::printf("consultation desk\n");
+        TFormGWTelMain desk;
+        bringUp(desk);
+        consultationReport(desk, false);
+        consultationReport(desk, true);
+        desk.close();
+    }
+    {
+        std::printf("reservation desk\n");
+        TFormGWRMain desk;
+        bringUp(desk);
+        reservationReport(desk);
+        desk.close();
+    }
+    std::printf("%d failure(s)\n", failures);
+    return failures == 0 ? 0 : 1;
+}
