@@ -67,7 +67,7 @@ void TFormGWTelMain::statusCommand()
     // view keeps its list.
     if (m_view == View::All) {
         m_model->refreshRow(m_grid->currentIndex().row());
-        showRecord();
+        displayRecord();
     } else {
         setView(m_view);
     }
@@ -133,7 +133,7 @@ void TFormGWTelMain::notesCommand()
     memo.SourceMemo = m_notes;
     prompts().execDialog(&memo);
     m_model->refreshRow(m_grid->currentIndex().row());
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWTelMain::xlsCommand()
@@ -158,7 +158,7 @@ void TFormGWTelMain::searchRecord()
     const int row = m_model->rowOf(seek.FoundRecNo);
     if (row >= 0)
         m_grid->selectRow(row);
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWTelMain::sortCommand()
@@ -171,7 +171,7 @@ void TFormGWTelMain::sortCommand()
     paintOrderColumn();
     const int row = m_model->rowOf(at);
     m_grid->selectRow(row >= 0 ? row : m_model->rowCount() - 1);
-    showRecord();
+    displayRecord();
 }
 
 gwdb::Cursor &TFormGWTelMain::listCursor()

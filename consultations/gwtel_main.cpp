@@ -349,7 +349,7 @@ void TFormGWTelMain::openTables()
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             guarded([this] {
                 if (isBrowsing())
-                    showRecord();
+                    displayRecord();
             }));
     paintOrderColumn();
     m_pastModel = new CursorGridModel(m_gwtlst.table(), m_gwtlst.index(), pastColumns(), this);
@@ -443,7 +443,7 @@ void TFormGWTelMain::setView(View view)
         return;
     m_model->setFilter(viewCondition(view));
     m_grid->selectRow(m_model->rowCount() - 1);
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWTelMain::paintOrderColumn()
@@ -476,7 +476,7 @@ quint32 TFormGWTelMain::currentRecNo() const
     return m_model->recnoAt(m_grid->currentIndex().row());
 }
 
-void TFormGWTelMain::showRecord()
+void TFormGWTelMain::displayRecord()
 {
     const quint32 recno = currentRecNo();
     gwdb::Cursor *c = nullptr;
@@ -502,7 +502,7 @@ void TFormGWTelMain::moveRecord(int delta)
         return;
     const int row = qBound(0, m_grid->currentIndex().row() + delta, m_model->rowCount() - 1);
     m_grid->selectRow(row);
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWTelMain::applyMode(Mode mode)

@@ -42,7 +42,7 @@ public:
 
     // ConsultationEntryService: checks "ADD", asks before dropping a
     // reception in progress.
-    bool startEntryForCaller(const QString &code, const QString &phone) override;
+    bool bringUpEntryForCaller(const QString &code, const QString &phone) override;
 
     void setView(View view);
     static gwdb::Condition viewCondition(View view);
@@ -66,11 +66,11 @@ public:
 
 protected:
     void applyMode(Mode mode) override;
-    void clearForNewRecord() override;
+    void prepareNewEntry() override;
     void beginEdit() override;
-    bool saveRecord(bool continuing) override;
+    bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
-    void showRecord() override;
+    void displayRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;
     void listRecords() override { smsCommand(); }

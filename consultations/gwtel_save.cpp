@@ -110,12 +110,12 @@ void TFormGWTelMain::hidePastRecords()
         m_pastModel->clearFilter();
 }
 
-void TFormGWTelMain::clearForNewRecord()
+void TFormGWTelMain::prepareNewEntry()
 {
     // A desk entry starts with the customer lookup.
     if (!runLookup()) {
         setMode(Mode::Browse);
-        showRecord();
+        displayRecord();
     }
 }
 
@@ -146,7 +146,7 @@ bool TFormGWTelMain::runLookup()
     return false;
 }
 
-bool TFormGWTelMain::startEntryForCaller(const QString &code, const QString &phone)
+bool TFormGWTelMain::bringUpEntryForCaller(const QString &code, const QString &phone)
 {
     bool started = false;
     RunAction([&] {
@@ -275,7 +275,7 @@ RecordForm::EditedRecord TFormGWTelMain::editedRecord()
     return {&m_gwt.cursor(), currentRecNo()};
 }
 
-bool TFormGWTelMain::saveRecord(bool continuing)
+bool TFormGWTelMain::writeEntry(bool continuing)
 {
     if (!m_gwt.isOpen())
         throw UserError(QStringLiteral("상담 자료(GWT.DBF)가 열려 있지 않습니다. 확인 요망"));

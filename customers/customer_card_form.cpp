@@ -39,7 +39,7 @@ CustomerCardForm::CustomerCardForm(const QString &positionName, CardRules editio
 {
 }
 
-void CustomerCardForm::showCustomer(const QString &code, const QString &callerNumber)
+void CustomerCardForm::bringUpCustomer(const QString &code, const QString &callerNumber)
 {
     show();
     raise();
@@ -47,7 +47,7 @@ void CustomerCardForm::showCustomer(const QString &code, const QString &callerNu
     ShowCustomer(code, callerNumber);
 }
 
-void CustomerCardForm::startEntryForCaller(const QString &tel, const QString &date, const QString &company,
+void CustomerCardForm::bringUpEntryForCaller(const QString &tel, const QString &date, const QString &company,
                                            const QString &address1, const QString &address2)
 {
     show();

@@ -25,8 +25,8 @@ public:
     virtual void closeTables() = 0;
 
     // Caller entry points (CustomerFormService): both show the form first.
-    void showCustomer(const QString &code, const QString &callerNumber) override;
-    void startEntryForCaller(const QString &tel, const QString &date, const QString &company,
+    void bringUpCustomer(const QString &code, const QString &callerNumber) override;
+    void bringUpEntryForCaller(const QString &tel, const QString &date, const QString &company,
                              const QString &address1, const QString &address2) override;
     // A customer for a caller: an entry in progress is saved first (a
     // declined save keeps it as typed), then the customer is shown.
@@ -42,7 +42,6 @@ public:
     QString currentCode() const { return m_currentCode; }
 
 protected:
-    virtual void ClearForNewRecord() = 0;
     // The caller's number, company and address into the new entry.
     virtual void fillFromCall(const QString &tel, const QString &company, const QString &address1,
                               const QString &address2) = 0;

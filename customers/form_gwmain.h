@@ -38,8 +38,6 @@ public:
     void setSortOrder(int item);
 
 protected:
-    void clearForNewRecord() override { ClearForNewRecord(); }
-    void showRecord() override { ShowRecord(); }
     void searchRecord() override;
     void listRecords() override;
     void editMemo() override;

@@ -46,6 +46,8 @@ CardRules editionRules()
     rules.notesPlaceholder = kNotesPlaceholder;
     rules.warnLabel = QStringLiteral("LabelWarning");
     rules.blankEntry = QString();
+    // Only the home address shows, without its zip (which is carried).
+    rules.homeAddress = {QString(), QStringLiteral("xEdit32"), QStringLiteral("xEdit33")};
     return rules;
 }
 

@@ -41,8 +41,6 @@ public:
     int sortItem() const { return m_sortItem; }
 
 protected:
-    void clearForNewRecord() override { ClearForNewRecord(); }
-    void showRecord() override { ShowRecord(); }
     void searchRecord() override;
     void listRecords() override;
     void editMemo() override { memoEditCommand(); }

@@ -206,7 +206,7 @@ void TFormGWDocList::reloadLines(quint32 recno)
     }
     if (recno)
         SelectGridRecord(m_grid, m_model, recno);
-    showRecord();
+    displayRecord();
     updateCommands();
 }
 
@@ -217,7 +217,7 @@ void TFormGWDocList::lineRowChanged()
     const quint32 recno = m_model->recnoAt(m_grid->currentIndex().row());
     if (recno && recno != m_main.cursor().recno())
         m_main.cursor().go(recno);
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWDocList::updateCommands()
@@ -229,7 +229,7 @@ void TFormGWDocList::updateCommands()
         m_buttons.value(QLatin1String(name))->setEnabled(browsing && hasLines);
 }
 
-void TFormGWDocList::showRecord()
+void TFormGWDocList::displayRecord()
 {
     if (!m_opened)
         return;
@@ -273,7 +273,7 @@ QString TFormGWDocList::todayPart(const char *format) const
     return currentDateTime().date().toString(QLatin1String(format));
 }
 
-void TFormGWDocList::clearForNewRecord()
+void TFormGWDocList::prepareNewEntry()
 {
     QString number = m_continueNo;
     m_continueNo.clear();
@@ -318,7 +318,7 @@ void TFormGWDocList::vatInputsLeft()
     m_vatWorkedOut = true;
 }
 
-bool TFormGWDocList::saveRecord(bool continuing)
+bool TFormGWDocList::writeEntry(bool continuing)
 {
     // Keys as leaving their edits makes them, also when F12 is pressed in one.
     const QString number = PadDocumentKey(edit("xEdit02")->Text());
@@ -431,7 +431,7 @@ void TFormGWDocList::printDocument(bool taxInvoice)
             {
                 second.clearFilter();
                 second.last();
-                form->showRecord();
+                form->displayRecord();
             }
         } restore{this, second};
 
@@ -492,7 +492,7 @@ void TFormGWDocList::exportLines()
     prompts().execDialog(&xls);
     if (kept)
         m_main.cursor().go(kept);
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWDocList::openSettings()

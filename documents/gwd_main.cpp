@@ -239,7 +239,7 @@ void TFormDocMain::reloadParties(quint32 recno)
     else
         m_gwd.cursor().last();
     SelectGridRecord(m_partyGrid, m_partyModel, m_gwd.cursor().recno());
-    showRecord();
+    displayRecord();
 }
 
 void TFormDocMain::partyRowChanged()
@@ -250,7 +250,7 @@ void TFormDocMain::partyRowChanged()
     const quint32 recno = m_partyModel->recnoAt(row);
     if (recno && recno != m_gwd.cursor().recno())
         m_gwd.cursor().go(recno);
-    showRecord();
+    displayRecord();
 }
 
 QString TFormDocMain::currentKey() const
@@ -261,7 +261,7 @@ QString TFormDocMain::currentKey() const
     return fieldText(gwd.cursor(), "GWD01");
 }
 
-void TFormDocMain::showRecord()
+void TFormDocMain::displayRecord()
 {
     if (!m_opened)
         return;
@@ -296,7 +296,7 @@ void TFormDocMain::applyMode(Mode mode)
         m_partyGrid->setFocus();
 }
 
-void TFormDocMain::clearForNewRecord()
+void TFormDocMain::prepareNewEntry()
 {
     QString key;
     GetNextCode(m_gwd, QStringLiteral("GWD01"), 10, key);
@@ -332,7 +332,7 @@ void TFormDocMain::keyEditLeft(bool forSave)
     }
 }
 
-bool TFormDocMain::saveRecord(bool)
+bool TFormDocMain::writeEntry(bool)
 {
     TxEdit *keyEdit = edit("xEdit01");
     // The key is stored as leaving its edit makes it, whatever key saved it.

@@ -35,11 +35,11 @@ public:
 
 protected:
     void applyMode(Mode mode) override;
-    void clearForNewRecord() override;
+    void prepareNewEntry() override;
     void beginEdit() override;
-    bool saveRecord(bool continuing) override;
+    bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
-    void showRecord() override;
+    void displayRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;
     void searchRecord() override;

@@ -135,7 +135,7 @@ void CardForm::clearCard()
     if (m_sex)
         m_sex->setCurrentIndex(0);
     m_memo->clear();
-    edit("xEdit05")->SetText(nextKey());
+    edit("xEdit05")->SetText(nextFreeKey());
     edit("xEdit07")->SetText(currentDateTime().toString(QStringLiteral("yyyy.MM.dd")));
     edit("xEdit12")->SetText(QStringLiteral("01"));
     setDmTarget(ReadFoundOption(QStringLiteral("GWM39"), false));
@@ -150,9 +150,14 @@ bool CardForm::eventFilter(QObject *watched, QEvent *event)
         selectPhoneOnEntry(watched);
     // The check boxes after the third anniversary in the focus order are
     // reached backwards or by the mouse.
-    if (type == QEvent::FocusOut && isEditing() && watched->objectName() == QLatin1String("xEdit52")
-        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason && edit("xEdit32"))
-        QMetaObject::invokeMethod(this, [this] { edit("xEdit32")->setFocus(); }, Qt::QueuedConnection);
+    if (type == QEvent::FocusOut && isEditing()
+        && static_cast<QFocusEvent *>(event)->reason() == Qt::TabFocusReason) {
+        for (const auto &[from, to] : m_rules.tabJumps) {
+            QWidget *target = m_controls.value(to);
+            if (watched->objectName() == from && target)
+                QMetaObject::invokeMethod(this, [target] { target->setFocus(); }, Qt::QueuedConnection);
+        }
+    }
     return RecordForm::eventFilter(watched, event);
 }
 
@@ -197,18 +202,19 @@ bool CardForm::previewKeyPress(QKeyEvent *key)
             focusNextPrevChild(true);
         return true;
     };
-    if (name == QLatin1String("xEdit32"))
-        return lookup(true, false);
-    if (name == QLatin1String("xEdit22"))
-        return lookup(false, false);
-    if (name == QLatin1String("xEdit31") && !blank(name))
-        return lookup(true, true);
-    if (name == QLatin1String("xEdit21") && !blank(name))
-        return lookup(false, true);
-    if (name == QLatin1String("ComboBox03"))
-        jump(edit("xEdit02"));
-    else if (name == QLatin1String("xEdit28"))
-        jump(edit("xEdit10"));
+    for (const bool home : {true, false}) {
+        const CardRules::AddressFields &a = home ? m_rules.homeAddress : m_rules.officeAddress;
+        if (!a.address1.isEmpty() && name == a.address1)
+            return lookup(home, false);
+        if (!a.zip.isEmpty() && name == a.zip && !blank(name))
+            return lookup(home, true);
+    }
+    for (const auto &[from, to] : m_rules.enterJumps) {
+        if (name == from) {
+            jump(m_controls.value(to));
+            break;
+        }
+    }
     return false;
 }
 
@@ -385,7 +391,7 @@ QString CardForm::notesText() const
     return notes == m_rules.notesPlaceholder.trimmed() ? QString() : MemoWithCrLf(notes);
 }
 
-QString CardForm::nextKey()
+QString CardForm::nextFreeKey()
 {
     if (!m_scope.isOpen())
         throw UserError(m_rules.tableMissing);
@@ -433,7 +439,7 @@ QString CardForm::shownPhone(const QString &phone)
     return t.endsWith(QLatin1Char('-')) ? QString() : t;
 }
 
-bool CardForm::saveRecord(bool continuing)
+bool CardForm::writeEntry(bool continuing)
 {
     if (isAdding()) {
         TxEdit *keyEdit = edit("xEdit05");
@@ -441,11 +447,11 @@ bool CardForm::saveRecord(bool continuing)
         if (continuing) {
             // A blank key is never stored: the next free key is taken.
             if (key.isEmpty())
-                keyEdit->SetText(nextKey());
+                keyEdit->SetText(nextFreeKey());
         } else if (key.isEmpty() || KeyTaken(m_scope, key)) {
             if (!AskYesNo(m_rules.keyQuestion))
                 return false;
-            keyEdit->SetText(nextKey());
+            keyEdit->SetText(nextFreeKey());
         }
     }
     writeRecord();

@@ -67,6 +67,23 @@ struct CardRules {
     QList<QPair<QString, QString>> pickOnEnter;
     // The reminder label shown while adding or changing.
     QString warnLabel = QStringLiteral("LabelWarn");
+    // Focus jumps while adding or changing: Enter in the first field goes
+    // on at the second; so does a Tab out of the first field (the fields
+    // after it in the focus order are then reached backwards or by the
+    // mouse).
+    QList<QPair<QString, QString>> enterJumps;
+    QList<QPair<QString, QString>> tabJumps;
+    // The fields of the postal lookup of the home and the office address
+    // (a blank name: the card has no such field). Enter in address 1, or in
+    // a zip that is not blank, looks the address up (addressEntered); a
+    // found address is split into the zip, address 1 and address 2.
+    struct AddressFields {
+        QString zip;
+        QString address1;
+        QString address2;
+    };
+    AddressFields homeAddress;
+    AddressFields officeAddress;
 };
 
 class CardForm : public RecordForm {
@@ -98,7 +115,10 @@ public:
     bool tablesOpen() const { return m_card.isOpen(); }
     // Moves the browsing cursor to a record and shows it (while browsing).
     void goRecord(quint32 recno);
+    // The current record into the card, and a new entry's blank card (the
+    // forms' own routines; the record-form hooks run them).
     virtual void ShowRecord() = 0;
+    virtual void ClearForNewRecord() = 0;
 
     // Appends a record of a card table in one step under the append lock:
     // a blank or taken key is replaced by the next free one (key tells
@@ -113,6 +133,7 @@ public:
 protected:
     // --- controls by name
     TxEdit *edit(const char *name) const;
+    TxEdit *edit(const QString &name) const;
     QCheckBox *check(const char *name) const;
     QWidget *control(const char *name) const { return m_controls.value(QLatin1String(name)); }
     QWidget *keep(QWidget *w);
@@ -149,6 +170,8 @@ protected:
     // Entry panel, colours, buttons and the reminder of a mode; the key
     // field editable only while adding.
     void applyMode(Mode mode) override;
+    void displayRecord() override { ShowRecord(); }
+    void prepareNewEntry() override { ClearForNewRecord(); }
     // Changing: the focus on the date with its text selected.
     void beginEdit() override;
     // The browsing cursor's record, keyed by GWM05.
@@ -226,8 +249,8 @@ protected:
     // shows as nothing.
     static QString shownPhone(const QString &phone);
     // The next free key of the table (its error when the table is closed).
-    QString nextKey();
-    bool saveRecord(bool continuing) override;
+    QString nextFreeKey();
+    bool writeEntry(bool continuing) override;
     void writeRecord();
     virtual void writeFields(gwdb::Table &t) = 0;
     // Before anything is written (checks that refuse the save throw).

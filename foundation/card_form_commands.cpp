@@ -132,9 +132,12 @@ void CardForm::pickDate(TxEdit *target)
 
 void CardForm::postLookup(bool home, bool byZip)
 {
-    TxEdit *zip = edit(home ? "xEdit31" : "xEdit21");
-    TxEdit *a1 = edit(home ? "xEdit32" : "xEdit22");
-    TxEdit *a2 = edit(home ? "xEdit33" : "xEdit23");
+    const CardRules::AddressFields &fields = home ? m_rules.homeAddress : m_rules.officeAddress;
+    TxEdit *zip = edit(fields.zip);
+    TxEdit *a1 = edit(fields.address1);
+    TxEdit *a2 = edit(fields.address2);
+    if (!zip || !a1 || !a2)
+        return;
     TxPostCode post;
     const bool found = byZip ? post.FindByZipCode(zip->Text().trimmed(), a1->Text().trimmed())
                              : post.FindByAddress(a1->Text().trimmed());

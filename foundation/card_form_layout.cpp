@@ -26,6 +26,11 @@ TxEdit *CardForm::edit(const char *name) const
     return qobject_cast<TxEdit *>(m_controls.value(QLatin1String(name)));
 }
 
+TxEdit *CardForm::edit(const QString &name) const
+{
+    return qobject_cast<TxEdit *>(m_controls.value(name));
+}
+
 QCheckBox *CardForm::check(const char *name) const
 {
     return qobject_cast<QCheckBox *>(m_controls.value(QLatin1String(name)));
@@ -175,7 +180,7 @@ void CardForm::buildBlocks(QVBoxLayout *main, std::span<const FieldDef> fields, 
 
     auto aidFor = [&](const QString &field) -> QWidget * {
         // The DM boxes stand beside the zip of the address they choose.
-        if (field == QLatin1String("xEdit31") || field == QLatin1String("xEdit21")) {
+        if (!field.isEmpty() && (field == m_rules.homeAddress.zip || field == m_rules.officeAddress.zip)) {
             auto *box = new QCheckBox(QStringLiteral("D.M"), m_panel);
             box->setObjectName(QStringLiteral("CheckBoxDM") + field.mid(5));
             box->setFocusPolicy(Qt::NoFocus);

@@ -17,7 +17,7 @@ public:
     // caller's number, trimmed (blank: withheld). True when the entry
     // started; false when the user lacks the right to add or chose to keep
     // the reception he was typing, so the caller stamps nothing.
-    virtual bool startEntryForCaller(const QString &code, const QString &phone) = 0;
+    virtual bool bringUpEntryForCaller(const QString &code, const QString &phone) = 0;
 };
 
 namespace detail {
@@ -43,7 +43,7 @@ inline bool ConsultationEntryAvailable()
 inline bool StartConsultationEntryForCaller(const QString &code, const QString &phone)
 {
     auto *s = detail::consultationEntrySlot();
-    return s && s->startEntryForCaller(code, phone);
+    return s && s->bringUpEntryForCaller(code, phone);
 }
 
 } // namespace gw

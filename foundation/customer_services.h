@@ -19,11 +19,11 @@ public:
     virtual ~CustomerFormService() = default;
     // Shows the form and the customer with this code (as stored, left-padded
     // to 10 characters). callerNumber is accepted for the callers' sake.
-    virtual void showCustomer(const QString &code, const QString &callerNumber) = 0;
+    virtual void bringUpCustomer(const QString &code, const QString &callerNumber) = 0;
     // Shows the form and starts a new customer for a call: the call-log
     // row's TEL and DATE as stored, and the phone-directory name and its
     // two address lines (empty when the lookup found nothing).
-    virtual void startEntryForCaller(const QString &tel, const QString &date,
+    virtual void bringUpEntryForCaller(const QString &tel, const QString &date,
                                      const QString &company, const QString &address1,
                                      const QString &address2) = 0;
 };
@@ -125,7 +125,7 @@ inline bool ShowCustomerByCode(const QString &code, const QString &callerNumber 
 {
     auto *s = detail::serviceSlot<CustomerFormService>();
     if (s)
-        s->showCustomer(code, callerNumber);
+        s->bringUpCustomer(code, callerNumber);
     return s != nullptr;
 }
 inline bool StartCustomerEntryForCaller(const QString &tel, const QString &date,
@@ -134,7 +134,7 @@ inline bool StartCustomerEntryForCaller(const QString &tel, const QString &date,
 {
     auto *s = detail::serviceSlot<CustomerFormService>();
     if (s)
-        s->startEntryForCaller(tel, date, company, address1, address2);
+        s->bringUpEntryForCaller(tel, date, company, address1, address2);
     return s != nullptr;
 }
 inline bool OpenCustomerList(quint32 startRecNo, quint32 &chosenRecNo)

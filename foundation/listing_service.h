@@ -20,11 +20,11 @@ public:
     // into the mobile, any other into the first phone. True when the form
     // took the call (the change or the new listing started); false when it
     // refused (an entry in progress, no right to add, no such listing).
-    virtual bool openListingForCaller(const QString &listingKey, const QString &callerNumber,
+    virtual bool bringUpListingForCaller(const QString &listingKey, const QString &callerNumber,
                                       const QString &clientName, bool hasClient) = 0;
     // Shows the form on the listing with this key ("검색자료"); a key that
     // no longer exists leaves the list where it was and says so.
-    virtual void showListing(const QString &listingKey) = 0;
+    virtual void bringUpListing(const QString &listingKey) = 0;
 };
 
 namespace detail {
@@ -51,14 +51,14 @@ inline bool OpenListingForCaller(const QString &listingKey, const QString &calle
                                  const QString &clientName, bool hasClient)
 {
     auto *s = detail::listingFormSlot();
-    return s && s->openListingForCaller(listingKey, callerNumber, clientName, hasClient);
+    return s && s->bringUpListingForCaller(listingKey, callerNumber, clientName, hasClient);
 }
 
 inline bool ShowListing(const QString &listingKey)
 {
     auto *s = detail::listingFormSlot();
     if (s)
-        s->showListing(listingKey);
+        s->bringUpListing(listingKey);
     return s != nullptr;
 }
 

@@ -222,7 +222,7 @@ bool RecordForm::addCommand()
         if (!checkRight(addRight()))
             return;
         setMode(Mode::Add);
-        clearForNewRecord();
+        prepareNewEntry();
     });
 }
 
@@ -244,7 +244,7 @@ bool RecordForm::deleteCommand()
         if (!isBrowsing() || !checkRight(deleteRight()))
             return;
         if (deleteRecord())
-            showRecord();
+            displayRecord();
     });
 }
 
@@ -256,7 +256,7 @@ bool RecordForm::saveCommand()
         if (!completeFocusedField() || !isEditing())
             return;
         try {
-            if (!saveRecord(false))
+            if (!writeEntry(false))
                 return;
         } catch (const RecordChangedElsewhere &changed) {
             // Only the base's own note is answered here.
@@ -266,7 +266,7 @@ bool RecordForm::saveCommand()
             return;
         }
         setMode(Mode::Browse);
-        showRecord();
+        displayRecord();
     });
 }
 
@@ -280,7 +280,7 @@ RecordForm::EditNote RecordForm::showStoredRecord()
     // shown as it is now.
     gwdb::Cursor &c = *edited.cursor;
     c.go(edited.recno);
-    showRecord();
+    displayRecord();
     if (c.recno() != edited.recno)
         c.go(edited.recno);
     if (c.recno() == 0 || c.record().isEmpty() || c.isDeleted())
@@ -299,7 +299,7 @@ void RecordForm::changedElsewhere(const RecordChangedElsewhere &changed)
         setMode(Mode::Browse);
         if (edited.cursor)
             edited.cursor->go(recno);
-        showRecord();
+        displayRecord();
         return;
     }
     // The entry stays; the stored record as it is now becomes the one the
@@ -336,22 +336,22 @@ bool RecordForm::saveAndContinueCommand()
             return;
         if (!completeFocusedField() || !isAdding())
             return;
-        if (!saveRecord(true))
+        if (!writeEntry(true))
             return;
         if (!checkRight(addRight())) {
             setMode(Mode::Browse);
-            showRecord();
+            displayRecord();
             return;
         }
         setMode(Mode::Add);
-        clearForNewRecord();
+        prepareNewEntry();
     });
 }
 
 bool RecordForm::cancelCommand()
 {
     return RunAction([this] {
-        showRecord();
+        displayRecord();
         setMode(Mode::Browse);
     });
 }

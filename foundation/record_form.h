@@ -140,14 +140,14 @@ protected:
     void showModeLook(Mode mode, const QList<QWidget *> &entryControls,
                       const QList<QWidget *> &browseButtons, const QList<QWidget *> &editButtons);
     // Fills the controls for a new record (after the mode became Add).
-    virtual void clearForNewRecord() = 0;
+    virtual void prepareNewEntry() = 0;
     // After the mode became Edit: focus the first field.
     virtual void beginEdit() {}
     // Writes the controls into the table. False keeps the form editing
     // (e.g. the user declined a question).
-    virtual bool saveRecord(bool continuing) = 0;
+    virtual bool writeEntry(bool continuing) = 0;
     // Puts the current record into the controls.
-    virtual void showRecord() = 0;
+    virtual void displayRecord() = 0;
     // Delete: ask, then delete. False when the user declined.
     virtual bool deleteRecord() = 0;
     virtual void moveRecord(int delta) = 0;
@@ -159,7 +159,7 @@ protected:
 
     // The record an edit changes: the cursor the form shows it from, the
     // record number and the name of its key field (null: none). A null
-    // cursor or record number 0: nothing to guard. showRecord must leave the
+    // cursor or record number 0: nothing to guard. displayRecord must leave the
     // cursor on that record holding the image it showed.
     struct EditedRecord {
         gwdb::Cursor *cursor = nullptr;

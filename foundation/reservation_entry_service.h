@@ -20,7 +20,7 @@ public:
     // before dropping an entry in progress. True when the entry started;
     // false (refused, or the user kept the entry in progress) tells the
     // caller to stamp nothing.
-    virtual bool startEntryForCaller(const QString &code, const QString &phone) = 0;
+    virtual bool bringUpEntryForCaller(const QString &code, const QString &phone) = 0;
 };
 
 inline void RegisterReservationEntryService(ReservationEntryService *s)
@@ -38,7 +38,7 @@ inline bool ReservationEntryAvailable()
 inline bool StartReservationEntryForCaller(const QString &code, const QString &phone, bool &started)
 {
     auto *s = detail::serviceSlot<ReservationEntryService>();
-    started = s && s->startEntryForCaller(code, phone);
+    started = s && s->bringUpEntryForCaller(code, phone);
     return s != nullptr;
 }
 

@@ -215,7 +215,7 @@ void LedgerForm::reloadEntries(quint32 recno)
     if (m_model)
         m_model->reload();
     goRecord(recno);
-    showRecord();
+    displayRecord();
 }
 
 void LedgerForm::applyMode(Mode mode)
@@ -225,7 +225,7 @@ void LedgerForm::applyMode(Mode mode)
     if (mode == Mode::Edit) {
         // The entry as stored now is what the edit begins from.
         m_editGuard = noteEntry(currentRecNo());
-        showRecord();
+        displayRecord();
     }
     if (browsing)
         modeLabel()->setText(m_browseCaption);
@@ -278,7 +278,7 @@ void LedgerForm::setGridModel(CursorGridModel *model)
     model->setParent(m_grid);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (isBrowsing())
-            RunAction([this] { showRecord(); });
+            RunAction([this] { displayRecord(); });
     });
 }
 

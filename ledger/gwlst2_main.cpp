@@ -266,7 +266,7 @@ void TFormGWLST2Main::refreshGrid(quint32 recno)
 {
     m_model->reload();
     goRecord(recno);
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWLST2Main::reloadEntries(quint32 recno)
@@ -314,7 +314,7 @@ void TFormGWLST2Main::applyMode(Mode mode)
     }
 }
 
-void TFormGWLST2Main::clearForNewRecord()
+void TFormGWLST2Main::prepareNewEntry()
 {
     m_loading = true;
     field("xEdit02")->SetText(QString::asprintf("%.2d", currentDateTime().date().day()));
@@ -338,7 +338,7 @@ void TFormGWLST2Main::beginEdit()
     field("xEdit03")->selectAll();
 }
 
-void TFormGWLST2Main::showRecord()
+void TFormGWLST2Main::displayRecord()
 {
     showPosition();
     if (!m_book)
@@ -376,7 +376,7 @@ void TFormGWLST2Main::showRecord()
     field("xEdit26")->SetText(total);
 }
 
-bool TFormGWLST2Main::saveRecord(bool)
+bool TFormGWLST2Main::writeEntry(bool)
 {
     kindLeft();
     const QString flag = field("xEdit04")->Text().trimmed().toUpper();
@@ -436,7 +436,7 @@ void TFormGWLST2Main::editMemo()
     const quint32 next = m_book->toggleCheck(currentRecNo());
     m_model->reload();
     goRecord(next);
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWLST2Main::printCommand()

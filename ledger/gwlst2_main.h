@@ -50,10 +50,10 @@ public:
 
 protected:
     void applyMode(Mode mode) override;
-    void clearForNewRecord() override;
+    void prepareNewEntry() override;
     void beginEdit() override;
-    bool saveRecord(bool continuing) override;
-    void showRecord() override;
+    bool writeEntry(bool continuing) override;
+    void displayRecord() override;
     bool deleteRecord() override;
     void editMemo() override;   // F8: the check mark
     void printCommand() override;

@@ -104,7 +104,7 @@ bool TFormGWLST3Main::start()
         setGridModel(m_model);
         setMode(Mode::Browse);
         goRecord(0);
-        showRecord();
+        displayRecord();
     }) && m_table.isOpen();
 }
 
@@ -134,7 +134,7 @@ void TFormGWLST3Main::kindLeft()
         field("xEdit03")->SetText(QStringLiteral("1"));
 }
 
-void TFormGWLST3Main::clearForNewRecord()
+void TFormGWLST3Main::prepareNewEntry()
 {
     field("xEdit02")->SetText(QString::asprintf("%.2d", currentDateTime().date().day()));
     field("xEdit03")->SetText(QStringLiteral("1"));
@@ -151,7 +151,7 @@ void TFormGWLST3Main::beginEdit()
     field("xEdit03")->selectAll();
 }
 
-void TFormGWLST3Main::showRecord()
+void TFormGWLST3Main::displayRecord()
 {
     const int row = grid()->currentIndex().isValid() ? grid()->currentIndex().row() + 1 : 0;
     m_position->setText(QStringLiteral("%1 / %2").arg(row).arg(m_table.isOpen() ? m_table.table().recordCount() : 0));
@@ -177,7 +177,7 @@ void TFormGWLST3Main::showRecord()
     field("xEdit26")->SetText(total);
 }
 
-bool TFormGWLST3Main::saveRecord(bool)
+bool TFormGWLST3Main::writeEntry(bool)
 {
     dayLeft();
     kindLeft();

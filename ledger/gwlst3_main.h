@@ -31,10 +31,10 @@ public:
     void kindLeft();
 
 protected:
-    void clearForNewRecord() override;
+    void prepareNewEntry() override;
     void beginEdit() override;
-    bool saveRecord(bool continuing) override;
-    void showRecord() override;
+    bool writeEntry(bool continuing) override;
+    void displayRecord() override;
     bool deleteRecord() override;
     void leaving() override;
     bool hasCurrentEntry() override;

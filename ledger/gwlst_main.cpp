@@ -112,7 +112,7 @@ bool TFormGWLSTMain::start()
         setGridModel(m_model);
         setMode(Mode::Browse);
         goRecord(0);
-        showRecord();
+        displayRecord();
     }) && m_table.isOpen();
 }
 
@@ -128,7 +128,7 @@ void TFormGWLSTMain::applyMode(Mode mode)
         field("xEdit02")->setReadOnly(false);
 }
 
-void TFormGWLSTMain::clearForNewRecord()
+void TFormGWLSTMain::prepareNewEntry()
 {
     field("xEdit02")->SetText(datetext::DateToText(currentDateTime().date()));
     field("xEdit03")->SetText(QStringLiteral(" "));
@@ -148,7 +148,7 @@ void TFormGWLSTMain::beginEdit()
     field("xEdit03")->selectAll();
 }
 
-void TFormGWLSTMain::showRecord()
+void TFormGWLSTMain::displayRecord()
 {
     m_count->setText(QString::number(m_model ? m_model->rowCount() : 0));
     const quint32 recno = currentRecNo();
@@ -193,7 +193,7 @@ void TFormGWLSTMain::paidLeft()
         field("xEdit07")->SetText(QString::number(amount - paid));
 }
 
-bool TFormGWLSTMain::saveRecord(bool)
+bool TFormGWLSTMain::writeEntry(bool)
 {
     ReceiptEntry e;
     e.date = field("xEdit02")->Text();
@@ -219,7 +219,7 @@ void TFormGWLSTMain::afterRecalc(quint32 recno)
     ClosingBalance = m_ledger->closingBalance();
     m_model->reload();
     goRecord(recno);
-    showRecord();
+    displayRecord();
 }
 
 bool TFormGWLSTMain::deleteRecord()

@@ -37,10 +37,10 @@ public:
     void paidLeft();
 
 protected:
-    void clearForNewRecord() override;
+    void prepareNewEntry() override;
     void beginEdit() override;
-    bool saveRecord(bool continuing) override;
-    void showRecord() override;
+    bool writeEntry(bool continuing) override;
+    void displayRecord() override;
     bool deleteRecord() override;
     void printCommand() override;
     void leaving() override;

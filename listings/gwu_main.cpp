@@ -252,7 +252,7 @@ void TFormGWUMain::selectRecNo(quint32 recno)
     m_ignoreRowChange = false;
     m_recno = row >= 0 ? m_model->recnoAt(row) : 0;
     if (isBrowsing())
-        showRecord();
+        displayRecord();
 }
 
 void TFormGWUMain::currentRowChanged()
@@ -265,7 +265,7 @@ void TFormGWUMain::currentRowChanged()
         return;
     const int row = m_view->filterModel()->mapToSource(m_view->filterModel()->index(f, 0)).row();
     m_recno = m_model->recnoAt(row);
-    showRecord();
+    displayRecord();
 }
 
 QString TFormGWUMain::currentKey()
@@ -306,7 +306,7 @@ void TFormGWUMain::applyMode(Mode mode)
         m_view->tree()->setFocus();
 }
 
-void TFormGWUMain::showRecord()
+void TFormGWUMain::displayRecord()
 {
     const bool any = m_recno && m_gwu.isOpen() && m_gwu.cursor().go(m_recno);
     const gwdb::Cursor *c = any ? &m_gwu.cursor() : nullptr;
@@ -329,7 +329,7 @@ void TFormGWUMain::showRecord()
     memo("Memo13")->setPlainText(memoText("GWU13"));
 }
 
-void TFormGWUMain::clearForNewRecord()
+void TFormGWUMain::prepareNewEntry()
 {
     edit("xEdit10")->SetText(WorkDate);
     edit("xEdit80")->SetText(QStringLiteral(" "));

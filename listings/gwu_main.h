@@ -52,20 +52,20 @@ public:
     bool clockRunning() const;
 
     // ListingFormService (the form is shown first).
-    bool openListingForCaller(const QString &listingKey, const QString &callerNumber,
+    bool bringUpListingForCaller(const QString &listingKey, const QString &callerNumber,
                               const QString &clientName, bool hasClient) override;
-    void showListing(const QString &listingKey) override;
+    void bringUpListing(const QString &listingKey) override;
     bool OpenListingForCaller(const QString &listingKey, const QString &callerNumber,
                               const QString &clientName, bool hasClient);
     void ShowListing(const QString &listingKey);
 
 protected:
     void applyMode(Mode mode) override;
-    void clearForNewRecord() override;
+    void prepareNewEntry() override;
     void beginEdit() override;
-    bool saveRecord(bool continuing) override;
+    bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
-    void showRecord() override;
+    void displayRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;
     void searchRecord() override;

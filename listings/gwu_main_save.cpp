@@ -49,7 +49,7 @@ RecordForm::EditedRecord TFormGWUMain::editedRecord()
     return {&m_gwu.cursor(), m_recno, "GWU01"};
 }
 
-bool TFormGWUMain::saveRecord(bool)
+bool TFormGWUMain::writeEntry(bool)
 {
     SaveRecord();
     return true;
@@ -116,14 +116,14 @@ void TFormGWUMain::SaveRecord()
     m_model->reload();
     selectRecNo(recno);
     m_recno = recno;
-    showRecord();
+    displayRecord();
     startClock();
     OpenedForCaller = false;
 }
 
 // --- entry points -------------------------------------------------------------------
 
-bool TFormGWUMain::openListingForCaller(const QString &listingKey, const QString &callerNumber,
+bool TFormGWUMain::bringUpListingForCaller(const QString &listingKey, const QString &callerNumber,
                                         const QString &clientName, bool hasClient)
 {
     show();
@@ -132,7 +132,7 @@ bool TFormGWUMain::openListingForCaller(const QString &listingKey, const QString
     return OpenListingForCaller(listingKey, callerNumber, clientName, hasClient);
 }
 
-void TFormGWUMain::showListing(const QString &listingKey)
+void TFormGWUMain::bringUpListing(const QString &listingKey)
 {
     show();
     raise();
@@ -154,7 +154,7 @@ bool TFormGWUMain::OpenListingForCaller(const QString &listingKey, const QString
             stopClock();
             OpenedForCaller = true;
             setMode(Mode::Add);
-            clearForNewRecord();
+            prepareNewEntry();
             const QString number = callerNumber.trimmed();
             if (!number.isEmpty()) {
                 const QString formatted = FormatPhoneNumber(KeepDigits(number));

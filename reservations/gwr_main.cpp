@@ -189,7 +189,7 @@ void TFormGWRMain::openTables()
     m_pastGrid->setModel(m_pastModel);
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (isBrowsing())
-            RunAction([this] { showRecord(); });
+            RunAction([this] { displayRecord(); });
     });
     m_listModel->setOrder(QByteArrayLiteral("GWR03"));
     paintSortColumn();
@@ -220,7 +220,7 @@ void TFormGWRMain::firstShow()
     updateHeader();
     openTables();
     setMode(Mode::Browse);
-    showRecord();
+    displayRecord();
     readSettings();
 }
 
@@ -339,7 +339,7 @@ void TFormGWRMain::showDayView(bool receptions)
     paintSortColumn();
     goLastRow();
     updateHeader();
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWRMain::showAllView()
@@ -350,7 +350,7 @@ void TFormGWRMain::showAllView()
     m_view_ = QStringLiteral("전체자료");
     goRecNo(recno);
     updateHeader();
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWRMain::changeDay()
@@ -398,7 +398,7 @@ void TFormGWRMain::applyMode(Mode mode)
     }
 }
 
-void TFormGWRMain::clearForNewRecord()
+void TFormGWRMain::prepareNewEntry()
 {
     const QDateTime now = currentDateTime();
     const QTime minute(now.time().hour(), now.time().minute());
@@ -419,7 +419,7 @@ void TFormGWRMain::clearForNewRecord()
     m_notes->clear();
 }
 
-void TFormGWRMain::showRecord()
+void TFormGWRMain::displayRecord()
 {
     if (!m_listModel)
         return;
@@ -467,7 +467,7 @@ void TFormGWRMain::showEnd(const QDate &date, const QTime &time)
 
 void TFormGWRMain::beginEdit()
 {
-    showRecord();
+    displayRecord();
     edit("xEditR03")->setFocus();
     edit("xEditR03")->selectAll();
 }
@@ -560,7 +560,7 @@ void TFormGWRMain::editMemo()
         prompts().execDialog(&memo);
     });
     m_listModel->refreshRow(m_grid->currentIndex().row());
-    showRecord();
+    displayRecord();
 }
 
 void TFormGWRMain::smsCommand()
@@ -581,7 +581,7 @@ void TFormGWRMain::searchRecord()
             return;
         showAllView();
         goRecNo(seek.FoundRecNo);
-        showRecord();
+        displayRecord();
     });
 }
 

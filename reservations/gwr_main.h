@@ -43,7 +43,7 @@ public:
 
     // The caller-ID window's entry (ReservationEntryService): shows the
     // window, then StartEntryForCaller.
-    bool startEntryForCaller(const QString &code, const QString &phone) override;
+    bool bringUpEntryForCaller(const QString &code, const QString &phone) override;
     void StartEntryForCaller(const QString &code, const QString &phone);
 
     // True when a band of the hourly check triggered (its notice shown).
@@ -63,11 +63,11 @@ public:
 
 protected:
     void applyMode(Mode mode) override;
-    void clearForNewRecord() override;
+    void prepareNewEntry() override;
     void beginEdit() override;
-    bool saveRecord(bool continuing) override;
+    bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
-    void showRecord() override;
+    void displayRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;
     void searchRecord() override;

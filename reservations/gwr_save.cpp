@@ -100,7 +100,7 @@ void TFormGWRMain::newEntryCommand()
         return;
     EntryStamp = MakeTimeStampId();
     setMode(Mode::Add);
-    clearForNewRecord();
+    prepareNewEntry();
     if (scan.Result == QLatin1String("FOUND")) {
         gwdb::Cursor customer(m_gwm.table(), nullptr);
         if (customer.go(scan.ChosenRecNo)) {
@@ -132,7 +132,7 @@ void TFormGWRMain::StartEntryForCaller(const QString &code, const QString &phone
 {
     m_gwm.table(); // refuses with its message while the tables are closed
     setMode(Mode::Add);
-    clearForNewRecord();
+    prepareNewEntry();
     const QString trimmed = code.trimmed();
     if (!trimmed.isEmpty()) {
         CustomerCode = PadLeftWith(trimmed, 10, QLatin1Char(' '));
@@ -152,7 +152,7 @@ void TFormGWRMain::StartEntryForCaller(const QString &code, const QString &phone
     edit("xEditR21")->selectAll();
 }
 
-bool TFormGWRMain::startEntryForCaller(const QString &code, const QString &phone)
+bool TFormGWRMain::bringUpEntryForCaller(const QString &code, const QString &phone)
 {
     bool started = false;
     RunAction([&] {
@@ -213,7 +213,7 @@ RecordForm::EditedRecord TFormGWRMain::editedRecord()
     return {&m_gwr.cursor(), currentRecNo()};
 }
 
-bool TFormGWRMain::saveRecord(bool)
+bool TFormGWRMain::writeEntry(bool)
 {
     if (!endTimeValid() || duplicateCustomer())
         return false;

@@ -53,6 +53,13 @@ static CardRules staffRules()
     rules.pickOnEnter = {{QStringLiteral("xEdit04"), QStringLiteral("Button04")},
                          {QStringLiteral("xEdit26"), QStringLiteral("Button26")},
                          {QStringLiteral("xEdit18MailSite"), QStringLiteral("Button18")}};
+    // The sex after the name goes on at the birthday, the fax at the
+    // notes; the check boxes after the third anniversary are skipped by Tab.
+    rules.enterJumps = {{QStringLiteral("ComboBox03"), QStringLiteral("xEdit02")},
+                        {QStringLiteral("xEdit28"), QStringLiteral("xEdit10")}};
+    rules.tabJumps = {{QStringLiteral("xEdit52"), QStringLiteral("xEdit32")}};
+    rules.homeAddress = {QStringLiteral("xEdit31"), QStringLiteral("xEdit32"), QStringLiteral("xEdit33")};
+    rules.officeAddress = {QStringLiteral("xEdit21"), QStringLiteral("xEdit22"), QStringLiteral("xEdit23")};
     return rules;
 }
 

@@ -24,12 +24,10 @@ public:
     DataTable &staffTable() { return m_gwn; }
     void setSortOrder(int item);
     void ShowRecord() override;
-    void ClearForNewRecord();
+    void ClearForNewRecord() override;
 
 protected:
     void applyMode(Mode mode) override;
-    void clearForNewRecord() override { ClearForNewRecord(); }
-    void showRecord() override { ShowRecord(); }
     bool deleteRecord() override;
     void searchRecord() override;
     void listRecords() override;

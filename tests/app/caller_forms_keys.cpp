@@ -21,6 +21,7 @@
 #include "data/tables_customer.h"
 #include "reservations/gwr_main.h"
 #include "reservations/gwr_prt.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/test_folders.h"
 
 #include <QApplication>
@@ -46,21 +47,6 @@ void fail(const QString &what)
 {
     std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
     ++failures;
-}
-
-bool windowManagerUp()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        QProcess p;
-        p.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-        p.waitForFinished(5000);
-        if (p.readAllStandardOutput().contains("window id"))
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
 }
 
 QString name(const QWidget *w)
@@ -185,7 +171,7 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    if (!windowManagerUp()) {
+    if (!test::WindowManagerUp()) {
         std::fprintf(stderr, "no window manager\n");
         return 77;
     }

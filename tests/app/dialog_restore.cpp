@@ -9,6 +9,7 @@
 #include "data/table_framework.h"
 #include "foundation/form_memo.h"
 #include "foundation/txedit.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/focused.h"
 #include "tests/support/test_folders.h"
 
@@ -28,43 +29,16 @@ using namespace gw;
 
 namespace {
 
-QString xprop(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xprop"), args);
-    p.waitForFinished(5000);
-    return QString::fromLatin1(p.readAllStandardOutput());
-}
-
-bool windowManagerUp()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        if (xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1String("window id")))
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
-}
-
-// The window manager's state of the window: "Iconic" or "Normal".
-QString wmState(QWidget *window)
-{
-    const QString text = xprop({QStringLiteral("-id"), QString::number(window->winId()), QStringLiteral("WM_STATE")});
-    return text.contains(QLatin1String("Iconic")) ? QStringLiteral("Iconic") : QStringLiteral("Normal");
-}
-
 // Minimises the window through the window manager, waits until it is
 // iconified, restores it and waits until it is on the screen again with the
 // keyboard.
 void minimiseAndRestoreUnderTheWindowManager(QWidget *window)
 {
     window->showMinimized();
-    QTRY_COMPARE_WITH_TIMEOUT(wmState(window), QStringLiteral("Iconic"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(test::WmState(window), QStringLiteral("Iconic"), 10000);
     QTRY_VERIFY_WITH_TIMEOUT(!window->windowHandle()->isExposed(), 10000);
     window->showNormal();
-    QTRY_COMPARE_WITH_TIMEOUT(wmState(window), QStringLiteral("Normal"), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(test::WmState(window), QStringLiteral("Normal"), 10000);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window, 10000));
     window->activateWindow();
     EXPECT_TRUE(QTest::qWaitForWindowActive(window, 10000));
@@ -88,12 +62,11 @@ class DialogRestoreUnderWindowManager : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(windowManagerUp()) << "no window manager came up";
+        ASSERT_TRUE(test::WindowManagerUp()) << "no window manager came up";
         folders.useDataFolder();
         owner.setObjectName(QStringLiteral("owner"));
         owner.resize(600, 400);
-        owner.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, 10000));
+        ASSERT_TRUE(test::ShowAndWaitExposed(&owner));
     }
 
     test::TestFolders folders;

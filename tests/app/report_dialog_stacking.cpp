@@ -20,6 +20,7 @@
 #include "printing/template_editor.h"
 #include "reservations/gwr_main.h"
 #include "reservations/gwr_prt.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/test_folders.h"
 #include "tests/support/window_system.h"
 
@@ -50,46 +51,10 @@ void fail(const QString &what)
     ++failures;
 }
 
-QString xprop(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xprop"), args);
-    p.waitForFinished(5000);
-    return QString::fromLatin1(p.readAllStandardOutput());
-}
-
-bool windowManagerUp()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        if (xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1String("window id")))
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
-}
-
-// The client windows bottom to top, as the window manager stacks them.
-QList<quint64> stacking()
-{
-    QList<quint64> ids;
-    const QString text = xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
-    for (auto it = hex.globalMatch(text); it.hasNext();)
-        ids << it.next().captured().toULongLong(nullptr, 16);
-    return ids;
-}
-
 // `upper` stands above `lower` in the window manager's stacking.
 void expectAbove(QWidget *upper, QWidget *lower, const QString &what)
 {
-    QTest::qWait(400);   // the window manager has placed it
-    const QList<quint64> ids = stacking();
-    const qsizetype up = ids.indexOf(quint64(upper->winId()));
-    const qsizetype low = ids.indexOf(quint64(lower->winId()));
-    std::printf("%s: stacking %lld over %lld\n", qPrintable(what), qlonglong(up), qlonglong(low));
-    if (up < 0 || low < 0 || up < low)
+    if (!test::StandsAbove(upper, lower, what))
         fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
 }
 
@@ -292,7 +257,7 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    if (!windowManagerUp()) {
+    if (!test::WindowManagerUp()) {
         std::fprintf(stderr, "no window manager\n");
         return 77;
     }

@@ -314,7 +314,7 @@ const Row kWindows[] = {
     {"TFormGWTelMain (add, past records shown)", [](Surroundings &) {
          auto form = std::make_unique<TFormGWTelMain>();
          form->show();
-         form->startEntryForCaller(QStringLiteral("         1"), QStringLiteral("0212345678"));
+         form->bringUpEntryForCaller(QStringLiteral("         1"), QStringLiteral("0212345678"));
          return std::unique_ptr<QWidget>(std::move(form));
      }},
     {"TFormGWTelSet", plain<TFormGWTelSet>()},

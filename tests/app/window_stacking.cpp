@@ -22,6 +22,7 @@
 #include "ledger/gwl_prints.h"
 #include "ledger/gwl_service.h"
 #include "sms/sms_dialog.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/test_folders.h"
 
 #include <QAbstractButton>
@@ -53,46 +54,10 @@ void fail(const QString &what)
     ++failures;
 }
 
-QString xprop(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral("xprop"), args);
-    p.waitForFinished(5000);
-    return QString::fromLatin1(p.readAllStandardOutput());
-}
-
-bool windowManagerUp()
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < 10000) {
-        if (xprop({QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")}).contains(QLatin1String("window id")))
-            return true;
-        QTest::qWait(200);
-    }
-    return false;
-}
-
-// The client windows bottom to top, as the window manager stacks them.
-QList<quint64> stacking()
-{
-    QList<quint64> ids;
-    const QString text = xprop({QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
-    static const QRegularExpression hex(QStringLiteral("0x[0-9a-fA-F]+"));
-    for (auto it = hex.globalMatch(text); it.hasNext();)
-        ids << it.next().captured().toULongLong(nullptr, 16);
-    return ids;
-}
-
 // `upper` stands above `lower` in the window manager's stacking.
 void expectAbove(QWidget *upper, QWidget *lower, const QString &what)
 {
-    QTest::qWait(400);   // the window manager has placed it
-    const QList<quint64> ids = stacking();
-    const qsizetype up = ids.indexOf(quint64(upper->winId()));
-    const qsizetype low = ids.indexOf(quint64(lower->winId()));
-    std::printf("%s: stacking %lld over %lld\n", qPrintable(what), qlonglong(up), qlonglong(low));
-    if (up < 0 || low < 0 || up < low)
+    if (!test::StandsAbove(upper, lower, what))
         fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
 }
 
@@ -182,7 +147,7 @@ void customerListReport()
 void receiptsFromCustomerForm()
 {
     TFormGWMain form;
-    form.showCustomer(QStringLiteral("         1"), QString());
+    form.bringUpCustomer(QStringLiteral("         1"), QString());
     (void)QTest::qWaitForWindowExposed(&form);
     form.activateWindow();
     QTest::qWait(300);
@@ -285,7 +250,7 @@ int main(int argc, char **argv)
 {
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    if (!windowManagerUp()) {
+    if (!test::WindowManagerUp()) {
         std::fprintf(stderr, "no window manager\n");
         return 77;
     }

@@ -23,7 +23,7 @@ using namespace gw::test;
 namespace {
 
 struct Desk : ConsultationEntryService, ReservationEntryService {
-    bool startEntryForCaller(const QString &code, const QString &phone) override
+    bool bringUpEntryForCaller(const QString &code, const QString &phone) override
     {
         calls << code + "|" + phone;
         return starts;
@@ -33,20 +33,20 @@ struct Desk : ConsultationEntryService, ReservationEntryService {
 };
 
 struct Listings : ListingFormService {
-    bool openListingForCaller(const QString &key, const QString &number, const QString &client,
+    bool bringUpListingForCaller(const QString &key, const QString &number, const QString &client,
                               bool hasClient) override
     {
         calls << QStringList{key, number, client, hasClient ? "client" : "-"}.join('|');
         return accepts;
     }
-    void showListing(const QString &) override {}
+    void bringUpListing(const QString &) override {}
     QStringList calls;
     bool accepts = true;
 };
 
 struct CustomerForm : CustomerFormService {
-    void showCustomer(const QString &code, const QString &) override { calls << "show|" + code; }
-    void startEntryForCaller(const QString &tel, const QString &date, const QString &, const QString &,
+    void bringUpCustomer(const QString &code, const QString &) override { calls << "show|" + code; }
+    void bringUpEntryForCaller(const QString &tel, const QString &date, const QString &, const QString &,
                              const QString &) override
     {
         calls << "new|" + tel + "|" + date;

@@ -205,8 +205,8 @@ TEST(CallerIdWindow, OperatorNameIsReadOnShowAndStampedByCommands)
 {
     WindowFixture f;
     struct FakeCustomerForm : CustomerFormService {
-        void showCustomer(const QString &code, const QString &) override { shown = code; }
-        void startEntryForCaller(const QString &tel, const QString &, const QString &,
+        void bringUpCustomer(const QString &code, const QString &) override { shown = code; }
+        void bringUpEntryForCaller(const QString &tel, const QString &, const QString &,
                                  const QString &, const QString &) override
         {
             started = tel;
@@ -265,8 +265,8 @@ TEST(CallerIdWindow, NewCustomerWithoutTheAddRightLeavesTheCallRowAlone)
 {
     WindowFixture f;
     struct FakeCustomerForm : CustomerFormService {
-        void showCustomer(const QString &, const QString &) override {}
-        void startEntryForCaller(const QString &tel, const QString &, const QString &,
+        void bringUpCustomer(const QString &, const QString &) override {}
+        void bringUpEntryForCaller(const QString &tel, const QString &, const QString &,
                                  const QString &, const QString &) override
         {
             started = tel;

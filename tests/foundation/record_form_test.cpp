@@ -28,14 +28,14 @@ public:
 
 protected:
     void applyMode(Mode mode) override { calls << QStringLiteral("mode:") + modeCaption(mode); }
-    void clearForNewRecord() override { calls << QStringLiteral("clear"); }
+    void prepareNewEntry() override { calls << QStringLiteral("clear"); }
     void beginEdit() override { calls << QStringLiteral("beginEdit"); }
-    bool saveRecord(bool continuing) override
+    bool writeEntry(bool continuing) override
     {
         calls << (continuing ? QStringLiteral("save+") : QStringLiteral("save"));
         return acceptSave;
     }
-    void showRecord() override { calls << QStringLiteral("show"); }
+    void displayRecord() override { calls << QStringLiteral("show"); }
     bool deleteRecord() override
     {
         calls << QStringLiteral("delete");

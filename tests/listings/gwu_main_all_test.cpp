@@ -94,8 +94,8 @@ protected:
 struct ShownListings : ListingFormService {
     ShownListings() { RegisterListingFormService(this); }
     ~ShownListings() override { RegisterListingFormService(nullptr); }
-    bool openListingForCaller(const QString &, const QString &, const QString &, bool) override { return false; }
-    void showListing(const QString &key) override { keys << key; }
+    bool bringUpListingForCaller(const QString &, const QString &, const QString &, bool) override { return false; }
+    void bringUpListing(const QString &key) override { keys << key; }
     QStringList keys;
 };
 
