@@ -8,18 +8,12 @@
 
 namespace gw {
 
-class CursorGridModel;
-
 class TFormGWMainAllSort : public SortDialog {
     Q_OBJECT
 public:
     explicit TFormGWMainAllSort(QWidget *parent = nullptr);
 
     CursorGridModel *TargetTable = nullptr;
-
-protected:
-    void applyItem(int item) override;
-    int itemOfCurrentOrder() const override;
 };
 
 } // namespace gw

@@ -8,8 +8,6 @@
 
 namespace gw {
 
-class CursorGridModel;
-
 class TFormGWMainAllSort2 : public SortDialog {
     Q_OBJECT
 public:
@@ -18,7 +16,7 @@ public:
     CursorGridModel *TargetTable = nullptr;
 
 protected:
-    void applyItem(int item) override;
+    // The item remembered on this workstation, not the list's order.
     int itemOfCurrentOrder() const override;
     void firstShow() override;
     void done(int result) override;

@@ -3,15 +3,12 @@
 #include "core/cp949.h"
 #include "core/text_routines.h"
 #include "customers/gwmain_seek_conditions.h"
-#include "data/query_routines.h"
 #include "data/tables_customer.h"
 #include "engine/engine_error.h"
 #include "engine/engine_settings.h"
 #include "engine/field.h"
 #include "engine/index.h"
 #include "engine/table.h"
-
-#include <QLineEdit>
 
 #include <algorithm>
 #include <vector>
@@ -49,35 +46,11 @@ const char *const kColumnFields[] = {"GWM05", "GWM01", "GWM04", "GWM06", "GWM19"
 TFormGWMainSeek::TFormGWMainSeek(QWidget *parent)
     : SearchDialog(QStringLiteral("FormGWMainSeek"), QStringLiteral("빠른검색"), items(), columns(), parent)
 {
+    setOwnTable(m_table, OpenCustomerTable);
+    setPresetName(&NameToList);
 }
 
 TFormGWMainSeek::~TFormGWMainSeek() = default;
-
-void TFormGWMainSeek::prepare()
-{
-    if (!m_table.isOpen())
-        OpenCustomerTable(m_table);
-    if (NameToList.isEmpty()) {
-        SearchDialog::prepare();
-        return;
-    }
-    setSearchItem(0);
-    setItemsEnabled(false);
-    searchEdit()->setText(NameToList);
-    runSearch();
-}
-
-QList<quint32> MatchingRecords(DataTable &table, const gwdb::Condition &condition)
-{
-    gwdb::Cursor &c = table.cursor();
-    c.setOrder(0);
-    c.setFilter(condition);
-    QList<quint32> recnos;
-    for (bool ok = c.first(); ok; ok = c.next())
-        recnos << c.recno();
-    c.clearFilter();
-    return recnos;
-}
 
 bool TFormGWMainSeek::tryCondition(const gwdb::Condition &condition)
 {
@@ -139,23 +112,17 @@ bool TFormGWMainSeek::tryPhoneTags(bool tails, const QString &value)
 
 bool TFormGWMainSeek::tryRecords(const QList<quint32> &recnos)
 {
-    if (recnos.isEmpty())
-        return false;
-    if (recnos.size() == 1) {
-        choose(recnos.first());
-        return true;
-    }
     // A short phone tail may match thousands: only the rows in view read
     // their records.
-    std::vector<int> fields;
-    for (const char *f : kColumnFields)
-        fields.push_back(m_table.table().fieldIndexOrThrow(QString::fromLatin1(f)));
-    listRecords(recnos, [this, fields](quint32 recno) {
+    auto rowTexts = [this, fields = std::vector<int>()](quint32 recno) mutable {
         QStringList values;
         QByteArray image;
         // The record as it is now (the dialog may have closed meanwhile).
         if (!m_table.isOpen() || !m_table.table().readRecord(recno, image))
             return values;
+        if (fields.empty())
+            for (const char *f : kColumnFields)
+                fields.push_back(m_table.table().fieldIndexOrThrow(QString::fromLatin1(f)));
         for (size_t i = 0; i < fields.size(); ++i) {
             const QByteArrayView raw = gwdb::fieldcodec::raw(m_table.table().field(fields[i]), image.constData());
             QString v = cp949::decode(raw.data(), raw.size());
@@ -164,9 +131,8 @@ bool TFormGWMainSeek::tryRecords(const QList<quint32> &recnos)
             values << v;
         }
         return values;
-    });
-    showList(recnos.size(), NameToList.isEmpty());
-    return true;
+    };
+    return chooseOrList(recnos, rowTexts, NameToList.isEmpty(), ListRows::InView);
 }
 
 void TFormGWMainSeek::search(int item, const QString &s)
@@ -200,14 +166,10 @@ void TFormGWMainSeek::search(int item, const QString &s)
     case 3:
         found = tryCondition(FieldEqualsCondition("GWM08", s));
         break;
-    case 4: {
-        const quint32 recno = SeekKey(m_table, QStringLiteral("GWM05"), PadLeftWith(s, 10, QLatin1Char(' ')), false);
-        if (recno)
-            choose(recno);
-        else
-            showMessage(QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+    case 4:
+        chooseByKey(m_table, QStringLiteral("GWM05"), PadLeftWith(s, 10, QLatin1Char(' ')),
+                    QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
         return;
-    }
     case 5:
         found = tryCondition(FieldEqualsCondition("GWM19", s));
         break;
@@ -215,16 +177,7 @@ void TFormGWMainSeek::search(int item, const QString &s)
         break;
     }
     if (!found)
-        showMessage(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
-}
-
-void TFormGWMainSeek::done(int result)
-{
-    if (m_table.isOpen()) {
-        m_table.cursor().clearFilter();
-        m_table.close();
-    }
-    SearchDialog::done(result);
+        showNotFound();
 }
 
 } // namespace gw

@@ -12,9 +12,6 @@ namespace gw {
 // The records (in record order) any of whose seven phone keys, or with
 // tails their four-digit tails, begins with value; by seeks on the key tags.
 QList<quint32> PhoneKeyRecords(DataTable &table, bool tails, const QString &value);
-// The records meeting the condition, in record order (the filter is cleared
-// afterwards).
-QList<quint32> MatchingRecords(DataTable &table, const gwdb::Condition &condition);
 
 class TFormGWMainSeek : public SearchDialog {
     Q_OBJECT
@@ -27,9 +24,7 @@ public:
     QString NameToList;
 
 protected:
-    void prepare() override;
     void search(int item, const QString &text) override;
-    void done(int result) override;
 
 private:
     // Sets the condition and lists / chooses; false when nothing matched.

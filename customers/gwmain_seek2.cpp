@@ -72,15 +72,8 @@ bool TFormGWMainSeek2::tryCondition(const gwdb::Condition &condition)
 
 bool TFormGWMainSeek2::tryRecords(const QList<quint32> &recnos)
 {
-    if (recnos.isEmpty())
-        return false;
-    if (recnos.size() == 1) {
-        choose(recnos.first());
-        return true;
-    }
-    gwdb::Cursor &c = m_table.cursor();
-    clearList();
-    for (quint32 recno : recnos) {
+    return chooseOrList(recnos, [this](quint32 recno) {
+        gwdb::Cursor &c = m_table.cursor();
         c.go(recno);
         QStringList values;
         for (const char *f : kColumnFields) {
@@ -89,10 +82,8 @@ bool TFormGWMainSeek2::tryRecords(const QList<quint32> &recnos)
             else
                 values << cp949::decode(c.paddedText(f));
         }
-        addRow(recno, values);
-    }
-    showList(recnos.size(), NameToList.isEmpty());
-    return true;
+        return values;
+    }, NameToList.isEmpty());
 }
 
 void TFormGWMainSeek2::search(int item, const QString &s)
@@ -121,7 +112,7 @@ void TFormGWMainSeek2::search(int item, const QString &s)
         break;
     }
     if (!found)
-        showMessage(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+        showNotFound();
 }
 
 void TFormGWMainSeek2::chooseNamesake()

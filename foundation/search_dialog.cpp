@@ -2,6 +2,8 @@
 
 #include "core/action.h"
 #include "core/settings_files.h"
+#include "data/query_routines.h"
+#include "data/table_framework.h"
 #include "foundation/grid_models.h"
 
 #include <QApplication>
@@ -149,6 +151,18 @@ private:
 
 } // namespace
 
+QList<quint32> MatchingRecords(DataTable &table, const gwdb::Condition &condition)
+{
+    gwdb::Cursor &c = table.cursor();
+    c.setOrder(0);
+    c.setFilter(condition);
+    QList<quint32> recnos;
+    for (bool ok = c.first(); ok; ok = c.next())
+        recnos << c.recno();
+    c.clearFilter();
+    return recnos;
+}
+
 SearchDialog::SearchDialog(const QString &name, const QString &caption, const QStringList &items,
                            const QStringList &columns, QWidget *parent)
     : Dialog(parent)
@@ -236,8 +250,21 @@ void SearchDialog::setItemsEnabled(bool on)
     m_edit->setEnabled(on);
 }
 
+void SearchDialog::setOwnTable(DataTable &table, std::function<void(DataTable &)> open)
+{
+    m_ownTable = &table;
+    m_openOwnTable = std::move(open);
+}
+
 void SearchDialog::prepare()
 {
+    if (m_presetName && !m_presetName->isEmpty()) {
+        setSearchItem(0);
+        setItemsEnabled(false);
+        m_edit->setText(*m_presetName);
+        runSearch();
+        return;
+    }
     m_message->setText(QStringLiteral(" 검색할 내용을 입력하고 [Enter]를 누르면 검색됩니다."));
     m_edit->selectAll();
     m_edit->setFocus();
@@ -250,11 +277,17 @@ void SearchDialog::firstShow()
     m_grid->hide();
     resize(width(), kCollapsedHeight);
     m_edit->setText(QString(40, QLatin1Char(' ')));
+    if (m_ownTable && !m_ownTable->isOpen())
+        m_openOwnTable(*m_ownTable);
     prepare();
 }
 
 void SearchDialog::done(int result)
 {
+    if (m_ownTable && m_ownTable->isOpen()) {
+        m_ownTable->cursor().clearFilter();
+        m_ownTable->close();
+    }
     WriteFoundOption(objectName(), searchItem(), false);
     QDialog::done(result);
 }
@@ -284,10 +317,43 @@ void SearchDialog::showMessage(const QString &message)
     m_message->setText(message);
 }
 
+void SearchDialog::showNotFound()
+{
+    showMessage(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
+}
+
 void SearchDialog::choose(quint32 recno)
 {
     FoundRecNo = recno;
     accept();
+}
+
+bool SearchDialog::chooseOrList(const QList<quint32> &recnos, const std::function<QStringList(quint32)> &rowTexts,
+                                bool okEnabled, ListRows rows)
+{
+    if (recnos.isEmpty())
+        return false;
+    if (recnos.size() == 1) {
+        choose(recnos.first());
+        return true;
+    }
+    if (rows == ListRows::InView) {
+        listRecords(recnos, rowTexts);
+    } else {
+        clearList();
+        for (quint32 recno : recnos)
+            addRow(recno, rowTexts(recno));
+    }
+    showList(recnos.size(), okEnabled);
+    return true;
+}
+
+void SearchDialog::chooseByKey(DataTable &table, const QString &tag, const QString &key, const QString &missing)
+{
+    if (const quint32 recno = SeekKey(table, tag, key, false))
+        choose(recno);
+    else
+        showMessage(missing);
 }
 
 void SearchDialog::clearList()

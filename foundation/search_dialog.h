@@ -12,7 +12,8 @@
 //
 // A dialog supplies the grid's columns and search(), which ends in one of:
 // showMessage (nothing to choose), choose (one record: the dialog closes with
-// OK) or showList (several: the grid lists them).
+// OK) or showList (several: the grid lists them). chooseOrList makes that
+// choice for the records a search found, chooseByKey for a key's one record.
 
 #include "foundation/dialog.h"
 #include "foundation/key_preview.h"
@@ -28,7 +29,17 @@ class QLineEdit;
 class QPushButton;
 class QTableWidget;
 
+namespace gwdb {
+class Condition;
+}
+
 namespace gw {
+
+class DataTable;
+
+// The records meeting the condition, in record order (the filter is cleared
+// afterwards).
+QList<quint32> MatchingRecords(DataTable &table, const gwdb::Condition &condition);
 
 class SearchDialog : public Dialog, public KeyPreview {
     Q_OBJECT
@@ -62,12 +73,36 @@ protected:
     virtual void search(int item, const QString &text) = 0;
     // A dialog whose blank text still selects (a period alone) allows it.
     void setBlankSearchAllowed(bool on) { m_blankAllowed = on; }
+    // A dialog searching a table of its own: each opening opens it with
+    // open (unless it is open) before prepare; the dialog's end closes it,
+    // its filter cleared.
+    void setOwnTable(DataTable &table, std::function<void(DataTable &)> open);
+    // A dialog that may be opened for one name: when *name is not blank as
+    // it opens, the dialog lists that name's holders, to look at, with the
+    // items and the text locked.
+    void setPresetName(const QString *name) { m_presetName = name; }
     // Called once per opening, after the remembered item was selected; the
-    // default shows the prompt and focuses the edit.
+    // default lists the preset name (setPresetName) or else shows the
+    // prompt and focuses the edit.
     virtual void prepare();
 
     void showMessage(const QString &message);
+    // "해당자료가 없습니다. 찾을 자료를 다시 입력하세요"
+    void showNotFound();
     void choose(quint32 recno);
+
+    // How a list asks for its rows' texts: all at once, or only for the rows
+    // in view (listRecords), for lists that may be long.
+    enum class ListRows { AtOnce, InView };
+    // The end of a search that found these records (in this order): one is
+    // chosen, several are listed (showList; OK enabled unless okEnabled is
+    // false) with each row's texts from rowTexts. None shows nothing and
+    // returns false: the dialog says so (showNotFound) or searches on.
+    bool chooseOrList(const QList<quint32> &recnos, const std::function<QStringList(quint32)> &rowTexts,
+                      bool okEnabled = true, ListRows rows = ListRows::AtOnce);
+    // Chooses the record whose key in the tag begins with key (SeekKey);
+    // without one shows missing.
+    void chooseByKey(DataTable &table, const QString &tag, const QString &key, const QString &missing);
     void clearList();
     void addRow(quint32 recno, const QStringList &values);
     // Lists the records (in this order) in place of clearList and addRow,
@@ -98,6 +133,9 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
     bool m_blankAllowed = false;
+    DataTable *m_ownTable = nullptr;
+    std::function<void(DataTable &)> m_openOwnTable;
+    const QString *m_presetName = nullptr;
     QHash<int, QString> m_footerCounts;
     QList<quint32> m_recnos;   // the listed records, by row
 };

@@ -2,6 +2,7 @@
 
 #include "core/action.h"
 #include "core/settings_files.h"
+#include "foundation/cursor_grid_model.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -17,11 +18,26 @@ namespace gw {
 
 namespace {
 const QString kKeys = QStringLiteral("123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+
+QList<SortItem> captionsOnly(const QStringList &captions)
+{
+    QList<SortItem> items;
+    for (const QString &caption : captions)
+        items.append({caption, {}, 0});
+    return items;
 }
+
+} // namespace
 
 SortDialog::SortDialog(const QString &name, const QString &caption, const QStringList &items,
                        QWidget *parent)
-    : Dialog(parent), m_group(new QButtonGroup(this)), m_count(int(items.size()))
+    : SortDialog(name, caption, captionsOnly(items), nullptr, parent)
+{
+}
+
+SortDialog::SortDialog(const QString &name, const QString &caption, const QList<SortItem> &items,
+                       CursorGridModel *const *target, QWidget *parent)
+    : Dialog(parent), m_group(new QButtonGroup(this)), m_items(items), m_target(target)
 {
     enableKeyPreview(this);
     setObjectName(name);
@@ -30,9 +46,10 @@ SortDialog::SortDialog(const QString &name, const QString &caption, const QStrin
     auto *box = new QGroupBox(this);
     box->setObjectName(QStringLiteral("RadioGroupSort"));
     auto *grid = new QGridLayout(box);
-    const int rows = (m_count + 1) / 2;
-    for (int i = 0; i < m_count; ++i) {
-        auto *b = new QRadioButton(items[i], box);
+    const int count = int(m_items.size());
+    const int rows = (count + 1) / 2;
+    for (int i = 0; i < count; ++i) {
+        auto *b = new QRadioButton(items[i].caption, box);
         b->setObjectName(QStringLiteral("RadioGroupSort%1").arg(i));
         m_group->addButton(b, i);
         grid->addWidget(b, i % rows, i / rows);
@@ -62,6 +79,35 @@ SortDialog::SortDialog(const QString &name, const QString &caption, const QStrin
 int SortDialog::checkedItem() const
 {
     return m_group->checkedId();
+}
+
+void SortDialog::applyItem(int item)
+{
+    CursorGridModel *grid = m_target ? *m_target : nullptr;
+    if (!grid || item < 0 || item >= m_items.size())
+        return;
+    const SortItem &chosen = m_items.at(item);
+    if (chosen.tag.isEmpty())
+        grid->setOrder(chosen.order);
+    else
+        grid->setOrder(chosen.tag);
+}
+
+int SortDialog::itemOfCurrentOrder() const
+{
+    const CursorGridModel *grid = m_target ? *m_target : nullptr;
+    if (!grid || grid->order() == 0)
+        return -1;
+    // The items naming their tag first: such a tag may also stand at the
+    // position another item orders by.
+    const QByteArray name = grid->orderName().toUpper();
+    for (int i = 0; i < m_items.size(); ++i)
+        if (!m_items[i].tag.isEmpty() && m_items[i].tag == name)
+            return i;
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i].tag.isEmpty() && m_items[i].order == grid->order())
+            return i;
+    return -1;
 }
 
 void SortDialog::check(int item)
@@ -102,7 +148,7 @@ bool SortDialog::previewKeyPress(QKeyEvent *event)
         const QSignalBlocker block(m_group);
         check(-1);
     } else {
-        const int item = qMin(at, m_count - 1);
+        const int item = qMin(at, int(m_items.size()) - 1);
         if (checkedItem() == item)
             RunAction([this, item] { applyItem(item); });
         else

@@ -9,6 +9,9 @@
 // release) clicks OK.
 //
 // A dialog supplies what an item does and which item the current order is.
+// A dialog over a list's grid states that as data instead: each item's order
+// (SortItem) and the field holding the grid; its item of the current order
+// is the one naming the cursor's tag, else the one of its order number.
 
 #include "foundation/dialog.h"
 #include "foundation/key_preview.h"
@@ -20,18 +23,33 @@ class QPushButton;
 
 namespace gw {
 
+class CursorGridModel;
+
+// An item of a sort dialog over a grid: its caption and the order it sets,
+// an index tag by name or, without one, by its order number.
+struct SortItem {
+    QString caption;
+    QByteArray tag;
+    int order = 0;
+};
+
 class SortDialog : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     SortDialog(const QString &name, const QString &caption, const QStringList &items,
                QWidget *parent = nullptr);
+    // Over a grid: *target is the grid's model when an item is applied (the
+    // caller sets that field after constructing the dialog; null: nothing
+    // happens).
+    SortDialog(const QString &name, const QString &caption, const QList<SortItem> &items,
+               CursorGridModel *const *target, QWidget *parent = nullptr);
 
     // The checked item (-1: none).
     int checkedItem() const;
 
 protected:
-    virtual void applyItem(int item) = 0;
-    virtual int itemOfCurrentOrder() const = 0;
+    virtual void applyItem(int item);
+    virtual int itemOfCurrentOrder() const;
 
     // Each opening checks the item of the current order; a restore from
     // minimised keeps the choice.
@@ -45,7 +63,8 @@ private:
 
     QButtonGroup *m_group;
     QPushButton *m_ok;
-    int m_count;
+    QList<SortItem> m_items;
+    CursorGridModel *const *m_target = nullptr;
     bool m_pressedChecked = false;
 };
 

@@ -4,7 +4,6 @@
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
-#include "data/query_routines.h"
 #include "data/tables_accounts.h"
 #include "engine/condition.h"
 #include "foundation/txedit.h"
@@ -67,11 +66,8 @@ void TFormGWGMainSeek::search(int item, const QString &text)
     using gwdb::CompareOp;
     using gwdb::Condition;
     if (item == 1 && !text.isEmpty()) {
-        const quint32 recno = SeekKey(m_table, QStringLiteral("GWG01"), PadLeftWith(text, 10, QLatin1Char(' ')), false);
-        if (recno)
-            choose(recno);
-        else
-            showMessage(QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+        chooseByKey(m_table, QStringLiteral("GWG01"), PadLeftWith(text, 10, QLatin1Char(' ')),
+                    QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
         return;
     }
     const QByteArray t = cp949::encode(text);
@@ -81,34 +77,18 @@ void TFormGWGMainSeek::search(int item, const QString &text)
     if (!text.isEmpty())
         condition = condition
                     && (Condition::compare("GWG04", CompareOp::Equal, t) || Condition::contains(t, "GWG04"));
-    gwdb::Cursor &c = m_table.cursor();
-    c.setOrder(0);
-    c.setFilter(condition);
-    QList<quint32> recnos;
-    for (bool ok = c.first(); ok; ok = c.next())
-        recnos << c.recno();
-    if (recnos.isEmpty()) {
-        c.clearFilter();
-        showMessage(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
-        return;
-    }
-    if (recnos.size() == 1) {
-        c.clearFilter();
-        choose(recnos.first());
-        return;
-    }
-    clearList();
-    for (quint32 recno : std::as_const(recnos)) {
+    const bool found = chooseOrList(MatchingRecords(m_table, condition), [this](quint32 recno) {
+        gwdb::Cursor &c = m_table.cursor();
         c.go(recno);
         QStringList values;
         for (const char *f : kFields)
             values << (qstrcmp(f, "GWG10") == 0
                            ? FormatAmount(QStringLiteral("###,###,###,###0"), c.integer(f)).trimmed()
                            : cp949::decode(c.paddedText(f)));
-        addRow(recno, values);
-    }
-    c.clearFilter();
-    showList(recnos.size());
+        return values;
+    });
+    if (!found)
+        showNotFound();
 }
 
 } // namespace gw

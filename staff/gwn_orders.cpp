@@ -21,13 +21,4 @@ const QList<StaffOrder> &StaffOrders()
     return orders;
 }
 
-int StaffOrderItemOfTag(int tag)
-{
-    const QList<StaffOrder> &orders = StaffOrders();
-    for (int i = 0; i < orders.size(); ++i)
-        if (orders[i].tag == tag)
-            return i;
-    return -1;
-}
-
 } // namespace gw

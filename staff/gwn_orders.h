@@ -16,7 +16,5 @@ struct StaffOrder {
 };
 
 const QList<StaffOrder> &StaffOrders();
-// The item whose tag this is; -1 when none of the twelve.
-int StaffOrderItemOfTag(int tag);
 
 } // namespace gw

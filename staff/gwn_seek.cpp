@@ -2,26 +2,12 @@
 
 #include "core/cp949.h"
 #include "core/text_routines.h"
-#include "data/query_routines.h"
 #include "data/tables_customer.h"
 #include "staff/gwn_conditions.h"
-
-#include <QLineEdit>
 
 namespace gw {
 
 namespace {
-
-const QStringList &items()
-{
-    static const QStringList l = {QStringLiteral("1. 직원성명+분류+지사상호"),
-                                  QStringLiteral("2. 휴대폰+전화/팩스번호(%)"),
-                                  QStringLiteral("3. 자택주소+지사주소(%)"),
-                                  QStringLiteral("4. 주민등록번호"),
-                                  QStringLiteral("5. 관리번호"),
-                                  QStringLiteral("6. 회원번호")};
-    return l;
-}
 
 struct Column {
     const char *field;
@@ -44,64 +30,30 @@ QStringList columns()
 } // namespace
 
 TFormGWNMainSeek::TFormGWNMainSeek(QWidget *parent)
-    : SearchDialog(QStringLiteral("FormGWNMainSeek"), QStringLiteral("빠른검색"), items(), columns(), parent)
+    : SearchDialog(QStringLiteral("FormGWNMainSeek"), QStringLiteral("빠른검색"),
+                   {QStringLiteral("1. 직원성명+분류+지사상호"), QStringLiteral("2. 휴대폰+전화/팩스번호(%)"),
+                    QStringLiteral("3. 자택주소+지사주소(%)"), QStringLiteral("4. 주민등록번호"),
+                    QStringLiteral("5. 관리번호"), QStringLiteral("6. 회원번호")},
+                   columns(), parent)
 {
+    setOwnTable(m_table, OpenStaffTable);
+    setPresetName(&PresetName);
 }
 
 TFormGWNMainSeek::~TFormGWNMainSeek() = default;
 
-void TFormGWNMainSeek::prepare()
-{
-    if (!m_table.isOpen())
-        OpenStaffTable(m_table);
-    if (PresetName.isEmpty()) {
-        SearchDialog::prepare();
-        return;
-    }
-    setSearchItem(0);
-    setItemsEnabled(false);
-    searchEdit()->setText(PresetName);
-    searchEdit()->setEnabled(false);
-    runSearch();
-}
-
 void TFormGWNMainSeek::listMatches(const gwdb::Condition &condition)
 {
-    gwdb::Cursor &c = m_table.cursor();
-    c.setOrder(0);
-    c.setFilter(condition);
-    QList<quint32> recnos;
-    for (bool ok = c.first(); ok; ok = c.next())
-        recnos << c.recno();
-    if (recnos.isEmpty()) {
-        c.clearFilter();
-        showMessage(QStringLiteral("해당자료가 없습니다. 찾을 자료를 다시 입력하세요"));
-        return;
-    }
-    if (recnos.size() == 1) {
-        c.clearFilter();
-        choose(recnos.first());
-        return;
-    }
-    clearList();
-    for (quint32 recno : recnos) {
+    const bool found = chooseOrList(MatchingRecords(m_table, condition), [this](quint32 recno) {
+        gwdb::Cursor &c = m_table.cursor();
         c.go(recno);
         QStringList values;
         for (const Column &col : kColumns)
             values << cp949::decode(c.paddedText(col.field));
-        addRow(recno, values);
-    }
-    c.clearFilter();
-    showList(recnos.size(), PresetName.isEmpty());
-}
-
-void TFormGWNMainSeek::seekKey(const char *tag, const QString &key, const QString &missing)
-{
-    const quint32 recno = SeekKey(m_table, QString::fromLatin1(tag), key, false);
-    if (recno)
-        choose(recno);
-    else
-        showMessage(missing);
+        return values;
+    }, PresetName.isEmpty());
+    if (!found)
+        showNotFound();
 }
 
 void TFormGWNMainSeek::search(int item, const QString &s)
@@ -121,24 +73,16 @@ void TFormGWNMainSeek::search(int item, const QString &s)
         listMatches(StaffEqualsCondition("GWM08", s));
         break;
     case 4:
-        seekKey("GWM05", PadLeftWith(s, 10, QLatin1Char(' ')),
-                QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+        chooseByKey(m_table, QStringLiteral("GWM05"), PadLeftWith(s, 10, QLatin1Char(' ')),
+                    QStringLiteral("관리번호가 없습니다. 찾을 자료를 다시 입력하세요"));
         break;
     case 5:
-        seekKey("GWM19", PadOrCutRight(s, 10, QLatin1Char(' ')), QStringLiteral("회원번호가 없습니다. 찾을 자료를 다시 입력하세요"));
+        chooseByKey(m_table, QStringLiteral("GWM19"), PadOrCutRight(s, 10, QLatin1Char(' ')),
+                    QStringLiteral("회원번호가 없습니다. 찾을 자료를 다시 입력하세요"));
         break;
     default:
         break;
     }
-}
-
-void TFormGWNMainSeek::done(int result)
-{
-    if (m_table.isOpen()) {
-        m_table.cursor().clearFilter();
-        m_table.close();
-    }
-    SearchDialog::done(result);
 }
 
 } // namespace gw

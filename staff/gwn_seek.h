@@ -19,13 +19,10 @@ public:
     QString PresetName;
 
 protected:
-    void prepare() override;
     void search(int item, const QString &text) override;
-    void done(int result) override;
 
 private:
     void listMatches(const gwdb::Condition &condition);
-    void seekKey(const char *tag, const QString &key, const QString &missing);
 
     DataTable m_table;
 };

@@ -1,36 +1,24 @@
 #include "staff/gwn_sort.h"
 
-#include "foundation/cursor_grid_model.h"
 #include "staff/gwn_orders.h"
 
 namespace gw {
 
 namespace {
 
-QStringList sortItems()
+QList<SortItem> sortItems()
 {
-    QStringList items;
+    QList<SortItem> items;
     for (const StaffOrder &o : StaffOrders())
-        items << o.dialogCaption;
+        items.append({o.dialogCaption, {}, o.tag});
     return items;
 }
 
 } // namespace
 
 TFormGWNMainAllSort::TFormGWNMainAllSort(QWidget *parent)
-    : SortDialog(QStringLiteral("FormGWNMainAllSort"), QStringLiteral("정렬순서"), sortItems(), parent)
+    : SortDialog(QStringLiteral("FormGWNMainAllSort"), QStringLiteral("정렬순서"), sortItems(), &Table, parent)
 {
-}
-
-void TFormGWNMainAllSort::applyItem(int item)
-{
-    if (Table && item >= 0 && item < StaffOrders().size())
-        Table->setOrder(StaffOrders().at(item).tag);
-}
-
-int TFormGWNMainAllSort::itemOfCurrentOrder() const
-{
-    return Table ? StaffOrderItemOfTag(Table->order()) : -1;
 }
 
 } // namespace gw

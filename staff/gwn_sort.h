@@ -6,18 +6,12 @@
 
 namespace gw {
 
-class CursorGridModel;
-
 class TFormGWNMainAllSort : public SortDialog {
     Q_OBJECT
 public:
     explicit TFormGWNMainAllSort(QWidget *parent = nullptr);
 
     CursorGridModel *Table = nullptr;
-
-protected:
-    void applyItem(int item) override;
-    int itemOfCurrentOrder() const override;
 };
 
 } // namespace gw

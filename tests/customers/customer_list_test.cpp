@@ -111,6 +111,32 @@ TEST_F(CustomerList, StartRecNoAndChosenRecNo)
     EXPECT_EQ(list.ChosenRecNo, 3u);
 }
 
+// The sort dialog opens on the item of the list's order: receivables and
+// last transaction by their tags' names, the others by order number; an
+// order the dialog does not offer checks nothing.
+TEST_F(CustomerList, SortDialogOpensOnTheCurrentOrder)
+{
+    auto list = openList<TFormGWMainALL>();
+    struct Case {
+        QByteArray tag;
+        int order;
+        int item;
+    };
+    const Case cases[] = {{"GWM58", 0, 17}, {"GWM70", 0, 18}, {{}, 1, 0}, {{}, 17, 16}, {"GWM99", 0, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.item);
+        if (c.tag.isEmpty())
+            list->model()->setOrder(c.order);
+        else
+            ASSERT_TRUE(list->model()->setOrder(c.tag));
+        TFormGWMainAllSort sort(list.get());
+        sort.TargetTable = list->model();
+        sort.show();
+        EXPECT_EQ(sort.checkedItem(), c.item);
+        sort.reject();
+    }
+}
+
 TEST_F(CustomerList, SortDialogKeys)
 {
     struct Case {

@@ -10,6 +10,7 @@
 #include "printing/form_dm.h"
 #include "staff/gwn_main_all_scope.h"
 #include "staff/gwn_seek.h"
+#include "staff/gwn_sort.h"
 #include "tests/staff/gwn_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/minimise.h"
@@ -290,6 +291,29 @@ TEST_F(StaffRegister, SelectionDialogKeepsItsEntryAcrossARestoreAndItsPhoneNoteB
     EXPECT_FALSE(noteRect.intersects(editRect));
     EXPECT_GE(note->width(), note->fontMetrics().horizontalAdvance(note->text()));
     scope.reject();
+}
+
+// The sort dialog opens on the item of the register's order by its tag
+// number; the tags it does not offer (7, 13) check nothing. An item sets
+// its tag.
+TEST_F(StaffRegister, SortDialogOpensOnTheCurrentOrder)
+{
+    auto list = openList();
+    const std::pair<int, int> orderAndItem[] = {{1, 0}, {6, 5}, {7, -1}, {8, 6}, {13, -1}, {14, 11}};
+    for (const auto &[order, item] : orderAndItem) {
+        SCOPED_TRACE(order);
+        list->model()->setOrder(order);
+        TFormGWNMainAllSort sort(list.get());
+        sort.Table = list->model();
+        sort.show();
+        EXPECT_EQ(sort.checkedItem(), item);
+        sort.reject();
+    }
+    TFormGWNMainAllSort sort(list.get());
+    sort.Table = list->model();
+    sort.show();
+    QTest::keyClicks(FocusedIn(&sort), QStringLiteral("8"));
+    EXPECT_EQ(list->model()->order(), 9);
 }
 
 TEST_F(StaffRegister, QuickSearchAndSortDialog)
