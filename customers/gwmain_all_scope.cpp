@@ -12,6 +12,7 @@
 #include "customers/customer_entry_aids.h"
 #include "data/table_framework.h"
 #include "data/text_conditions.h"
+#include "foundation/person_records.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -327,8 +328,8 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
 {
     Condition c;
     any = false;
-    auto ticked = [&](const char *box) {
-        const bool on = check(box)->isChecked();
+    auto ticked = [&](const QByteArray &box) {
+        const bool on = check(box.constData())->isChecked();
         any = any || on;
         return on;
     };
@@ -385,19 +386,7 @@ gwdb::Condition TFormGWMainAllScope::buildCondition(bool &any)
         c &= TextEquals("GWM24", x("xEdit24")) || TextContainedIn(x("xEdit24"), "GWM24");
     if (ticked("CheckBox25"))
         c &= TextEquals("GWM25", x("xEdit25")) || TextContainedIn(x("xEdit25"), "GWM25");
-    if (ticked("CheckBox26"))
-        c &= TextEquals("GWM26", x("xEdit26"));
-    if (ticked("CheckBox22"))
-        c &= TextContainedIn(x("xEdit22"), "GWM22") || TextContainedIn(x("xEdit22"), "GWM23");
-    if (ticked("CheckBox32"))
-        c &= TextContainedIn(x("xEdit32"), "GWM32") || TextContainedIn(x("xEdit32"), "GWM33");
-    if (ticked("CheckBoxDM")) {
-        const QString v = x("xEditDM");
-        c &= (TextEquals("GWM39", QStringLiteral("1")) && TextContainedIn(v, "GWM22"))
-             || (TextEquals("GWM39", QStringLiteral("2")) && TextContainedIn(v, "GWM32"));
-    }
-    if (ticked("CheckBox88"))
-        c &= TextContainedIn(x("xEdit88"), "GWM88");
+    c &= PersonAddressConditions([&](const char *item) { return ticked(QByteArray("CheckBox").append(item)); }, x);
     if (ticked("CheckBox70"))
         c &= TextBetween("GWM70", text("xEditF70"), text("xEditT70"));
     for (const char *n : {"55", "56", "57"}) {

@@ -2,6 +2,7 @@
 
 #include "core/cp949.h"
 #include "core/session.h"
+#include "data/text_conditions.h"
 #include "engine/cursor.h"
 #include "engine/table.h"
 #include "foundation/sms_dialog_service.h"
@@ -78,6 +79,26 @@ bool OpenPersonSms(gwdb::Cursor &records, bool single, const QString &replyNumbe
     // No pop-up comes up over the dialog while the message is typed.
     const PopupHold hold(holder);
     return OpenSmsDialog(request);
+}
+
+gwdb::Condition PersonAddressConditions(const std::function<bool(const char *item)> &ticked,
+                                        const std::function<QString(const char *edit)> &typed)
+{
+    gwdb::Condition c;
+    if (ticked("26"))
+        c &= TextEquals("GWM26", typed("xEdit26"));
+    if (ticked("22"))
+        c &= TextContainedIn(typed("xEdit22"), "GWM22") || TextContainedIn(typed("xEdit22"), "GWM23");
+    if (ticked("32"))
+        c &= TextContainedIn(typed("xEdit32"), "GWM32") || TextContainedIn(typed("xEdit32"), "GWM33");
+    if (ticked("DM")) {
+        const QString v = typed("xEditDM");
+        c &= (TextEquals("GWM39", QStringLiteral("1")) && TextContainedIn(v, "GWM22"))
+             || (TextEquals("GWM39", QStringLiteral("2")) && TextContainedIn(v, "GWM32"));
+    }
+    if (ticked("88"))
+        c &= TextContainedIn(typed("xEdit88"), "GWM88");
+    return c;
 }
 
 } // namespace gw

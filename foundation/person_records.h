@@ -2,9 +2,14 @@
 // What the customer and staff modules do alike with the records of their
 // one field layout (GWM.DBF and GWN.DBF: key GWM05, name GWM01, mobile
 // GWM12, e-mail GWM18, member number GWM19, birth date GWM08): the question
-// before a delete and the SMS dialog over the records.
+// before a delete, the SMS dialog over the records and the selection
+// dialogs' conditions on the fields both keep alike.
+
+#include "engine/condition.h"
 
 #include <QString>
+
+#include <functional>
 
 namespace gwdb {
 class Cursor;
@@ -22,5 +27,13 @@ QString PersonDeleteQuestion(const gwdb::Cursor &record, const QString &kind);
 // "[[성명]]귀하,메세지를 적으세요.". The caller-ID pop-up is held by holder
 // while the dialog shows. False when no SMS module is registered.
 bool OpenPersonSms(gwdb::Cursor &records, bool single, const QString &replyNumber, const void *holder);
+
+// The selection dialogs' conditions on the items both keep alike: "26" the
+// code GWM26, "22" / "32" the office / home address (either line contains
+// the text), "DM" the address of the DM target, "88" the notes. ticked says
+// whether an item is ticked; typed gives the trimmed text of its edit
+// ("xEdit26", "xEditDM", ...).
+gwdb::Condition PersonAddressConditions(const std::function<bool(const char *item)> &ticked,
+                                        const std::function<QString(const char *edit)> &typed);
 
 } // namespace gw

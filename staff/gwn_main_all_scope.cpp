@@ -6,6 +6,7 @@
 #include "core/text_routines.h"
 #include "data/text_conditions.h"
 #include "foundation/char_case.h"
+#include "foundation/person_records.h"
 #include "foundation/pick_list.h"
 #include "foundation/txedit.h"
 
@@ -245,19 +246,7 @@ Condition TFormGWNMainAllScope::buildCondition() const
         c &= TextContainedIn(x("xEdit24"), "GWM24");
     if (t("25"))
         c &= TextContainedIn(x("xEdit25"), "GWM25");
-    if (t("26"))
-        c &= TextEquals("GWM26", x("xEdit26"));
-    if (t("22"))
-        c &= TextContainedIn(x("xEdit22"), "GWM22") || TextContainedIn(x("xEdit22"), "GWM23");
-    if (t("32"))
-        c &= TextContainedIn(x("xEdit32"), "GWM32") || TextContainedIn(x("xEdit32"), "GWM33");
-    if (t("DM")) {
-        const QString v = x("xEditDM");
-        c &= (TextEquals("GWM39", QStringLiteral("1")) && TextContainedIn(v, "GWM22"))
-             || (TextEquals("GWM39", QStringLiteral("2")) && TextContainedIn(v, "GWM32"));
-    }
-    if (t("88"))
-        c &= TextContainedIn(x("xEdit88"), "GWM88");
+    c &= PersonAddressConditions(t, x);
     return c;
 }
 

@@ -85,41 +85,6 @@ bool becomesActive(QWidget *window)
     return false;
 }
 
-// Plays the user: every new modal window, once on the screen, goes to
-// `onModal`.
-class Player : public QObject {
-public:
-    explicit Player(std::function<void(QWidget *)> onModal) : m_onModal(std::move(onModal))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start(100);
-    }
-
-private:
-    void look()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        for (const QPointer<QWidget> &seen : std::as_const(m_seen))
-            if (seen == modal)
-                return;
-        m_seen << modal;
-        std::printf("  modal %s (%s)\n", qPrintable(modal->objectName()), modal->metaObject()->className());
-        QPointer<QWidget> alive(modal);
-        QTimer::singleShot(0, this, [this, alive] {
-            if (!alive)
-                return;
-            (void)QTest::qWaitForWindowExposed(alive);
-            m_onModal(alive);
-        });
-    }
-
-    std::function<void(QWidget *)> m_onModal;
-    QTimer m_timer;
-    QList<QPointer<QWidget>> m_seen;
-};
-
 printing::TemplateEditor *shownEditor()
 {
     for (QWidget *w : QApplication::topLevelWidgets())
@@ -138,7 +103,7 @@ void answersKeys(QWidget *desk, const QString &what)
         return;
     }
     bool searched = false;
-    Player player([&](QWidget *modal) {
+    test::ModalPlayer player([&](QWidget *modal) {
         searched = true;
         expectAbove(modal, desk, what + QStringLiteral(", then F5: ") + modal->objectName());
         typeKey(Qt::Key_Escape, what + QStringLiteral(", search"));
@@ -162,7 +127,7 @@ void consultationReport(TFormGWTelMain &desk, bool editTemplate)
     bool message = false;
     bool printDialog = false;
     {
-        Player player([&](QWidget *modal) {
+        test::ModalPlayer player([&](QWidget *modal) {
             expectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
             if (qobject_cast<QMessageBox *>(modal)) {
                 message = true;
@@ -209,7 +174,7 @@ void reservationReport(TFormGWRMain &desk)
     const QString what = QStringLiteral("reservation report");
     bool printDialog = false;
     {
-        Player player([&](QWidget *modal) {
+        test::ModalPlayer player([&](QWidget *modal) {
             expectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
             if (modal->objectName() == QLatin1String("FormPageSetUp")) {
                 printDialog = true;

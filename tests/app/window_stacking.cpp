@@ -61,43 +61,6 @@ void expectAbove(QWidget *upper, QWidget *lower, const QString &what)
         fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
 }
 
-// Plays the user: every new modal window, once on the screen, goes to
-// `onModal`; gives up after `seconds`.
-class Player : public QObject {
-public:
-    explicit Player(std::function<void(QWidget *)> onModal) : m_onModal(std::move(onModal))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
-        m_timer.start(100);
-    }
-
-private:
-    void look()
-    {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible())
-            return;
-        for (const QPointer<QWidget> &seen : std::as_const(m_seen))
-            if (seen == modal)
-                return;
-        m_seen << modal;
-        std::printf("  modal %s (%s)\n", qPrintable(modal->objectName()), modal->metaObject()->className());
-        // Handled from a timer of its own: the looking timer stays free to
-        // find what the handler starts (a nested dialog) meanwhile.
-        QPointer<QWidget> alive(modal);
-        QTimer::singleShot(0, this, [this, alive] {
-            if (!alive)
-                return;
-            (void)QTest::qWaitForWindowExposed(alive);
-            m_onModal(alive);
-        });
-    }
-
-    std::function<void(QWidget *)> m_onModal;
-    QTimer m_timer;
-    QList<QPointer<QWidget>> m_seen;   // a new dialog may reuse a gone one's address
-};
-
 void yes(QWidget *modal)
 {
     if (auto *box = qobject_cast<QMessageBox *>(modal))
@@ -123,7 +86,7 @@ void customerListReport()
     TFormGWMainALL list;
     list.StartRecNo = 0;
     bool printed = false;
-    Player player([&](QWidget *modal) {
+    test::ModalPlayer player([&](QWidget *modal) {
         if (modal == list.window()) {
             if (!std::exchange(printed, true)) {
                 auto *print = list.findChild<QAbstractButton *>(QStringLiteral("SpeedButtonPrt"));
@@ -152,7 +115,7 @@ void receiptsFromCustomerForm()
     form.activateWindow();
     QTest::qWait(300);
     bool opened = false;
-    Player player([&](QWidget *modal) {
+    test::ModalPlayer player([&](QWidget *modal) {
         opened = true;
         expectAbove(modal, &form, QStringLiteral("customer form: ") + modal->objectName());
         if (auto *dialog = qobject_cast<QDialog *>(modal))
@@ -168,7 +131,7 @@ void cashBookPrint()
 {
     QWidget *book = nullptr;
     bool printDialog = false;
-    Player player([&](QWidget *modal) {
+    test::ModalPlayer player([&](QWidget *modal) {
         if (!book) {
             book = modal;   // the cash book itself, on top
             QTest::qWait(200);
@@ -222,7 +185,7 @@ void callerIdDialogs()
         }
         bool shown = false;
         {
-            Player player([&](QWidget *modal) {
+            test::ModalPlayer player([&](QWidget *modal) {
                 shown = true;
                 expectAbove(modal, &window, QStringLiteral("caller-ID %1: ").arg(QLatin1String(c.what)) + modal->objectName());
                 if (auto *dialog = qobject_cast<QDialog *>(modal))

@@ -4,14 +4,18 @@
 // waiting for it to come up, and showing a first window once it manages
 // the screen.
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
+#include <functional>
 
 namespace gw::test {
 
@@ -80,5 +84,41 @@ inline bool ShowAndWaitExposed(QWidget *window)
     window->show();
     return QTest::qWaitForWindowExposed(window, 10000);
 }
+
+// Plays the user: every new modal window, once on the screen, goes to
+// `onModal` (handled from a timer of its own, so that the looking timer
+// stays free to find what the handler starts, a nested dialog, meanwhile).
+class ModalPlayer : public QObject {
+public:
+    explicit ModalPlayer(std::function<void(QWidget *)> onModal) : m_onModal(std::move(onModal))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { look(); });
+        m_timer.start(100);
+    }
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        for (const QPointer<QWidget> &seen : std::as_const(m_seen))
+            if (seen == modal)
+                return;
+        m_seen << modal;
+        std::printf("  modal %s (%s)\n", qPrintable(modal->objectName()), modal->metaObject()->className());
+        QPointer<QWidget> alive(modal);
+        QTimer::singleShot(0, this, [this, alive] {
+            if (!alive)
+                return;
+            (void)QTest::qWaitForWindowExposed(alive);
+            m_onModal(alive);
+        });
+    }
+
+    std::function<void(QWidget *)> m_onModal;
+    QTimer m_timer;
+    QList<QPointer<QWidget>> m_seen;   // a new dialog may reuse a gone one's address
+};
 
 } // namespace gw::test
