@@ -13,11 +13,9 @@
 #include "consultations/gwtel_main.h"
 #include "consultations/gwtel_prt.h"
 #include "core/cp949.h"
-#include "core/data_folder_initializer.h"
 #include "core/session.h"
 #include "customers/form_gwmain.h"
 #include "customers/gwm_prt1.h"
-#include "data/data_folder_setup.h"
 #include "data/tables_customer.h"
 #include "reservations/gwr_main.h"
 #include "reservations/gwr_prt.h"
@@ -169,21 +167,15 @@ void formFromCaller(TFormGWCIDLOG &window, Player &player, Qt::Key key, QWidget 
 
 int main(int argc, char **argv)
 {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    if (!test::WindowManagerUp()) {
-        std::fprintf(stderr, "no window manager\n");
-        return 77;
-    }
     test::TestFolders folders;
-    folders.useDataFolder();
-    RegisterCardTemplate();
-    RegisterConsultTemplates();
-    RegisterReservationTemplates();
-    DataFolderInitializer::run(folders.dataFolder());
-    CreateMissingTables(folders.dataFolder());
-    session().edition = 1;
-    session().setLoginsOff();
+    const auto templates = [] {
+        RegisterCardTemplate();
+        RegisterConsultTemplates();
+        RegisterReservationTemplates();
+    };
+    if (!test::PrepareUnderWindowManager(folders, templates))
+        return 77;
     addCustomer();
 
     // The main window, as the program has it: the window the window

@@ -12,9 +12,7 @@
 // came up.
 #include "consultations/gwtel_main.h"
 #include "consultations/gwtel_prt.h"
-#include "core/data_folder_initializer.h"
 #include "core/session.h"
-#include "data/data_folder_setup.h"
 #include "data/table_framework.h"
 #include "data/tables_service.h"
 #include "printing/template_editor.h"
@@ -220,20 +218,14 @@ void bringUp(Desk &desk)
 
 int main(int argc, char **argv)
 {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    if (!test::WindowManagerUp()) {
-        std::fprintf(stderr, "no window manager\n");
-        return 77;
-    }
     test::TestFolders folders;
-    folders.useDataFolder();
-    RegisterConsultTemplates();
-    RegisterReservationTemplates();
-    DataFolderInitializer::run(folders.dataFolder());
-    CreateMissingTables(folders.dataFolder());
-    session().edition = 1;
-    session().setLoginsOff();
+    const auto templates = [] {
+        RegisterConsultTemplates();
+        RegisterReservationTemplates();
+    };
+    if (!test::PrepareUnderWindowManager(folders, templates))
+        return 77;
     addRecords();
 
     {

@@ -9,7 +9,6 @@
 // user. Exit code 1 when a check fails, 77 when no window manager came up.
 #include "callerid/caller_match.h"
 #include "callerid/cid_window.h"
-#include "core/data_folder_initializer.h"
 #include "core/cp949.h"
 #include "core/prompts.h"
 #include "core/session.h"
@@ -17,7 +16,6 @@
 #include "customers/gwm_prt1.h"
 #include "customers/gwm_prt2.h"
 #include "customers/gwmain_all.h"
-#include "data/data_folder_setup.h"
 #include "data/tables_customer.h"
 #include "ledger/gwl_prints.h"
 #include "ledger/gwl_service.h"
@@ -211,21 +209,15 @@ void callerIdDialogs()
 
 int main(int argc, char **argv)
 {
-    std::setvbuf(stdout, nullptr, _IONBF, 0);
     QApplication app(argc, argv);
-    if (!test::WindowManagerUp()) {
-        std::fprintf(stderr, "no window manager\n");
-        return 77;
-    }
     test::TestFolders folders;
-    folders.useDataFolder();
-    RegisterCardTemplate();
-    RegisterLedgerTemplate();
-    RegisterLedgerPrintTemplates();
-    DataFolderInitializer::run(folders.dataFolder());
-    CreateMissingTables(folders.dataFolder());
-    session().edition = 1;
-    session().setLoginsOff();
+    const auto templates = [] {
+        RegisterCardTemplate();
+        RegisterLedgerTemplate();
+        RegisterLedgerPrintTemplates();
+    };
+    if (!test::PrepareUnderWindowManager(folders, templates))
+        return 77;
     RegisterLedgerService();
     RegisterSmsDialog();
     addCustomer();

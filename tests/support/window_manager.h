@@ -4,6 +4,11 @@
 // waiting for it to come up, and showing a first window once it manages
 // the screen.
 
+#include "core/data_folder_initializer.h"
+#include "core/session.h"
+#include "data/data_folder_setup.h"
+#include "tests/support/test_folders.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -69,6 +74,27 @@ inline bool StandsAbove(QWidget *upper, QWidget *lower, const QString &what)
     const qsizetype low = ids.indexOf(quint64(lower->winId()));
     std::printf("%s: stacking %lld over %lld\n", qPrintable(what), qlonglong(up), qlonglong(low));
     return up >= 0 && low >= 0 && up > low;
+}
+
+// The start of a program run under the window manager (its CTest entry
+// starts openbox on Xvfb): unbuffered output and, once the window manager
+// is up, a data folder with every table and the print templates that
+// registerTemplates registers, edition 1 without logins. False when no
+// window manager came up (the program then exits 77, a skip).
+inline bool PrepareUnderWindowManager(TestFolders &folders, const std::function<void()> &registerTemplates)
+{
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    if (!WindowManagerUp()) {
+        std::fprintf(stderr, "no window manager\n");
+        return false;
+    }
+    folders.useDataFolder();
+    registerTemplates();
+    DataFolderInitializer::run(folders.dataFolder());
+    CreateMissingTables(folders.dataFolder());
+    session().edition = 1;
+    session().setLoginsOff();
+    return true;
 }
 
 // Shows a window and waits until it is on the screen. A window mapped while
