@@ -16,6 +16,19 @@
 
 namespace gw {
 
+void PlaceOverChart(QChart *chart, QGraphicsItem *item, QList<QGraphicsItem *> &items)
+{
+    if (QGraphicsScene *scene = chart->scene()) {
+        item->setPos(chart->mapToScene(item->pos()));
+        item->setZValue(chart->zValue() + 10);
+        scene->addItem(item);
+    } else {
+        item->setParentItem(chart);
+        item->setZValue(10);
+    }
+    items << item;
+}
+
 QString ThousandsText(qint64 value)
 {
     return QLocale(QLocale::English, QLocale::UnitedStates).toString(value);
@@ -136,20 +149,7 @@ void ChartMarks::place()
     qDeleteAll(m_items);
     m_items.clear();
     const QRectF area = m_chart->plotArea();
-    // The marks lie over the chart in its scene, outside the chart's own
-    // drawing, so that the depth effect leaves their text sharp.
-    QGraphicsScene *scene = m_chart->scene();
-    const auto adopt = [this, scene](QGraphicsItem *item) {
-        if (scene) {
-            item->setPos(m_chart->mapToScene(item->pos()));
-            item->setZValue(m_chart->zValue() + 10);
-            scene->addItem(item);
-        } else {
-            item->setParentItem(m_chart);
-            item->setZValue(10);
-        }
-        m_items << item;
-    };
+    const auto adopt = [this](QGraphicsItem *item) { PlaceOverChart(m_chart, item, m_items); };
     for (const Mark &m : std::as_const(m_marks)) {
         const QPointF at = m_chart->mapToPosition(m.at, m_series);
         if (m.arrow) {

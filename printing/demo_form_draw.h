@@ -15,6 +15,13 @@ class QGraphicsItem;
 
 namespace gw {
 
+// Lays a mark over the chart: in the chart's scene above the chart (outside
+// the chart's own drawing, so that the depth effect leaves its text sharp),
+// or as the chart's child while it has no scene; items keeps it for the
+// next redraw's clean-up. The item's position is given in chart
+// coordinates.
+void PlaceOverChart(QChart *chart, QGraphicsItem *item, QList<QGraphicsItem *> &items);
+
 // Set on a chart, as the chart's child: extrudes what is drawn in the
 // chart's plot area only (texts around it stay flat).
 class ChartDepthEffect : public QGraphicsEffect {

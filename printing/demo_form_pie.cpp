@@ -1,5 +1,7 @@
 #include "printing/demo_form_pie.h"
 
+#include "printing/demo_form_draw.h"
+
 #include <QChart>
 #include <QGraphicsPathItem>
 #include <QGraphicsScene>
@@ -135,18 +137,7 @@ void PieLabels::place()
     stack(left, area.top(), area.bottom());
     stack(right, area.top(), area.bottom());
 
-    QGraphicsScene *scene = m_chart->scene();
-    const auto adopt = [this, scene](QGraphicsItem *item) {
-        if (scene) {
-            item->setPos(m_chart->mapToScene(item->pos()));
-            item->setZValue(m_chart->zValue() + 10);
-            scene->addItem(item);
-        } else {
-            item->setParentItem(m_chart);
-            item->setZValue(10);
-        }
-        m_items << item;
-    };
+    const auto adopt = [this](QGraphicsItem *item) { PlaceOverChart(m_chart, item, m_items); };
     QList<QGraphicsItem *> byLabel(m_texts.size(), nullptr);
     for (const bool onRight : {false, true}) {
         for (const Placed &p : std::as_const(onRight ? right : left)) {
