@@ -101,4 +101,18 @@ gwdb::Condition PersonAddressConditions(const std::function<bool(const char *ite
     return c;
 }
 
+QString PersonDmTargetText(const gwdb::Cursor &record, const QString &officeWord)
+{
+    const QByteArray v = record.paddedText("GWM39").left(1);
+    if (v == "0")
+        return QStringLiteral("제외");
+    if (v == "1")
+        return officeWord;
+    if (v == "2")
+        return QStringLiteral("자택");
+    if (v == "3")
+        return QStringLiteral("모두");
+    return QStringLiteral("오류");
+}
+
 } // namespace gw

@@ -28,6 +28,10 @@ QString PersonDeleteQuestion(const gwdb::Cursor &record, const QString &kind);
 // while the dialog shows. False when no SMS module is registered.
 bool OpenPersonSms(gwdb::Cursor &records, bool single, const QString &replyNumber, const void *holder);
 
+// The DM target GWM39 of the cursor's record as the lists show it: "제외",
+// office (officeWord: "직장", "지사"), "자택", "모두", else "오류".
+QString PersonDmTargetText(const gwdb::Cursor &record, const QString &officeWord);
+
 // The selection dialogs' conditions on the items both keep alike: "26" the
 // code GWM26, "22" / "32" the office / home address (either line contains
 // the text), "DM" the address of the DM target, "88" the notes. ticked says

@@ -6,6 +6,7 @@
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
 #include "foundation/form_change_no.h"
+#include "foundation/person_records.h"
 #include "foundation/picture_service.h"
 #include "foundation/record_form.h"
 #include "printing/list_labels.h"
@@ -29,16 +30,7 @@ const QString kTableCode = QStringLiteral("GWN");
 
 QString dmTarget(const gwdb::Cursor &c)
 {
-    const QByteArray v = c.paddedText("GWM39").left(1);
-    if (v == "0")
-        return QStringLiteral("제외");
-    if (v == "1")
-        return QStringLiteral("지사");
-    if (v == "2")
-        return QStringLiteral("자택");
-    if (v == "3")
-        return QStringLiteral("모두");
-    return QStringLiteral("오류");
+    return PersonDmTargetText(c, QStringLiteral("지사"));
 }
 
 ListForm::Setup listSetup()
