@@ -39,14 +39,6 @@ using namespace gw;
 
 namespace {
 
-int failures = 0;
-
-void fail(const QString &what)
-{
-    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
-    ++failures;
-}
-
 QString name(const QWidget *w)
 {
     return w ? w->objectName() : QStringLiteral("no window");
@@ -110,19 +102,6 @@ void waitNoModal()
     (void)QTest::qWaitFor([] { return !QApplication::activeModalWidget(); }, 5000);
 }
 
-void addCustomer()
-{
-    DataTable gwm;
-    OpenCustomerTable(gwm);
-    gwdb::Table &t = gwm.table();
-    t.appendRecord([&] {
-        t.setText(t.fieldIndex(QStringLiteral("GWM05")), "         1");
-        t.setText(t.fieldIndex(QStringLiteral("GWM01")), cp949::encode(QStringLiteral("홍길동")));
-        t.setText(t.fieldIndex(QStringLiteral("GWM12")), "010-2222-3333");
-        t.setText(t.fieldIndex(QStringLiteral("CID12")), "01022223333");
-    });
-}
-
 // One command of the caller-ID window: its key opens form, closeKeys
 // (each answered by the player when it asks) close it again; then F6 must
 // open the call history.
@@ -132,12 +111,12 @@ void formFromCaller(TFormGWCIDLOG &window, Player &player, Qt::Key key, QWidget 
     std::printf("%s\n", qPrintable(what));
     window.activateWindow();
     if (!waitActive(&window)) {
-        fail(what + QStringLiteral(": the caller-ID window is not active at the start"));
+        test::Fail(what + QStringLiteral(": the caller-ID window is not active at the start"));
         return;
     }
     press(key);
     if (!waitActive(form)) {
-        fail(what + QStringLiteral(": the form did not come up (active: %1)").arg(name(QApplication::activeWindow())));
+        test::Fail(what + QStringLiteral(": the form did not come up (active: %1)").arg(name(QApplication::activeWindow())));
         return;
     }
     QTest::qWait(300);
@@ -150,16 +129,16 @@ void formFromCaller(TFormGWCIDLOG &window, Player &player, Qt::Key key, QWidget 
     }
     waitNoModal();
     if (form->isVisible()) {
-        fail(what + QStringLiteral(": the form stayed open"));
+        test::Fail(what + QStringLiteral(": the form stayed open"));
         form->hide();
         return;
     }
     if (!waitActive(&window, 3000))
-        fail(what + QStringLiteral(": the keys went to %1 after the form closed").arg(name(QApplication::activeWindow())));
+        test::Fail(what + QStringLiteral(": the keys went to %1 after the form closed").arg(name(QApplication::activeWindow())));
     const int before = player.dialogs;
     press(Qt::Key_F6);
     if (!QTest::qWaitFor([&] { return player.dialogs > before; }, 3000))
-        fail(what + QStringLiteral(": F6 did nothing in the caller-ID window"));
+        test::Fail(what + QStringLiteral(": F6 did nothing in the caller-ID window"));
     waitNoModal();
 }
 
@@ -176,7 +155,7 @@ int main(int argc, char **argv)
     };
     if (!test::PrepareUnderWindowManager(folders, templates))
         return 77;
-    addCustomer();
+    test::AddCallingCustomer();
 
     // The main window, as the program has it: the window the window
     // manager hands the keys to when a form goes.
@@ -228,6 +207,5 @@ int main(int argc, char **argv)
     delete FormGWRMain();
     delete FormGWTelMain();
     delete FormGWMain();
-    std::printf("%d failure(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return test::Finish();
 }

@@ -41,21 +41,6 @@ using namespace gw;
 
 namespace {
 
-int failures = 0;
-
-void fail(const QString &what)
-{
-    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
-    ++failures;
-}
-
-// `upper` stands above `lower` in the window manager's stacking.
-void expectAbove(QWidget *upper, QWidget *lower, const QString &what)
-{
-    if (!test::StandsAbove(upper, lower, what))
-        fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
-}
-
 // A key as the keyboard sends it: to the window that has the focus.
 void typeKey(int key, const QString &what)
 {
@@ -66,7 +51,7 @@ void typeKey(int key, const QString &what)
             return;
         }
     }
-    fail(what + QStringLiteral(": no window has the keys"));
+    test::Fail(what + QStringLiteral(": no window has the keys"));
 }
 
 // Waits until `window` is the active one (the window manager gave it the
@@ -95,7 +80,7 @@ printing::TemplateEditor *shownEditor()
 void answersKeys(QWidget *desk, const QString &what)
 {
     if (!becomesActive(desk)) {
-        fail(what + QStringLiteral(": the keys went to %1").arg(QApplication::activeWindow()
+        test::Fail(what + QStringLiteral(": the keys went to %1").arg(QApplication::activeWindow()
                                                                       ? QApplication::activeWindow()->objectName()
                                                                       : QStringLiteral("no window")));
         return;
@@ -103,7 +88,7 @@ void answersKeys(QWidget *desk, const QString &what)
     bool searched = false;
     test::ModalPlayer player([&](QWidget *modal) {
         searched = true;
-        expectAbove(modal, desk, what + QStringLiteral(", then F5: ") + modal->objectName());
+        test::ExpectAbove(modal, desk, what + QStringLiteral(", then F5: ") + modal->objectName());
         typeKey(Qt::Key_Escape, what + QStringLiteral(", search"));
     });
     typeKey(Qt::Key_F5, what);
@@ -113,7 +98,7 @@ void answersKeys(QWidget *desk, const QString &what)
         QTest::qWait(100);
     QTest::qWait(300);
     if (!searched)
-        fail(what + QStringLiteral(": the desk did not answer F5"));
+        test::Fail(what + QStringLiteral(": the desk did not answer F5"));
 }
 
 // F10 on the consultation desk: the message, then the print dialog, which
@@ -126,7 +111,7 @@ void consultationReport(TFormGWTelMain &desk, bool editTemplate)
     bool printDialog = false;
     {
         test::ModalPlayer player([&](QWidget *modal) {
-            expectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
+            test::ExpectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
             if (qobject_cast<QMessageBox *>(modal)) {
                 message = true;
                 typeKey(Qt::Key_Return, what + QStringLiteral(", message"));
@@ -142,9 +127,9 @@ void consultationReport(TFormGWTelMain &desk, bool editTemplate)
             QTest::qWait(100);
     }
     if (!message)
-        fail(what + QStringLiteral(": no message before the print"));
+        test::Fail(what + QStringLiteral(": no message before the print"));
     if (!printDialog) {
-        fail(what + QStringLiteral(": the print dialog never opened"));
+        test::Fail(what + QStringLiteral(": the print dialog never opened"));
         return;
     }
     if (editTemplate) {
@@ -154,13 +139,13 @@ void consultationReport(TFormGWTelMain &desk, bool editTemplate)
             QTest::qWait(100);
         printing::TemplateEditor *editor = shownEditor();
         if (!editor) {
-            fail(what + QStringLiteral(": no template editor"));
+            test::Fail(what + QStringLiteral(": no template editor"));
             return;
         }
         (void)QTest::qWaitForWindowExposed(editor);
-        expectAbove(editor, &desk, what + QStringLiteral(": template editor"));
+        test::ExpectAbove(editor, &desk, what + QStringLiteral(": template editor"));
         if (!becomesActive(editor))
-            fail(what + QStringLiteral(": the template editor did not get the keys"));
+            test::Fail(what + QStringLiteral(": the template editor did not get the keys"));
         editor->close();
     }
     answersKeys(&desk, what);
@@ -173,7 +158,7 @@ void reservationReport(TFormGWRMain &desk)
     bool printDialog = false;
     {
         test::ModalPlayer player([&](QWidget *modal) {
-            expectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
+            test::ExpectAbove(modal, &desk, what + QStringLiteral(": ") + modal->objectName());
             if (modal->objectName() == QLatin1String("FormPageSetUp")) {
                 printDialog = true;
                 typeKey(Qt::Key_Escape, what + QStringLiteral(", print dialog"));
@@ -188,7 +173,7 @@ void reservationReport(TFormGWRMain &desk)
         desk.findChild<QPushButton *>(QStringLiteral("SpeedButtonPrt"))->click();
     }
     if (!printDialog)
-        fail(what + QStringLiteral(": the print dialog never opened"));
+        test::Fail(what + QStringLiteral(": the print dialog never opened"));
     answersKeys(&desk, what);
 }
 
@@ -210,7 +195,7 @@ void bringUp(Desk &desk)
     (void)QTest::qWaitForWindowExposed(&desk);
     desk.activateWindow();
     if (!becomesActive(&desk))
-        fail(desk.objectName() + QStringLiteral(": never became active"));
+        test::Fail(desk.objectName() + QStringLiteral(": never became active"));
     QTest::qWait(300);
 }
 
@@ -243,6 +228,5 @@ int main(int argc, char **argv)
         reservationReport(desk);
         desk.close();
     }
-    std::printf("%d failure(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return test::Finish();
 }

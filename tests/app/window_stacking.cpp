@@ -44,39 +44,10 @@ using namespace gw;
 
 namespace {
 
-int failures = 0;
-
-void fail(const QString &what)
-{
-    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
-    ++failures;
-}
-
-// `upper` stands above `lower` in the window manager's stacking.
-void expectAbove(QWidget *upper, QWidget *lower, const QString &what)
-{
-    if (!test::StandsAbove(upper, lower, what))
-        fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
-}
-
 void yes(QWidget *modal)
 {
     if (auto *box = qobject_cast<QMessageBox *>(modal))
         box->defaultButton()->click();
-}
-
-void addCustomer()
-{
-    DataTable gwm;
-    OpenCustomerTable(gwm);
-    gwdb::Table &t = gwm.table();
-    t.appendBlank();
-    t.setText(t.fieldIndex(QStringLiteral("GWM05")), "         1");
-    t.setText(t.fieldIndex(QStringLiteral("GWM01")), cp949::encode(QStringLiteral("홍길동")));
-    t.setText(t.fieldIndex(QStringLiteral("GWM12")), "010-2222-3333");
-    t.setText(t.fieldIndex(QStringLiteral("CID12")), "01022223333");
-    t.post();
-    t.unlock();
 }
 
 void customerListReport()
@@ -92,7 +63,7 @@ void customerListReport()
             }
             return;
         }
-        expectAbove(modal, &list, QStringLiteral("customer list: ") + modal->objectName());
+        test::ExpectAbove(modal, &list, QStringLiteral("customer list: ") + modal->objectName());
         if (modal->objectName() == QLatin1String("FormPageSetUp")) {
             static_cast<QDialog *>(modal)->reject();
             QTimer::singleShot(300, &list, [&list] { list.window()->close(); });
@@ -102,7 +73,7 @@ void customerListReport()
     });
     prompts().execDialog(&list);
     if (!printed)
-        fail(QStringLiteral("customer list: the report never started"));
+        test::Fail(QStringLiteral("customer list: the report never started"));
 }
 
 void receiptsFromCustomerForm()
@@ -115,13 +86,13 @@ void receiptsFromCustomerForm()
     bool opened = false;
     test::ModalPlayer player([&](QWidget *modal) {
         opened = true;
-        expectAbove(modal, &form, QStringLiteral("customer form: ") + modal->objectName());
+        test::ExpectAbove(modal, &form, QStringLiteral("customer form: ") + modal->objectName());
         if (auto *dialog = qobject_cast<QDialog *>(modal))
             dialog->reject();
     });
     form.findChild<QAbstractButton *>(QStringLiteral("SpeedButtonLST"))->click();
     if (!opened)
-        fail(QStringLiteral("customer form: the receipts ledger never opened"));
+        test::Fail(QStringLiteral("customer form: the receipts ledger never opened"));
     form.hide();
 }
 
@@ -136,7 +107,7 @@ void cashBookPrint()
             QTest::keyClick(modal->focusWidget() ? modal->focusWidget() : modal, Qt::Key_F9);
             return;
         }
-        expectAbove(modal, book, QStringLiteral("cash book: ") + modal->objectName());
+        test::ExpectAbove(modal, book, QStringLiteral("cash book: ") + modal->objectName());
         if (modal->objectName() == QLatin1String("FormPageSetUp")) {
             printDialog = true;
             static_cast<QDialog *>(modal)->reject();
@@ -153,7 +124,7 @@ void cashBookPrint()
     });
     ShowGeneralCashBook();
     if (!printDialog)
-        fail(QStringLiteral("cash book: the print dialog never opened"));
+        test::Fail(QStringLiteral("cash book: the print dialog never opened"));
 }
 
 void callerIdDialogs()
@@ -185,17 +156,17 @@ void callerIdDialogs()
         {
             test::ModalPlayer player([&](QWidget *modal) {
                 shown = true;
-                expectAbove(modal, &window, QStringLiteral("caller-ID %1: ").arg(QLatin1String(c.what)) + modal->objectName());
+                test::ExpectAbove(modal, &window, QStringLiteral("caller-ID %1: ").arg(QLatin1String(c.what)) + modal->objectName());
                 if (auto *dialog = qobject_cast<QDialog *>(modal))
                     dialog->reject();
             });
             QTest::keyClick(grid, c.key);
         }
         if (!shown)
-            fail(QStringLiteral("caller-ID %1: no dialog").arg(QLatin1String(c.what)));
+            test::Fail(QStringLiteral("caller-ID %1: no dialog").arg(QLatin1String(c.what)));
         QTest::qWait(600);
         if (QApplication::activeWindow() != &window)
-            fail(QStringLiteral("caller-ID %1: the keys went to %2 after it closed")
+            test::Fail(QStringLiteral("caller-ID %1: the keys went to %2 after it closed")
                      .arg(QLatin1String(c.what),
                           QApplication::activeWindow() ? QApplication::activeWindow()->objectName()
                                                        : QStringLiteral("no window")));
@@ -220,7 +191,7 @@ int main(int argc, char **argv)
         return 77;
     RegisterLedgerService();
     RegisterSmsDialog();
-    addCustomer();
+    test::AddCallingCustomer();
 
     std::printf("customer list\n");
     customerListReport();
@@ -230,6 +201,5 @@ int main(int argc, char **argv)
     cashBookPrint();
     std::printf("caller-ID\n");
     callerIdDialogs();
-    std::printf("%d failure(s)\n", failures);
-    return failures == 0 ? 0 : 1;
+    return test::Finish();
 }

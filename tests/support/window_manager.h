@@ -5,8 +5,11 @@
 // the screen.
 
 #include "core/data_folder_initializer.h"
+#include "core/cp949.h"
 #include "core/session.h"
 #include "data/data_folder_setup.h"
+#include "data/tables_customer.h"
+#include "engine/table.h"
 #include "tests/support/test_folders.h"
 
 #include <QApplication>
@@ -76,6 +79,41 @@ inline bool StandsAbove(QWidget *upper, QWidget *lower, const QString &what)
     return up >= 0 && low >= 0 && up > low;
 }
 
+// The checks of such a program: each failure is printed and counted, and
+// the count decides the exit code (Finish).
+inline int &FailureCount()
+{
+    static int count = 0;
+    return count;
+}
+
+inline void Fail(const QString &what)
+{
+    std::fprintf(stderr, "FAIL: %s\n", qPrintable(what));
+    ++FailureCount();
+}
+
+inline int Finish()
+{
+    std::printf("%d failure(s)\n", FailureCount());
+    return FailureCount() == 0 ? 0 : 1;
+}
+
+// One customer with a mobile that calls can find: key 1, 홍길동,
+// 010-2222-3333.
+inline void AddCallingCustomer()
+{
+    gw::DataTable gwm;
+    gw::OpenCustomerTable(gwm);
+    gwdb::Table &t = gwm.table();
+    t.appendRecord([&] {
+        t.setText(t.fieldIndex(QStringLiteral("GWM05")), "         1");
+        t.setText(t.fieldIndex(QStringLiteral("GWM01")), cp949::encode(QStringLiteral("홍길동")));
+        t.setText(t.fieldIndex(QStringLiteral("GWM12")), "010-2222-3333");
+        t.setText(t.fieldIndex(QStringLiteral("CID12")), "01022223333");
+    });
+}
+
 // The start of a program run under the window manager (its CTest entry
 // starts openbox on Xvfb): unbuffered output and, once the window manager
 // is up, a data folder with every table and the print templates that
@@ -95,6 +133,13 @@ inline bool PrepareUnderWindowManager(TestFolders &folders, const std::function<
     session().edition = 1;
     session().setLoginsOff();
     return true;
+}
+
+// Counts a failure unless `upper` stands above `lower` in the stacking.
+inline void ExpectAbove(QWidget *upper, QWidget *lower, const QString &what)
+{
+    if (!StandsAbove(upper, lower, what))
+        Fail(what + QStringLiteral(": %1 is not above %2").arg(upper->objectName(), lower->objectName()));
 }
 
 // Shows a window and waits until it is on the screen. A window mapped while
