@@ -19,6 +19,7 @@
 #include "listings/gwu_main.h"
 #include "reservations/gwr_main.h"
 #include "staff/gwn_main.h"
+#include "tests/support/data_folder_fixture.h"
 #include "tests/support/dbfread.h"
 #include "tests/support/scripted_prompts.h"
 #include "tests/support/test_folders.h"
@@ -53,23 +54,6 @@ struct FormCase {
     // After the show: makes the record current where the form needs it.
     std::function<void(RecordForm *)> select;
 };
-
-void appendRow(void (*open)(DataTable &), const Row &row)
-{
-    DataTable t;
-    open(t);
-    gwdb::Table &table = t.table();
-    const quint32 recno = table.appendRecord([&] {
-        for (const auto &[name, value] : row) {
-            const int i = table.fieldIndexOrThrow(name);
-            if (table.fieldType(name) == 'M')
-                table.setMemo(i, cp949::encode(value));
-            else
-                table.setText(i, cp949::encode(value));
-        }
-    });
-    table.unlock(recno);
-}
 
 const QString kParty = QStringLiteral("         1");
 
@@ -138,8 +122,8 @@ TEST(RecordFormsStaleEdit, ChangedElsewhereWritesNothingAsksAndYesShowsTheStored
         RecordForm::setRightChecker([](const QString &) { return true; });
         setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(10, 30)); });
         if (QLatin1String(c.file) == QLatin1String("GWDL.DBF"))
-            appendRow(OpenDocumentTable, {{"GWD01", kParty}, {"GWD03", "가나상사"}});
-        appendRow(c.open, c.row);
+            test::AppendRows(OpenDocumentTable, {{{"GWD01", kParty}, {"GWD03", "가나상사"}}});
+        test::AppendRows(c.open, {c.row});
 
         DataTable party;
         std::unique_ptr<RecordForm> form = c.make(party);

@@ -18,6 +18,27 @@
 
 namespace gw::test {
 
+// Appends rows of (field, text) pairs to the table open opens, each in one
+// append; a memo field gets the text as its memo.
+inline void AppendRows(void (*open)(DataTable &), const QList<QList<QPair<QString, QString>>> &rows)
+{
+    DataTable t;
+    open(t);
+    gwdb::Table &table = t.table();
+    for (const auto &row : rows) {
+        table.appendRecord([&] {
+            for (const auto &[name, value] : row) {
+                const int i = table.fieldIndexOrThrow(name);
+                if (table.fieldType(name) == 'M')
+                    table.setMemo(i, cp949::encode(value));
+                else
+                    table.setText(i, cp949::encode(value));
+            }
+        });
+    }
+    t.close();
+}
+
 class DataFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -32,22 +53,7 @@ protected:
     // a memo field gets the text as its memo.
     void appendRows(void (*open)(DataTable &), const QList<QList<QPair<QString, QString>>> &rows)
     {
-        DataTable t;
-        open(t);
-        gwdb::Table &table = t.table();
-        for (const auto &row : rows) {
-            const quint32 recno = table.appendRecord([&] {
-                for (const auto &[name, value] : row) {
-                    const int i = table.fieldIndexOrThrow(name);
-                    if (table.fieldType(name) == 'M')
-                        table.setMemo(i, cp949::encode(value));
-                    else
-                        table.setText(i, cp949::encode(value));
-                }
-            });
-            table.unlock(recno);
-        }
-        t.close();
+        AppendRows(open, rows);
     }
 
     // The records (or the deleted ones) of a table of the data folder as
