@@ -211,7 +211,6 @@ int CashBook::copyFixedItems()
                 if (own)
                     setBalances(*own);
             });
-            t.unlock(recno);
             ++copied;
         }
         if (copied > 0)

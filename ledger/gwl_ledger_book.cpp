@@ -123,8 +123,11 @@ void LedgerBook::apply(const Write &write)
         m_table.table().editRecord(write.recno, [&] { setBalances(write.values); });
 }
 
-void LedgerBook::checkGuard(const RecordSnapshot &guard) const
+void LedgerBook::checkGuard(const RecordSnapshot &guard, quint32 recno) const
 {
+    // A note of another entry than the one written guards nothing.
+    if (guard.isSet() && guard.recno != recno)
+        throw RecordGoneElsewhere();
     QList<const char *> derived;
     for (const BalanceField &f : balanceFields())
         derived.append(f.field);
@@ -158,7 +161,7 @@ quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const RecordSnapshot
     quint32 recno = editRecno;
     t.runBatch([&] {
         if (editRecno)
-            checkGuard(guard);
+            checkGuard(guard, editRecno);
         const QList<Row> all = rows();
         const quint32 wrong = firstWrongEntry(all);
         // The recompute the save causes, worked out with the entry in the
@@ -222,7 +225,7 @@ qint64 LedgerBook::removeEntry(quint32 recno, const RecordSnapshot &guard, const
     gwdb::Table &t = m_table.table();
     qint64 closing = 0;
     t.runBatch([&] {
-        checkGuard(guard);
+        checkGuard(guard, recno);
         const QList<Row> all = rows();
         QList<Row> trial = all;
         qsizetype at = -1;

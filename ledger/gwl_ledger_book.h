@@ -134,7 +134,7 @@ private:
     qsizetype startOf(const QList<Row> &rows, qsizetype from, quint32 wrong, bool &useCarried) const;
     // Writes the values that differ from what is stored.
     void apply(const Write &write);
-    void checkGuard(const RecordSnapshot &guard) const;
+    void checkGuard(const RecordSnapshot &guard, quint32 recno) const;
 };
 
 } // namespace gw

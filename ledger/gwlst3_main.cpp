@@ -205,7 +205,7 @@ bool TFormGWLST3Main::writeEntry(bool)
         });
     } else if (!runGuarded([&] {
                    t.editRecord(recno, [&] {
-                       CheckEntryUnchanged(t, editGuard(), {});
+                       CheckRecordUnchanged(t, editGuard(), t.fieldIndexOrThrow(QStringLiteral("GWLST01")));
                        fill();
                    });
                })) {
@@ -238,7 +238,7 @@ bool TFormGWLST3Main::deleteRecord()
     // The marker, the zeroed figures and the delete mark in one write.
     const bool deleted = runGuarded([&] {
         t.editRecord(recno, [&] {
-            CheckEntryUnchanged(t, asked, {});
+            CheckRecordUnchanged(t, asked, t.fieldIndexOrThrow(QStringLiteral("GWLST01")));
             setText(t, "GWLST02", deletedMarker());
             for (const char *f : {"GWLST26", "GWLST27", "GWLST30"})
                 t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(f)), 0);
