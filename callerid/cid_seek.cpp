@@ -287,7 +287,7 @@ QList<const char *> TFormGWMainSeekCID2::columnFields() const
 
 Condition TFormGWMainSeekCID2::extraCondition(int, const QString &x) const
 {
-    return Condition::contains(cp949::encode(x), "GWM88");
+    return TextContainedIn(x, "GWM88");
 }
 
 int TFormGWMainSeekCID2::preselectedSlot(const gwdb::Cursor &c) const

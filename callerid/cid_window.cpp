@@ -516,11 +516,8 @@ bool TFormGWCIDLOG::deleteCurrentRow()
     const int at = currentRow();
     try {
         gwdb::Table &t = m_log.table();
-        t.lockRecord(row->recno());
-        t.markDeleted();
-        t.unlock();
+        t.editRecord(row->recno(), [&t] { t.markDeleted(); });
     } catch (const gwdb::EngineError &e) {
-        m_log.table().unlock();
         ShowInfoMessage(e.message());
         return false;
     }

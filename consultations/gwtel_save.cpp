@@ -307,7 +307,6 @@ void TFormGWTelMain::SaveRecord()
         t.editRecord(recno, [&] {
             checkEditedRecord(t);
             writeConsultation(t);
-            t.post();
         });
     }
     m_lastConsultant = LeftTrimmed(edit("xEdit51")->Text());

@@ -33,10 +33,7 @@ void deleteLedgerRows(void (*open)(DataTable &), const QByteArray &key)
     c.setOrder(QByteArray("GWLST01"));
     gwdb::Table &t = ledger.table();
     while (c.seek(key) && c.found() && !c.isDeleted()) {
-        const quint32 recno = c.recno();
-        t.lockRecord(recno);
-        t.markDeleted();
-        t.unlock(recno);
+        t.editRecord(c.recno(), [&t] { t.markDeleted(); });
     }
     ledger.close();
 }
@@ -96,10 +93,10 @@ void rekeyHolder(const CodeHolder &h, const QByteArray &oldKey, const QByteArray
         c.clearFilter();
     }
     for (quint32 recno : rows) {
-        t.lockRecord(recno);
-        if (t.paddedText(field).startsWith(oldKey) && (dbName < 0 || t.text(dbName) == "GWM"))
-            t.setText(field, newKey);
-        t.unlock(recno);
+        t.editRecord(recno, [&] {
+            if (t.paddedText(field).startsWith(oldKey) && (dbName < 0 || t.text(dbName) == "GWM"))
+                t.setText(field, newKey);
+        });
     }
     table.close();
 }
@@ -192,9 +189,7 @@ QString ChangeCustomerCode(DataTable &gwm, quint32 recno, const QString &oldCode
     const QString to = padded(newCode);
     AppendEventLog(QStringLiteral("GWM"), QStringLiteral("변경"), from, to, eventLog);
     gwdb::Table &t = gwm.table();
-    t.lockRecord(recno);
-    t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(to));
-    t.unlock(recno);
+    t.editRecord(recno, [&] { t.setText(t.fieldIndexOrThrow(u"GWM05"), cp949::encode(to)); });
 
     QStringList done = {QStringLiteral("고객자료(GWM)")};
     const QList<CodeHolder> &holders = codeHolders();

@@ -7,6 +7,7 @@
 #include "customers/gwmain_seek.h"
 #include "customers/gwmain_seek_conditions.h"
 #include "data/tables_customer.h"
+#include "data/text_conditions.h"
 #include "foundation/list_form.h"
 
 #include <QKeyEvent>
@@ -108,7 +109,7 @@ void TFormGWMainSeek2::search(int item, const QString &s)
         found = tryCondition(AddressCondition(s));
         break;
     default:
-        found = tryCondition(gwdb::Condition::contains(cp949::encode(s), "GWM88") && gwdb::Condition::notDeleted());
+        found = tryCondition(TextContainedIn(s, "GWM88") && gwdb::Condition::notDeleted());
         break;
     }
     if (!found)
