@@ -113,7 +113,7 @@ void TDemoForm::SortPoints(QStringList &labels, QList<qint64> &values)
             }
 }
 
-TDemoForm::TDemoForm(QWidget *parent) : QDialog(parent)
+TDemoForm::TDemoForm(QWidget *parent) : Dialog(parent)
 {
     printing::installKoreanFontSubstitutes();
     enableKeyPreview(this);
@@ -294,14 +294,13 @@ QStringList TDemoForm::markTexts() const
     return m_marks ? m_marks->texts() : QStringList();
 }
 
-void TDemoForm::showEvent(QShowEvent *event)
+void TDemoForm::firstShow()
 {
     if (SortByValue && !m_sorted) {
         SortPoints(Labels, Values);
         m_sorted = true;
     }
     drawKind();
-    QDialog::showEvent(event);
     m_kinds->setFocus();
 }
 

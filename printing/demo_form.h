@@ -7,6 +7,7 @@
 // (prompts().execDialog); nothing is returned. Labels and Values are
 // parallel lists, one entry per point.
 
+#include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
 #include <QDialog>
@@ -33,7 +34,7 @@ class ChartDepthEffect;
 class ChartMarks;
 class PieLabels;
 
-class TDemoForm : public QDialog, public KeyPreview {
+class TDemoForm : public Dialog, public KeyPreview {
     Q_OBJECT
 public:
     // The eight kinds of the kind list, in its order.
@@ -67,7 +68,7 @@ public:
     QStringList markTexts() const;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void firstShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:
