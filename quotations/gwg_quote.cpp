@@ -143,24 +143,40 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
     // between the rows or sees half of them. Surplus stored lines go from
     // the first, the rest are rewritten in row order, further rows appended
     // with their values.
-    t.runBatch([&] {
-        QList<quint32> stored = lineRecords(lines, quote.key);
-        while (stored.size() > filled.size()) {
-            const quint32 r = stored.takeFirst();
-            t.editRecord(r, [&] { t.markDeleted(); });
-        }
-        for (qsizetype i = 0; i < filled.size(); ++i) {
-            const QuoteLine &l = *filled[i];
-            if (i < stored.size()) {
-                t.editRecord(stored[i], [&] { fillLine(l); });
-            } else {
-                t.appendRecord([&] {
-                    put(t, "LST01", quote.key);
-                    fillLine(l);
-                });
+    try {
+        t.runBatch([&] {
+            QList<quint32> stored = lineRecords(lines, quote.key);
+            while (stored.size() > filled.size()) {
+                const quint32 r = stored.takeFirst();
+                t.editRecord(r, [&] { t.markDeleted(); });
+            }
+            for (qsizetype i = 0; i < filled.size(); ++i) {
+                const QuoteLine &l = *filled[i];
+                if (i < stored.size()) {
+                    t.editRecord(stored[i], [&] { fillLine(l); });
+                } else {
+                    t.appendRecord([&] {
+                        put(t, "LST01", quote.key);
+                        fillLine(l);
+                    });
+                }
+            }
+        });
+    } catch (...) {
+        // A new quotation whose lines could not be written is taken back
+        // whole (its header and any line already written), so that no
+        // header stands without its lines and a second save does not add
+        // another; the first error is the one reported.
+        if (newKey) {
+            try {
+                for (quint32 r : lineRecords(lines, quote.key))
+                    t.editRecord(r, [&] { t.markDeleted(); });
+                h.editRecord(recno, [&] { h.markDeleted(); });
+            } catch (...) {
             }
         }
-    });
+        throw;
+    }
     return recno;
 }
 

@@ -50,7 +50,36 @@ struct RefuseDelete : gwdb::TableObserver {
     void tableRewritten(gwdb::Table &) override {}
 };
 
+// Refuses every append (a new line cannot be written).
+struct RefuseAppend : gwdb::TableObserver {
+    void prepareWrite(gwdb::Table &, quint32, const QByteArray &oldImage, const QByteArray &) override
+    {
+        if (oldImage.isEmpty())
+            throw gwdb::EngineError(gwdb::ErrorKind::IoError, QStringLiteral("refused"));
+    }
+    void recordWritten(gwdb::Table &, quint32, const QByteArray &, const QByteArray &) override {}
+    void tableRewritten(gwdb::Table &) override {}
+};
+
 } // namespace
+
+TEST_F(QuoteStorage, ANewQuotationWhoseLinesCannotBeWrittenLeavesNoHeader)
+{
+    const QString key = store(QStringLiteral("갑"), {line("A", 1, 1)});
+    DataTable quotes, lines;
+    OpenQuoteTable(quotes);
+    OpenQuoteLineTable(lines);
+    RefuseAppend refuse;
+    lines.table().addObserver(&refuse);
+    Quote added = quote(QString(), QStringLiteral("을"), {line("B", 1, 1)});
+    EXPECT_THROW(SaveQuote(quotes, lines, added, true), gwdb::EngineError);
+    lines.table().removeObserver(&refuse);
+    quotes.close();
+    lines.close();
+
+    EXPECT_EQ(clients(), QStringList{QStringLiteral("1:갑")});
+    EXPECT_EQ(items(key), QStringList{QStringLiteral("A:Y")});
+}
 
 TEST_F(QuoteStorage, AValueTooWideForItsFieldChangesNothing)
 {
