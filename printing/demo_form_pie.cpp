@@ -82,19 +82,10 @@ PieLabels::~PieLabels()
     qDeleteAll(m_items);
 }
 
-QList<QRectF> PieLabels::rects() const
-{
-    QList<QRectF> list;
-    for (QGraphicsItem *label : m_labels)
-        list << label->sceneBoundingRect();
-    return list;
-}
-
 void PieLabels::place()
 {
     qDeleteAll(m_items);
     m_items.clear();
-    m_labels.clear();
     const QRectF area = m_chart->plotArea();
     const QRectF bounds = m_chart->rect();
     // As the chart lays out its pie: in the middle of the plot area, the
@@ -138,7 +129,6 @@ void PieLabels::place()
     stack(right, area.top(), area.bottom());
 
     const auto adopt = [this](QGraphicsItem *item) { PlaceOverChart(m_chart, item, m_items); };
-    QList<QGraphicsItem *> byLabel(m_texts.size(), nullptr);
     for (const bool onRight : {false, true}) {
         for (const Placed &p : std::as_const(onRight ? right : left)) {
             qreal x = onRight ? centre.x() + radius + kBeyondRim : centre.x() - radius - kBeyondRim - p.size.width();
@@ -163,12 +153,8 @@ void PieLabels::place()
             label->setFont(font);
             label->setPos(x, p.top);
             adopt(label);
-            byLabel[p.slice] = label;
         }
     }
-    for (QGraphicsItem *label : std::as_const(byLabel))
-        if (label)
-            m_labels << label;
 }
 
 } // namespace gw

@@ -23,9 +23,6 @@ public:
     PieLabels(QChart *chart, QPieSeries *series, QStringList texts);
     ~PieLabels() override;
     QStringList texts() const { return m_texts; }
-    // Where each label's text is drawn, in the scene (the chart's own
-    // coordinates while it has no scene).
-    QList<QRectF> rects() const;
 
 private:
     void place();
@@ -33,7 +30,6 @@ private:
     QChart *m_chart;
     QPieSeries *m_series;
     QStringList m_texts;
-    QList<QGraphicsItem *> m_labels;
     QList<QGraphicsItem *> m_items;   // the labels and their lines
 };
 
