@@ -133,10 +133,8 @@ bool TFormGWTelMain::eventFilter(QObject *watched, QEvent *event)
     // Entering a phone while editing selects what follows the preset part:
     // the mobile's "01", the telephone's area code.
     if (event->type() == QEvent::FocusIn && isEditing()) {
-        if (auto *e = qobject_cast<TxEdit *>(watched)) {
-            const int from = e->objectName() == QLatin1String("xEdit12") ? 2 : 4;
-            QMetaObject::invokeMethod(e, [e, from] { e->setSelection(from, 14); }, Qt::QueuedConnection);
-        }
+        if (auto *e = qobject_cast<TxEdit *>(watched))
+            SelectAfterPhoneLead(e, e->objectName() == QLatin1String("xEdit12"));
     }
     return RecordForm::eventFilter(watched, event);
 }

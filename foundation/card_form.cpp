@@ -568,8 +568,7 @@ void CardForm::selectPhoneOnEntry(QObject *watched)
     auto *e = qobject_cast<TxEdit *>(watched);
     if (!e || e->textFormat() != QLatin1String("###-##########"))
         return;
-    const int from = e->objectName() == QLatin1String("xEdit12") ? 2 : 4;
-    QMetaObject::invokeMethod(e, [e, from] { e->setSelection(from, 14); }, Qt::QueuedConnection);
+    SelectAfterPhoneLead(e, e->objectName() == QLatin1String("xEdit12"));
 }
 
 } // namespace gw

@@ -5,6 +5,7 @@
 #include "data/text_conditions.h"
 #include "engine/cursor.h"
 #include "engine/table.h"
+#include "foundation/card_form.h"
 #include "foundation/sms_dialog_service.h"
 
 namespace gw {
@@ -113,6 +114,15 @@ QString PersonDmTargetText(const gwdb::Cursor &record, const QString &officeWord
     if (v == "3")
         return QStringLiteral("모두");
     return QStringLiteral("오류");
+}
+
+void UsePersonCardFields(CardRules &rules)
+{
+    rules.enterJumps = {{QStringLiteral("ComboBox03"), QStringLiteral("xEdit02")},
+                        {QStringLiteral("xEdit28"), QStringLiteral("xEdit10")}};
+    rules.tabJumps = {{QStringLiteral("xEdit52"), QStringLiteral("xEdit32")}};
+    rules.homeAddress = {QStringLiteral("xEdit31"), QStringLiteral("xEdit32"), QStringLiteral("xEdit33")};
+    rules.officeAddress = {QStringLiteral("xEdit21"), QStringLiteral("xEdit22"), QStringLiteral("xEdit23")};
 }
 
 } // namespace gw

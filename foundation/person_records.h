@@ -17,6 +17,14 @@ class Cursor;
 
 namespace gw {
 
+struct CardRules;
+
+// The focus jumps and the postal-lookup fields of the full person card (the
+// general customer form, the staff form): the sex after the name goes on
+// at the name in Latin or Hanja, the fax at the notes, the check boxes after the third
+// anniversary are skipped by Tab; home address xEdit31-33, office 21-23.
+void UsePersonCardFields(CardRules &rules);
+
 // The question asked before deleting the cursor's current record; kind
 // names what it is ("고객", "직원").
 QString PersonDeleteQuestion(const gwdb::Cursor &record, const QString &kind);

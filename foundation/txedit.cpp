@@ -882,3 +882,9 @@ void TxEdit::dropEvent(QDropEvent *e)
     setCursorPosition(cursorPositionAt(e->position().toPoint()));
     insertLimited(text);
 }
+
+void SelectAfterPhoneLead(TxEdit *edit, bool mobile)
+{
+    const int from = mobile ? 2 : 4;
+    QMetaObject::invokeMethod(edit, [edit, from] { edit->setSelection(from, 14); }, Qt::QueuedConnection);
+}

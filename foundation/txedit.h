@@ -158,3 +158,9 @@ private:
     QString m_entryText;
     std::vector<Cell> m_cells;
 };
+
+// Entering a phone field selects what follows its preset part: a mobile's
+// "01" (from the third character), another phone's area code (from the
+// fifth). Queued, so that it lands after the edit's own handling of the
+// focus.
+void SelectAfterPhoneLead(TxEdit *edit, bool mobile);

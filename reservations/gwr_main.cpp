@@ -156,10 +156,8 @@ bool TFormGWRMain::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusIn && !isBrowsing()) {
         auto *e = qobject_cast<TxEdit *>(watched);
         const QString name = e ? e->objectName() : QString();
-        if (name == QLatin1String("xEditM12") || name == QLatin1String("xEditM34") || name == QLatin1String("xEditM27")) {
-            const int from = name == QLatin1String("xEditM12") ? 2 : 4;
-            QMetaObject::invokeMethod(e, [e, from] { e->setSelection(from, 14); }, Qt::QueuedConnection);
-        }
+        if (name == QLatin1String("xEditM12") || name == QLatin1String("xEditM34") || name == QLatin1String("xEditM27"))
+            SelectAfterPhoneLead(e, name == QLatin1String("xEditM12"));
     }
     // A blank end date stands on the picker's first day: its calendar opens
     // on the current month instead, and the date stays blank until a day is

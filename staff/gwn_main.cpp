@@ -13,6 +13,7 @@
 #include "data/tables_customer.h"
 #include "data/tables_support.h"
 #include "foundation/char_case.h"
+#include "foundation/person_records.h"
 #include "foundation/txedit.h"
 #include "staff/gwn_orders.h"
 
@@ -53,13 +54,7 @@ static CardRules staffRules()
     rules.pickOnEnter = {{QStringLiteral("xEdit04"), QStringLiteral("Button04")},
                          {QStringLiteral("xEdit26"), QStringLiteral("Button26")},
                          {QStringLiteral("xEdit18MailSite"), QStringLiteral("Button18")}};
-    // The sex after the name goes on at the birthday, the fax at the
-    // notes; the check boxes after the third anniversary are skipped by Tab.
-    rules.enterJumps = {{QStringLiteral("ComboBox03"), QStringLiteral("xEdit02")},
-                        {QStringLiteral("xEdit28"), QStringLiteral("xEdit10")}};
-    rules.tabJumps = {{QStringLiteral("xEdit52"), QStringLiteral("xEdit32")}};
-    rules.homeAddress = {QStringLiteral("xEdit31"), QStringLiteral("xEdit32"), QStringLiteral("xEdit33")};
-    rules.officeAddress = {QStringLiteral("xEdit21"), QStringLiteral("xEdit22"), QStringLiteral("xEdit23")};
+    UsePersonCardFields(rules);
     return rules;
 }
 
