@@ -51,22 +51,19 @@ void copyRecord(gwdb::Table &from, gwdb::Table &to)
 
 quint32 MoveConsultation(gwdb::Table &from, quint32 recno, gwdb::Table &to, const gwdb::Condition &stillMatches)
 {
-    from.lockRecord(recno);
     quint32 copy = 0;
     try {
-        if (!stillThere(from, stillMatches)) {
-            from.unlock(recno);
-            return 0;
-        }
-        copy = to.appendRecord([&] { copyRecord(from, to); });
-        // The marker and the delete mark go to the file in one write: a
-        // failed delete leaves the source as it was.
-        from.setText(from.fieldIndexOrThrow(u"GWT07"), cp949::encode(RecordForm::deletedMarker()));
-        from.markDeleted();
-        from.unlock(recno);
+        from.editRecord(recno, [&] {
+            if (!stillThere(from, stillMatches))
+                return;
+            copy = to.appendRecord([&] { copyRecord(from, to); });
+            // The marker and the delete mark go to the file in one write: a
+            // failed delete leaves the source as it was.
+            from.setText(from.fieldIndexOrThrow(u"GWT07"), cp949::encode(RecordForm::deletedMarker()));
+            from.markDeleted();
+        });
     } catch (...) {
-        from.cancel();
-        from.unlock(recno);
+        // The copy of a record that could not leave its table goes again.
         if (copy) {
             try {
                 to.editRecord(copy, [&to] { to.markDeleted(); });
