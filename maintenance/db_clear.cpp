@@ -174,23 +174,16 @@ bool TFormDBClear::DeleteAllData()
     // touched; all are tried, so that the message names every table that is
     // missing or open on another workstation. Unless every hold was had,
     // nothing changes.
-    std::vector<std::unique_ptr<TableHold>> holds;
-    auto hold = [&](const QString &path) {
-        auto h = std::make_unique<TableHold>();
-        if (!h->acquire(path))
-            return false;
-        holds.push_back(std::move(h));
-        return true;
-    };
+    TableHolds holds;
     for (const MaintTableEntry &entry : registered) {
         const QString tableFile = EntryTableFile(entry.entry);
         const QString path = FileInFolder(DataFolder, tableFile);
-        if (!QFileInfo(path).isFile() || !hold(path))
+        if (!QFileInfo(path).isFile() || !holds.hold(path))
             FailedFiles.append(tableFile);
     }
     for (const Removed &r : removed) {
         const QString path = JoinPath(r.folder, r.name);
-        if (QFileInfo(path).isFile() && !hold(path))
+        if (QFileInfo(path).isFile() && !holds.hold(path))
             FailedFiles.append(QFileInfo(r.folder).fileName() + QLatin1Char('/') + r.name);
     }
     if (!FailedFiles.isEmpty())

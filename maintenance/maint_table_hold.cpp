@@ -151,4 +151,31 @@ bool TableHold::installFrom(const QString &source, const QString &target)
     return true;
 }
 
+TableHold *TableHolds::holdOf(const QString &dbfPath) const
+{
+    for (const auto &h : m_holds)
+        if (h->path() == dbfPath)
+            return h.get();
+    return nullptr;
+}
+
+bool TableHolds::hold(const QString &dbfPath)
+{
+    if (holdOf(dbfPath))
+        return true;
+    auto h = std::make_unique<TableHold>();
+    if (!h->acquire(dbfPath))
+        return false;
+    m_holds.push_back(std::move(h));
+    return true;
+}
+
+TableHold &TableHolds::holdFor(const QString &dbfPath)
+{
+    if (TableHold *h = holdOf(dbfPath))
+        return *h;
+    m_holds.push_back(std::make_unique<TableHold>());
+    return *m_holds.back();
+}
+
 } // namespace gw

@@ -9,6 +9,9 @@
 
 #include <QString>
 
+#include <memory>
+#include <vector>
+
 namespace gw {
 
 class TableHold {
@@ -36,6 +39,24 @@ private:
     friend class HeldTables;
     int m_fd = -1;
     QString m_path;
+};
+
+// The holds of one maintenance run, one per table file: a table is held
+// once, however often it is asked for, and every hold goes with the set
+// (or with clear()).
+class TableHolds {
+public:
+    // True when the table is held (now or already).
+    bool hold(const QString &dbfPath);
+    // The hold of a table, null when it is not held.
+    TableHold *holdOf(const QString &dbfPath) const;
+    // The hold of a table, made (not yet acquired) when there is none: for
+    // a table that installFrom puts in place.
+    TableHold &holdFor(const QString &dbfPath);
+    void clear() { m_holds.clear(); }
+
+private:
+    std::vector<std::unique_ptr<TableHold>> m_holds;
 };
 
 } // namespace gw

@@ -155,33 +155,6 @@ void SystemCheck::packTable(const QString &path)
     table.close();
 }
 
-TableHold *SystemCheck::holdOf(const QString &path) const
-{
-    for (const auto &h : m_holds)
-        if (h->path() == path)
-            return h.get();
-    return nullptr;
-}
-
-bool SystemCheck::hold(const QString &path)
-{
-    if (holdOf(path))
-        return true;
-    auto h = std::make_unique<TableHold>();
-    if (!h->acquire(path))
-        return false;
-    m_holds.push_back(std::move(h));
-    return true;
-}
-
-TableHold &SystemCheck::holdFor(const QString &path)
-{
-    if (TableHold *h = holdOf(path))
-        return *h;
-    m_holds.push_back(std::make_unique<TableHold>());
-    return *m_holds.back();
-}
-
 bool SystemCheck::makeFolders(const QStringList &relative)
 {
     for (const QString &r : relative) {
@@ -205,7 +178,7 @@ bool SystemCheck::holdEverything(const QList<MaintTableEntry> &regs, const QList
         if (!QFileInfo(path).isFile()) {
             if (needed)
                 fail(shown);
-        } else if (!hold(path)) {
+        } else if (!m_holds.hold(path)) {
             fail(shown);
         }
     };
@@ -225,7 +198,7 @@ bool SystemCheck::holdEverything(const QList<MaintTableEntry> &regs, const QList
     }
     if (failedFiles.isEmpty())
         return true;
-    releaseHolds();
+    m_holds.clear();
     return false;
 }
 
@@ -245,7 +218,7 @@ bool SystemCheck::runNormal()
     errorMessage.clear();
     struct Release {
         SystemCheck *c;
-        ~Release() { c->releaseHolds(); }
+        ~Release() { c->m_holds.clear(); }
     } release{this};
     const QList<Folder> folders = listFolders();
     int listed = 0;
@@ -314,7 +287,7 @@ bool SystemCheck::runDetailed()
     failedFiles.clear();
     restoredTables.clear();
     errorMessage.clear();
-    releaseHolds();
+    m_holds.clear();
     // The holds stay for the normal check that follows a successful run.
     struct ReleaseOnFailure {
         SystemCheck *c;
@@ -322,7 +295,7 @@ bool SystemCheck::runDetailed()
         ~ReleaseOnFailure()
         {
             if (!ok)
-                c->releaseHolds();
+                c->m_holds.clear();
         }
     } releaseOnFailure{this};
     if (safetyFolderName.isEmpty())
@@ -387,7 +360,7 @@ bool SystemCheck::runDetailed()
                     openTableFile(ot, safety, kPostCode, gwdb::OpenMode::Shared);
                     routines.convertPostCode(nt, ot);
                 }
-                if (!holdFor(path).installFrom(built, path))
+                if (!m_holds.holdFor(path).installFrom(built, path))
                     throw UserError(QStringLiteral("화일을 바꿀 수 없습니다: ") + kPostCode);
             }
         }
@@ -504,7 +477,7 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
                 if (ok && QFileInfo(memoCopy).isFile())
                     ok = CopyFileVerified(memoCopy, gwdb::Table::memoPathFor(r.built), nullptr);
                 if (ok)
-                    holdFor(r.live).installFrom(r.built, r.live);
+                    m_holds.holdFor(r.live).installFrom(r.built, r.live);
             } else {
                 // The table did not exist before the check.
                 removeTableFiles(r.live);
@@ -594,7 +567,7 @@ bool SystemCheck::recreateAndRefill(const QList<MaintTableEntry> &regs, const QL
                 openTableFile(ot, copy.path(), copy.fileName(), gwdb::OpenMode::Shared);
                 r.converter(nt, ot);
             }
-            if (!holdFor(r.live).installFrom(r.built, r.live))
+            if (!m_holds.holdFor(r.live).installFrom(r.built, r.live))
                 throw UserError(QStringLiteral("화일을 바꿀 수 없습니다: ") + r.shown);
             r.installed = true;
         }

@@ -104,11 +104,7 @@ private:
                            const QString &work);
     // Every table stays held from the start of a check until it ends (a
     // detailed check's holds carry over into the normal check after it).
-    TableHold *holdOf(const QString &path) const;
-    bool hold(const QString &path);
-    TableHold &holdFor(const QString &path);
-    void releaseHolds() { m_holds.clear(); }
-    std::vector<std::unique_ptr<TableHold>> m_holds;
+    TableHolds m_holds;
     int m_position = 0;
     int m_maximum = 0;
 };
