@@ -1,6 +1,5 @@
 #include "customers/gwmain_seek2.h"
 
-#include "core/action.h"
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
@@ -10,8 +9,6 @@
 #include "data/text_conditions.h"
 #include "foundation/list_form.h"
 
-#include <QKeyEvent>
-#include <QLineEdit>
 #include <QTableWidget>
 
 namespace gw {
@@ -47,24 +44,11 @@ TFormGWMainSeek2::TFormGWMainSeek2(QWidget *parent)
     // "동호수" and "주소" as wide as the list shows them.
     grid()->setColumnWidth(6, ListForm::charsWidth(grid(), 28));
     grid()->setColumnWidth(7, ListForm::charsWidth(grid(), 20));
-    connect(grid(), &QTableWidget::cellDoubleClicked, this, guarded([this] { chooseNamesake(); }));
+    setOwnTable(m_table, OpenCustomerTable);
+    setPresetName(&NameToList, true);
 }
 
 TFormGWMainSeek2::~TFormGWMainSeek2() = default;
-
-void TFormGWMainSeek2::prepare()
-{
-    if (!m_table.isOpen())
-        OpenCustomerTable(m_table);
-    if (NameToList.isEmpty()) {
-        SearchDialog::prepare();
-        return;
-    }
-    setSearchItem(0);
-    setItemsEnabled(false);
-    searchEdit()->setText(NameToList);
-    runSearch();
-}
 
 bool TFormGWMainSeek2::tryCondition(const gwdb::Condition &condition)
 {
@@ -114,35 +98,6 @@ void TFormGWMainSeek2::search(int item, const QString &s)
     }
     if (!found)
         showNotFound();
-}
-
-void TFormGWMainSeek2::chooseNamesake()
-{
-    const int row = grid()->currentRow();
-    if (NameToList.isEmpty() || row < 0 || !grid()->isVisible())
-        return;
-    if (QTableWidgetItem *item = grid()->item(row, 0))
-        choose(item->data(Qt::UserRole).toUInt());
-}
-
-bool TFormGWMainSeek2::previewKeyPress(QKeyEvent *event)
-{
-    const int key = event->key();
-    if (!NameToList.isEmpty() && keyTarget() == grid() && (key == Qt::Key_Return || key == Qt::Key_Enter)
-        && !(event->modifiers() & Qt::AltModifier)) {
-        RunAction([this] { chooseNamesake(); });
-        return true;
-    }
-    return SearchDialog::previewKeyPress(event);
-}
-
-void TFormGWMainSeek2::done(int result)
-{
-    if (m_table.isOpen()) {
-        m_table.cursor().clearFilter();
-        m_table.close();
-    }
-    SearchDialog::done(result);
 }
 
 } // namespace gw

@@ -22,15 +22,9 @@ public:
     QString NameToList;
 
 protected:
-    void prepare() override;
     void search(int item, const QString &text) override;
-    void done(int result) override;
-    bool previewKeyPress(QKeyEvent *event) override;
 
 private:
-    // The namesake list ends with OK on Enter or a double click in its
-    // grid, though its OK button stays disabled.
-    void chooseNamesake();
     bool tryCondition(const gwdb::Condition &condition);
     bool tryRecords(const QList<quint32> &recnos);
 

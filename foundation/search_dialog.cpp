@@ -222,7 +222,7 @@ SearchDialog::SearchDialog(const QString &name, const QString &caption, const QS
 
     connect(m_ok, &QPushButton::clicked, this, guarded([this] { chooseCurrentRow(); }));
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_grid, &QTableWidget::cellDoubleClicked, this, guarded([this] { chooseCurrentRow(); }));
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, guarded([this] { chooseCurrentRow(true); }));
     connect(m_items, &QButtonGroup::idClicked, this, [this](int) {
         m_message->setText(QStringLiteral(" 검색할 내용을 입력하고 [Enter]를 누르면 검색됩니다."));
         m_edit->selectAll();
@@ -419,10 +419,11 @@ void SearchDialog::showList(qint64 count, bool okEnabled)
     m_grid->setFocus();
 }
 
-void SearchDialog::chooseCurrentRow()
+void SearchDialog::chooseCurrentRow(bool onRow)
 {
     const int row = m_grid->currentRow();
-    if (row < 0 || !m_grid->isVisible() || !m_ok->isEnabled())
+    const bool presetListed = onRow && m_presetChoosable && m_presetName && !m_presetName->isEmpty();
+    if (row < 0 || !m_grid->isVisible() || !(m_ok->isEnabled() || presetListed))
         return;
     if (row < m_recnos.size())
         choose(m_recnos.at(row));
@@ -447,7 +448,7 @@ bool SearchDialog::previewKeyPress(QKeyEvent *event)
         return true;
     }
     if (keyTarget() == m_grid && enter) {
-        RunAction([this] { chooseCurrentRow(); });
+        RunAction([this] { chooseCurrentRow(true); });
         return true;
     }
     if (keyTarget() == m_edit && (key == Qt::Key_Up || key == Qt::Key_Down) && m_grid->isVisible()) {

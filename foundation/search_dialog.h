@@ -79,8 +79,13 @@ protected:
     void setOwnTable(DataTable &table, std::function<void(DataTable &)> open);
     // A dialog that may be opened for one name: when *name is not blank as
     // it opens, the dialog lists that name's holders, to look at, with the
-    // items and the text locked.
-    void setPresetName(const QString *name) { m_presetName = name; }
+    // items and the text locked. choosable: Enter or a double click in that
+    // list still ends the dialog with the record (its OK stays disabled).
+    void setPresetName(const QString *name, bool choosable = false)
+    {
+        m_presetName = name;
+        m_presetChoosable = choosable;
+    }
     // Called once per opening, after the remembered item was selected; the
     // default lists the preset name (setPresetName) or else shows the
     // prompt and focuses the edit.
@@ -124,7 +129,10 @@ protected:
     bool previewKeyPress(QKeyEvent *event) override;
 
 private:
-    void chooseCurrentRow();
+    // Chooses the record of the list's current row while OK is enabled;
+    // onRow (Enter in the list, a double click) also in a choosable preset
+    // list.
+    void chooseCurrentRow(bool onRow = false);
 
     QButtonGroup *m_items;
     QLineEdit *m_edit;
@@ -136,6 +144,7 @@ private:
     DataTable *m_ownTable = nullptr;
     std::function<void(DataTable &)> m_openOwnTable;
     const QString *m_presetName = nullptr;
+    bool m_presetChoosable = false;
     QHash<int, QString> m_footerCounts;
     QList<quint32> m_recnos;   // the listed records, by row
 };
