@@ -53,6 +53,22 @@ protected:
             {{"GWM05", "4"}, {"GWM01", "차카타"}, {"GWM39", " "}, {"GWM12", "011-555-6666"}, {"CID12", "0115556666"}},
         });
     }
+    // The list's label button: the label dialog printing with printKey (F7
+    // the current record, F8 from it on, F9 the selection), its printer
+    // dialog answered with F5.
+    void printLabels(QWidget *list, int printKey)
+    {
+        prompts.answerDialog([printKey](QDialog *d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("FormDM"));
+            QTest::keyClick(FocusedIn(d), Qt::Key(printKey));
+            return d->result();
+        });
+        prompts.answerDialog([](QDialog *d) {
+            QTest::keyClick(FocusedIn(d), Qt::Key_F5);
+            return d->result();
+        });
+        click(list, "SpeedButtonDM");
+    }
 };
 
 } // namespace
@@ -350,16 +366,7 @@ TEST_F(CustomerList, LabelsPrintFromTheListsCurrentCustomer)
     auto print = [&](quint32 current, int printKey) {
         QFile::remove(pdf);
         list->goRecord(current);
-        prompts.answerDialog([printKey](QDialog *d) {
-            EXPECT_EQ(d->objectName(), QStringLiteral("FormDM"));
-            QTest::keyClick(FocusedIn(d), Qt::Key(printKey));
-            return d->result();
-        });
-        prompts.answerDialog([](QDialog *d) {
-            QTest::keyClick(FocusedIn(d), Qt::Key_F5);
-            return d->result();
-        });
-        click(list.get(), "SpeedButtonDM");
+        printLabels(list.get(), printKey);
         QStringList found;
         for (const auto &w : testsupport::pdfWords(pdf))
             if (w.text.startsWith(QStringLiteral("직장")) || w.text.startsWith(QStringLiteral("자택")))
@@ -602,16 +609,7 @@ TEST_F(CustomerList, LabelsOfCustomersWithoutADmTargetPrintNothing)
         SCOPED_TRACE(printKey);
         prompts.clear();
         list->goRecord(4);   // the last customer, blank target
-        prompts.answerDialog([printKey](QDialog *d) {
-            EXPECT_EQ(d->objectName(), QStringLiteral("FormDM"));
-            QTest::keyClick(FocusedIn(d), Qt::Key(printKey));
-            return d->result();
-        });
-        prompts.answerDialog([](QDialog *d) {
-            QTest::keyClick(FocusedIn(d), Qt::Key_F5);
-            return d->result();
-        });
-        click(list.get(), "SpeedButtonDM");
+        printLabels(list.get(), printKey);
         EXPECT_EQ(prompts.messages(),
                   QStringList{QStringLiteral("선택한 D.M.발송 대상에 해당하는 자료가 없어 인쇄할 라벨이 없습니다.")});
         EXPECT_FALSE(QFileInfo::exists(pdf));
