@@ -1,12 +1,14 @@
 #include "quotations/gwg_main_form.h"
 
-#include "quotations/gwg_quote.h"
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/ini_file.h"
 #include "core/number_routines.h"
+#include "core/prompts.h"
 #include "core/server_folder.h"
 #include "data/required_folder.h"
+#include "data/table_framework.h"
+#include "engine/cursor.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -169,6 +171,12 @@ void TFormGWGMainForm::showEvent(QShowEvent *event)
     m_shown = true;
     const QString today = currentDateTime().toString(QStringLiteral("yyyy.MM.dd"));
     RunAction([&] {
+        // The input modes first: a quotation that cannot be loaded leaves
+        // them as stored.
+        const IniFile ini(GwgIniPath());
+        m_hanItem->setChecked(ini.readBool(kSet, QStringLiteral("HAN13"), false));
+        m_hanSpec->setChecked(ini.readBool(kSet, QStringLiteral("HAN14"), false));
+        applyInputModes();
         if (Mode == QLatin1String("ADD")) {
             setWindowTitle(QStringLiteral("견적서 입력"));
             m_date->SetText(today);
@@ -176,21 +184,18 @@ void TFormGWGMainForm::showEvent(QShowEvent *event)
                 e->SetText(QStringLiteral(" "));
             m_date->setFocus();
             m_date->selectAll();
-        } else {
+        } else if (Mode == QLatin1String("COPY")) {
+            setWindowTitle(QStringLiteral("견적서 복사입력"));
             load(LoadQuote(*QuoteTable, *LineTable, QuoteKey));
-            if (Mode == QLatin1String("COPY")) {
-                setWindowTitle(QStringLiteral("견적서 복사입력"));
-                m_date->SetText(today);
-                m_client->setFocus();
-            } else {
-                setWindowTitle(QStringLiteral("견적서 수정"));
-                m_rows[0].item->setFocus();
-            }
+            m_date->SetText(today);
+            m_client->setFocus();
+        } else {
+            // The edit notes what it begins from; a quotation deleted
+            // meanwhile is said so here, and its save is refused.
+            setWindowTitle(QStringLiteral("견적서 수정"));
+            m_rows[0].item->setFocus();
+            load(LoadQuote(*QuoteTable, *LineTable, QuoteKey, &m_began));
         }
-        const IniFile ini(GwgIniPath());
-        m_hanItem->setChecked(ini.readBool(kSet, QStringLiteral("HAN13"), false));
-        m_hanSpec->setChecked(ini.readBool(kSet, QStringLiteral("HAN14"), false));
-        applyInputModes();
     });
 }
 
@@ -225,8 +230,9 @@ void TFormGWGMainForm::load(const Quote &q)
     m_note->SetText(q.note);
     m_amount->SetText(QString::number(q.amount));
     m_total = q.total;
-    for (int i = 0; i < q.lines.size() && i < kRows; ++i) {
-        const QuoteLine &l = q.lines[i];
+    for (int i = 0; i < kRows; ++i) {
+        // Rows without a stored line get the defaults of a new row.
+        const QuoteLine l = i < q.lines.size() ? q.lines[i] : QuoteLine();
         const Row &r = m_rows[i];
         r.mark->setText(l.marked ? kMark : QString());
         r.item->SetText(l.item);
@@ -296,9 +302,32 @@ void TFormGWGMainForm::save()
 {
     recalculate();
     Quote q = collect();
-    SavedRecNo = SaveQuote(*QuoteTable, *LineTable, q, Mode != QLatin1String("EDIT"));
+    const bool editing = Mode == QLatin1String("EDIT");
+    try {
+        SavedRecNo = SaveQuote(*QuoteTable, *LineTable, q, !editing, editing ? &m_began : nullptr);
+    } catch (const RecordChangedElsewhere &changed) {
+        changedElsewhere(changed);
+        return;
+    }
     QuoteKey = q.key;
     accept();
+}
+
+void TFormGWGMainForm::changedElsewhere(const RecordChangedElsewhere &changed)
+{
+    const bool show = AskYesNo(changed.message() + QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
+                               + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)"));
+    // Either way the quotation as stored now becomes the one the edit
+    // began from: shown (the entry dropped), or noted under the entry, so
+    // that the next save writes over it knowingly.
+    QuoteTable->cursor().go(m_began.header.recno);
+    QuoteSnapshot now;
+    const Quote stored = LoadQuote(*QuoteTable, *LineTable, QuoteKey, &now);
+    m_began = now;
+    if (show) {
+        load(stored);
+        m_rows[0].item->setFocus();
+    }
 }
 
 bool TFormGWGMainForm::previewKeyPress(QKeyEvent *event)

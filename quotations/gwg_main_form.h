@@ -3,10 +3,13 @@
 // mark button ("√" or blank) decides whether the row counts in the quoted
 // amount and prints; the unit price is open only on marked rows. Modes
 // "ADD" (new key on save), "COPY" (the current quotation loaded, dated
-// today, saved under a new key) and "EDIT" (saved in place). Whether item
-// names and specifications are typed in Korean is kept in GWG.INI [SET]
-// HAN13 / HAN14 of the data folder's LOG; it only hints the input method.
+// today, saved under a new key) and "EDIT" (saved in place; the save
+// checks that no other workstation saved or deleted the quotation since the
+// edit began). Whether item names and specifications are typed in Korean
+// is kept in GWG.INI [SET] HAN13 / HAN14 of the data folder's LOG; it only
+// hints the input method.
 
+#include "quotations/gwg_quote.h"
 #include "foundation/key_preview.h"
 
 #include <QDialog>
@@ -18,7 +21,6 @@ class TxEdit;
 namespace gw {
 
 class DataTable;
-struct Quote;
 
 class TFormGWGMainForm : public QDialog, public KeyPreview {
     Q_OBJECT
@@ -54,6 +56,8 @@ private:
         TxEdit *amount;
     };
     void load(const Quote &quote);
+    // EDIT: another workstation saved the quotation since the edit began.
+    void changedElsewhere(const RecordChangedElsewhere &changed);
     Quote collect() const;
     void applyInputModes();
 
@@ -64,6 +68,8 @@ private:
     TxEdit *m_note;
     TxEdit *m_amount;
     qint64 m_total = 0;
+    // EDIT: the quotation as stored when the edit began (or as last shown).
+    QuoteSnapshot m_began;
     QList<Row> m_rows;
     QCheckBox *m_hanItem;
     QCheckBox *m_hanSpec;

@@ -63,9 +63,20 @@ bool LineAmount(qint64 quantity, qint64 price, qint64 &amount)
     return FitsWidth(amount, 12);   // the width of the quotation's amount fields
 }
 
-Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key)
+const QString kQuoteDeletedElsewhere =
+    QStringLiteral("다른 작업자가 이 견적서를 먼저 삭제하였습니다. 입력한 내용은 저장할 수 없습니다.");
+
+Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key, QuoteSnapshot *noted)
 {
-    const gwdb::Cursor &h = quotes.cursor();
+    gwdb::Cursor &h = quotes.cursor();
+    if (noted) {
+        // The edit begins from the header as stored now.
+        const quint32 recno = h.recno();
+        if (recno == 0 || !h.go(recno) || h.isDeleted() || h.paddedText("GWG01") != cp949::encode(key))
+            throw UserError(kQuoteDeletedElsewhere);
+        noted->header = {recno, h.record()};
+        noted->lines.clear();
+    }
     Quote q;
     q.key = key;
     q.date = text(h, "GWG02");
@@ -78,6 +89,8 @@ Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key)
     gwdb::Cursor &c = lines.cursor();
     for (quint32 recno : lineRecords(lines, key)) {
         c.go(recno);
+        if (noted)
+            noted->lines.append({recno, c.record()});
         QuoteLine l;
         l.marked = text(c, "LST_X") == QLatin1String("Y");
         l.item = TrimRight(text(c, "LST_A"));
@@ -90,7 +103,7 @@ Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key)
     return q;
 }
 
-quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey)
+quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey, const QuoteSnapshot *began)
 {
     gwdb::Table &h = quotes.table();
     gwdb::Table &t = lines.table();
@@ -124,12 +137,33 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
     if (newKey) {
         // The key and the header's values in one write.
         recno = AppendWithNextKey(quotes, QStringLiteral("GWG01"), 10, fillHeader, &quote.key);
+    } else if (began) {
+        if (!began->header.isSet())
+            throw UserError(kQuoteDeletedElsewhere);
+        recno = began->header.recno;
     } else {
         recno = SeekKey(quotes, QStringLiteral("GWG01"), quote.key, true);
         if (recno == 0)
             throw UserError(QStringLiteral("견적서 자료가 없습니다. 확인요망"));
-        h.editRecord(recno, [&] { fillHeader(h); });
     }
+    // An edit's header: the stored header and lines are still the ones the
+    // edit began from (the batch holds the line table, the header's lock
+    // the header), then the header is written.
+    const auto writeHeader = [&](const QList<quint32> &stored) {
+        h.editRecord(recno, [&] {
+            if (began) {
+                CheckRecordUnchanged(h, began->header, h.fieldIndexOrThrow(QStringLiteral("GWG01")));
+                if (stored.size() != began->lines.size())
+                    throw RecordChangedElsewhere();
+                for (qsizetype i = 0; i < stored.size(); ++i) {
+                    if (stored[i] != began->lines[i].recno)
+                        throw RecordChangedElsewhere();
+                    CheckStoredRecordUnchanged(t, began->lines[i], -1);
+                }
+            }
+            fillHeader(h);
+        });
+    };
 
     const auto fillLine = [&](const QuoteLine &l) {
         put(t, "LST_X", l.marked ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -146,6 +180,8 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
     try {
         t.runBatch([&] {
             QList<quint32> stored = lineRecords(lines, quote.key);
+            if (!newKey)
+                writeHeader(stored);
             while (stored.size() > filled.size()) {
                 const quint32 r = stored.takeFirst();
                 t.editRecord(r, [&] { t.markDeleted(); });
@@ -162,6 +198,8 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
                 }
             }
         });
+    } catch (const RecordGoneElsewhere &) {
+        throw UserError(kQuoteDeletedElsewhere);
     } catch (...) {
         // A new quotation whose lines could not be written is taken back
         // whole (its header and any line already written), so that no

@@ -2,6 +2,8 @@
 // One quotation as the entry form holds it, and its storage: the header in
 // GWG.DBF and its lines in GWGLST.DBF, joined by the key GWG01 = LST01.
 
+#include "data/record_guard.h"
+
 #include <QList>
 #include <QString>
 
@@ -37,9 +39,21 @@ constexpr qint64 kMaxQuoteAmount = 999'999'999'999LL;
 // the amount field.
 bool LineAmount(qint64 quantity, qint64 price, qint64 &amount);
 
+// What a quotation held when its edit began: the header's record and the
+// key's line records in LST01 order, each as it was read.
+struct QuoteSnapshot {
+    RecordSnapshot header;
+    QList<RecordSnapshot> lines;
+};
+
+// The quotation refused at save because another workstation deleted it.
+extern const QString kQuoteDeletedElsewhere;
+
 // The header at the quote table's current record and its stored lines
-// (the line table in LST01 order).
-Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key);
+// (the line table in LST01 order). noted (when given): the header is read
+// again from the file, and the header and lines are noted as they were
+// loaded; a header deleted meanwhile throws kQuoteDeletedElsewhere.
+Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key, QuoteSnapshot *noted = nullptr);
 
 // Saves the quotation. Every amount, quantity and price is checked against
 // its field first: a value too wide stops the save (UserError) with nothing
@@ -50,7 +64,14 @@ Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key);
 // lines are reconciled in one batch of the line table (surplus lines deleted
 // from the first, the rest rewritten in row order, new rows appended with
 // their values). Returns the header's record.
-quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey);
+//
+// began (an edit): the header and its lines are compared, inside the line
+// table's batch and under the header's lock, with what the edit began
+// from; when another workstation changed either, nothing is written and
+// RecordChangedElsewhere is thrown; a header deleted meanwhile (or a note
+// without a header) is refused with kQuoteDeletedElsewhere.
+quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey,
+                  const QuoteSnapshot *began = nullptr);
 
 // Deletes the quotation of the header record recno: its lines first (a
 // bound statement); only when that worked the header, whose key marker and

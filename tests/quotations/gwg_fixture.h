@@ -2,6 +2,7 @@
 // Shared set-up of the quotation tests: stored quotations and their lines,
 // read back through python3-dbfread.
 
+#include "quotations/gwg_main_form.h"
 #include "quotations/gwg_quote.h"
 #include "data/tables_accounts.h"
 #include "data/query_routines.h"
@@ -13,15 +14,50 @@
 #include "core/session.h"
 #include "data/table_framework.h"
 #include "engine/table.h"
+#include "foundation/txedit.h"
 #include "tests/support/data_folder_fixture.h"
+#include "tests/support/focused.h"
 
 #include <QDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPushButton>
+#include <QTest>
 
 namespace gw::test {
+
+// The entry form on the quotation key (none for "ADD"), shown and active.
+inline std::unique_ptr<TFormGWGMainForm> OpenQuoteForm(DataTable &quotes, DataTable &lines, const QString &mode,
+                                                       const QString &key = {})
+{
+    if (!quotes.isOpen()) {
+        OpenQuoteTable(quotes);
+        OpenQuoteLineTable(lines);
+    }
+    if (!key.isEmpty())
+        SeekKey(quotes, QStringLiteral("GWG01"), key, true);
+    auto form = std::make_unique<TFormGWGMainForm>();
+    form->QuoteTable = &quotes;
+    form->LineTable = &lines;
+    form->Mode = mode;
+    form->QuoteKey = key;
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    return form;
+}
+
+// Types text into the named edit as a user does (focus, select all, keys).
+inline void TypeIntoQuoteEdit(QWidget *form, const QString &name, const QString &text)
+{
+    auto *e = form->findChild<TxEdit *>(name);
+    e->setFocus();
+    e->selectAll();
+    if (text.isEmpty())
+        QTest::keyClick(FocusedIn(form), Qt::Key_Backspace);
+    QTest::keyClicks(FocusedIn(form), text);
+    QTest::keyClick(FocusedIn(form), Qt::Key_Tab);
+}
 
 class QuoteFixture : public DataFolderFixture {
 protected:

@@ -21,33 +21,9 @@ class QuoteForm : public QuoteFixture {
 protected:
     std::unique_ptr<TFormGWGMainForm> open(const QString &mode, const QString &key = {})
     {
-        if (!quotes.isOpen()) {
-            OpenQuoteTable(quotes);
-            OpenQuoteLineTable(lines);
-        }
-        if (!key.isEmpty())
-            SeekKey(quotes, QStringLiteral("GWG01"), key, true);
-        auto form = std::make_unique<TFormGWGMainForm>();
-        form->QuoteTable = &quotes;
-        form->LineTable = &lines;
-        form->Mode = mode;
-        form->QuoteKey = key;
-        form->show();
-        QApplication::setActiveWindow(form.get());
-        return form;
+        return OpenQuoteForm(quotes, lines, mode, key);
     }
-
-    // Types text into the named edit as a user does (focus, select all, keys).
-    void type(QWidget *form, const QString &name, const QString &text)
-    {
-        auto *e = form->findChild<TxEdit *>(name);
-        e->setFocus();
-        e->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(FocusedIn(form), Qt::Key_Backspace);
-        QTest::keyClicks(FocusedIn(form), text);
-        QTest::keyClick(FocusedIn(form), Qt::Key_Tab);
-    }
+    void type(QWidget *form, const QString &name, const QString &text) { TypeIntoQuoteEdit(form, name, text); }
 
     QString text(QWidget *form, const QString &name) { return form->findChild<TxEdit *>(name)->Text(); }
 
