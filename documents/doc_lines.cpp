@@ -58,6 +58,13 @@ QString NextDocumentNo(DataTable &partyLines)
     return PadDocumentKey(IncrementCode(last.isEmpty() ? QStringLiteral("0") : last));
 }
 
+bool HasDocumentNo(DataTable &lines, const QString &partyKey, const QString &number)
+{
+    gwdb::Cursor &c = lines.cursor();
+    c.setOrder(QByteArrayLiteral("LST01"));
+    return c.seek(cp949::encode(PadDocumentKey(partyKey) + PadDocumentKey(number)));
+}
+
 namespace {
 
 struct KeyPart {

@@ -39,6 +39,10 @@ QString LineAmountProblem(const LineAmounts &amounts);
 // advanced by one, blank-padded to 10; "1" padded for a party without lines.
 QString NextDocumentNo(DataTable &partyLines);
 
+// True when the party has a line with the document number (both as
+// stored): a seek on the table's LST01 order (LST01+LST02).
+bool HasDocumentNo(DataTable &lines, const QString &partyKey, const QString &number);
+
 // Lines whose date key LST10+LST11+LST12 lies between the bounds (dots
 // removed, compared as text, both inclusive, a shorter bound comparing
 // over its own length: "YYYYMM" takes the whole month).

@@ -11,6 +11,7 @@
 #include "core/number_routines.h"
 #include "core/prompts.h"
 #include "core/text_routines.h"
+#include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/tables_accounts.h"
 #include "foundation/form_dbf_to_xls.h"
@@ -129,7 +130,7 @@ void TFormGWDocList::buildLayout()
     leave("xEdit17", [this] { vatInputsLeft(); });
     leave("xEdit18", [this] { vatInputsLeft(); });
     // A VAT typed by hand is the line's VAT as it stands.
-    connect(edit("xEdit19"), &QLineEdit::textEdited, this, [this] { m_vatWorkedOut = true; });
+    connect(edit("xEdit19"), &QLineEdit::textEdited, this, [this] { m_vatTyped = true; });
     root->addWidget(m_panel);
 
     // Two rows of commands: browsing above, the entry's below.
@@ -277,8 +278,11 @@ void TFormGWDocList::prepareNewEntry()
 {
     QString number = m_continueNo;
     m_continueNo.clear();
-    if (number.isEmpty())
+    m_proposedNo.clear();
+    if (number.isEmpty()) {
         number = NextDocumentNo(m_second);
+        m_proposedNo = number;
+    }
     edit("xEdit02")->SetText(number);
     edit("xEdit10")->SetText(todayPart("yyyy"));
     edit("xEdit11")->SetText(todayPart("MM"));
@@ -288,7 +292,8 @@ void TFormGWDocList::prepareNewEntry()
     for (const char *name : {"xEdit15", "xEdit16", "xEdit17", "xEdit19"})
         edit(name)->SetText(QStringLiteral("0"));
     edit("xEdit18")->SetText(QStringLiteral("10"));
-    m_vatWorkedOut = false;
+    m_vatTyped = false;
+    m_vatSupply = 0;
     edit("xEdit02")->setFocus();
     edit("xEdit02")->selectAll();
 }
@@ -299,8 +304,9 @@ void TFormGWDocList::beginEdit()
         setMode(Mode::Browse);
         return;
     }
-    // The stored VAT stands until the supply amount or the rate is left.
-    m_vatWorkedOut = true;
+    // The stored VAT stands while the supply amount stays as stored.
+    m_vatTyped = false;
+    m_vatSupply = ReadAmount(edit("xEdit17")->Text());
     edit("xEdit02")->setFocus();
     edit("xEdit02")->selectAll();
 }
@@ -313,15 +319,15 @@ void TFormGWDocList::quantityLeft()
 
 void TFormGWDocList::vatInputsLeft()
 {
-    const qint64 vat = VatAmount(ReadAmount(edit("xEdit17")->Text()), ReadAmount(edit("xEdit18")->Text()));
-    edit("xEdit19")->SetText(QString::number(vat));
-    m_vatWorkedOut = true;
+    m_vatSupply = ReadAmount(edit("xEdit17")->Text());
+    edit("xEdit19")->SetText(QString::number(VatAmount(m_vatSupply, ReadAmount(edit("xEdit18")->Text()))));
+    m_vatTyped = false;
 }
 
 bool TFormGWDocList::writeEntry(bool continuing)
 {
     // Keys as leaving their edits makes them, also when F12 is pressed in one.
-    const QString number = PadDocumentKey(edit("xEdit02")->Text());
+    QString number = PadDocumentKey(edit("xEdit02")->Text());
     edit("xEdit02")->SetText(number);
     edit("xEdit11")->SetText(PadTwoDigits(edit("xEdit11")->Text()));
     edit("xEdit12")->SetText(PadTwoDigits(edit("xEdit12")->Text()));
@@ -330,9 +336,10 @@ bool TFormGWDocList::writeEntry(bool continuing)
         edit("xEdit02")->setFocus();
         return false;
     }
-    // A new line saved before its VAT was ever worked out (F12 in the
-    // quantity) gets it as leaving the supply amount would.
-    if (isAdding() && !m_vatWorkedOut)
+    // A VAT left behind by the supply amount (F12 in the quantity, or the
+    // quantity changed after the VAT was worked out or loaded) is worked
+    // out again as leaving the supply amount would; one typed by hand stands.
+    if (!m_vatTyped && ReadAmount(edit("xEdit17")->Text()) != m_vatSupply)
         vatInputsLeft();
     LineAmounts amounts;
     amounts.price = ReadAmount(edit("xEdit15")->Text());
@@ -364,7 +371,7 @@ bool TFormGWDocList::writeEntry(bool continuing)
     };
     quint32 recno = m_main.cursor().recno();
     if (isAdding()) {
-        recno = t.appendRecord([&] {
+        recno = appendLine(number, [&] {
             put("LST01", PartyKey);
             fill();
         });
@@ -379,6 +386,49 @@ bool TFormGWDocList::writeEntry(bool continuing)
         m_continueNo = number;
     reloadLines(recno);
     return true;
+}
+
+namespace {
+
+// The proposed number was found taken under the append lock.
+struct ProposedNoTaken {};
+
+} // namespace
+
+quint32 TFormGWDocList::appendLine(QString &number, const std::function<void()> &fill)
+{
+    const quint32 shown = m_main.cursor().recno();
+    while (true) {
+        try {
+            // The check and the append under the table's append lock: no
+            // other workstation adds a line between them.
+            return AppendWithFreeKey(
+                m_main, QStringLiteral("LST02"),
+                [&] {
+                    if (!m_proposedNo.isEmpty() && number == m_proposedNo && HasDocumentNo(m_main, PartyKey, number))
+                        throw ProposedNoTaken();
+                    return number;
+                },
+                [&](gwdb::Table &) { fill(); });
+        } catch (const ProposedNoTaken &) {
+            // The check's seek moved off the line on show.
+            if (shown)
+                m_main.cursor().go(shown);
+        }
+        // Equal numbers make one document: the user decides whether this
+        // line joins the other's document or opens the next one.
+        const QString next = NextDocumentNo(m_second);
+        if (AskYesNo(QStringLiteral("제안된 문서번호를 다른 작업자가 먼저 사용하였습니다.\r문서번호 : %1\r\r"
+                                    "다음 빈 문서번호(%2)로 저장하겠습니까 ?\r"
+                                    "(아니오: 문서번호 %1 그대로 저장하여 같은 문서로 합칩니다)")
+                         .arg(number.trimmed(), next.trimmed()))) {
+            number = next;
+            m_proposedNo = next;
+            edit("xEdit02")->SetText(next);
+        } else {
+            m_proposedNo.clear();
+        }
+    }
 }
 
 bool TFormGWDocList::deleteRecord()

@@ -12,6 +12,8 @@
 
 #include <QHash>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QTableView;
@@ -65,6 +67,9 @@ private:
     void quantityLeft();
     void vatInputsLeft();
     void openSettings();
+    // Appends the new line under number; a proposed number another
+    // workstation has used since is asked about first (number may change).
+    quint32 appendLine(QString &number, const std::function<void()> &fill);
     QString todayPart(const char *format) const;
 
     DataTable m_main;
@@ -78,9 +83,15 @@ private:
     QHash<QString, TxEdit *> m_edits;
     QHash<QString, QPushButton *> m_buttons;
     QString m_continueNo;
-    // The entry's VAT was worked out (a field it follows was left), typed
-    // by hand, or is the stored line's own.
-    bool m_vatWorkedOut = false;
+    // The number F2 proposed for a new document (empty: continuing, or
+    // kept knowingly after the question).
+    QString m_proposedNo;
+    // The VAT on screen was typed by hand (not worked out since), and the
+    // supply amount it was worked out from or stored with: the save works
+    // it out again when the supply amount moved from that and it was not
+    // typed by hand.
+    bool m_vatTyped = false;
+    qint64 m_vatSupply = 0;
     bool m_opened = false;
 };
 

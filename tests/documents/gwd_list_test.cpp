@@ -1,6 +1,7 @@
-// The lines window of one party driven by keys: numbering, continue, the
-// line arithmetic, refused amounts, the commands that need a line, and the
-// print command's number checks.
+// The lines window of one party driven by keys: numbering (also against
+// another workstation adding a document meanwhile), continue, the line
+// arithmetic, refused amounts, the commands that need a line, and the print
+// command's number checks.
 #include "documents/gwd_list.h"
 
 #include "documents/gwscope02.h"
@@ -9,6 +10,7 @@
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/screen_fit.h"
 #include "tests/support/focused.h"
+#include "tests/support/second_process.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -91,6 +93,83 @@ TEST_F(DocListWindow, FirstNumberThenContinueKeepsItForFourLines)
     press(form.get(), Qt::Key_Escape);
 }
 
+// The other workstation: its own lines window on the party (args: the
+// party's number), F2 and a line saved under the number it proposes.
+TEST(DocNumberChild, SecondWorkstation)
+{
+    const QStringList args = SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a race test";
+    ScriptedPrompts prompts;
+    RecordForm::setRightChecker([](const QString &) { return true; });
+    const QString key = QStringLiteral("%1").arg(args.value(0), 10);
+    DataTable party;
+    OpenDocumentTable(party);
+    party.cursor().setOrder(QByteArrayLiteral("GWD01"));
+    party.cursor().seek(cp949::encode(key));
+    {
+        TFormGWDocList form;
+        form.PartyKey = key;
+        form.PartyTable = &party;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F2);
+        form.edit("xEdit13")->SetText(QStringLiteral("연필"));
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
+        EXPECT_TRUE(form.isBrowsing());
+    }
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
+    EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
+    RecordForm::setRightChecker({});
+}
+
+// F2 here and on another workstation propose the same number for a new
+// document; the other saves first. This save asks: yes takes the next free
+// number, no keeps the number knowingly and the two lines make one document.
+TEST_F(DocListWindow, AProposedNumberSavedElsewhereSinceF2IsAskedAbout)
+{
+    struct Case {
+        const char *party;
+        bool nextNumber;
+        QString mine;   // this line's stored number
+    };
+    const Case cases[] = {
+        {"1", true, QStringLiteral("         2")},
+        {"2", false, QStringLiteral("         1")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.party);
+        prompts.clear();
+        const QString key = QStringLiteral("%1").arg(QLatin1String(c.party), 10);
+        addParty(key, QStringLiteral("가나상사"));
+        form.reset();
+        party.close();
+        open(key);
+        press(form.get(), Qt::Key_F2);
+        ASSERT_EQ(edit("xEdit02")->Text(), QStringLiteral("         1"));
+        typeInto(edit("xEdit13"), QStringLiteral("볼펜"));
+        {
+            SecondProcess other(QStringLiteral("DocNumberChild.SecondWorkstation"), {QLatin1String(c.party)});
+            ASSERT_TRUE(other.finish()) << other.output().constData();
+        }
+        c.nextNumber ? prompts.answerYes() : prompts.answerNo();
+        press(form.get(), Qt::Key_F12);
+        ASSERT_EQ(prompts.questions().size(), 1);
+        EXPECT_EQ(prompts.questions().at(0),
+                  QStringLiteral("제안된 문서번호를 다른 작업자가 먼저 사용하였습니다.\r문서번호 : 1\r\r"
+                                 "다음 빈 문서번호(2)로 저장하겠습니까 ?\r"
+                                 "(아니오: 문서번호 1 그대로 저장하여 같은 문서로 합칩니다)"));
+        EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+        QStringList stored;
+        for (const QJsonValue &r : lines())
+            if (field(r, "LST01") == key)
+                stored << field(r, "LST02") + QLatin1Char(':') + field(r, "LST13");
+        EXPECT_EQ(stored, (QStringList{QStringLiteral("         1:연필"), c.mine + QStringLiteral(":볼펜")}));
+        EXPECT_EQ(edit("xEdit02")->Text(), c.mine);
+    }
+}
+
 TEST_F(DocListWindow, LineArithmeticOnLeavingTheFields)
 {
     addParty(kParty, QStringLiteral("가나상사"));
@@ -136,11 +215,12 @@ TEST_F(DocListWindow, F12InTheSupplyAmountStoresTheVatLeavingItWouldWorkOut)
     EXPECT_EQ(field(rows[0], "LST19"), QStringLiteral("2000"));
 }
 
-// Saved while the caret is still in the quantity: a new line whose VAT was
-// never worked out gets it as leaving the supply amount would; a VAT typed
-// by hand, or the stored VAT of a line whose quantity alone was changed,
-// stays as it is.
-TEST_F(DocListWindow, F12InTheQuantityWorksOutTheVatOfANewLineOnly)
+// Saved while the caret is still in the quantity: a VAT the supply amount
+// has moved away from (a new line whose VAT was never worked out, an edited
+// line whose quantity changed) is worked out again as leaving the supply
+// amount would; a VAT typed by hand, or the stored VAT of a line whose
+// supply amount stayed, stays as it is.
+TEST_F(DocListWindow, F12InTheQuantityWorksOutTheVatOfAMovedSupplyAmount)
 {
     addParty(kParty, QStringLiteral("가나상사"));
     // A stored line whose VAT was typed by hand (not 10 % of 2,000).
@@ -163,7 +243,9 @@ TEST_F(DocListWindow, F12InTheQuantityWorksOutTheVatOfANewLineOnly)
     };
     // The stored line is the current one when the window opens.
     const Case cases[] = {
-        {"edited line, quantity alone", false, {}, QStringLiteral("3"), {}, 3000, 150},
+        {"edited line, supply amount as stored", false, {}, QStringLiteral("2"), {}, 2000, 150},
+        {"edited line, quantity alone", false, {}, QStringLiteral("3"), {}, 3000, 300},
+        {"edited line, VAT typed by hand", false, {}, QStringLiteral("4"), QStringLiteral("55"), 4000, 55},
         {"new line", true, QStringLiteral("2000"), QStringLiteral("2"), {}, 4000, 400},
         {"new line, VAT typed by hand", true, QStringLiteral("3000"), QStringLiteral("3"), QStringLiteral("55"), 9000, 55},
     };
