@@ -48,7 +48,8 @@ public:
     static gwdb::Condition viewCondition(View view);
     // The browsing commands (gwtel_commands.cpp).
     void statusCommand();
-    void quickState(int state);
+    // The context menu's quick change of the record as the menu showed it.
+    void quickState(int state, const RecordSnapshot &shown);
     void smsCommand();
     void notesCommand();
     void xlsCommand();
@@ -114,8 +115,17 @@ private:
     void paintOrderColumn();
     // The second cursor in the list's order and view, on its first record.
     gwdb::Cursor &listCursor();
-    void writeState(int state, const QString &date, const QString &time, const QString *handler,
-                    const QString *text);
+    // The current record read again: what the status dialog or the context
+    // menu shows, and what their state change must find under the lock.
+    // One deleted or closed meanwhile is refused at once (refuseState).
+    RecordSnapshot shownForState();
+    // Reads the list again, then throws the reason for the user.
+    [[noreturn]] void refuseState(quint32 recno, const QString &why);
+    // Writes the state change in one post when the record is still live
+    // and as shown; otherwise reloads the list and refuses with what
+    // happened to it (processed, changed, closed or deleted elsewhere).
+    void writeState(const RecordSnapshot &shown, int state, const QString &date, const QString &time,
+                    const QString *handler, const QString *text);
     bool needRecord();
 
     DataTable m_gwt;
