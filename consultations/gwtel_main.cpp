@@ -546,6 +546,7 @@ void TFormGWTelMain::beginEdit()
         setMode(Mode::Browse);
         return;
     }
+    noteEditStart();
     edit("xEdit32")->setFocus();
 }
 

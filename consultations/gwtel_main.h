@@ -6,6 +6,7 @@
 // Layout and browsing in gwtel_main.cpp, saving / delete / the caller entry
 // in gwtel_save.cpp.
 
+#include "data/desk_customer.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
 #include "foundation/consultation_entry_service.h"
@@ -106,7 +107,10 @@ private:
     bool duplicateCustomerNumber();
     QString appendCustomer();
     void writeConsultation(gwdb::Table &t);
-    void updateCustomer();
+    // The desk's customer fields as they stand.
+    DeskCustomerUpdate deskCustomer() const;
+    // F3: notes the customer as stored now and the entry as shown.
+    void noteEditStart();
     void SaveRecord();
     bool runLookup();
     void showContextMenu(const QPoint &at);
@@ -146,6 +150,8 @@ private:
     GwTelSettings m_settings;
     View m_view = View::Waiting;
     QString m_currentCode;
+    // What the entry in progress began from, for the customer's write-back.
+    DeskEntryStart m_entryStart;
     QString m_lastConsultant;
     QString m_lastHandler;
 
