@@ -28,8 +28,8 @@ const QString kCode = QStringLiteral("         1");
 
 // The other workstation, in the mode its first argument names:
 // "customer" stores FIELD=value pairs into customer 1 in one write;
-// "process", "close" and "delete" process, close (as the bulk close moves
-// it) or delete reception 1.
+// "process", "rename", "close" and "delete" process, rename, close (as the
+// bulk close moves it) or delete reception 1.
 void otherWorkstation(const QStringList &args)
 {
     const QString mode = args.value(0);
@@ -54,6 +54,8 @@ void otherWorkstation(const QStringList &args)
             t.setText(t.fieldIndexOrThrow(u"GWT41"), cp949::encode(QStringLiteral("처리완료")));
             t.setText(t.fieldIndexOrThrow(u"GWT62"), cp949::encode(QStringLiteral("다른담당")));
         });
+    } else if (mode == QLatin1String("rename")) {
+        t.editRecord(1, [&] { t.setText(t.fieldIndexOrThrow(u"GWT01"), cp949::encode(QStringLiteral("다른이름"))); });
     } else if (mode == QLatin1String("close")) {
         ASSERT_NE(MoveConsultation(t, 1, closed.table()), 0u);
     } else if (mode == QLatin1String("delete")) {
@@ -128,9 +130,10 @@ class ConsultCustomerRace : public ConsultDeskRace, public ::testing::WithParamI
 
 struct StateCase {
     const char *name;
-    const char *other;        // "process", "close" or "delete"
+    const char *other;        // "process", "rename", "close" or "delete"
     bool menu;                // the context menu's "접수취소"; else F9 choosing "3.처리취소"
     const char *message;
+    int waiting;              // rows of the waiting view, read again
     Fields open;              // GWT.DBF's reception 1 afterwards (live or deleted)
     Fields closed;            // GWTLST.DBF's one record, when closed
 };
@@ -139,13 +142,17 @@ const StateCase kStateCases[] = {
     {"ProcessedByAnotherDeskIsRefusedAndKept", "process", false,
      "다른 작업자가 이 접수자료의 처리상태를 먼저 변경하였습니다.\r처리상태는 변경되지 않았습니다. 변경된 자료를 "
      "확인한 후 다시 처리하십시오.",
-     {{"GWT40", "1"}, {"GWT41", "처리완료"}, {"GWT62", "다른담당"}}, {}},
+     0, {{"GWT40", "1"}, {"GWT41", "처리완료"}, {"GWT62", "다른담당"}}, {}},
+    {"ChangedByAnotherDeskIsRefused", "rename", true,
+     "다른 작업자가 이 접수자료를 먼저 변경하였습니다.\r처리상태는 변경되지 않았습니다. 변경된 자료를 확인한 후 "
+     "다시 처리하십시오.",
+     1, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT01", "다른이름"}}, {}},
     {"ClosedByAnotherDeskIsRefusedAndTheClosedCopyKept", "close", true,
      "다른 작업자가 이 접수자료를 마감(보관)하였습니다.\r처리상태는 변경되지 않았습니다.",
-     {{"GWT40", "0"}, {"GWT41", "처리대기"}}, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT98", ""}}},
+     0, {{"GWT40", "0"}, {"GWT41", "처리대기"}}, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT98", ""}}},
     {"DeletedByAnotherDeskIsRefused", "delete", false,
      "다른 작업자가 이 접수자료를 삭제하였습니다.\r처리상태는 변경되지 않았습니다.",
-     {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT07", "<삭제자료>"}}, {}},
+     0, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT07", "<삭제자료>"}}, {}},
 };
 
 void PrintTo(const StateCase &c, std::ostream *os) { *os << c.name; }
@@ -227,9 +234,9 @@ TEST_P(ConsultStateRace, RefusesAReceptionNoLongerAsShownAndReloads)
         press(Qt::Key_F9);
     }
     EXPECT_EQ(prompts.messages(), QStringList{QString::fromUtf8(c.message)});
-    // The list was read again: the reception is no longer waiting.
-    EXPECT_EQ(grid()->model()->rowCount(), 0);
-    const bool gone = QLatin1String(c.other) != QLatin1String("process");
+    // The list was read again.
+    EXPECT_EQ(grid()->model()->rowCount(), c.waiting);
+    const bool gone = qstrcmp(c.other, "close") == 0 || qstrcmp(c.other, "delete") == 0;
     const QJsonArray open = records(QStringLiteral("GWT.DBF"), gone);
     ASSERT_EQ(open.size(), 1);
     expectFields(open.at(0).toObject(), c.open);
