@@ -105,22 +105,30 @@ Condition TFormGWTelALL::baseFilter() const
 void TFormGWTelALL::purgeMarked()
 {
     // A record marked "Y" is no closed consultation: it goes when the
-    // browser opens.
+    // browser opens. A copy still on its way (a move another workstation
+    // is making, one the repair could not settle) names its source and
+    // stays.
     gwdb::Cursor &c = scopeTable().cursor();
     c.clearFilter();
     c.setOrder(QByteArrayLiteral("GWT98"));
+    c.setFilter(Condition::compare("GWT70", CompareOp::Equal, 0));
     while (c.seek(QByteArrayLiteral("Y")) && c.found()) {
         gwdb::Table &t = scopeTable().table();
         const quint32 recno = c.recno();
-        t.editRecord(recno, [&t] { t.markDeleted(); });
+        t.editRecord(recno, [&t] {
+            if (t.integer(t.fieldIndexOrThrow(u"GWT70")) == 0)
+                t.markDeleted();
+        });
     }
+    c.clearFilter();
     c.setOrder(0);
 }
 
 void TFormGWTelALL::afterOpen()
 {
-    purgeMarked();
     OpenConsultTable(m_open);
+    RepairConsultationMoves(m_open, table());
+    purgeMarked();
     const bool all = CustomerCode.isEmpty();
     for (const char *name : {"SpeedButtonUndo", "SpeedButtonSeek", "SpeedButtonScope", "SpeedButtonAll"})
         findChild<QPushButton *>(QLatin1String(name))->setEnabled(all);

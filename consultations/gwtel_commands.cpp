@@ -11,6 +11,7 @@
 #include "core/prompts.h"
 #include "core/session.h"
 #include "core/text_routines.h"
+#include "engine/table.h"
 #include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/form_memo.h"
@@ -18,6 +19,7 @@
 #include "consultations/gwtel_all.h"
 #include "consultations/gwtel_export.h"
 #include "consultations/gwtel_group_commit.h"
+#include "consultations/gwtel_move.h"
 #include "consultations/gwtel_prt.h"
 #include "consultations/gwtel_seek.h"
 #include "consultations/gwtel_status.h"
@@ -31,13 +33,69 @@
 
 namespace gw {
 
+namespace {
 
-void TFormGWTelMain::writeState(int state, const QString &date, const QString &time, const QString *handler,
-                                const QString *text)
+// Why a state change cannot be made: the reception as stored now (its
+// image; empty when there is no such record) is no longer the one the
+// dialog or the menu showed. Empty when it still is.
+QString stateRefusal(const gwdb::Table &t, const QByteArray &stored, const RecordSnapshot &shown)
+{
+    const QString unchanged = QStringLiteral("\r처리상태는 변경되지 않았습니다.");
+    const QString again = QStringLiteral(" 변경된 자료를 확인한 후 다시 처리하십시오.");
+    auto bytes = [&t](const QByteArray &image, const char *name) {
+        const gwdb::Field &f = t.field(t.fieldIndexOrThrow(QString::fromLatin1(name)));
+        return image.mid(f.offset, f.width);
+    };
+    // Deleted, or a delete of the old two-step kind stopped after its marker.
+    if (stored.isEmpty() || stored.startsWith('*')
+        || cp949::decode(bytes(stored, "GWT07")).trimmed() == RecordForm::deletedMarker()) {
+        if (LeftByMove(t, stored))
+            return QStringLiteral("다른 작업자가 이 접수자료를 마감(보관)하였습니다.") + unchanged;
+        return QStringLiteral("다른 작업자가 이 접수자료를 삭제하였습니다.") + unchanged;
+    }
+    if (stored == shown.image)
+        return {};
+    for (const char *name : {"GWT40", "GWT41", "GWT60", "GWT61", "GWT62", "GWT63"})
+        if (bytes(stored, name) != bytes(shown.image, name))
+            return QStringLiteral("다른 작업자가 이 접수자료의 처리상태를 먼저 변경하였습니다.") + unchanged + again;
+    return QStringLiteral("다른 작업자가 이 접수자료를 먼저 변경하였습니다.") + unchanged + again;
+}
+
+} // namespace
+
+RecordSnapshot TFormGWTelMain::shownForState()
+{
+    gwdb::Cursor &c = m_gwt.cursor();
+    const quint32 recno = currentRecNo();
+    const RecordSnapshot shown{recno, c.go(recno) ? c.record() : QByteArray()};
+    // One deleted or closed since the list was read is refused at once.
+    const QString refusal = stateRefusal(m_gwt.table(), shown.image, shown);
+    if (!refusal.isEmpty())
+        refuseState(recno, refusal);
+    return shown;
+}
+
+void TFormGWTelMain::refuseState(quint32 recno, const QString &why)
+{
+    // The list shows what is stored now before the user reads why.
+    m_model->reload();
+    const int row = m_model->rowOf(recno);
+    m_grid->selectRow(row >= 0 ? row : m_model->rowCount() - 1);
+    displayRecord();
+    throw UserError(why);
+}
+
+void TFormGWTelMain::writeState(const RecordSnapshot &shown, int state, const QString &date, const QString &time,
+                                const QString *handler, const QString *text)
 {
     gwdb::Table &t = m_gwt.table();
     auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    t.editRecord(currentRecNo(), [&] {
+    QString refusal;
+    t.editRecord(shown.recno, [&] {
+        // The reception as stored now, read again under its lock.
+        refusal = stateRefusal(t, t.recno() == shown.recno ? t.record() : QByteArray(), shown);
+        if (!refusal.isEmpty())
+            return;
         t.setInteger(idx("GWT40"), state);
         t.setText(idx("GWT41"), cp949::encode(m_state->itemText(state)));
         if (!date.isNull())
@@ -48,21 +106,23 @@ void TFormGWTelMain::writeState(int state, const QString &date, const QString &t
             t.setText(idx("GWT62"), cp949::encode(*handler));
         if (text)
             t.setMemo(idx("GWT63"), cp949::encode(MemoWithCrLf(*text)));
-        t.post();
     });
+    if (!refusal.isEmpty())
+        refuseState(shown.recno, refusal);
 }
 
 void TFormGWTelMain::statusCommand()
 {
     if (!isBrowsing() || !needRecord())
         return;
-    m_gwt.cursor().go(currentRecNo());
+    // The dialog shows the record as read now; the write checks it is so.
+    const RecordSnapshot shown = shownForState();
     TFormGWTelStatus dialog(m_gwt.cursor(), this);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
     const QString handler = dialog.handler();
     const QString text = dialog.text();
-    writeState(dialog.state(), dialog.date(), dialog.time(), &handler, &text);
+    writeState(shown, dialog.state(), dialog.date(), dialog.time(), &handler, &text);
     // A state view is chosen again (a changed record leaves it); the all
     // view keeps its list.
     if (m_view == View::All) {
@@ -73,25 +133,28 @@ void TFormGWTelMain::statusCommand()
     }
 }
 
-void TFormGWTelMain::quickState(int state)
+void TFormGWTelMain::quickState(int state, const RecordSnapshot &shown)
 {
     if (!isBrowsing() || !needRecord())
         return;
     if (state == 1) {
         const QDateTime now = currentDateTime();
-        writeState(1, now.toString(QStringLiteral("yyyy.MM.dd")), now.toString(QStringLiteral("HH:mm")), nullptr,
-                   nullptr);
+        writeState(shown, 1, now.toString(QStringLiteral("yyyy.MM.dd")), now.toString(QStringLiteral("HH:mm")),
+                   nullptr, nullptr);
         setView(View::Done);
     } else {
-        writeState(2, QString(), QString(), nullptr, nullptr);
+        writeState(shown, 2, QString(), QString(), nullptr, nullptr);
         setView(View::Cancelled);
     }
 }
 
 void TFormGWTelMain::showContextMenu(const QPoint &at)
 {
-    if (!isBrowsing() || !currentRecNo() || !m_gwt.cursor().go(currentRecNo()))
+    if (!isBrowsing() || !currentRecNo())
         return;
+    // The menu's captions and the quick change it offers are of the record
+    // as read now.
+    const RecordSnapshot shown = shownForState();
     const gwdb::Cursor &c = m_gwt.cursor();
     auto t = [&c](const char *f) { return cp949::decode(c.text(f)); };
     QMenu &menu = *m_popup;
@@ -107,8 +170,8 @@ void TFormGWTelMain::showContextMenu(const QPoint &at)
     menu.addAction(QStringLiteral("처리요청 : ") + t("GWT52"));
     menu.addAction(QStringLiteral("고객주소 : ") + t("GWT32"));
     menu.addAction(QStringLiteral("상세주소 : ") + t("GWT33"));
-    connect(done, &QAction::triggered, this, guarded([this] { quickState(1); }));
-    connect(cancel, &QAction::triggered, this, guarded([this] { quickState(2); }));
+    connect(done, &QAction::triggered, this, guarded([this, shown] { quickState(1, shown); }));
+    connect(cancel, &QAction::triggered, this, guarded([this, shown] { quickState(2, shown); }));
     menu.popup(m_grid->viewport()->mapToGlobal(at));
 }
 

@@ -110,6 +110,9 @@ Condition TFormGWTelGroupCommit::condition() const
 
 void TFormGWTelGroupCommit::run()
 {
+    // A close killed part-way left copies on their way: their sources are
+    // settled first, so none is copied a second time.
+    RepairConsultationMoves(m_source, m_target);
     gwdb::Cursor &c = m_source.cursor();
     c.setOrder(0);
     c.clearFilter();

@@ -8,11 +8,13 @@
 #include "core/text_routines.h"
 #include "data/tables_customer.h"
 #include "data/tables_service.h"
+#include "engine/engine_error.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/pick_list.h"
 #include "foundation/txcalendar.h"
 #include "foundation/txedit.h"
 #include "consultations/gwtel_all.h"
+#include "consultations/gwtel_move.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -341,6 +343,13 @@ void TFormGWTelMain::openTables()
     OpenConsultTable(m_search);
     OpenCustomerTable(m_gwm);
     OpenConsultArchiveTable(m_gwtlst);
+    // A bulk close or undo killed part-way is settled before the list
+    // shows. A source another holder keeps locked past the lock time-out
+    // stays for the next opening or close: the desk opens all the same.
+    try {
+        RepairConsultationMoves(m_gwt, m_gwtlst);
+    } catch (const gwdb::EngineError &) {
+    }
     m_model = new CursorGridModel(m_gwt.table(), m_gwt.index(), listColumns(), this);
     m_model->setOrder(QByteArrayLiteral("GWT07"));
     m_grid->setModel(m_model);
@@ -537,6 +546,7 @@ void TFormGWTelMain::beginEdit()
         setMode(Mode::Browse);
         return;
     }
+    noteEditStart();
     edit("xEdit32")->setFocus();
 }
 

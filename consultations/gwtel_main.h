@@ -6,6 +6,7 @@
 // Layout and browsing in gwtel_main.cpp, saving / delete / the caller entry
 // in gwtel_save.cpp.
 
+#include "data/desk_customer.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
 #include "foundation/consultation_entry_service.h"
@@ -48,7 +49,8 @@ public:
     static gwdb::Condition viewCondition(View view);
     // The browsing commands (gwtel_commands.cpp).
     void statusCommand();
-    void quickState(int state);
+    // The context menu's quick change of the record as the menu showed it.
+    void quickState(int state, const RecordSnapshot &shown);
     void smsCommand();
     void notesCommand();
     void xlsCommand();
@@ -105,7 +107,10 @@ private:
     bool duplicateCustomerNumber();
     QString appendCustomer();
     void writeConsultation(gwdb::Table &t);
-    void updateCustomer();
+    // The desk's customer fields as they stand.
+    DeskCustomerUpdate deskCustomer() const;
+    // F3: notes the customer as stored now and the entry as shown.
+    void noteEditStart();
     void SaveRecord();
     bool runLookup();
     void showContextMenu(const QPoint &at);
@@ -114,8 +119,17 @@ private:
     void paintOrderColumn();
     // The second cursor in the list's order and view, on its first record.
     gwdb::Cursor &listCursor();
-    void writeState(int state, const QString &date, const QString &time, const QString *handler,
-                    const QString *text);
+    // The current record read again: what the status dialog or the context
+    // menu shows, and what their state change must find under the lock.
+    // One deleted or closed meanwhile is refused at once (refuseState).
+    RecordSnapshot shownForState();
+    // Reads the list again, then throws the reason for the user.
+    [[noreturn]] void refuseState(quint32 recno, const QString &why);
+    // Writes the state change in one post when the record is still live
+    // and as shown; otherwise reloads the list and refuses with what
+    // happened to it (processed, changed, closed or deleted elsewhere).
+    void writeState(const RecordSnapshot &shown, int state, const QString &date, const QString &time,
+                    const QString *handler, const QString *text);
     bool needRecord();
 
     DataTable m_gwt;
@@ -136,6 +150,8 @@ private:
     GwTelSettings m_settings;
     View m_view = View::Waiting;
     QString m_currentCode;
+    // What the entry in progress began from, for the customer's write-back.
+    DeskEntryStart m_entryStart;
     QString m_lastConsultant;
     QString m_lastHandler;
 

@@ -47,6 +47,9 @@ QString shownPhone(const QString &phone)
 void TFormGWTelMain::blankRecord()
 {
     m_currentCode.clear();
+    // A new entry; a customer picked for it is noted by fillFromCustomer.
+    m_entryStart = DeskEntryStart{};
+    m_entryStart.newEntry = true;
     if (isAdding()) {
         const QDateTime now = currentDateTime();
         edit("xEdit07")->SetText(now.toString(QStringLiteral("yyyy.MM.dd")));
@@ -88,6 +91,22 @@ void TFormGWTelMain::fillFromCustomer(quint32 customerRecNo)
     }
     if (!t("GWM24").trimmed().isEmpty())
         m_notes->setPlainText(QStringLiteral("직장상호 : ") + t("GWM24"));
+    // The save writes back only what the user changes from here on, and
+    // only where the customer still holds what was read now.
+    m_entryStart.customer = {customerRecNo, c.record()};
+    m_entryStart.shown = deskCustomer();
+}
+
+void TFormGWTelMain::noteEditStart()
+{
+    m_entryStart = DeskEntryStart{};
+    if (!m_settings.autoCustomer)
+        return;
+    // The entry shows the consultation's own copy of the customer, which
+    // may be older than the customer: only what the user changes in it is
+    // written back.
+    m_entryStart.customer = NoteDeskCustomer(m_gwm, m_currentCode);
+    m_entryStart.shown = deskCustomer();
 }
 
 void TFormGWTelMain::showPastRecords(const Condition &condition)
@@ -252,7 +271,7 @@ void TFormGWTelMain::writeConsultation(gwdb::Table &t)
     text("CID34N", k34.tail);
 }
 
-void TFormGWTelMain::updateCustomer()
+DeskCustomerUpdate TFormGWTelMain::deskCustomer() const
 {
     // The address type (JUSOTYPE) says whether the desk's address and phone
     // are the customer's office or home ones.
@@ -265,7 +284,7 @@ void TFormGWTelMain::updateCustomer()
     (office ? u.officeAddress1 : u.homeAddress1) = edit("xEdit32")->Text().trimmed();
     (office ? u.officeAddress2 : u.homeAddress2) = edit("xEdit33")->Text().trimmed();
     u.visitDate = edit("xEdit07")->Text();
-    UpdateDeskCustomer(m_gwm, m_currentCode, u);
+    return u;
 }
 
 RecordForm::EditedRecord TFormGWTelMain::editedRecord()
@@ -311,13 +330,16 @@ void TFormGWTelMain::SaveRecord()
     }
     m_lastConsultant = LeftTrimmed(edit("xEdit51")->Text());
     m_lastHandler = LeftTrimmed(edit("xEdit62")->Text());
+    QString notice;
     if (m_settings.autoCustomer)
-        updateCustomer();
+        notice = DeskWriteBackNotice(WriteBackDeskCustomer(m_gwm, m_currentCode, m_entryStart, deskCustomer()));
     QApplication::beep();
     hidePastRecords();
     m_model->reload();
     const int row = m_model->rowOf(recno);
     m_grid->selectRow(row >= 0 ? row : m_model->rowCount() - 1);
+    if (!notice.isEmpty())
+        ShowInfoMessage(notice);
 }
 
 bool TFormGWTelMain::deleteRecord()

@@ -405,6 +405,9 @@ void TFormGWRMain::prepareNewEntry()
         edit("xEditR04")->SetText(minute.toString(QStringLiteral("HH:mm")));
     }
     CustomerCode.clear();
+    // A new entry; a customer picked for it is noted by fillCustomer.
+    m_entryStart = DeskEntryStart{};
+    m_entryStart.newEntry = true;
     edit("xEditR21")->SetText(QStringLiteral(" "));
     edit("xEditM14")->SetText(QStringLiteral(" "));
     edit("xEditM12")->SetText(QStringLiteral("01"));
@@ -466,6 +469,14 @@ void TFormGWRMain::showEnd(const QDate &date, const QTime &time)
 void TFormGWRMain::beginEdit()
 {
     displayRecord();
+    // The entry shows the reservation's own copy of the customer, which
+    // may be older than the customer: only what the user changes in it is
+    // written back.
+    m_entryStart = DeskEntryStart{};
+    if (m_settings.autoCustomer) {
+        m_entryStart.customer = NoteDeskCustomer(m_gwm, CustomerCode);
+        m_entryStart.shown = deskCustomer();
+    }
     edit("xEditR03")->setFocus();
     edit("xEditR03")->selectAll();
 }
@@ -478,6 +489,10 @@ void TFormGWRMain::fillCustomer(gwdb::Cursor &customer)
     edit("xEditM12")->SetText(decoded(customer, "GWM12"));
     edit("xEditM34")->SetText(decoded(customer, "GWM34"));
     edit("xEditM27")->SetText(decoded(customer, "GWM27"));
+    // The save writes back only what the user changes from here on, and
+    // only where the customer still holds what was read now.
+    m_entryStart.customer = {customer.recno(), customer.record()};
+    m_entryStart.shown = deskCustomer();
 }
 
 void TFormGWRMain::showPast(const QString &code)

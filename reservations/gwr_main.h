@@ -7,6 +7,7 @@
 // Layout, views and commands in gwr_main.cpp; saving, the hourly check and
 // the caller entry in gwr_save.cpp.
 
+#include "data/desk_customer.h"
 #include "data/table_framework.h"
 #include "foundation/record_form.h"
 #include "foundation/reservation_entry_service.h"
@@ -118,7 +119,8 @@ private:
     bool duplicateCustomer();
     QString appendCustomer();
     void writeReservation(gwdb::Table &t, bool adding);
-    void updateCustomer();
+    // The desk's customer fields as they stand.
+    DeskCustomerUpdate deskCustomer() const;
 
     DataTable m_gwr;    // the list table
     DataTable m_view;   // second view: past reservations, hourly count
@@ -126,6 +128,8 @@ private:
     CursorGridModel *m_listModel = nullptr;
     CursorGridModel *m_pastModel = nullptr;
     GwrSettings m_settings;
+    // What the entry in progress began from, for the customer's write-back.
+    DeskEntryStart m_entryStart;
     QString m_view_ = QStringLiteral("접수자료");
     bool m_reopenAfterMaintenance = false;
     TableHolderRegistration m_tableHolder{

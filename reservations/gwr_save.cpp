@@ -257,10 +257,8 @@ void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding)
     setPhoneKeys(set, m12, m34, m27);
 }
 
-void TFormGWRMain::updateCustomer()
+DeskCustomerUpdate TFormGWRMain::deskCustomer() const
 {
-    if (CustomerCode.trimmed().isEmpty())
-        return;
     DeskCustomerUpdate u;
     u.name = LeftTrimmed(edit("xEditR21")->Text());
     u.carNumber = LeftTrimmed(edit("xEditM14")->Text());
@@ -268,7 +266,7 @@ void TFormGWRMain::updateCustomer()
     u.homePhone = edit("xEditM34")->Text();
     u.officePhone = edit("xEditM27")->Text();
     u.visitDate = edit("xEditR03")->Text();
-    UpdateDeskCustomer(m_gwm, CustomerCode, u);
+    return u;
 }
 
 void TFormGWRMain::SaveEntry()
@@ -286,12 +284,15 @@ void TFormGWRMain::SaveEntry()
             writeReservation(t, false);
         });
     }
+    QString notice;
     if (m_settings.autoCustomer)
-        updateCustomer();
+        notice = DeskWriteBackNotice(WriteBackDeskCustomer(m_gwm, CustomerCode, m_entryStart, deskCustomer()));
     QApplication::beep();
     hidePast();
     m_listModel->reload();
     goRecNo(recno);
+    if (!notice.isEmpty())
+        ShowInfoMessage(notice);
 }
 
 } // namespace gw

@@ -27,27 +27,10 @@ using namespace gw::test;
 
 namespace {
 
-class GwTelMain : public ConsultFixture {
+class GwTelMain : public ConsultDeskFixture {
 protected:
-    void SetUp() override
-    {
-        ConsultFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        form.reset();
-        ConsultFixture::TearDown();
-    }
-    void open()
-    {
-        form = std::make_unique<TFormGWTelMain>();
-        form->show();
-        ASSERT_TRUE(form->tablesOpen());
-    }
     TxEdit *edit(const char *name) { return form->findChild<TxEdit *>(QLatin1String(name)); }
     void set(const char *name, const QString &text) { edit(name)->SetText(text); }
-    QString caption() { return form->findChild<QGroupBox *>(QStringLiteral("GroupBoxMain"))->title(); }
-    void press(Qt::Key key) { QTest::keyClick(FocusedIn(form.get()), key); }
     // F2 with the lookup answered "new customer" for a typed text.
     void newReception(const QString &typed, int kind = TFormGWMScan2::ByName)
     {
@@ -67,8 +50,6 @@ protected:
         s.autoCustomer = autoCustomer;
         s.write();
     }
-
-    std::unique_ptr<TFormGWTelMain> form;
 };
 
 } // namespace

@@ -3,9 +3,14 @@
 // or moves the same records: the bulk close and the undo check each record
 // again under its lock, skip what no longer qualifies, and never put one
 // record in both tables or in one table twice; the bulk close tells the
-// operator how many it left and why. Tables read back by python3-dbfread.
+// operator how many it left and why. A bulk close killed part-way (a second
+// process stopped between two writes of a move and killed there) is settled
+// by the next close, the desk's opening or the closed list's opening, so
+// that every reception is in one table once. Tables read back by
+// python3-dbfread.
 #include "consultations/gwtel_all.h"
 #include "consultations/gwtel_group_commit.h"
+#include "consultations/gwtel_main.h"
 #include "consultations/gwtel_move.h"
 
 #include "engine/table.h"
@@ -128,3 +133,122 @@ TEST_F(ConsultRace, TwoWorkstationsUndoingOneClosedRecordPutItBackOnce)
     EXPECT_TRUE(records(QStringLiteral("GWTLST.DBF")).isEmpty());
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("처리할 접수자료가 없습니다. 확인요망")});
 }
+
+namespace {
+
+// Stops the process for good at the n-th append (a move's copy) or the n-th
+// delete mark (a move's source) its table writes, once the bytes are in the
+// file, and tells the parent, which then kills it there.
+class StopInsideAMove : public gwdb::TableObserver {
+public:
+    StopInsideAMove(bool atDelete, int n) : m_atDelete(atDelete), m_left(n) {}
+    void recordWritten(gwdb::Table &, quint32, const QByteArray &oldImage, const QByteArray &newImage) override
+    {
+        const bool hit = m_atDelete ? newImage.startsWith('*') : oldImage.isEmpty();
+        if (!hit || --m_left > 0)
+            return;
+        TellParent("stopped");
+        for (;;)
+            QThread::sleep(1);
+    }
+    void tableRewritten(gwdb::Table &) override {}
+
+private:
+    bool m_atDelete;
+    int m_left;
+};
+
+// What runs after the kill: the next bulk close, the desk's opening or the
+// closed list's opening.
+enum class Next { Close, Desk, ClosedList };
+
+struct KillCase {
+    const char *name;
+    const char *stopAt;     // "copy" or "source" of the second move
+    Next next;
+    QStringList closed;     // GWTLST.DBF afterwards, every one once
+    QStringList open;       // GWT.DBF afterwards
+};
+
+void PrintTo(const KillCase &c, std::ostream *os) { *os << c.name; }
+
+const QStringList kFirstTwo{QStringLiteral("가"), QStringLiteral("나")};
+const QStringList kRest{QStringLiteral("다"), QStringLiteral("대기")};
+
+const KillCase kKillCases[] = {
+    {"TheNextCloseDeletesTheSourceInsteadOfCopyingItAgain", "copy", Next::Close,
+     {QStringLiteral("가"), QStringLiteral("나"), QStringLiteral("다")}, {QStringLiteral("대기")}},
+    {"TheDesksOpeningDeletesTheSourceWhoseCopyExists", "copy", Next::Desk, kFirstTwo, kRest},
+    {"TheClosedListsOpeningLetsInTheCopyWhoseSourceIsGone", "source", Next::ClosedList, kFirstTwo, kRest},
+};
+
+} // namespace
+
+// The killed workstation: a bulk close of every done reception, stopped as
+// its argument says.
+TEST(ConsultMoveKillChild, BulkCloseStoppedInsideAMove)
+{
+    const QStringList args = SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the killed process of a move test";
+    DataTable source, target;
+    OpenConsultTable(source);
+    OpenConsultArchiveTable(target);
+    RecordForm::setRightChecker([](const QString &) { return true; });
+    const bool atDelete = args.value(0) == QLatin1String("source");
+    StopInsideAMove stop(atDelete, 2);
+    (atDelete ? source : target).table().addObserver(&stop);
+    TFormGWTelGroupCommit dialog(source, target);
+    dialog.accept();
+    TellParent("not stopped");
+}
+
+class ConsultMoveKill : public ConsultRace, public ::testing::WithParamInterface<KillCase> {};
+
+TEST_P(ConsultMoveKill, EveryReceptionEndsInOneTableOnce)
+{
+    const KillCase &c = GetParam();
+    appendRows(&OpenConsultTable, {{{"GWT07", "2026.03.01"}, {"GWT01", "가"}, {"GWT40", "1"}, {"GWT10", "첫줄"}},
+                                   {{"GWT07", "2026.03.02"}, {"GWT01", "나"}, {"GWT40", "2"}, {"GWT10", "둘째"}},
+                                   {{"GWT07", "2026.03.03"}, {"GWT01", "다"}, {"GWT40", "1"}},
+                                   {{"GWT07", "2026.03.04"}, {"GWT01", "대기"}, {"GWT40", "0"}}});
+    {
+        SecondProcess killed(QStringLiteral("ConsultMoveKillChild.BulkCloseStoppedInsideAMove"),
+                             {QString::fromLatin1(c.stopAt)});
+        ASSERT_TRUE(killed.waitForLine("stopped")) << killed.output().constData();
+    }   // killed here
+    switch (c.next) {
+    case Next::Close: {
+        DataTable source, target;
+        OpenConsultTable(source);
+        OpenConsultArchiveTable(target);
+        TFormGWTelGroupCommit dialog(source, target);
+        dialog.accept();
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join(' ').toStdString();
+        break;
+    }
+    case Next::Desk: {
+        TFormGWTelMain desk;
+        desk.show();
+        EXPECT_TRUE(desk.tablesOpen());
+        break;
+    }
+    case Next::ClosedList: {
+        TFormGWTelALL list;
+        list.show();
+        EXPECT_EQ(list.grid()->model()->rowCount(), 2);
+        break;
+    }
+    }
+    EXPECT_EQ(names(QStringLiteral("GWTLST.DBF")), c.closed);
+    EXPECT_EQ(names(QStringLiteral("GWT.DBF")), c.open);
+    // Every closed record has arrived: no mark of a move left on it.
+    const QJsonArray closed = records(QStringLiteral("GWTLST.DBF"));
+    for (int i = 0; i < closed.size(); ++i) {
+        EXPECT_EQ(field(closed, i, "GWT98"), QString()) << i;
+        EXPECT_EQ(field(closed, i, "GWT70").trimmed(), QString()) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsultMoveKill, ::testing::ValuesIn(kKillCases),
+                         [](const ::testing::TestParamInfo<KillCase> &info) { return std::string(info.param.name); });

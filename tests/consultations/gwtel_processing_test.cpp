@@ -23,29 +23,17 @@ using namespace gw::test;
 
 namespace {
 
-class GwTelProcessing : public ConsultFixture {
+class GwTelProcessing : public ConsultDeskFixture {
 protected:
     void SetUp() override
     {
-        ConsultFixture::SetUp();
+        ConsultDeskFixture::SetUp();
         appendRows(&OpenConsultTable,
                    {{{"GWT07", "2026.03.01"}, {"GWT01", "대기"}, {"GWT52", "2026.03.09"}, {"GWT40", "0"}, {"GWT41", "처리대기"}},
                     {{"GWT07", "2026.03.02"}, {"GWT01", "완료"}, {"GWT52", "2026.03.09"}, {"GWT40", "1"}},
                     {{"GWT07", "2026.03.03"}, {"GWT01", "취소"}, {"GWT40", "2"}},
                     {{"GWT07", "2026.03.08"}, {"GWT01", "최근완료"}, {"GWT40", "1"}}});
     }
-    void TearDown() override
-    {
-        form.reset();
-        ConsultFixture::TearDown();
-    }
-    void open()
-    {
-        form = std::make_unique<TFormGWTelMain>();
-        form->show();
-        ASSERT_TRUE(form->tablesOpen());
-    }
-    QTableView *grid() { return form->findChild<QTableView *>(QStringLiteral("DBGridGWT")); }
     QString shownName() { return form->findChild<TxEdit *>(QStringLiteral("xEdit01"))->Text().trimmed(); }
     void click(const char *name) { form->findChild<QPushButton *>(QLatin1String(name))->click(); }
     int row(const QJsonArray &rows, const char *name)
@@ -55,8 +43,6 @@ protected:
                 return i;
         return -1;
     }
-
-    std::unique_ptr<TFormGWTelMain> form;
 };
 
 } // namespace

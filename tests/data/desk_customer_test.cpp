@@ -1,11 +1,16 @@
 // The customer of a desk entry: found by the five phone keys, made with the
 // next free code, updated from the desk with the customer form's keys and
-// search texts; GWM.DBF read back by python3-dbfread.
+// search texts, and written back with only what the entry changed while
+// another workstation (a second process) changes the same customers;
+// GWM.DBF read back by python3-dbfread.
 #include "data/desk_customer.h"
 
 #include "data/tables_customer.h"
 #include "engine/table.h"
 #include "tests/support/data_folder_fixture.h"
+#include "tests/support/second_process.h"
+
+#include <functional>
 
 using namespace gw;
 using namespace gw::test;
@@ -73,8 +78,11 @@ TEST_F(DeskCustomer, MadeWithTheNextFreeCodeAndUpdatedAsTheCustomerFormWouldStor
     u.homePhone = QStringLiteral("02-555-1234");
     u.homeAddress1 = QStringLiteral("부산 진구");
     u.visitDate = QStringLiteral("2026.03.10");
-    EXPECT_TRUE(UpdateDeskCustomer(gwm, QStringLiteral("2"), u));
-    EXPECT_FALSE(UpdateDeskCustomer(gwm, QStringLiteral("9"), u));
+    // A customer the save has just made: nothing was shown, all is written.
+    DeskEntryStart made2;
+    made2.newEntry = true;
+    EXPECT_TRUE(WriteBackDeskCustomer(gwm, QStringLiteral("2"), made2, u).found);
+    EXPECT_FALSE(WriteBackDeskCustomer(gwm, QStringLiteral("9"), made2, u).found);
     EXPECT_FALSE(gwm.table().isRecordLocked(2));
     gwm.close();
 
@@ -96,4 +104,154 @@ TEST_F(DeskCustomer, MadeWithTheNextFreeCodeAndUpdatedAsTheCustomerFormWouldStor
     EXPECT_EQ(value(second, "GWM65"), QStringLiteral("01012345678025551234024445555"));
     EXPECT_EQ(value(second, "GWM66"), QStringLiteral("부산 진구서울 중구"));
     EXPECT_EQ(value(second, "GWM04"), QStringLiteral("상담"));   // unset: kept
+}
+
+namespace {
+
+using Fields = QList<QPair<const char *, const char *>>;
+
+// One customer per case: what the other workstation stores into it after
+// the entry began, how the entry began and what the user typed, and what
+// the customer must hold afterwards.
+struct WriteBackCase {
+    const char *name;
+    std::function<void(gwdb::Table &)> other;   // inside editRecord; none: no change
+    bool newEntry;
+    DeskCustomerUpdate shown;
+    DeskCustomerUpdate typed;
+    bool found;
+    QStringList keptTheirs;
+    Fields stored;   // as read back (deleted ones among the deleted)
+};
+
+void setField(gwdb::Table &t, const char *field, const char *value)
+{
+    t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(QString::fromUtf8(value)));
+}
+
+// A desk's view of the customer as it is appended below.
+DeskCustomerUpdate picked(const char *visit = "2026.03.09")
+{
+    DeskCustomerUpdate u;
+    u.name = QStringLiteral("가나");
+    u.carNumber = QStringLiteral("12가3456");
+    u.mobile = QStringLiteral("010-1111-2222");
+    u.visitDate = QString::fromLatin1(visit);
+    return u;
+}
+
+DeskCustomerUpdate with(DeskCustomerUpdate u, std::optional<QString> DeskCustomerUpdate::*field, const char *value)
+{
+    u.*field = QString::fromUtf8(value);
+    return u;
+}
+
+QList<WriteBackCase> writeBackCases()
+{
+    const auto theirs = [](const char *field, const char *value) {
+        return [field, value](gwdb::Table &t) { setField(t, field, value); };
+    };
+    DeskCustomerUpdate old = picked("2025.01.01");
+    old.name = QStringLiteral("옛이름");
+    old.mobile = QStringLiteral("010-0000-0000");
+    return {
+        {"a field the user left keeps the other workstation's change", theirs("GWM01", "다른이름"), true, picked(),
+         with(picked(), &DeskCustomerUpdate::carNumber, "34나5678"), true, {},
+         {{"GWM01", "다른이름"}, {"GWM14", "34나5678"}, {"GWM12", "010-1111-2222"}, {"GWM70", "2026.03.09"}}},
+        {"both changed the mobile: the other's stays and is named",
+         [](gwdb::Table &t) {
+             setField(t, "GWM12", "010-9999-8888");
+             setField(t, "CID12", "01099998888");
+         },
+         true, picked(), with(picked(), &DeskCustomerUpdate::mobile, "010-3333-4444"), true, {QStringLiteral("휴대폰")},
+         {{"GWM12", "010-9999-8888"}, {"CID12", "01099998888"}}},
+        {"both stored the same mobile: nothing to name",
+         [](gwdb::Table &t) {
+             setField(t, "GWM12", "010-3333-4444");
+             setField(t, "CID12", "01033334444");
+         },
+         true, picked(),
+         with(picked(), &DeskCustomerUpdate::mobile, "010-3333-4444"), true, {},
+         {{"GWM12", "010-3333-4444"}, {"CID12", "01033334444"}}},
+        {"an old entry edited writes only what the user changed in it", {}, false, old,
+         with(old, &DeskCustomerUpdate::carNumber, "34나5678"), true, {},
+         {{"GWM01", "가나"}, {"GWM12", "010-1111-2222"}, {"GWM14", "34나5678"}, {"GWM70", "2026.01.01"}}},
+        {"a customer deleted meanwhile is left alone", [](gwdb::Table &t) { t.markDeleted(); }, true, picked(),
+         with(picked(), &DeskCustomerUpdate::name, "새이름"), false, {}, {{"GWM01", "가나"}, {"GWM70", "2026.01.01"}}},
+        {"a customer re-keyed meanwhile is left alone", theirs("GWM05", "        99"), true, picked(),
+         with(picked(), &DeskCustomerUpdate::name, "새이름"), false, {}, {{"GWM01", "가나"}, {"GWM70", "2026.01.01"}}},
+    };
+}
+
+QString codeOf(int row)
+{
+    return QStringLiteral("%1").arg(row + 1, 10);
+}
+
+class DeskWriteBackRace : public DeskCustomer {};
+
+} // namespace
+
+// The other workstation: stores each case's change into its customer.
+TEST(DeskWriteBackChild, ChangesTheCustomers)
+{
+    if (SecondProcessArgs().isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a write-back test";
+    DataTable gwm;
+    OpenCustomerTable(gwm);
+    const QList<WriteBackCase> cases = writeBackCases();
+    for (int i = 0; i < cases.size(); ++i)
+        if (cases[i].other)
+            gwm.table().editRecord(quint32(i + 1), [&] { cases[i].other(gwm.table()); });
+    TellParent("changed");
+}
+
+TEST_F(DeskWriteBackRace, WritesOnlyWhatTheEntryChangedAndNeverOverAnotherWorkstationsChange)
+{
+    const QList<WriteBackCase> cases = writeBackCases();
+    for (int i = 0; i < cases.size(); ++i)
+        appendRows(&OpenCustomerTable, {{{"GWM05", codeOf(i)},
+                                         {"GWM19", QString::number(i)},
+                                         {"GWM01", "가나"},
+                                         {"GWM14", "12가3456"},
+                                         {"GWM12", "010-1111-2222"},
+                                         {"CID12", "01011112222"},
+                                         {"GWM70", "2026.01.01"}}});
+    DataTable gwm;
+    OpenCustomerTable(gwm);
+    QList<DeskEntryStart> starts;
+    for (int i = 0; i < cases.size(); ++i)
+        starts.append({NoteDeskCustomer(gwm, codeOf(i)), cases[i].shown, cases[i].newEntry});
+
+    SecondProcess other(QStringLiteral("DeskWriteBackChild.ChangesTheCustomers"), {QStringLiteral("change")});
+    ASSERT_TRUE(other.waitForLine("changed")) << other.output().constData();
+    ASSERT_TRUE(other.finish()) << other.output().constData();
+
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const DeskWriteBack done = WriteBackDeskCustomer(gwm, codeOf(i), starts[i], cases[i].typed);
+        EXPECT_EQ(done.found, cases[i].found);
+        EXPECT_EQ(done.keptTheirs, cases[i].keptTheirs);
+        EXPECT_FALSE(gwm.table().isRecordLocked(quint32(i + 1)));
+    }
+    gwm.close();
+
+    // Each case's customer by its member number, deleted ones included.
+    QHash<QString, QJsonObject> byCase;
+    for (const bool deleted : {false, true}) {
+        const QJsonArray rows = records(QStringLiteral("GWM.DBF"), deleted);
+        for (int r = 0; r < rows.size(); ++r)
+            byCase.insert(value(rows.at(r).toObject(), "GWM19"), rows.at(r).toObject());
+    }
+    for (int i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_TRUE(byCase.contains(QString::number(i)));
+        for (const auto &[name, expected] : cases[i].stored)
+            EXPECT_EQ(value(byCase.value(QString::number(i)), name), QString::fromUtf8(expected)) << name;
+    }
+    // The notice names what was kept.
+    EXPECT_EQ(DeskWriteBackNotice({true, {QStringLiteral("휴대폰"), QStringLiteral("회사주소")}}),
+              QStringLiteral("다른 작업자가 고객자료의 휴대폰, 회사주소을(를) 먼저 변경하였습니다.\r입력한 내용은 접수자료에만 "
+                             "저장되었고, 고객자료의 해당 항목은 변경하지 않았습니다."));
+    EXPECT_TRUE(DeskWriteBackNotice({true, {}}).isEmpty());
 }
