@@ -47,9 +47,6 @@ public:
     void totalLeft();
     void kindLeft();
     void flagLeft();
-    // At save: the total worked out from the amount and VAT the panel shows
-    // when they changed after the total was last worked out or typed.
-    void settleTotal();
 
 protected:
     void applyMode(Mode mode) override;
@@ -72,6 +69,9 @@ private:
     void monthSummary();
     void refreshGrid(quint32 recno);
     void showPosition();
+    // At save: the total worked out from the amount and VAT the panel shows
+    // when they changed after the total was last worked out or typed.
+    void settleTotal();
 
     DataTable m_table;
     DataTable m_second;
