@@ -8,6 +8,7 @@
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
+#include "core/gw_error.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/tables_accounts.h"
@@ -173,6 +174,10 @@ void TFormGWLST2Main::buildLayout()
                 [this] { RunAction([this] { priceOrQuantityChanged(); }); });
     }
     connect(field("xEdit22"), &QLineEdit::textChanged, this, [this] { RunAction([this] { amountChanged(); }); });
+    // A VAT typed by hand leaves the total behind; a total typed by hand
+    // stands.
+    connect(field("xEdit23"), &QLineEdit::textEdited, this, [this] { m_totalBehind = isEditing(); });
+    connect(field("xEdit26"), &QLineEdit::textEdited, this, [this] { m_totalBehind = false; });
     for (const char *name : {"xEdit22", "xEdit23"}) {
         onFieldLeft(field(name), [this](bool) { amountOrVatLeft(); });
     }
@@ -325,6 +330,7 @@ void TFormGWLST2Main::prepareNewEntry()
     for (const char *name : {"xEdit20", "xEdit21", "xEdit26"})
         field(name)->SetText(QStringLiteral("0"));
     m_loading = false;
+    m_totalBehind = false;
     field("xEdit22")->setEnabled(false);
     field("xEdit23")->setEnabled(false);
     field("xEdit02")->setFocus();
@@ -333,6 +339,7 @@ void TFormGWLST2Main::prepareNewEntry()
 
 void TFormGWLST2Main::beginEdit()
 {
+    m_totalBehind = false;
     flagLeft();
     field("xEdit03")->setFocus();
     field("xEdit03")->selectAll();
@@ -379,6 +386,7 @@ void TFormGWLST2Main::displayRecord()
 bool TFormGWLST2Main::writeEntry(bool)
 {
     kindLeft();
+    settleTotal();
     const QString flag = field("xEdit04")->Text().trimmed().toUpper();
     CashEntry e;
     e.day = field("xEdit02")->Text();
@@ -507,6 +515,7 @@ void TFormGWLST2Main::amountChanged()
     if (m_loading || !isEditing())
         return;
     const qint64 amount = ReadAmount(field("xEdit22")->Text());
+    m_totalBehind = true;
     if (amount > 0) {
         m_loading = true;
         field("xEdit23")->SetText(QString::number(amount / 10));
@@ -522,6 +531,19 @@ void TFormGWLST2Main::amountOrVatLeft()
     field("xEdit26")->SetText(
         QString::number(ReadAmount(field("xEdit22")->Text()) + ReadAmount(field("xEdit23")->Text())));
     m_loading = false;
+    m_totalBehind = false;
+}
+
+void TFormGWLST2Main::settleTotal()
+{
+    if (!m_totalBehind)
+        return;
+    // The amount a too large price x quantity left at 0 is no figure to
+    // add up.
+    const qint64 product = ReadAmount(field("xEdit20")->Text()) * ReadAmount(field("xEdit21")->Text());
+    if (product > 9000000000LL && ReadAmount(field("xEdit22")->Text()) == 0)
+        throw UserError(QStringLiteral("거래단가 × 수량이 너무 커서 합계금액을 계산할 수 없습니다. 단가/수량 변경 요망"));
+    amountOrVatLeft();
 }
 
 void TFormGWLST2Main::totalLeft()
@@ -539,6 +561,7 @@ void TFormGWLST2Main::totalLeft()
     field("xEdit23")->SetText(QString::number(vat));
     field("xEdit22")->SetText(QString::number(total - vat));
     m_loading = false;
+    m_totalBehind = false;
 }
 
 void TFormGWLST2Main::kindLeft()

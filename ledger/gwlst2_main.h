@@ -69,6 +69,9 @@ private:
     void monthSummary();
     void refreshGrid(quint32 recno);
     void showPosition();
+    // At save: the total worked out from the amount and VAT the panel shows
+    // when they changed after the total was last worked out or typed.
+    void settleTotal();
 
     DataTable m_table;
     DataTable m_second;
@@ -79,6 +82,10 @@ private:
     QLabel *m_position = nullptr;
     QCheckBox *m_defaultKind = nullptr;
     bool m_loading = false;
+    // The amount or VAT changed after the total was last worked out or
+    // typed: the total no longer follows from what the panel shows (a field
+    // reached by a click skips the leaving rules).
+    bool m_totalBehind = false;
 };
 
 } // namespace gw

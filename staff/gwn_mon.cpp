@@ -28,12 +28,35 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
+
 namespace gw {
 
 namespace {
 
 constexpr int kLateColumn = 32;
 constexpr int kAbsentColumn = 33;
+// A day cell's stored value as this screen last read it.
+constexpr int kShownRole = Qt::UserRole + 1;
+
+// A write abandoned under the record lock: nothing is written.
+struct Refused {};
+
+// Runs change on record recno under its lock; false (nothing written) when
+// another workstation deleted the row meanwhile, or change threw Refused.
+bool editLive(gwdb::Table &t, quint32 recno, const std::function<void()> &change)
+{
+    try {
+        t.editRecord(recno, [&] {
+            if (t.isDeleted())
+                throw Refused{};
+            change();
+        });
+    } catch (const Refused &) {
+        return false;
+    }
+    return true;
+}
 
 QByteArray dayField(int day)
 {
@@ -44,17 +67,6 @@ QString weekdayLetter(const QDate &d)
 {
     return QStringLiteral("일월화수목금토").mid(d.dayOfWeek() % 7, 1);
 }
-
-// The grid, able to finish an edit on the form's Enter.
-class AttendanceGrid : public QTableWidget {
-public:
-    using QTableWidget::QTableWidget;
-    void commitEditor(QWidget *editor)
-    {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
-};
 
 QString shownPart(const QString &part)
 {
@@ -287,6 +299,9 @@ void TFormGWNMon::OpenMonth()
         m_month.close();
         OpenAttendanceMonthTable(m_month, QStringLiteral("%1%2").arg(ShownYear).arg(ShownMonth, 2, 10, QLatin1Char('0')));
         m_month.cursor().setOrder(QByteArray("GWMON02"));
+        const gwdb::Table &t = m_month.table();
+        for (int d = 1; d <= 31; ++d)
+            m_grid->setCellWidth(d, t.fields().at(t.fieldIndexOrThrow(QString::fromLatin1(dayField(d)))).width);
         if (!m_month.cursor().first())
             AddMissingStaff();
     } catch (...) {
@@ -377,8 +392,11 @@ void TFormGWNMon::fillRow(int row)
     gwdb::Cursor &c = m_month.cursor();
     c.go(recnoOfRow(row));
     m_grid->item(row, 0)->setText(cp949::decode(c.text("GWMON02")));
-    for (int d = 1; d <= 31; ++d)
-        m_grid->item(row, d)->setText(cp949::decode(c.text(dayField(d).constData())));
+    for (int d = 1; d <= 31; ++d) {
+        const QString code = cp949::decode(c.text(dayField(d).constData()));
+        m_grid->item(row, d)->setText(code);
+        m_grid->item(row, d)->setData(kShownRole, code);
+    }
     m_grid->item(row, kLateColumn)->setText(QString::number(c.integer("GWMON03")));
     m_grid->item(row, kAbsentColumn)->setText(QString::number(c.integer("GWMON04")));
     m_filling = filling;
@@ -388,14 +406,42 @@ void TFormGWNMon::cellEdited(int row, int column)
 {
     if (m_filling || column < 1 || column > 31)
         return;
+    const QTableWidgetItem *item = m_grid->item(row, column);
+    writeField(row, QString::fromLatin1(dayField(column)), item->data(kShownRole).toString(), item->text().trimmed(),
+               QStringLiteral("%1일 근태를").arg(column, 2, 10, QLatin1Char('0')));
+}
+
+void TFormGWNMon::writeField(int row, const QString &field, const QString &shown, const QString &value,
+                             const QString &what)
+{
     const quint32 recno = recnoOfRow(row);
     if (!recno)
         return;
-    // Each cell edit: locked, written, posted.
     gwdb::Table &t = m_month.table();
-    const QByteArray value = cp949::encode(m_grid->item(row, column)->text().trimmed());
-    t.editRecord(recno, [&] { t.setText(t.fieldIndexOrThrow(QString::fromLatin1(dayField(column))), value); });
+    const int f = t.fieldIndexOrThrow(field);
+    // Locked, compared, written, posted: what another workstation stored
+    // for the same staff-day since this screen read it is not overwritten.
+    bool changed = false;
+    const bool written = editLive(t, recno, [&] {
+        changed = cp949::decode(t.text(f)).trimmed() != shown.trimmed();
+        if (changed)
+            throw Refused{};
+        t.setText(f, cp949::encode(value));
+    });
     m_month.cursor().refresh();
+    const QString name = m_grid->item(row, 0)->text().trimmed();
+    if (!written && !changed) {
+        // The grid is read again once the cell's editor has let go of it.
+        QMetaObject::invokeMethod(
+            this, [this] { RunAction([this] { loadGrid(); refreshPanel(); }); }, Qt::QueuedConnection);
+        throw UserError(
+            QStringLiteral("다른 작업자가 %1 직원의 근태자료를 삭제하였습니다. 입력한 내용은 저장되지 않았습니다.").arg(name));
+    }
+    fillRow(row);
+    if (changed)
+        throw UserError(QStringLiteral("다른 작업자가 %1 직원의 %2 먼저 변경하였습니다.\r"
+                                       "입력한 내용은 저장되지 않았으며, 저장된 내용을 표시합니다.")
+                            .arg(name, what));
 }
 
 void TFormGWNMon::convertAndCount(int row)
@@ -404,7 +450,7 @@ void TFormGWNMon::convertAndCount(int row)
     if (!recno)
         return;
     gwdb::Table &t = m_month.table();
-    t.editRecord(recno, [&] {
+    const bool live = editLive(t, recno, [&] {
         int late = 0;
         int absent = 0;
         for (int d = 1; d <= 31; ++d) {
@@ -426,7 +472,8 @@ void TFormGWNMon::convertAndCount(int row)
         t.setInteger(t.fieldIndexOrThrow(u"GWMON04"), absent);
     });
     m_month.cursor().refresh();
-    fillRow(row);
+    if (live)
+        fillRow(row);
 }
 
 void TFormGWNMon::afterEnter(int row, int column)
@@ -457,7 +504,7 @@ bool TFormGWNMon::previewKeyPress(QKeyEvent *event)
     const int row = m_grid->currentRow();
     const int column = m_grid->currentColumn();
     if (target != m_grid)
-        static_cast<AttendanceGrid *>(m_grid)->commitEditor(target);
+        m_grid->commitEditor(target);
     RunAction([=, this] { afterEnter(row, column); });
     m_grid->setFocus();
     return true;
@@ -551,11 +598,14 @@ void TFormGWNMon::refreshPanel()
         p->now->setEnabled(daySelected());
     }
     const quint32 recno = recnoOfRow(m_grid->currentRow());
+    for (Panel *p : {&m_start, &m_end})
+        p->shown.clear();
     if (daySelected() && recno && m_month.isOpen()) {
         gwdb::Cursor &c = m_month.cursor();
         c.go(recno);
         for (Panel *p : {&m_start, &m_end}) {
             const QString time = cp949::decode(c.paddedText((SelectedField + p->suffix).toLatin1().constData()));
+            p->shown = time.trimmed();
             if (!time.mid(0, 2).trimmed().isEmpty())
                 p->hour = time.mid(0, 2);
             if (!time.mid(3, 2).trimmed().isEmpty())
@@ -602,13 +652,18 @@ void TFormGWNMon::minuteClicked(Panel &p, const QString &minute)
 
 void TFormGWNMon::writeTime(Panel &p, const QString &time)
 {
-    const quint32 recno = recnoOfRow(m_grid->currentRow());
-    if (!daySelected() || !recno)
+    const int row = m_grid->currentRow();
+    if (!daySelected() || !recnoOfRow(row))
         return;
-    gwdb::Table &t = m_month.table();
-    const int field = t.fieldIndexOrThrow(SelectedField + p.suffix);
-    t.editRecord(recno, [&] { t.setText(field, cp949::encode(time)); });
-    m_month.cursor().refresh();
+    const QString what = SelectedField.mid(1) + (p.suffix == QLatin1String("S") ? QStringLiteral("일 출근시간을")
+                                                                                 : QStringLiteral("일 퇴근시간을"));
+    try {
+        writeField(row, SelectedField + p.suffix, p.shown, time, what);
+    } catch (...) {
+        refreshPanel();
+        throw;
+    }
+    p.shown = time;
 }
 
 void TFormGWNMon::setTimeClicked(Panel &p)

@@ -7,6 +7,7 @@
 
 #include "data/table_framework.h"
 #include "foundation/key_preview.h"
+#include "staff/gwn_mon_grid.h"
 
 #include <QDialog>
 #include <QHash>
@@ -15,7 +16,6 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableWidget;
 class QTimer;
 
 namespace gw {
@@ -38,7 +38,7 @@ public:
     void printCommand();
 
     DataTable &monthTable() { return m_month; }
-    QTableWidget *grid() const { return m_grid; }
+    AttendanceGrid *grid() const { return m_grid; }
     // Day numbers whose column is drawn red (Sundays of the shown month).
     QList<int> sundayColumns() const;
 
@@ -58,12 +58,18 @@ private:
         QPushButton *set = nullptr;
         QPushButton *now = nullptr;
         QString suffix;   // "S" or "E"
+        QString shown;    // the stored time the panel was read from
     };
     QWidget *buildPanel(Panel &p, const QString &caption, const char *prefix);
     void loadGrid();
     void fillRow(int row);
     quint32 recnoOfRow(int row) const;
     void cellEdited(int row, int column);
+    // Writes one field of the row's staff-day when the stored value is
+    // still `shown` (what this screen showed); otherwise writes nothing,
+    // shows the stored row and says what happened. `what` names the value
+    // in the message ("05일 근태를").
+    void writeField(int row, const QString &field, const QString &shown, const QString &value, const QString &what);
     void convertAndCount(int row);
     void afterEnter(int row, int column);
     void refreshPanel();
@@ -80,7 +86,7 @@ private:
 
     DataTable m_gwn;
     DataTable m_month;
-    QTableWidget *m_grid;
+    AttendanceGrid *m_grid;
     QLabel *m_monthLabel;
     QLabel *m_todayLabel;
     QLabel *m_clock;

@@ -261,3 +261,59 @@ TEST_F(CashBookForm, FixedItemsFillAnEmptyMonthOnce)
     EXPECT_EQ(rows.size(), 4);   // June twice, and July once
     EXPECT_EQ(text(rows, 2, "GWLST02"), QStringLiteral("2024.07.05"));
 }
+
+// Price and quantity reached by clicking the fields (the Enter path's
+// leaving rules skipped): F12 stores the total the panel's amount and VAT
+// add up to, unless a total was typed after them; a price x quantity too
+// large to work out is refused with its reason.
+TEST_F(CashBookForm, AClickedEntrySavesTheTotalItsAmountsAddUpTo)
+{
+    open();
+    struct Case {
+        QString flag;
+        QList<QPair<const char *, QString>> clicks;   // field clicked, then typed into
+        qint64 total;     // stored in GWLST27; -1: refused
+        qint64 amount, vat;
+    };
+    const Case cases[] = {
+        {QStringLiteral("N"), {{"xEdit20", "1000"}, {"xEdit21", "10"}}, 11000, 10000, 1000},
+        {QStringLiteral("Y"), {{"xEdit20", "2000"}, {"xEdit21", "3"}}, 6600, 6000, 600},
+        {QStringLiteral("N"), {{"xEdit26", "500"}, {"xEdit20", "300"}, {"xEdit21", "2"}}, 660, 600, 60},
+        {QStringLiteral("N"), {{"xEdit20", "300"}, {"xEdit21", "2"}, {"xEdit26", "600"}}, 600, 600, 60},
+        {QStringLiteral("N"), {{"xEdit20", "100000"}, {"xEdit21", "100000"}}, -1, 0, 0},
+    };
+    int stored = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.flag.toStdString() + " " + c.clicks.last().second.toStdString());
+        prompts.clear();
+        press(Qt::Key_F2);
+        type(QStringLiteral("05"));
+        type(QStringLiteral("2"));
+        type(c.flag);
+        type(QStringLiteral("판매"));
+        for (const auto &[name, typed] : c.clicks) {
+            QTest::mouseClick(edit(name), Qt::LeftButton);
+            ASSERT_EQ(focus(), edit(name));
+            QTest::keyClick(focus(), Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(focus(), typed);
+        }
+        press(Qt::Key_F12);
+        const QJsonArray rows = book();
+        if (c.total < 0) {
+            EXPECT_EQ(prompts.messages().last(),
+                      QStringLiteral("거래단가 × 수량이 너무 커서 합계금액을 계산할 수 없습니다. 단가/수량 변경 요망"));
+            EXPECT_EQ(label("LabelMain"), QStringLiteral("자료입력"));
+            EXPECT_EQ(rows.size(), stored);
+            press(Qt::Key_Escape);
+            continue;
+        }
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+        ASSERT_EQ(rows.size(), ++stored);
+        const int last = stored - 1;   // same day: in the order saved
+        EXPECT_EQ(number(rows, last, "GWLST27"), c.total);
+        EXPECT_EQ(number(rows, last, "GWLST22"), c.amount);
+        EXPECT_EQ(number(rows, last, "GWLST23"), c.vat);
+        EXPECT_EQ(edit("xEdit26")->Text().trimmed(), GroupedAmount(c.total));
+    }
+    EXPECT_EQ(label("LabelSum27"), QStringLiteral("18,860"));
+}

@@ -17,12 +17,42 @@
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace gw::test {
 
 using Fields = QList<QPair<QString, QString>>;
+
+// Types text into a control as a keyboard does, Korean included.
+inline void typeInto(QWidget *target, const QString &text)
+{
+    for (const QChar ch : text)
+        QTest::sendKeyEvent(QTest::Click, target, ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
+                            QString(ch), Qt::NoModifier);
+}
+// Keys into whatever holds the window's focus at each key, as a user
+// types: "→" and "←" press Right and Left, other characters are typed.
+inline void keysInto(QWidget *window, const QString &keys)
+{
+    for (const QChar ch : keys) {
+        QWidget *target = FocusedIn(window);
+        if (ch == QChar(u'→') || ch == QChar(u'←'))
+            QTest::keyClick(target, ch == QChar(u'→') ? Qt::Key_Right : Qt::Key_Left);
+        else
+            typeInto(target, QString(ch));
+    }
+}
+// Keys into the grid from its cell (row, column), then Enter.
+inline void typeCell(QTableWidget *grid, int row, int column, const QString &keys)
+{
+    grid->setFocus();
+    grid->setCurrentCell(row, column);
+    keysInto(grid->window(), keys);
+    QTest::keyClick(FocusedIn(grid->window()), Qt::Key_Return);
+    QApplication::processEvents();
+}
 
 class StaffFixture : public DataFolderFixture {
 protected:
@@ -101,13 +131,6 @@ protected:
     static void key(QWidget *w, int k, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::keyClick(FocusedIn(w->window()), Qt::Key(k), mods);
-    }
-    // Types text into a control as a keyboard does, Korean included.
-    static void typeInto(QWidget *target, const QString &text)
-    {
-        for (const QChar ch : text)
-            QTest::sendKeyEvent(QTest::Click, target, ch.unicode() < 128 ? Qt::Key(ch.toUpper().unicode()) : Qt::Key_unknown,
-                                QString(ch), Qt::NoModifier);
     }
     static QString label(QWidget *w, const char *name)
     {

@@ -12,6 +12,7 @@
 #include "tests/support/screen_fit.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTableWidget>
 
 using namespace gw;
@@ -42,15 +43,7 @@ protected:
         QApplication::processEvents();
     }
     QJsonArray month(const char *file) { return records(QStringLiteral("MONTH/") + QLatin1String(file)); }
-    // Types into the grid's cell as a user does and presses Enter.
-    void typeCell(int row, int column, const QString &text)
-    {
-        form->grid()->setFocus();
-        form->grid()->setCurrentCell(row, column);
-        typeInto(FocusedIn(form.get()), text);
-        QTest::keyClick(FocusedIn(form.get()), Qt::Key_Return);
-        QApplication::processEvents();
-    }
+    void typeCell(int row, int column, const QString &keys) { gw::test::typeCell(form->grid(), row, column, keys); }
     QList<int> redTitles()
     {
         QList<int> red;
@@ -157,4 +150,55 @@ TEST_F(Attendance, F4DeletesTheRowAndLetsGoOfItsLock)
     EXPECT_NO_THROW(other.table().lockRecord(1));
     gwdb::EngineSettings::setLockTimeoutMs(60000);
     other.table().unlock();
+}
+
+// Codes typed day after day with the arrow keys (as the note above the grid
+// says) land each in its own day; a cell takes no more than its field's two
+// bytes.
+TEST_F(Attendance, CodesTypedWithTheArrowKeysLandEachInTheirDay)
+{
+    open();
+    {
+        DataTable t;
+        OpenAttendanceMonthTable(t, QStringLiteral("202603"));
+        t.table().editRecord(1, [&] {
+            t.table().setText(t.table().fieldIndexOrThrow(u"D01"), cp949::encode(QStringLiteral("지")));
+            t.table().setText(t.table().fieldIndexOrThrow(u"D02"), cp949::encode(QStringLiteral("결")));
+        });
+    }
+    click(form.get(), "SpeedButtonToday");   // read again
+    ASSERT_EQ(form->grid()->item(0, 1)->text(), QStringLiteral("지"));
+    struct Case {
+        int column;   // where the keys begin
+        QString keys;
+        QString editor;   // the cell's editor before Enter (when checked)
+        QMap<QString, QString> days;   // stored after Enter
+    };
+    const Case cases[] = {
+        {1, QStringLiteral("0→0→1→2"), {}, {{"D01", ""}, {"D02", ""}, {"D03", "지"}, {"D04", "결"}}},
+        // Left inside the text moves the caret; at its start it leaves.
+        {11, QStringLiteral("1←←2"), {}, {{"D10", "결"}, {"D11", "지"}}},
+        {20, QStringLiteral("123"), QStringLiteral("12"), {{"D20", "12"}, {"D21", ""}}},
+        {22, QStringLiteral("지결"), QStringLiteral("지"), {{"D22", "지"}, {"D23", ""}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keys.toStdString());
+        form->grid()->setFocus();
+        form->grid()->setCurrentCell(0, c.column);
+        keysInto(form.get(), c.keys);
+        if (!c.editor.isEmpty()) {
+            auto *editor = qobject_cast<QLineEdit *>(FocusedIn(form.get()));
+            ASSERT_NE(editor, nullptr);
+            EXPECT_EQ(editor->text(), c.editor);
+        }
+        QTest::keyClick(FocusedIn(form.get()), Qt::Key_Return);
+        const QJsonObject row = month("M202603.DBF").at(0).toObject();
+        for (auto it = c.days.begin(); it != c.days.end(); ++it)
+            EXPECT_EQ(row.value(it.key()).toString().trimmed(), it.value()) << it.key().toStdString();
+    }
+    const QJsonObject row = month("M202603.DBF").at(0).toObject();
+    EXPECT_EQ(row.value("GWMON03").toString().trimmed(), QStringLiteral("3"));
+    EXPECT_EQ(row.value("GWMON04").toString().trimmed(), QStringLiteral("2"));
+    EXPECT_EQ(form->grid()->item(0, 3)->text(), QStringLiteral("지"));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
 }
