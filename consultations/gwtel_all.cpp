@@ -237,7 +237,7 @@ void TFormGWTelALL::scopeCommand()
 {
     if (!CustomerCode.isEmpty())
         return;
-    SelectionKey = MakeTimeStampId();
+    renewSelectionKey();
     const quint32 at = currentRecNo();
     TFormGWTelAllScope dialog(table(), SelectionKey, this);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)

@@ -301,13 +301,18 @@ void CustomerListForm::waybillCommand()
 {
     if (!RecordForm::checkRight(QStringLiteral("PRT")))
         return;
-    if (!selectionExists()) {
+    const GroupSelection selection = groupSelection();
+    if (selection == GroupSelection::Stop)
+        return;
+    if (selection == GroupSelection::None) {
         ShowInfoMessage(QStringLiteral("고객 자료를 먼저 선택해야 합니다. 확인요망"));
         return;
     }
     prepareScope(true);
     orderScopeLikeGrid();
-    WaybillRequest request{&scopeTable()};
+    // Checked again when the batch is made: the waybill window may stay
+    // open a while.
+    WaybillRequest request{&scopeTable(), [this] { return groupSelection() != GroupSelection::Stop; }};
     bool shown = false;
     runOnScope([&] { shown = OpenCustomerWaybills(request); });
     if (!shown)
@@ -322,7 +327,10 @@ void CustomerListForm::bulkSmsCommand()
     using gwdb::Condition;
     const Condition mobile = Condition::compare("GWM80", CompareOp::Equal, false)
                              && Condition::compare("CID12", CompareOp::Equal, QByteArray("01"));
-    const bool selected = selectionExists();
+    const GroupSelection selection = groupSelection();
+    if (selection == GroupSelection::Stop)
+        return;
+    const bool selected = selection == GroupSelection::Some;
     if (!selected && !AskYesNo(QStringLiteral("전체고객 자료를 처리시겠습니까?")))
         return;
     gwdb::Cursor &c = prepareScope(false);

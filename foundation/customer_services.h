@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace gw {
@@ -57,9 +59,12 @@ struct ConsultationHistoryRequest {
 
 // The customer list's own cursor, filtered to its selection, in the list's
 // order and at the first selected customer; the waybill form reads it to
-// its end and the list clears the filter afterwards.
+// its end and the list clears the filter afterwards. confirmSelection (when
+// set) is the list's check of its selection, run again just before the
+// batch is made: false when the user stopped.
 struct WaybillRequest {
     DataTable *source = nullptr;
+    std::function<bool()> confirmSelection;
 };
 
 // Implemented by ledger/ (receivables, cash book), consultations/ (closed

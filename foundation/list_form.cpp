@@ -3,7 +3,6 @@
 #include "core/action.h"
 #include "core/cp949.h"
 #include "core/ini_file.h"
-#include "core/number_routines.h"
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
@@ -65,7 +64,7 @@ ListForm::ListForm(Setup setup, QWidget *parent)
     layout->addLayout(bottom);
 
     RestoreFormPosition(this, m_setup.name, 100, 0, false);
-    SelectionKey = MakeTimeStampId();
+    renewSelectionKey();
 }
 
 ListForm::~ListForm()
@@ -208,11 +207,36 @@ void ListForm::toggleCurrent()
         return;
     gwdb::Table &t = m_table.table();
     const int field = t.fieldIndexOrThrow(QString::fromLatin1(m_setup.stampField));
-    t.editRecord(recno, [&] {
-        const bool mine = cp949::decode(t.paddedText(field)) == SelectionKey;
-        t.setText(field, mine ? QByteArray() : cp949::encode(SelectionKey));
-    });
     const int row = m_grid->currentIndex().row();
+    gwdb::Cursor &c = m_table.cursor();
+    HeldStamps held(SelectionKey);
+    QByteArray askedAbout;
+    // The stamp is decided on as stored; it is written only while the
+    // record still holds that stamp under the lock (else decided again).
+    // Another list's stamp is taken only after asking, never under a lock.
+    for (bool written = false; !written;) {
+        if (!c.go(recno) || c.isDeleted())
+            break;
+        const QByteArray seen = c.paddedText(m_setup.stampField);
+        const bool mine = cp949::decode(seen) == SelectionKey;
+        if (!mine && seen != askedAbout && held.heldByOther(seen)) {
+            askedAbout = seen;
+            if (!AskYesNo(QStringLiteral("다른 작업자가 선택하여 작업 중인 자료입니다.\r\r"
+                                         "이 자료를 이 목록의 선택으로 가져오시겠습니까?"))) {
+                m_model->refreshRow(row);
+                return;
+            }
+        }
+        t.editRecord(recno, [&] {
+            written = t.paddedText(field) == seen;
+            if (written)
+                t.setText(field, mine ? QByteArray() : cp949::encode(SelectionKey));
+        });
+        if (written && mine)
+            m_selected.remove(recno);
+        else if (written)
+            m_selected.insert(recno);
+    }
     if (m_model->orderName().compare(m_setup.stampField, Qt::CaseInsensitive) == 0) {
         reloadKeeping();
     } else {
@@ -226,7 +250,7 @@ void ListForm::toggleCurrent()
 void ListForm::showAll()
 {
     m_caption->setText(QStringLiteral("전체자료"));
-    SelectionKey = MakeTimeStampId();
+    renewSelectionKey();
     m_gridFilter = {};
     m_model->clearFilter();
     reloadKeeping();

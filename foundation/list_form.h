@@ -5,12 +5,21 @@
 // "LabelMain", a row of command buttons and "BitBtnExit" (Esc).
 //
 // The selection stamp: the window owns a ten-character key (SelectionKey,
-// MakeTimeStampId); a row is selected when its stamp field holds the key.
-// Enter or Space on the grid (or a double click) toggles the current row
-// under its record lock and moves one row down; showAll() takes a new key.
+// MakeTimeStampId, one no other open list holds: data/selection_keys.h); a
+// row is selected when its stamp field holds the key. Enter or Space on the
+// grid (or a double click) toggles the current row under its record lock
+// and moves one row down; a row stamped by another list still at work is
+// taken only after asking. showAll() takes a new key.
 // Group commands work on a second cursor of the same table (scopeTable()),
 // so that the grid's cursor never moves; selectionExists() asks by a seek
 // on the stamp's tag.
+//
+// Other workstations: a record holds one stamp, so another workstation's
+// list can take a selected row over. The window keeps the rows it selected
+// (toggles, the scope); a group command first counts what carries the key
+// against them (groupSelection): rows taken meanwhile are named, and the
+// user goes on with the rest or stops, before anything is printed, sent or
+// exported.
 //
 // StartRecNo (set before showing; 0 or less: the last record of the order)
 // and ChosenRecNo (set on close when StartRecNo was above 0). The order is
@@ -27,6 +36,7 @@
 // bulk SMS over the second cursor. A command key given with a button runs
 // the button's command.
 
+#include "data/selection_keys.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
 #include "foundation/cursor_grid_model.h"
@@ -34,6 +44,7 @@
 #include "foundation/key_preview.h"
 
 #include <QHash>
+#include <QSet>
 
 #include <functional>
 #include <memory>
@@ -89,6 +100,18 @@ public:
     // first row.
     void showSelectionOnly();
     bool selectionExists();
+    // A new key (one no open list holds) and nothing selected.
+    void renewSelectionKey();
+    // What a group command takes: the records carrying the key, counted
+    // against the rows the window selected. Rows another workstation took
+    // (or deleted) meanwhile leave the window's selection and the grid
+    // shows them again as they are; the user is told how many and goes on
+    // with the rest (Some) or stops (Stop); when none is left the command
+    // stops after saying so. None: nothing carries the key.
+    enum class GroupSelection { None, Some, Stop };
+    GroupSelection groupSelection();
+    // Rows a command of the window's own unselected (the labels' walk).
+    void forgetSelected(const QList<quint32> &recnos);
     // stamp field = key
     gwdb::Condition selectionFilter() const;
     // The second cursor in natural order, its filter cleared and then set
@@ -195,6 +218,7 @@ private:
     void closeTables();
     void updateCounter();
     QString sortIniPath() const;
+    QSet<quint32> recordsCarryingKey();
 
     Setup m_setup;
     DataTable m_table;
@@ -209,6 +233,9 @@ private:
     QHash<int, std::function<void()>> m_keyCommands;
     int m_holds = 0;
     bool m_opened = false;
+    SelectionKeyHold m_keyHold;
+    // The rows this window selected and still shows as selected.
+    QSet<quint32> m_selected;
 };
 
 } // namespace gw

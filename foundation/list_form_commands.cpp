@@ -3,7 +3,6 @@
 #include "foundation/list_form.h"
 
 #include "core/cp949.h"
-#include "core/number_routines.h"
 #include "core/prompts.h"
 #include "data/query_routines.h"
 #include "foundation/customer_services.h"
@@ -54,6 +53,7 @@ void ListForm::deleteCurrent()
     if (!AskYesNo(deleteQuestion(c)))
         return;
     removeRecord(c);
+    m_selected.remove(recno);
     reloadKeeping();
 }
 
@@ -88,10 +88,12 @@ void ListForm::afterScope(const ScopeDialog &) {}
 
 void ListForm::chooseSelection()
 {
-    SelectionKey = MakeTimeStampId();
+    renewSelectionKey();
     m_model->repaintRows();
     const std::unique_ptr<ScopeDialog> scope = makeScopeDialog();
     if (scope && prompts().execDialog(scope.get()) == QDialog::Accepted) {
+        // The key is new: what carries it is what the scope selected.
+        m_selected = recordsCarryingKey();
         if (scope->MatchCount > 0) {
             const QString question = QStringLiteral("전체 %1개중에\r%2개의 자료가 선택되었습니다.\r\r선택된 자료만 보시겠습니까?")
                                          .arg(CountRecords(m_table, false))
@@ -109,15 +111,76 @@ void ListForm::chooseSelection()
 
 // --- group commands ---------------------------------------------------------
 
+void ListForm::renewSelectionKey()
+{
+    SelectionKey = m_keyHold.takeFresh();
+    m_selected.clear();
+}
+
+QSet<quint32> ListForm::recordsCarryingKey()
+{
+    QSet<quint32> carrying;
+    if (!m_scope.isOpen())
+        return carrying;
+    // A cursor of its own: the second cursor may be standing ready for a
+    // command that is reading it.
+    gwdb::Cursor c(m_scope.table(), m_scope.index());
+    c.setOrder(m_setup.stampField);
+    const QByteArray key = cp949::encode(SelectionKey);
+    for (bool ok = c.seek(key) && c.found(); ok && c.paddedText(m_setup.stampField).trimmed() == key.trimmed();
+         ok = c.next())
+        carrying.insert(c.recno());
+    return carrying;
+}
+
+ListForm::GroupSelection ListForm::groupSelection()
+{
+    const QSet<quint32> carrying = recordsCarryingKey();
+    const qsizetype shown = m_selected.size();
+    m_selected.intersect(carrying);
+    const qsizetype lost = shown - m_selected.size();
+    if (lost > 0) {
+        reloadKeeping();
+        m_model->repaintRows();
+        if (carrying.isEmpty()) {
+            ShowInfoMessage(QStringLiteral("이 목록에서 선택한 %1건은 모두 그사이 다른 작업자가 선택하거나 삭제하여 "
+                                           "선택에서 빠졌습니다. 확인요망")
+                                .arg(shown));
+            return GroupSelection::Stop;
+        }
+        if (!AskYesNo(QStringLiteral("이 목록에서 선택한 %1건 중 %2건은 그사이 다른 작업자가 선택하거나 삭제하여 "
+                                     "선택에서 빠졌습니다.\r\r남은 %3건으로 계속하시겠습니까?")
+                          .arg(shown)
+                          .arg(lost)
+                          .arg(carrying.size())))
+            return GroupSelection::Stop;
+    }
+    return carrying.isEmpty() ? GroupSelection::None : GroupSelection::Some;
+}
+
+void ListForm::forgetSelected(const QList<quint32> &recnos)
+{
+    for (const quint32 recno : recnos)
+        m_selected.remove(recno);
+}
+
 bool ListForm::selectionOrAll(const QString &question)
 {
-    if (selectionExists()) {
+    switch (groupSelection()) {
+    case GroupSelection::Stop:
+        return false;
+    case GroupSelection::Some:
         prepareScope(true);
         orderScopeLikeGrid();
-    } else if (!AskYesNo(question)) {
-        return false;
+        break;
+    case GroupSelection::None:
+        if (!AskYesNo(question))
+            return false;
+        // Every record goes, in the stamp's order.
+        m_scope.cursor().clearFilter();
+        m_scope.cursor().setOrder(m_setup.stampField);
+        break;
     }
-    // Without a selection every record goes, in the stamp's order.
     m_scope.cursor().first();
     return true;
 }

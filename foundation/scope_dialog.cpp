@@ -5,8 +5,10 @@
 #include "core/gw_error.h"
 #include "core/ini_file.h"
 #include "core/paths.h"
+#include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/batch_writes.h"
+#include "data/selection_keys.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
 #include "engine/engine_error.h"
@@ -154,20 +156,28 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
         // windows would wait for the batch's locks), a few dozen times a
         // second. A record held elsewhere stops the stamping at that record.
         const CurrentMemo memo(t);
+        // A record another list still at work has selected is set aside and
+        // taken afterwards only when the user says so.
+        HeldStamps held(key);
+        std::vector<quint32> heldElsewhere;
+        auto stampOne = [&](quint32 recno, bool takeHeld) {
+            bool stamped = false;
+            t.editRecord(recno, [&] {
+                if (t.isDeleted() || (still && !still->test(gwdb::RecordImage{t.record(), &memo})))
+                    return;
+                if (!takeHeld && held.heldByOther(t.paddedText(field))) {
+                    heldElsewhere.push_back(recno);
+                    return;
+                }
+                t.setText(field, stamp);
+                stamped = true;
+            });
+            if (stamped)
+                ++MatchCount;
+        };
         size_t next = 0;
         WriteInBatches(
-            t, [&] { return next < matches.size(); },
-            [&] {
-                bool stamped = false;
-                t.editRecord(matches[next++], [&] {
-                    if (t.isDeleted() || (still && !still->test(gwdb::RecordImage{t.record(), &memo})))
-                        return;
-                    t.setText(field, stamp);
-                    stamped = true;
-                });
-                if (stamped)
-                    ++MatchCount;
-            },
+            t, [&] { return next < matches.size(); }, [&] { stampOne(matches[next++], false); },
             [&] {
                 if (shown.elapsed() >= 30) {
                     m_progress->setValue(MatchCount);
@@ -175,6 +185,17 @@ void ScopeDialog::stampMatches(DataTable &target, const gwdb::Condition &conditi
                     shown.restart();
                 }
             });
+        if (!heldElsewhere.empty()) {
+            QApplication::restoreOverrideCursor();
+            const bool take = AskYesNo(QStringLiteral("%1개의 자료는 다른 작업자가 선택하여 작업 중입니다.\r\r"
+                                                      "이 자료도 선택하시겠습니까?")
+                                           .arg(heldElsewhere.size()));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            next = 0;
+            if (take)
+                WriteInBatches(
+                    t, [&] { return next < heldElsewhere.size(); }, [&] { stampOne(heldElsewhere[next++], true); });
+        }
         m_progress->setValue(MatchCount);
     } catch (const std::exception &e) {
         c.clearFilter();

@@ -49,7 +49,9 @@ public:
     // Table::editRecord; the filter is cleared afterwards. A record lock
     // that cannot be had ends the loop with a UserError carrying the
     // engine's message and the count stamped so far (those records keep the
-    // key, MatchCount counts them); the dialog then closes with OK.
+    // key, MatchCount counts them); the dialog then closes with OK. Records
+    // stamped by another list still at work are stamped only after the user
+    // says yes to one question naming how many there are.
     void stampMatches(DataTable &target, const gwdb::Condition &condition,
                       const QByteArray &stampField, const QString &key);
 

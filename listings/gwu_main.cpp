@@ -230,27 +230,50 @@ void TFormGWUMain::showAll()
     selectRecNo(0);
 }
 
-// Selects the row of recno (0 or not listed: the first row) and shows it.
+// The grid's row of recno as shown (past the column filters); invalid when
+// it is not shown.
+QModelIndex TFormGWUMain::shownIndexOf(quint32 recno) const
+{
+    const int row = recno ? m_model->rowOf(recno) : -1;
+    if (row < 0)
+        return {};
+    const QModelIndex f = m_view->filterModel()->mapFromSource(m_model->index(row, 0));
+    if (!f.isValid())
+        return {};
+    for (int r = 0; r < m_view->rowsModel()->rowCount(); ++r) {
+        const QModelIndex i = m_view->rowsModel()->index(r, 0);
+        if (m_view->rowsModel()->filterRow(i) == f.row())
+            return i;
+    }
+    return {};
+}
+
+// The listing of a grid row (0: none).
+quint32 TFormGWUMain::recnoOfIndex(const QModelIndex &index) const
+{
+    const int f = index.isValid() ? m_view->rowsModel()->filterRow(index) : -1;
+    if (f < 0)
+        return 0;
+    return m_model->recnoAt(m_view->filterModel()->mapToSource(m_view->filterModel()->index(f, 0)).row());
+}
+
+// Makes the row of recno current (not shown: the first row shown) and shows
+// its listing: the current row and the listing on screen are one.
 void TFormGWUMain::selectRecNo(quint32 recno)
 {
     QTreeView *tree = m_view->tree();
-    int row = recno ? m_model->rowOf(recno) : -1;
-    if (row < 0 && m_model->rowCount() > 0)
-        row = 0;
-    m_ignoreRowChange = true;
-    if (row >= 0) {
-        const QModelIndex f = m_view->filterModel()->mapFromSource(m_model->index(row, 0));
-        QModelIndex shown;
-        for (int r = 0; r < m_view->rowsModel()->rowCount() && !shown.isValid(); ++r) {
-            const QModelIndex i = m_view->rowsModel()->index(r, 0);
-            if (m_view->rowsModel()->filterRow(i) == f.row())
-                shown = i;
-        }
-        tree->setCurrentIndex(shown);
-        tree->scrollTo(shown);
+    QModelIndex shown = shownIndexOf(recno);
+    for (int r = 0; !shown.isValid() && r < m_view->rowsModel()->rowCount(); ++r) {
+        const QModelIndex i = m_view->rowsModel()->index(r, 0);
+        if (m_view->rowsModel()->filterRow(i) >= 0)
+            shown = i;
     }
+    m_ignoreRowChange = true;
+    tree->setCurrentIndex(shown);
+    if (shown.isValid())
+        tree->scrollTo(shown);
     m_ignoreRowChange = false;
-    m_recno = row >= 0 ? m_model->recnoAt(row) : 0;
+    m_recno = recnoOfIndex(shown);
     if (isBrowsing())
         displayRecord();
 }
@@ -259,12 +282,8 @@ void TFormGWUMain::currentRowChanged()
 {
     if (m_ignoreRowChange || !isBrowsing() || !m_model)
         return;
-    const QModelIndex i = m_view->tree()->currentIndex();
-    const int f = m_view->rowsModel()->filterRow(i);
-    if (f < 0)
-        return;
-    const int row = m_view->filterModel()->mapToSource(m_view->filterModel()->index(f, 0)).row();
-    m_recno = m_model->recnoAt(row);
+    // No current row (a column filter hid it): no listing on screen.
+    m_recno = recnoOfIndex(m_view->tree()->currentIndex());
     displayRecord();
 }
 
@@ -359,9 +378,15 @@ void TFormGWUMain::beginEdit()
 
 // --- commands ------------------------------------------------------------------
 
+// A listing on screen, read again. One another workstation deleted since
+// the list was read is refused in the listing's words.
 bool TFormGWUMain::needListing()
 {
-    return m_recno != 0 && m_gwu.isOpen() && m_gwu.cursor().go(m_recno);
+    if (m_recno == 0 || !m_gwu.isOpen() || !m_gwu.cursor().go(m_recno))
+        return false;
+    if (m_gwu.cursor().isDeleted())
+        throw UserError(ListingGoneMessage());
+    return true;
 }
 
 void TFormGWUMain::changeClick()
@@ -389,7 +414,7 @@ bool TFormGWUMain::deleteRecord()
 {
     if (!needListing())
         return false;
-    if (!AskYesNo(QStringLiteral("현재 자료를 정말로 삭제하겠습니까 ?")))
+    if (!AskYesNo(ListingDeleteQuestion(m_gwu.cursor())))
         return false;
     stopClock();
     struct Restart {

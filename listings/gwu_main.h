@@ -12,6 +12,7 @@
 #include "foundation/table_holders.h"
 
 #include <QHash>
+#include <QModelIndex>
 #include <utility>
 
 class QComboBox;
@@ -92,6 +93,8 @@ private:
     // The list.
     void setList(const QString &caption, const QByteArray &tag, const gwdb::Condition &filter);
     void selectRecNo(quint32 recno);
+    QModelIndex shownIndexOf(quint32 recno) const;
+    quint32 recnoOfIndex(const QModelIndex &index) const;
     void currentRowChanged();
     bool seekInList(const QString &key, const QString &caption);
 

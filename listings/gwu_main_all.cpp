@@ -339,6 +339,7 @@ void TFormGWUMainALL::changeStatus(const QString &status)
         // The grid takes the changed rows in one step, also those written
         // before a failure.
         std::vector<int> changed;
+        int gone = 0;
         auto shown = qScopeGuard([&] { m_rows->setStatus(changed, status); });
         auto nextTicked = [&] {
             while (r < m_rows->rowCount() && !GridValueIsTrue(m_rows->index(r, ColCheck).data(Qt::EditRole)))
@@ -349,14 +350,20 @@ void TFormGWUMainALL::changeStatus(const QString &status)
         WriteInBatches(t, nextTicked, [&] {
             const int row = r++;
             const quint32 recno = FindListing(m_seek, m_rows->index(row, ColKey).data().toString());
-            if (!recno)
-                return;   // deleted meanwhile: left as it is
+            if (!recno) {
+                ++gone;   // deleted meanwhile: left as it is, and said so
+                return;
+            }
             t.editRecord(recno, [&] { t.setText(t.fieldIndexOrThrow(u"GWU90"), cp949::encode(status)); });
             changed.push_back(row);
         });
         shown.dismiss();
         m_rows->setStatus(changed, status);
-        ShowInfoMessage(QString::number(changed.size()) + QString::fromUtf8(texts.done));
+        QString done = QString::number(changed.size()) + QString::fromUtf8(texts.done);
+        if (gone > 0)
+            done += QStringLiteral("\r\r체크한 자료 중 %1 건은 다른 작업자가 삭제한 매물자료이므로 변경하지 않았습니다.")
+                        .arg(gone);
+        ShowInfoMessage(done);
     });
 }
 

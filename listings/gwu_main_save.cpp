@@ -100,10 +100,14 @@ void TFormGWUMain::SaveRecord()
     } else {
         if (!recno)
             throw UserError(QStringLiteral("매물 자료가 존재하지 않습니다. 확인 요망"));
-        t.editRecord(recno, [&] {
-            checkEditedRecord(t);
-            writeFields(t);
-        });
+        try {
+            t.editRecord(recno, [&] {
+                checkEditedRecord(t);
+                writeFields(t);
+            });
+        } catch (const RecordGoneElsewhere &) {
+            throw UserError(ListingGoneMessage());
+        }
     }
     // The area code of the next new listing: the second phone wins.
     for (const char *name : {"xEdit34", "xEdit34B"}) {
@@ -114,9 +118,12 @@ void TFormGWUMain::SaveRecord()
     QApplication::beep();
     setMode(Mode::Browse);
     m_model->reload();
+    // The saved listing is shown on its row. A list that no longer holds it
+    // (another workstation changed its status meanwhile) gives way to every
+    // listing.
+    if (!shownIndexOf(recno).isValid())
+        showAll();
     selectRecNo(recno);
-    m_recno = recno;
-    displayRecord();
     startClock();
     OpenedForCaller = false;
 }

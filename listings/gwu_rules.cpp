@@ -4,6 +4,7 @@
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
+#include "engine/cursor.h"
 
 namespace gw {
 
@@ -47,6 +48,24 @@ QString ListingDateCell(const QString &date, const QString &status)
     if (s == QLatin1String("Y") || s == QLatin1String("H"))
         return date + QStringLiteral("\n ") + ListingStatusWord(s);
     return date;
+}
+
+QString ListingGoneMessage()
+{
+    return QStringLiteral("다른 작업자가 삭제한 매물자료입니다. 처리할수 없습니다. 확인요망");
+}
+
+QString ListingDeleteQuestion(const gwdb::Cursor &listing)
+{
+    auto text = [&](const char *field) { return cp949::decode(listing.paddedText(field)).trimmed(); };
+    const QString kind = text("GWU80");
+    const QString deal = text("GWU81");
+    const QString unit = cp949::decode(listing.memo("GWU12")).trimmed().section(QLatin1Char('\n'), 0, 0).trimmed();
+    return QStringLiteral("등록일자 : ") + text("GWU10") + QStringLiteral("\r") + QStringLiteral("부동산표시 : ")
+        + text("GWU11") + QStringLiteral("\r") + QStringLiteral("물건구분 : ")
+        + (deal.isEmpty() ? kind : kind + QStringLiteral(" (") + deal + QLatin1Char(')')) + QStringLiteral("\r")
+        + QStringLiteral("동/호수 : ") + unit + QStringLiteral("\r\r")
+        + QStringLiteral("현재 자료를 정말로 삭제하겠습니까 ?");
 }
 
 QString TaggedPhone(const QString &tag, const QString &phone)

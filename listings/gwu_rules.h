@@ -28,6 +28,12 @@ QString TaggedPhone(const QString &tag, const QString &phone);
 // The mobile as the lists show it: empty when shorter than 4 characters.
 QString ShownMobile(const QString &mobile);
 
+// The refusal for a listing another workstation deleted meanwhile.
+QString ListingGoneMessage();
+// The delete question, naming the listing (the record the cursor stands on)
+// by its date, designation, kind and deal, and the first line of its unit.
+QString ListingDeleteQuestion(const gwdb::Cursor &listing);
+
 // The quick search: item 0 designation / client / unit text, item 1 phone
 // (full digits, or the last four when exactly four remain after removing
 // "-"). The period limits only the designation part; client and unit hits

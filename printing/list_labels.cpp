@@ -15,7 +15,10 @@ namespace gw {
 
 void PrintListLabels(ListForm &list)
 {
-    if (list.selectionExists()) {
+    const ListForm::GroupSelection selection = list.groupSelection();
+    if (selection == ListForm::GroupSelection::Stop)
+        return;
+    if (selection == ListForm::GroupSelection::Some && list.selectionExists()) {
         gwdb::Cursor &c = list.scopeTable().cursor();
         const QByteArray key = cp949::encode(list.SelectionKey);
         QList<quint32> drop;
@@ -30,6 +33,7 @@ void PrintListLabels(ListForm &list)
         qsizetype next = 0;
         WriteInBatches(t, [&] { return next < drop.size(); },
                        [&] { t.editRecord(drop[next++], [&] { t.setText(field, QByteArray()); }); });
+        list.forgetSelected(drop);
         list.reloadKeeping();
         list.model()->repaintRows();
     }

@@ -189,7 +189,7 @@ void TFormKRDInvoice::printCommand()
         TFormKRDInvoice *form;
         ~Closer() { form->accept(); }
     } closer{this};
-    if (!SourceTable)
+    if (!SourceTable || (ConfirmSelection && !ConfirmSelection()))
         return;
     printBatch();
 }
@@ -248,6 +248,7 @@ public:
     {
         TFormKRDInvoice form;
         form.SourceTable = request.source;
+        form.ConfirmSelection = request.confirmSelection;
         prompts().execDialog(&form);
     }
 };

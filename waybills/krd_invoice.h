@@ -9,6 +9,7 @@
 #include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
+#include <functional>
 
 class QButtonGroup;
 class QCheckBox;
@@ -25,6 +26,9 @@ public:
     // The list's cursor, filtered to its selection, in its order, at the
     // first selected customer; read to its end.
     DataTable *SourceTable = nullptr;
+    // The list's check of its selection, run when the print command begins,
+    // before the batch is made (false: the user stopped; nothing printed).
+    std::function<bool()> ConfirmSelection;
 
     void printCommand();
 

@@ -283,7 +283,9 @@ TEST_F(GwuOverview, BulkChangeCoversHiddenTickedRowsAndSkipsRowsDeletedMeanwhile
     prompts.answerYes();
     form->findChild<QPushButton *>(QStringLiteral("SpeedButton_H"))->click();
     EXPECT_EQ(prompts.questions().value(0), QStringLiteral("체크건수 : 3 건\r\n\r\n계약보류로 변경하시겠습니까?"));
-    EXPECT_EQ(prompts.messages().value(0), QStringLiteral("2 건 계약보류로 변경되었습니다"));
+    EXPECT_EQ(prompts.messages().value(0),
+              QStringLiteral("2 건 계약보류로 변경되었습니다\r\r"
+                             "체크한 자료 중 1 건은 다른 작업자가 삭제한 매물자료이므로 변경하지 않았습니다."));
 
     QHash<QString, QString> status;
     for (const auto &r : records(QStringLiteral("GWU.DBF")))

@@ -1,7 +1,10 @@
 // The listing form driven by keys and control names: add, change and delete
 // with their stored fields and phone keys, the area-code memory, the caller
-// entry points, SMS, and two listings saved in the same second.
+// entry points, SMS, two listings saved in the same second, and another
+// workstation (a second process on the same data folder) changing or
+// deleting the listing on screen.
 #include "listings/gwu_main.h"
+#include "listings/gwu_main_all.h"
 
 #include "core/ini_file.h"
 #include "core/text_routines.h"
@@ -12,6 +15,7 @@
 #include "tests/listings/gwu_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/minimise.h"
+#include "tests/support/second_process.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -56,6 +60,15 @@ protected:
     {
         auto *view = form->findChild<GridTableView *>(QStringLiteral("DBGridGWUTV"));
         return view->dataModel()->index(row, column).data().toString();
+    }
+    // The designation on the grid's current row, as the grid shows it.
+    QString currentRowDesignation()
+    {
+        auto *view = form->findChild<GridTableView *>(QStringLiteral("DBGridGWUTV"));
+        const int f = view->rowsModel()->filterRow(view->tree()->currentIndex());
+        if (f < 0)
+            return QStringLiteral("(no row)");
+        return listCell(view->filterModel()->mapToSource(view->filterModel()->index(f, 0)).row(), 1).trimmed();
     }
 
     // F2, the designation typed into the focused field, the rest set, F12.
@@ -164,10 +177,13 @@ TEST_F(GwuForm, AddChangeDeleteStoreFieldsPhoneKeysPriceAndAreaCode)
     EXPECT_EQ(field(gwu, 1, "GWU40"), QStringLiteral("2026.05.01"));
     EXPECT_TRUE(form->clockRunning());
 
-    // Delete with its question: the marker, then the delete mark.
+    // Delete with its question naming the listing: the marker, then the
+    // delete mark.
     prompts.answerYes();
     key(Qt::Key_F4);
-    EXPECT_EQ(prompts.questions().value(0), QStringLiteral("현재 자료를 정말로 삭제하겠습니까 ?"));
+    EXPECT_EQ(prompts.questions().value(0),
+              QStringLiteral("등록일자 : 2026.03.14\r부동산표시 : 자이\r물건구분 : 아파트 (매매)\r동/호수 : 101동 1203호\r\r"
+                             "현재 자료를 정말로 삭제하겠습니까 ?"));
     gwu = records(QStringLiteral("GWU.DBF"));
     ASSERT_EQ(gwu.size(), 1);
     const QJsonArray deleted = records(QStringLiteral("GWU.DBF"), true);
@@ -307,4 +323,113 @@ TEST_F(GwuForm, AChangeSurvivesMinimiseAndRestoreAndSavesIntoItsListing)
     EXPECT_EQ(mode(), QStringLiteral("자료입력"));
     key(Qt::Key_F12);
     EXPECT_EQ(records(QStringLiteral("GWU.DBF")).size(), 3);
+}
+
+// A listing another workstation deleted after the list was read: F3, F4 and
+// a save of a change begun before refuse it in the listing's words, and
+// write nothing.
+TEST_F(GwuForm, AListingDeletedElsewhereIsRefusedInTheListingsWords)
+{
+    const QString gone = QStringLiteral("다른 작업자가 삭제한 매물자료입니다. 처리할수 없습니다. 확인요망");
+    int n = 0;
+    for (int k : {Qt::Key_F3, Qt::Key_F4, Qt::Key_F12}) {
+        SCOPED_TRACE(k);
+        const QString listing = QStringLiteral("631409000%1").arg(n++);
+        appendListings({{{"GWU01", listing}, {"GWU10", "2026.03.01"}, {"GWU90", "N"}}});
+        form->showWaiting();
+        ASSERT_EQ(form->currentKey(), listing);
+        if (k == Qt::Key_F12) {
+            key(Qt::Key_F3);
+            edit("xEdit20")->SetText(QStringLiteral("김중개"));
+        }
+        {
+            DataTable other;
+            OpenListingTable(other);
+            RecordForm::MarkAndDeleteRecord(other.table(), FindListing(other, listing),
+                                            other.table().fieldIndexOrThrow(u"GWU01"));
+        }
+        prompts.clear();
+        key(k);
+        EXPECT_EQ(prompts.messages(), QStringList{gone});
+        EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('|').toStdString();
+        EXPECT_EQ(records(QStringLiteral("GWU.DBF")).size(), 0);
+        EXPECT_EQ(field(records(QStringLiteral("GWU.DBF"), true), n - 1, "GWU20"), QString());
+        if (k == Qt::Key_F12) {
+            EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+            key(Qt::Key_Escape);
+        }
+        EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    }
+}
+
+// The other workstation: its overview of the waiting listings, the one
+// named ticked and marked 계약완료.
+TEST(GwuFormChild, OtherWorkstation)
+{
+    const QStringList args = SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a race test";
+    ScriptedPrompts prompts;
+    session().edition = 3;
+    TFormGWUMainALL overview;
+    overview.show();
+    QAbstractItemModel *rows = overview.rows();
+    for (int r = 0; r < rows->rowCount(); ++r)
+        if (rows->index(r, TFormGWUMainALL::ColKey).data().toString() == args.value(0))
+            rows->setData(rows->index(r, TFormGWUMainALL::ColCheck), true, Qt::EditRole);
+    prompts.answerYes();
+    overview.findChild<QPushButton *>(QStringLiteral("SpeedButton_Y"))->click();
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("1 건 계약완료로 변경되었습니다")});
+    TellParent("done");
+}
+
+// A listing being changed is marked done on another workstation, and the
+// change is saved over it: the waiting list no longer holds it, and the
+// grid's current row, the listing on screen and the one F4 deletes stay
+// one listing, which the delete question names.
+TEST_F(GwuForm, ASavedListingMarkedDoneElsewhereStaysOnItsRowAndF4NamesAndDeletesIt)
+{
+    const QString first = QStringLiteral("6314090000");
+    const QString second = QStringLiteral("6314090001");
+    appendListings({{{"GWU01", first}, {"GWU10", "2026.03.01"}, {"GWU11", "한빛"}, {"GWU80", "아파트"},
+                     {"GWU90", "N"}, {"GWU12", "101동 1203호\r\n84㎡"}},
+                    {{"GWU01", second}, {"GWU10", "2026.03.02"}, {"GWU11", "푸른숲"}, {"GWU80", "빌라"},
+                     {"GWU81", "전세"}, {"GWU90", "N"}, {"GWU12", "2동 301호\r\n59㎡"}}});
+    form->showWaiting();
+    key(Qt::Key_Down);
+    ASSERT_EQ(form->currentKey(), second);
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    edit("xEdit20")->SetText(QStringLiteral("김중개"));
+    {
+        SecondProcess other(QStringLiteral("GwuFormChild.OtherWorkstation"), {second});
+        ASSERT_TRUE(other.waitForLine("done")) << other.output().constData();
+        ASSERT_TRUE(other.finish()) << other.output().constData();
+    }
+
+    // No to the question keeps the entry; the next F12 stores it.
+    prompts.answerNo();
+    key(Qt::Key_F12);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    key(Qt::Key_F12);
+    ASSERT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(field(records(QStringLiteral("GWU.DBF")), 1, "GWU20"), QStringLiteral("김중개"));
+
+    // The grid shows every listing, on the saved one, and that is the
+    // listing on screen.
+    EXPECT_EQ(form->listCaption(), QStringLiteral("전체자료"));
+    EXPECT_EQ(currentRowDesignation(), QStringLiteral("푸른숲"));
+    EXPECT_EQ(edit("xEdit11")->Text().trimmed(), QStringLiteral("푸른숲"));
+    EXPECT_EQ(form->currentKey(), second);
+
+    prompts.clear();
+    prompts.answerYes();
+    key(Qt::Key_F4);
+    EXPECT_EQ(prompts.questions(),
+              QStringList{QStringLiteral("등록일자 : 2026.03.02\r부동산표시 : 푸른숲\r물건구분 : 빌라 (전세)\r"
+                                         "동/호수 : 2동 301호\r\r현재 자료를 정말로 삭제하겠습니까 ?")});
+    const QJsonArray left = records(QStringLiteral("GWU.DBF"));
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(field(left, 0, "GWU01"), first);
+    EXPECT_EQ(currentRowDesignation(), edit("xEdit11")->Text().trimmed());
 }

@@ -148,19 +148,35 @@ TEST_F(WaybillWindow, NoBatchRowOutlivesAMissingTemplateACancelOrAFormThatPrints
     EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("선택된 자료가 없습니다. 확인요망")});
 }
 
+// The list's check of its selection runs when the print command begins:
+// when the user stops there, no customer is read and nothing printed.
 TEST_F(WaybillWindow, TheCustomerListsReachTheWindowThroughTheService)
 {
     RegisterWaybillForm();
-    prompts.answerDialog([this](QDialog *d) {
-        EXPECT_EQ(d->objectName(), QStringLiteral("FormKRDInvoice"));
-        d->show();
-        answerTextFile(data + QStringLiteral("s.txt"));
-        d->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
-        return d->result();
-    });
-    WaybillRequest request{&source};
-    EXPECT_TRUE(OpenCustomerWaybills(request));
+    for (bool goOn : {false, true}) {
+        SCOPED_TRACE(goOn);
+        const QString out = data + (goOn ? QStringLiteral("s.txt") : QStringLiteral("stopped.txt"));
+        prompts.answerDialog([&](QDialog *d) {
+            EXPECT_EQ(d->objectName(), QStringLiteral("FormKRDInvoice"));
+            d->show();
+            if (goOn)
+                answerTextFile(out);
+            d->findChild<QPushButton *>(QStringLiteral("BitBtnPrint"))->click();
+            EXPECT_FALSE(d->isVisible());
+            return d->result();
+        });
+        int checks = 0;
+        WaybillRequest request{&source, [&] {
+                                   ++checks;
+                                   return goOn;
+                               }};
+        EXPECT_TRUE(OpenCustomerWaybills(request));
+        EXPECT_EQ(checks, 1);
+        EXPECT_EQ(source.cursor().eof(), goOn);
+        EXPECT_EQ(QFile::exists(out), goOn);
+        EXPECT_EQ(waybillRows(), 0);
+        EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join('|').toStdString();
+    }
     EXPECT_TRUE(cp949::decode(readAll(data + QStringLiteral("s.txt"))).contains(QStringLiteral("홍길동")));
-    EXPECT_TRUE(source.cursor().eof());
     RegisterCustomerWaybillService(nullptr);
 }
