@@ -605,6 +605,7 @@ void TFormPageSetUp::done(int result)
 bool TxPrtOn::Setup(const QString &reportName)
 {
     CurrentRow = 0;
+    ReportName = reportName;
     TFormPageSetUp form;
     form.setReportName(reportName);
     form.setPresets(FontSize, LPI, CPI, Landscape, TextOnly, Minimized);
