@@ -3,9 +3,6 @@
 #include "core/cp949.h"
 #include "printing/prt_on.h"
 
-#include <QFontMetricsF>
-#include <QPainter>
-
 namespace gw {
 
 int PrtOnSheet::currentRow() const
@@ -20,35 +17,17 @@ void PrtOnSheet::moveTo(int row)
 
 void PrtOnSheet::printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset)
 {
-    const QByteArray bytes = cp949::encode(text);
-    QPainter *painter = m_prt.painter();
-    if (m_pointSize <= 0 || m_prt.Mode != QLatin1String("PRT") || !painter || row > m_prt.LastLine) {
-        m_prt.PrintAtOffset(row, col, bytes, rowOffset, colOffset);
-        return;
+    // A changed font goes to the engine for this text only; it draws it in
+    // the same cells as the run's own font.
+    const double points = m_prt.FontPoints;
+    const bool bold = m_prt.FontBold;
+    if (m_pointSize > 0) {
+        m_prt.FontPoints = m_pointSize;
+        m_prt.FontBold = m_bold;
     }
-    // The engine draws in the run's font; a changed font is drawn here, one
-    // character per column cell as the engine does, at the same place.
-    m_prt.CurrentRow = row;
-    const int dy = (m_prt.MaxLine > 0 ? int(m_prt.PixelsY * rowOffset / m_prt.MaxLine) : 0) + m_prt.TopFine;
-    const int dx = (m_prt.MaxChar > 0 ? int(m_prt.PixelsX * colOffset / m_prt.MaxChar) : 0) + m_prt.LeftFine;
-    const QFont saved = painter->font();
-    QFont font = saved;
-    font.setPointSizeF(m_pointSize);
-    font.setBold(m_bold);
-    painter->setFont(font);
-    const double ascent = QFontMetricsF(font, painter->device()).ascent();
-    const double cell = m_prt.columnWidth();
-    const double x = m_prt.ColToDots(col) + dx;
-    const double y = m_prt.RowToDots(row) + dy + ascent;
-    qsizetype i = 0;
-    while (i < bytes.size()) {
-        const unsigned char c = static_cast<unsigned char>(bytes[i]);
-        const int len = (cp949::isLeadByte(c) && i + 1 < bytes.size()) ? 2 : 1;
-        if (c != ' ')
-            painter->drawText(QPointF(x + i * cell, y), cp949::decode(bytes.constData() + i, len));
-        i += len;
-    }
-    painter->setFont(saved);
+    m_prt.PrintAtOffset(row, col, cp949::encode(text), rowOffset, colOffset);
+    m_prt.FontPoints = points;
+    m_prt.FontBold = bold;
 }
 
 void PrtOnSheet::printAt(int row, int col, const QByteArray &text)

@@ -353,9 +353,12 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
                       labels[i] + (oneLine ? QStringLiteral(" ") : QStringLiteral("\n")) + ThousandsText(values[i]),
                       colourOf(i), false, QPointF()});
 
+    // The series' legend entry: the chart's own title, or the placeholder
+    // "타이틀" when it has none.
+    const QString seriesName = ChartTitle.trimmed().isEmpty() ? QStringLiteral("타이틀") : ChartTitle.trimmed();
     if (kind == Pie) {
         auto *pie = new QPieSeries(chart);
-        pie->setName(QStringLiteral("타이틀"));
+        pie->setName(seriesName);
         QStringList texts;
         for (int i = 0; i < n; ++i) {
             QPieSlice *slice = pie->append(marks[i].text, qreal(values[i]));
@@ -441,7 +444,7 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
         series = line;
     }
     if (kind != Bar && kind != HorizontalBar)
-        series->setName(QStringLiteral("타이틀"));
+        series->setName(seriesName);
     chart->addSeries(series);
     chart->legend()->setVisible(true);
 
@@ -489,13 +492,14 @@ void TDemoForm::fillSeries(QChart *chart, const QStringList &labels, const QList
     if (kind != FastLine)
         m_marks = new ChartMarks(chart, series, marks);
     if (bars) {
-        // The bars are one series to the user: one legend entry, "타이틀",
-        // although each bar is a set of its own (for its own colour).
+        // The bars are one series to the user: one legend entry, named as
+        // the other kinds' series, although each bar is a set of its own
+        // (for its own colour).
         const QList<QLegendMarker *> markers = chart->legend()->markers(series);
         for (int i = 0; i < markers.size(); ++i) {
             markers[i]->setVisible(i == 0);
             if (i == 0)
-                markers[i]->setLabel(QStringLiteral("타이틀"));
+                markers[i]->setLabel(seriesName);
         }
     }
 }

@@ -15,10 +15,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QList>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace printing {
 
@@ -47,27 +49,30 @@ TFormDMPageSetUp::TFormDMPageSetUp(const QString &paperCode, QWidget *parent)
     setWindowTitle(QStringLiteral("인쇄작업") + QStringLiteral(" ( ") + paperCode + QStringLiteral(" )"));
     setWindowFlag(Qt::Tool);
 
+    // The resolution group shows dots per inch; the page's size in dots
+    // stands with its inches and millimetres.
+    m_dpiV = readOnlyBox("EditV");
+    m_dpiH = readOnlyBox("EditH");
     m_pixelY = readOnlyBox("EditPixelY");
     m_pixelX = readOnlyBox("EditPixelX");
     m_inchY = readOnlyBox("EditInchY");
     m_inchX = readOnlyBox("EditInchX");
-    fitGeneralNumber(m_inchY);
-    fitGeneralNumber(m_inchX);
     m_mmY = readOnlyBox("EditBoxMMY");
     m_mmX = readOnlyBox("EditBoxMMX");
     m_name = readOnlyBox("EditName");
     auto *dpi = new QGroupBox(QStringLiteral("프린트 해상도(DPI)"));
     auto *dpiLayout = new QHBoxLayout(dpi);
-    dpiLayout->addWidget(m_pixelY);
-    dpiLayout->addWidget(m_pixelX);
+    dpiLayout->addWidget(m_dpiV);
+    dpiLayout->addWidget(m_dpiH);
     auto *size = new QGroupBox(QStringLiteral("용지크기"));
     auto *sizeLayout = new QGridLayout(size);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("INCH")), 0, 0);
-    sizeLayout->addWidget(m_inchY, 0, 1);
-    sizeLayout->addWidget(m_inchX, 0, 2);
-    sizeLayout->addWidget(new QLabel(QStringLiteral("MM")), 1, 0);
-    sizeLayout->addWidget(m_mmY, 1, 1);
-    sizeLayout->addWidget(m_mmX, 1, 2);
+    const QList<std::pair<const char *, std::pair<QLineEdit *, QLineEdit *>>> sizeRows = {
+        {"DOT", {m_pixelY, m_pixelX}}, {"INCH", {m_inchY, m_inchX}}, {"MM", {m_mmY, m_mmX}}};
+    for (int row = 0; row < sizeRows.size(); ++row) {
+        sizeLayout->addWidget(new QLabel(QLatin1String(sizeRows[row].first)), row, 0);
+        sizeLayout->addWidget(sizeRows[row].second.first, row, 1);
+        sizeLayout->addWidget(sizeRows[row].second.second, row, 2);
+    }
     auto *printer = new QGroupBox(QStringLiteral("프린터"));
     auto *printerLayout = new QHBoxLayout(printer);
     printerLayout->addWidget(m_name);
@@ -158,10 +163,12 @@ void TFormDMPageSetUp::applyGeometry()
     m_heightMM = qRound(inchY * 25.4);
     m_widthMM = qRound(inchX * 25.4);
     m_name->setText(name);
+    m_dpiV->setText(QString::number(dpiY));
+    m_dpiH->setText(QString::number(dpiX));
     m_pixelY->setText(QString::number(m_heightDots));
     m_pixelX->setText(QString::number(m_widthDots));
-    m_inchY->setText(QString::number(inchY, 'g', 15));
-    m_inchX->setText(QString::number(inchX, 'g', 15));
+    m_inchY->setText(inchesText(inchY));
+    m_inchX->setText(inchesText(inchX));
     m_mmY->setText(QString::number(m_heightMM));
     m_mmX->setText(QString::number(m_widthMM));
 }

@@ -54,7 +54,7 @@ private:
     QString m_printerFor;   // the printer m_printer was made for
     bool m_closing = false;
 
-    QLineEdit *m_pixelY, *m_pixelX, *m_inchY, *m_inchX, *m_mmY, *m_mmX, *m_name;
+    QLineEdit *m_dpiV, *m_dpiH, *m_pixelY, *m_pixelX, *m_inchY, *m_inchX, *m_mmY, *m_mmX, *m_name;
     QCheckBox *m_landscape;
     QPushButton *m_setting, *m_print, *m_cancel;
 };

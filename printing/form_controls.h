@@ -4,6 +4,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QString>
 
 namespace printing {
 
@@ -15,11 +16,10 @@ inline QLineEdit *readOnlyBox(const char *name)
     return edit;
 }
 
-// A result box wide enough for a number in general format (up to fifteen
-// significant digits and the point), so no digit is cut off.
-inline void fitGeneralNumber(QLineEdit *edit)
+// A page size in inches as the print dialogs show it: to the hundredth.
+inline QString inchesText(double inches)
 {
-    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0.00000000000000")) + 16);
+    return QString::number(inches, 'f', 2);
 }
 
 inline QPushButton *button(const char *name, const QString &caption, const QString &hint = {})

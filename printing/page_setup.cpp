@@ -73,11 +73,6 @@ void lock(QWidget *w)
     w->setStyleSheet(QStringLiteral("background-color: silver;"));
 }
 
-QString generalNumber(double value)
-{
-    return QString::number(value, 'g', 15);
-}
-
 const QString kSection = QStringLiteral("%1");
 
 } // namespace
@@ -155,8 +150,6 @@ TFormPageSetUp::TFormPageSetUp(QWidget *parent)
     m_editPixelX = readOnlyBox("EditPixelX");
     m_editInchY = readOnlyBox("EditInchY");
     m_editInchX = readOnlyBox("EditInchX");
-    fitGeneralNumber(m_editInchY);
-    fitGeneralNumber(m_editInchX);
     m_editBoxMMY = readOnlyBox("EditBoxMMY");
     m_editBoxMMX = readOnlyBox("EditBoxMMX");
     const QList<QPair<QString, QPair<QLineEdit *, QLineEdit *>>> dpiRows = {
@@ -459,8 +452,8 @@ void TFormPageSetUp::computeGeometry()
     m_editPixelX->setText(QString::number(width));
     m_editMaxLine->setText(QString::asprintf("%4.0f", m_realLines));
     m_editMaxChar->setText(QString::asprintf("%4.0f", m_realChars));
-    m_editInchY->setText(generalNumber(inchY));
-    m_editInchX->setText(generalNumber(inchX));
+    m_editInchY->setText(inchesText(inchY));
+    m_editInchX->setText(inchesText(inchX));
     m_editBoxMMY->setText(QString::number(qRound(inchY * 25.4)));
     m_editBoxMMX->setText(QString::number(qRound(inchX * 25.4)));
     m_labelTitle->setText(m_reportName.toUpper());
@@ -605,6 +598,7 @@ void TFormPageSetUp::done(int result)
 bool TxPrtOn::Setup(const QString &reportName)
 {
     CurrentRow = 0;
+    ReportName = reportName;
     TFormPageSetUp form;
     form.setReportName(reportName);
     form.setPresets(FontSize, LPI, CPI, Landscape, TextOnly, Minimized);

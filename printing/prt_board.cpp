@@ -2,6 +2,7 @@
 
 #include "core/cp949.h"
 #include "core/prompts.h"
+#include "printing/cell_font.h"
 #include "printing/preview_file.h"
 #include "printing/print_host.h"
 #include "printing/prt_on.h"
@@ -41,7 +42,6 @@ TFormPrtBoard::TFormPrtBoard(QWidget *parent)
     : QDialog(parent, Qt::Window | Qt::WindowStaysOnTopHint)
 {
     enableKeyPreview(this);
-    installKoreanFontSubstitutes();
     setObjectName(QStringLiteral("FormPrtBoard"));
     setWindowTitle(QStringLiteral("미리보기"));
     setWindowState(Qt::WindowMaximized);
@@ -54,11 +54,8 @@ TFormPrtBoard::TFormPrtBoard(QWidget *parent)
     m_memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_memo->setStyleSheet(QStringLiteral("background-color: white;"));
-    QFont font(QStringLiteral("굴림체"));
-    font.setFixedPitch(true);
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(9);
-    m_memo->setFont(font);
+    // The face the printer draws with, so the columns line up as on paper.
+    m_memo->setFont(printerFont(QStringLiteral("굴림체"), 9));
 
     auto *close = new QPushButton(QStringLiteral("닫기"));
     close->setObjectName(QStringLiteral("BitBtnClose"));

@@ -6,12 +6,14 @@
 #include "printing/page_setup.h"
 #include "printing/print_host.h"
 #include "printing/print_markup.h"
+#include "printing/print_template.h"
 
 #include <QDir>
 #include <QFontMetricsF>
 #include <QImageReader>
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 #include <cmath>
 
 namespace printing {
@@ -28,10 +30,7 @@ void installKoreanFontSubstitutes()
     (void)done;
 }
 
-TxPrtOn::TxPrtOn()
-{
-    installKoreanFontSubstitutes();
-}
+TxPrtOn::TxPrtOn() = default;
 
 TxPrtOn::~TxPrtOn()
 {
@@ -136,18 +135,97 @@ void TxPrtOn::writeText(const QByteArray &line)
         throw PrintError(QStringLiteral("텍스트 화일에 쓸 수 없습니다: ") + TextFileName);
 }
 
-void TxPrtOn::drawCells(int x, int y, const QByteArray &text, const QFont &font, double cellWidth)
+namespace {
+
+// Columns of a text up to its last non-blank byte.
+int usedColumns(const QByteArray &text)
+{
+    qsizetype n = text.size();
+    while (n > 0 && text[n - 1] == ' ')
+        --n;
+    return int(n);
+}
+
+} // namespace
+
+QList<TxPrtOn::Piece> TxPrtOn::pieces(const QByteArray &text, bool markup) const
+{
+    if (!markup)
+        return {{0.0, text, 1.0}};
+    const auto m = parseMarkup(text);
+    if (!m)
+        return {{0.0, text, 1.0}};
+    // Part 2 one column after part 1 and part 3 at the column mark, both
+    // through the column conversion (which adds the left margin less one).
+    const double shift = LeftMargin - 1;
+    double big = 1.0;
+    if (m->fontSize > 0 && m_font.pointSizeF() > 0)
+        big = m->fontSize / m_font.pointSizeF();
+    return {{0.0, m->part1, 1.0}, {m->part1.size() + shift, m->part2, big}, {m->column - 2 + shift, m->part3, 1.0}};
+}
+
+double TxPrtOn::lineColumns(const QByteArray &text) const
+{
+    double columns = 0;
+    for (const Piece &p : pieces(text, !TextOnly && isEngineMarkup(text))) {
+        if (const int used = usedColumns(p.text); used > 0)
+            columns = std::max(columns, p.offset + used * p.scale);
+    }
+    return columns;
+}
+
+double TxPrtOn::templateColumns() const
+{
+    if (ReportName.isEmpty())
+        return 0;
+    QFile file(templatePath(ReportName));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    double widest = 0;
+    while (!file.atEnd()) {
+        QByteArray line = file.readLine();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        line.replace(".FCUT", "");
+        widest = std::max(widest, lineColumns(cp949::cutBytes(line, 254)));
+    }
+    return widest;
+}
+
+// The template's widest line, put at column 1, ends inside the page: when
+// the chosen characters per inch cannot hold it, the columns narrow.
+void TxPrtOn::fitColumnsToPage()
+{
+    const double widest = templateColumns();
+    const double room = PixelsX - std::max(0, LeftFine);
+    if (widest <= 0 || room <= 0 || MaxChar <= 0)
+        return;
+    const int needed = int(std::ceil((widest + LeftMargin) * PixelsX / room - 1e-9));
+    if (needed > MaxChar)
+        MaxChar = needed;
+}
+
+void TxPrtOn::drawCells(double x, int y, const QByteArray &text, const QFont &font, double cellWidth, double pitch)
 {
     QPainter &p = *m_painter;
-    p.setFont(font);
-    const double ascent = QFontMetricsF(font, p.device()).ascent();
+    const QFont fitted = m_cellFonts->fitted(font, cellWidth, pitch);
+    p.setFont(fitted);
+    const double baseline = y + QFontMetricsF(fitted, p.device()).ascent();
     qsizetype i = 0;
     while (i < text.size()) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         const int len = (cp949::isLeadByte(c) && i + 1 < text.size()) ? 2 : 1;
         if (c != ' ') {
             const QString ch = cp949::decode(text.constData() + i, len);
-            p.drawText(QPointF(x + i * cellWidth, y + ascent), ch);
+            const QPointF at(x + i * cellWidth, baseline);
+            if (m_cellFonts->hasGlyph(fitted, ch)) {
+                p.drawText(at, ch);
+            } else {
+                // Drawn in a fallback face, kept to its own cells.
+                p.setFont(m_cellFonts->forCharacter(fitted, ch, len, cellWidth, pitch));
+                p.drawText(at, ch);
+                p.setFont(fitted);
+            }
         }
         i += len;
     }
@@ -158,23 +236,28 @@ void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup)
     if (!m_painter)
         return;
     const double cell = columnWidth();
+    const double pitch = lineHeight();
     QFont font = m_font;
     font.setBold(FontBold);
-    if (!markup) {
-        drawCells(x, y, text, font, cell);
-        return;
+    if (FontPoints > 0)
+        font.setPointSizeF(FontPoints);
+    const QList<Piece> parts = pieces(text, markup);
+    // A line that would run past the page's right edge is narrowed to end
+    // there: nothing is cut.
+    double squeeze = 1.0;
+    const double columns = lineColumns(text);
+    const double room = m_painter->device()->width() - x;
+    if (columns > 0 && cell > 0 && columns * cell > room)
+        squeeze = room > 0 ? room / (columns * cell) : 1.0;
+    for (const Piece &part : parts) {
+        if (part.text.isEmpty())
+            continue;
+        QFont partFont = font;
+        if (part.scale != 1.0)
+            partFont.setPointSizeF(font.pointSizeF() * part.scale);
+        drawCells(x + part.offset * cell * squeeze, y, part.text, partFont, cell * part.scale * squeeze,
+                  pitch * part.scale);
     }
-    const auto m = parseMarkup(text);
-    drawCells(x, y, m->part1, font, cell);
-    QFont big = font;
-    double bigCell = cell;
-    if (m->fontSize > 0) {
-        big.setPointSizeF(m->fontSize);
-        if (m_font.pointSizeF() > 0)
-            bigCell = cell * m->fontSize / m_font.pointSizeF();
-    }
-    drawCells(x + ColToDots(int(m->part1.size())), y, m->part2, big, bigCell);
-    drawCells(x + ColToDots(m->column - 2), y, m->part3, font, cell);
 }
 
 void TintStampBitmap(QImage &image)
@@ -238,10 +321,9 @@ void TxPrtOn::OpenOutput(const QString &title)
             m_printer.reset();
             throw PrintError(QStringLiteral("프린터로 인쇄를 시작할 수 없습니다: ") + PrinterName);
         }
-        m_font = QFont(FontName.trimmed().isEmpty() ? QStringLiteral("굴림체") : FontName.trimmed());
-        m_font.setFixedPitch(true);
-        m_font.setStyleHint(QFont::Monospace);
-        m_font.setPointSizeF(PrinterFontSize > 0 ? PrinterFontSize : 8);
+        m_font = printerFont(FontName, PrinterFontSize);
+        m_cellFonts = std::make_unique<CellFonts>(m_printer.get());
+        fitColumnsToPage();
         m_painter->setFont(m_font);
         m_painter->setPen(Qt::black);
     } else if (Mode == QLatin1String("SCR")) {
@@ -260,6 +342,7 @@ void TxPrtOn::CloseOutput()
         m_painter->end();
         m_painter.reset();
     }
+    m_cellFonts.reset();
     m_printer.reset();
     if (m_preview.isOpen()) {
         m_preview.append(".EndPage");

@@ -9,16 +9,24 @@
 // CP949 bytes, so a Korean syllable takes two columns.
 //
 // On the printer each double-byte character is drawn in its own two-column
-// cell at its byte column, so the columns hold whatever the font's widths.
+// cell at its byte column, so the columns hold whatever the font's widths;
+// the face is the one the program names for the chosen font (cell_font.h),
+// sized so every glyph stays inside its cell and the line pitch. Nothing is
+// cut at the page's right edge: when the report's template is wider than
+// the page at the chosen characters per inch, the columns are narrowed
+// until its widest line fits (MaxChar grows), and a line still wider than
+// the rest of the page is narrowed to end at the edge.
 // A line asked for below the last usable row first starts a new page and
 // is then put at row 1 of that page, on every target.
 
+#include "printing/cell_font.h"
 #include "printing/preview_file.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QFont>
 #include <QImage>
+#include <QList>
 #include <QPageSize>
 #include <QString>
 #include <memory>
@@ -68,6 +76,11 @@ public:
     // The weight of the printer's font for the lines put with PrintAt: a
     // print class that prints its template lines bold sets it before them.
     bool FontBold = false;
+    // The size in points of the printer's font for the lines put from now
+    // on; 0: the run's own size.
+    double FontPoints = 0;
+    // The report of the last Setup (its template is the page's widest text).
+    QString ReportName;
     // The paper of the printer target; invalid: the printer's own.
     QPageSize Paper;
 
@@ -101,14 +114,29 @@ public:
     double columnWidth() const;
     double lineHeight() const;
 
+    // Columns a line takes from its column on the printer (mark-up parts
+    // at their columns and sizes; trailing blanks take none).
+    double lineColumns(const QByteArray &text) const;
+    // Columns the widest line of the report's template takes (0 without
+    // a template).
+    double templateColumns() const;
+
 private:
+    struct Piece {
+        double offset;   // columns right of the line's position
+        QByteArray text;
+        double scale;    // size against the run's font
+    };
+    QList<Piece> pieces(const QByteArray &text, bool markup) const;
+    void fitColumnsToPage();
     void putLine(int x, int y, const QByteArray &text, bool markup);
-    void drawCells(int x, int y, const QByteArray &text, const QFont &font, double cellWidth);
+    void drawCells(double x, int y, const QByteArray &text, const QFont &font, double cellWidth, double pitch);
     void writeText(const QByteArray &line);
     int breakPageIfNeeded(int row);
 
     std::unique_ptr<QPrinter> m_printer;
     std::unique_ptr<QPainter> m_painter;
+    std::unique_ptr<CellFonts> m_cellFonts;
     PreviewFileWriter m_preview;
     QFile m_textFile;
     QFont m_font;

@@ -8,6 +8,7 @@
 #include "foundation/txedit.h"
 #include "tests/consultations/gwtel_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/paper_check.h"
 #include "tests/support/file_bytes.h"
 
 #include <QComboBox>
@@ -90,6 +91,31 @@ TEST_F(GwtPrint, ListWithNotesPageBreaksAndCopiesEqualsTheGoldenFile)
     // 80 bytes of the notes and the mark; line breaks joined by "/".
     EXPECT_TRUE(printed.contains(cp949::encode(QStringLiteral("(가나다라마") + QString(70, QLatin1Char('x')) + QStringLiteral("...)"))));
     EXPECT_TRUE(printed.contains(cp949::encode(QStringLiteral("(첫 줄/둘째 줄)"))));
+}
+
+// The consultation list from a printer: every column and the notes on the
+// paper, no row over another, as the text of the same run.
+TEST_F(GwtPrint, ListComesOutWholeOnThePaper)
+{
+    addConsult(OpenConsultTable, {{"GWT07", "2026.03.01"}, {"GWT50", "10:00"}, {"GWT51", "2026.03.02"},
+                                  {"GWT52", "14:30"}, {"GWT01", "홍길동"}, {"GWT12", "010-1234-5678"},
+                                  {"GWT34", "02-555-1234"}, {"GWT41", "처리대기"}, {"GWT32", "서울시 중구 명동길"},
+                                  {"GWT33", "1-2"}, {"GWT60", "김상담"}, {"GWT61", "이처리"}, {"GWT62", "전화"}},
+               QStringLiteral("참고") + QString(80, QChar(u'가')), QStringLiteral("주문 문의 (급함)"));
+    addConsult(OpenConsultTable, {{"GWT07", "2026.03.02"}, {"GWT01", "김철수"}, {"GWT41", "처리완료"}},
+               QStringLiteral("첫 줄\r\n둘째 줄"));
+    DataTable t;
+    OpenConsultTable(t);
+    t.cursor().setOrder(0);
+    TGWTPrt1 print;
+    print.SourceTable = &t.cursor();
+    const PaperRun run = printOnPaper(prompts, folders.programFolder(), [&] {
+        t.cursor().first();
+        print.Run(QStringLiteral("상담/주문 접수 현황"));
+    });
+    EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+    for (const char *text : {"처리상태", "처리내용", "참고사항", "처리대기", "(첫 줄/둘째 줄)"})
+        EXPECT_TRUE(run.text.contains(QString::fromUtf8(text))) << text;
 }
 
 TEST_F(GwtPrint, PeriodReportCoversBothTablesForAConsultantPrefix)

@@ -13,6 +13,7 @@
 #include "tests/support/pdf_printer.h"
 #include "tests/support/pdf_words.h"
 #include "tests/support/golden.h"
+#include "tests/support/paper_check.h"
 
 #include <QDir>
 #include <QFile>
@@ -246,6 +247,36 @@ TEST_F(DocPrints, PlainA4TemplatesFilledAsGoldenText)
         statement.printRecord(sheet);
         EXPECT_EQ(sheet.lines.size(), 109);
         ExpectGolden(sheet.text(), golden(QStringLiteral("prt05_text.txt")));
+    }
+}
+
+// The plain A4 tax invoice and statement from a printer: every character
+// on the paper and no row over another, as the text of the same run.
+TEST_F(DocPrints, PlainA4DocumentsComeOutWholeOnThePaper)
+{
+    writeTemplate(QStringLiteral("GWDPRT#4.txt"), DefaultTaxInvoiceTemplate());
+    writeTemplate(QStringLiteral("GWDPRT#5.txt"), DefaultStatementTemplate());
+    addBuyer({QStringLiteral("101호"), QStringLiteral("서비스")});
+    addLines(16);
+    struct Case {
+        const char *name;
+        std::function<void(const DocPrintInputs &)> print;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"tax invoice", [](const DocPrintInputs &in) { TGWDPrt04(in).Print(QStringLiteral("세금계산서 인쇄")); },
+         {QStringLiteral("가나상사"), QStringLiteral("16,000"), QStringLiteral("33,000")}},
+        {"statement", [](const DocPrintInputs &in) { TGWDPrt05(in).Print(QStringLiteral("거래명세서 인쇄")); },
+         {QStringLiteral("가나상사"), QStringLiteral("품목15"), QStringLiteral("1,364,000")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPrintInputs in = inputs();
+        in.SupplierAddress2 = QStringLiteral("2층");
+        const PaperRun run = printOnPaper(prompts, data, [&] { c.print(in); });
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        for (const QString &text : c.texts)
+            EXPECT_TRUE(run.text.contains(text)) << text.toStdString();
     }
 }
 

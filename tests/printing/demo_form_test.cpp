@@ -304,7 +304,8 @@ TEST_F(ChartWindow, OneAxisEachWithTheCallersCaptionsAndOneLegendEntry)
             if (m->isVisible())
                 legend << m->label();
         }
-        EXPECT_EQ(legend, QStringList{QStringLiteral("타이틀")});
+        // Named by the chart's own title, not the placeholder "타이틀".
+        EXPECT_EQ(legend, QStringList{QStringLiteral("발신자 콜수 현황")});
     }
 }
 

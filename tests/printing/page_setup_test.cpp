@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -70,6 +71,7 @@ TEST_F(PageSetup, FirstRunDefaultsWithoutPrinterAndAllKeysWrittenOnEsc)
     EXPECT_EQ(text(&form, "EditBoxMMY"), QStringLiteral("285"));
     EXPECT_EQ(text(&form, "EditBoxMMX"), QStringLiteral("198"));
     EXPECT_EQ(text(&form, "EditInchY"), QStringLiteral("11.24"));
+    EXPECT_EQ(text(&form, "EditInchX"), QStringLiteral("7.79")); // 7.7933..., rounded
     EXPECT_EQ(text(&form, "LabelTitle"), QStringLiteral("GWMPRT#2"));
     EXPECT_FALSE(control(&form, "BitBtnForm")->isEnabled()); // no template
 
@@ -166,6 +168,50 @@ TEST_F(PageSetup, EngineTakesTheDialogsChoices)
     EXPECT_EQ(prt.RepeatDialog, QStringLiteral("Y"));
     EXPECT_EQ(prt.Target, QStringLiteral("처음부터"));
     EXPECT_EQ(ini().readString(QStringLiteral("R4"), QStringLiteral("LOOPMENU")), QStringLiteral("Y"));
+}
+
+// A printer list that changes while the program runs, as printers are
+// added and removed on the desk.
+class ChangingPrinters : public PdfPrinterDirectory {
+public:
+    using PdfPrinterDirectory::PdfPrinterDirectory;
+    QStringList printerNames() const override { return names; }
+    QString defaultPrinterName() const override { return names.value(0); }
+    QStringList names;
+};
+
+// Each print dialog reads the printers when it opens: one added after the
+// program started is offered and printed on, one taken away is not.
+TEST_F(PageSetup, PrintersAreReadWhenTheDialogOpens)
+{
+    QTemporaryDir dir;
+    auto printers = std::make_shared<ChangingPrinters>(dir.filePath(QStringLiteral("p.pdf")));
+    setPrinterDirectory(printers);
+    const struct {
+        QStringList names;
+        const char *mode;
+        const char *shown;
+    } steps[] = {
+        {{}, "SCR", ""},                                 // none yet: F5 says so and previews
+        {{QStringLiteral("PDF")}, "PRT", "PDF"},         // added: printed on
+        {{QStringLiteral("PDF"), QStringLiteral("Laser")}, "PRT", "PDF"},
+        {{}, "SCR", ""},                                 // taken away again
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.names.join(',').toStdString());
+        printers->names = step.names;
+        prompts.clear();
+        TFormPageSetUp form;
+        form.setReportName(QStringLiteral("P"));
+        form.setTargetList(QStringLiteral("ALL"), false);
+        form.prepare();
+        EXPECT_EQ(text(&form, "EditName"), QLatin1String(step.shown));
+        form.findChild<QPushButton *>(QStringLiteral("BitBtnPrtAll"))->click();
+        EXPECT_EQ(form.mode(), QLatin1String(step.mode));
+        EXPECT_EQ(prompts.messages().size(), step.names.isEmpty() ? 1 : 0);
+        TFormDMPageSetUp labels(QStringLiteral("L25"));
+        EXPECT_EQ(text(&labels, "EditName"), step.names.isEmpty() ? QStringLiteral("PDF") : QLatin1String(step.shown));
+    }
 }
 
 TEST_F(PageSetup, PrinterChosenByNameThenIndexThenDefault)
@@ -287,8 +333,7 @@ TEST_F(PageSetup, StatusWindowCancelsOnF12)
     EXPECT_EQ(stat.statusText(), QStringLiteral("인쇄가 취소되었습니다."));
 }
 
-// A printer of 300 dots per inch on a 101 mm square page: an inch size
-// with fifteen significant digits.
+// A printer of 300 dots per inch on a 101 mm square page.
 class SquarePrinter : public PdfPrinterDirectory {
 public:
     using PdfPrinterDirectory::PdfPrinterDirectory;
@@ -301,20 +346,33 @@ public:
     }
 };
 
-TEST_F(PageSetup, PageSizeInInchesIsShownWhole)
+// Both print dialogs: the inches rounded to the hundredth and shown whole;
+// the group "프린트 해상도(DPI)" holds dots per inch, the page's dots stand
+// with its size.
+TEST_F(PageSetup, InchesRoundedAndTheResolutionGroupHoldsDotsPerInch)
 {
     QTemporaryDir dir;
     setPrinterDirectory(std::make_shared<SquarePrinter>(dir.filePath(QStringLiteral("p.pdf"))));
     TFormPageSetUp form;
     form.setReportName(QStringLiteral("P"));
     form.prepare();
-    form.show();
-    QApplication::processEvents();
-    ASSERT_EQ(text(&form, "EditInchY").size(), 16) << text(&form, "EditInchY").toStdString();
-    EXPECT_EQ(gw::test::ClippedFields(&form).filter(QStringLiteral("EditInch")), QStringList());
-
     TFormDMPageSetUp labels(QStringLiteral("L25"));
-    labels.show();
-    QApplication::processEvents();
-    EXPECT_EQ(gw::test::ClippedFields(&labels).filter(QStringLiteral("EditInch")), QStringList());
+    for (QDialog *dialog : {static_cast<QDialog *>(&form), static_cast<QDialog *>(&labels)}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        dialog->show();
+        QApplication::processEvents();
+        EXPECT_EQ(text(dialog, "EditInchY"), QStringLiteral("3.97")); // 1192 dots at 300 dpi: 3.9733...
+        EXPECT_EQ(text(dialog, "EditInchX"), QStringLiteral("3.97"));
+        EXPECT_EQ(gw::test::ClippedFields(dialog).filter(QStringLiteral("EditInch")), QStringList());
+        QGroupBox *dpi = nullptr;
+        for (QGroupBox *g : dialog->findChildren<QGroupBox *>())
+            if (g->title() == QStringLiteral("프린트 해상도(DPI)"))
+                dpi = g;
+        ASSERT_TRUE(dpi);
+        QStringList shown;
+        for (QLineEdit *e : dpi->findChildren<QLineEdit *>())
+            shown << e->text();
+        EXPECT_EQ(shown.mid(0, 2), (QStringList{QStringLiteral("300"), QStringLiteral("300")}));
+        EXPECT_EQ(text(dialog, "EditPixelY"), QStringLiteral("1192"));
+    }
 }

@@ -3,7 +3,9 @@
 // from a PDF.
 #include "printing/preview_file.h"
 #include "tests/printing/print_fixture.h"
+#include "tests/support/pdf_layout.h"
 
+#include <QFontDatabase>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -287,5 +289,67 @@ TEST_F(PrintEngine, PrintAtOffsetPlacesTextAtFractionalPositions)
         ASSERT_NE(it, words.end()) << c.text;
         EXPECT_NEAR(it->xMin, points(x), 1.5) << c.text;
         EXPECT_NEAR(it->yMin, points(y), 2.0) << c.text;
+    }
+}
+
+// The printer's face: the program names its monospace Korean face for the
+// Windows fixed-pitch faces and for faces this desk lacks; an installed
+// face stays.
+TEST_F(PrintEngine, PrinterFaceIsNamedByTheProgram)
+{
+    EXPECT_EQ(printerFace(QStringLiteral("굴림체")), QStringLiteral("NanumGothicCoding"));
+    EXPECT_EQ(printerFace(QStringLiteral(" GulimChe ")), QStringLiteral("NanumGothicCoding"));
+    EXPECT_EQ(printerFace(QString()), QStringLiteral("NanumGothicCoding"));
+    EXPECT_EQ(printerFace(QStringLiteral("없는글꼴")), QStringLiteral("NanumGothicCoding"));
+    const QString installed = QFontDatabase::families().value(0);
+    EXPECT_EQ(printerFace(installed.toUpper()), installed);
+}
+
+// On the printer every glyph stays in its cells and its row, whatever size
+// the dialog asked for and whatever the pitch; a line wider than the page
+// is narrowed to end inside it; a template wider than the page at the
+// chosen characters per inch narrows the columns of the whole page.
+TEST_F(PrintEngine, PrinterTextStaysInsideItsCellsAndThePage)
+{
+    struct Case {
+        const char *name;
+        int fontSize;
+        int maxLine;
+        QByteArray templ;           // the report's template ("" none)
+        QList<QByteArray> lines;    // put on rows 1, 2, ...
+        int maxCharAfter;           // the page's columns once the output is open
+    };
+    const QByteArray wide = QByteArray(120, 'x') + cp949::encode(QStringLiteral("끝"));
+    const Case cases[] = {
+        {"big font, tight pitch", 20, 140, {},
+         {cp949::encode(QStringLiteral("가나다ABC 漢字 123")), cp949::encode(QStringLiteral("라마바WWW@@@ 한글")),
+          cp949::encode(QStringLiteral("가나다ABC 漢字 123"))}, 94},
+        {"a line wider than the page", 8, 90, {}, {wide, "short"}, 94},
+        {"a template wider than the page", 8, 90, QByteArray(128, '=') + "\r\n", {QByteArray(127, '=') + "|"}, 130},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString pdf = dir.filePath(QStringLiteral("cells.pdf"));
+        QFile::remove(pdf);
+        QFile::remove(sysFile(QStringLiteral("WIDE.TXT")));
+        TxPrtOn prt;
+        a4PdfPrinter(prt, pdf);
+        prt.PrinterFontSize = c.fontSize;
+        prt.MaxLine = prt.LastLine = c.maxLine;
+        if (!c.templ.isEmpty()) {
+            writeFile(sysFile(QStringLiteral("WIDE.TXT")), c.templ);
+            prt.ReportName = QStringLiteral("WIDE");
+        }
+        prt.OpenOutput(QStringLiteral("t"));
+        EXPECT_EQ(prt.MaxChar, c.maxCharAfter);
+        QString expected;
+        for (int i = 0; i < c.lines.size(); ++i) {
+            prt.PrintAt(i + 1, 1, c.lines[i]);
+            expected += cp949::decode(c.lines[i]);
+        }
+        prt.CloseOutput();
+        const QStringList problems = testsupport::pdfLayoutProblems(pdf, expected);
+        EXPECT_TRUE(problems.isEmpty()) << problems.mid(0, 10).join(QLatin1Char('\n')).toStdString();
     }
 }

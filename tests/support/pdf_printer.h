@@ -7,6 +7,7 @@
 #include "printing/print_host.h"
 
 #include <QMarginsF>
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
 #include <QStringList>
@@ -17,9 +18,10 @@ namespace gw::test {
 
 class PdfPrinterDirectory : public ::printing::PrinterDirectory {
 public:
-    // How the PDF's page is set up: the printer's defaults, or A4 at 600 dots
-    // per inch without margins (positions in the PDF then follow the
-    // template's millimetres exactly).
+    // How the PDF's page is set up: A4 with a printer's margins and
+    // resolution, or A4 at 600 dots per inch without margins (positions in
+    // the PDF then follow the template's millimetres exactly). Never the
+    // machine's paper size or default printer.
     enum class Page { Default, A4At600NoMargins };
 
     explicit PdfPrinterDirectory(QString path, QStringList names = {QStringLiteral("PDF")},
@@ -41,8 +43,11 @@ public:
         printer->setOutputFileName(m_path);
         if (m_page == Page::A4At600NoMargins) {
             printer->setResolution(600);
-            printer->setPageSize(QPageSize(QPageSize::A4));
-            printer->setPageMargins(QMarginsF(0, 0, 0, 0));
+            printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        } else {
+            printer->setResolution(1200);
+            printer->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                               QMarginsF(4.2, 4.2, 4.2, 4.2), QPageLayout::Millimeter));
         }
         return printer;
     }
@@ -61,9 +66,14 @@ class NoPrinters : public ::printing::PrinterDirectory {
 public:
     QStringList printerNames() const override { return {}; }
     QString defaultPrinterName() const override { return {}; }
+    // Never used by the print dialogs (they see no printers); a PDF on A4
+    // all the same, so nothing reaches the machine's printers.
     std::unique_ptr<QPrinter> createPrinter(const QString &) const override
     {
-        return std::make_unique<QPrinter>();
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setPageSize(QPageSize(QPageSize::A4));
+        return printer;
     }
 };
 

@@ -1,0 +1,134 @@
+#pragma once
+// Checks of a printed PDF against the paper: every word lies inside its
+// page, no two printed rows cross, and no character is lost (the PDF holds
+// the same characters as the text the report writes to a text file).
+// pdftotext drops characters that start beyond the page edge, so a cut
+// line shows as characters missing from the PDF.
+
+#include "tests/support/pdf_words.h"
+
+#include <QFile>
+#include <QMap>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStringList>
+#include <algorithm>
+
+namespace testsupport {
+
+struct PdfPage {
+    double width = 0;
+    double height = 0;
+    QList<PdfWord> words;
+};
+
+// Every page of a PDF with its size and words (pdftotext -bbox-layout).
+inline QList<PdfPage> pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(60000);
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression pageRe(QStringLiteral(R"RE(<page width="([\d.]+)" height="([\d.]+)">)RE"));
+    static const QRegularExpression wordRe(QStringLiteral(
+        R"RE(<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)RE"));
+    QList<PdfPage> pages;
+    qsizetype from = 0;
+    for (auto it = pageRe.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (!pages.isEmpty()) {
+            for (auto w = wordRe.globalMatch(html.mid(from, m.capturedStart() - from)); w.hasNext();) {
+                const auto wm = w.next();
+                pages.last().words.append({wm.captured(1).toDouble(), wm.captured(2).toDouble(),
+                                            wm.captured(3).toDouble(), wm.captured(4).toDouble(), wm.captured(5)});
+            }
+        }
+        pages.append({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        from = m.capturedEnd();
+    }
+    if (!pages.isEmpty()) {
+        for (auto w = wordRe.globalMatch(html.mid(from)); w.hasNext();) {
+            const auto wm = w.next();
+            pages.last().words.append({wm.captured(1).toDouble(), wm.captured(2).toDouble(),
+                                        wm.captured(3).toDouble(), wm.captured(4).toDouble(), wm.captured(5)});
+        }
+    }
+    return pages;
+}
+
+// The characters of a text without blanks, in order (pdftotext turns
+// entities back: &amp; &lt; &gt; &quot;).
+inline QString inkOf(QString text)
+{
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
+    QString ink;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            ink += c;
+    }
+    std::sort(ink.begin(), ink.end());
+    return ink;
+}
+
+// What is wrong with the printed pages: words outside their page, rows
+// whose boxes cross, characters of expected (the report's text) missing
+// from the PDF or extra in it. Empty when the paper holds the text whole.
+inline QStringList pdfLayoutProblems(const QString &pdf, const QString &expected)
+{
+    QStringList problems;
+    const QList<PdfPage> pages = pdfPages(pdf);
+    if (pages.isEmpty())
+        return {QStringLiteral("no pages in ") + pdf};
+    QString printed;
+    for (int n = 0; n < pages.size(); ++n) {
+        const PdfPage &page = pages[n];
+        const QString where = QStringLiteral("page %1: ").arg(n + 1);
+        constexpr double kEdge = 0.01;
+        for (const PdfWord &w : page.words) {
+            printed += w.text;
+            if (w.xMin < -kEdge || w.yMin < -kEdge || w.xMax > page.width + kEdge || w.yMax > page.height + kEdge)
+                problems << where + QStringLiteral("\"%1\" at %2,%3-%4,%5 outside %6 x %7")
+                                        .arg(w.text).arg(w.xMin).arg(w.yMin).arg(w.xMax).arg(w.yMax)
+                                        .arg(page.width).arg(page.height);
+        }
+        // Words of one row share their top; words whose tops differ belong
+        // to different rows and must not overlap in height.
+        QList<PdfWord> words = page.words;
+        std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) { return a.yMin < b.yMin; });
+        constexpr double kSameRow = 0.2;
+        constexpr double kTouch = 0.01;
+        for (qsizetype i = 0; i < words.size(); ++i) {
+            for (qsizetype j = i + 1; j < words.size() && words[j].yMin < words[i].yMax - kTouch; ++j) {
+                if (words[j].yMin - words[i].yMin > kSameRow) {
+                    problems << where + QStringLiteral("row of \"%1\" (%2-%3) crosses row of \"%4\" (%5-%6)")
+                                            .arg(words[i].text).arg(words[i].yMin).arg(words[i].yMax)
+                                            .arg(words[j].text).arg(words[j].yMin).arg(words[j].yMax);
+                    break;
+                }
+            }
+        }
+    }
+    const QString want = inkOf(expected);
+    const QString got = inkOf(printed);
+    if (want != got) {
+        QMap<QChar, int> count;
+        for (const QChar c : want)
+            ++count[c];
+        for (const QChar c : got)
+            --count[c];
+        QString missing, extra;
+        for (auto it = count.cbegin(); it != count.cend(); ++it) {
+            if (it.value() > 0)
+                missing += QString(it.value(), it.key());
+            else if (it.value() < 0)
+                extra += QString(-it.value(), it.key());
+        }
+        problems << QStringLiteral("characters missing from the paper: \"%1\"; extra: \"%2\"").arg(missing, extra);
+    }
+    return problems;
+}
+
+} // namespace testsupport
