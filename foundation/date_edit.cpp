@@ -108,7 +108,9 @@ QString DateEdit::typedProblem() const
     if (!problem.isEmpty())
         return problem;
     const QDate date = QDate::fromString(text, kFormat);
-    if (date.isValid() && date >= minimumDate() && date <= maximumDate())
+    if (!date.isValid()) // a part of zeros: a picker's date has every part
+        return text + QStringLiteral(" : 없는 날짜입니다. 확인 요망");
+    if (date >= minimumDate() && date <= maximumDate())
         return {};
     return text + QStringLiteral(" : 입력할 수 없는 날짜입니다.\r날짜는 %1부터 %2까지 입력하십시오. 확인 요망")
                       .arg(minimumDate().toString(kFormat), maximumDate().toString(kFormat));

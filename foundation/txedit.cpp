@@ -548,6 +548,12 @@ void TxEdit::ValidateOnExit()
         ShowValidationError();
         return;
     }
+    checkValue();
+}
+
+void TxEdit::checkValue()
+{
+    int position = 0;
     const QString problem = valueProblem(position);
     if (problem.isEmpty())
         return;
@@ -596,17 +602,7 @@ void TxEdit::setLunarBox(QAbstractButton *box)
 {
     m_lunarBox = box;
     // Only the user's click: a box set while a record is shown checks nothing.
-    connect(box, &QAbstractButton::clicked, this, [this] {
-        gw::RunAction([this] {
-            int position = 0;
-            const QString problem = valueProblem(position);
-            if (problem.isEmpty())
-                return;
-            keepFocus(position);
-            QApplication::beep();
-            throw EDBEditError(problem);
-        });
-    });
+    connect(box, &QAbstractButton::clicked, this, [this] { gw::RunAction([this] { checkValue(); }); });
 }
 
 void TxEdit::selectAfterLead(int from, bool mobile)

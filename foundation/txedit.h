@@ -160,6 +160,8 @@ private:
     // else the message, with position the display position to put the
     // caret on.
     QString valueProblem(int &position) const;
+    // Throws EDBEditError, keeping the focus here, when valueProblem finds one.
+    void checkValue();
     bool isDateMask() const;
     bool isLunar() const;
     // Keeps the focus here (given back when it has gone) with the caret at

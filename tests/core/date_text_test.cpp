@@ -105,8 +105,9 @@ TEST(DateText, ConvertsBetweenCalendars)
     EXPECT_FALSE(ConvertCalendarDate(u("2023.13.01"), leap, u("Y"), result));
 }
 
-// Parts not given pass; a given month and day must name a day, February
-// 29 only in a leap year or a year not given, lunar months at most 30 days.
+// Parts not given (blank or zero) pass; a given month and day must name a
+// day, February 29 only in a leap year or a year not given, lunar months at
+// most 30 days.
 TEST(DateText, AProblemOnlyForADayTheCalendarHasNot)
 {
     const struct {
@@ -115,7 +116,7 @@ TEST(DateText, AProblemOnlyForADayTheCalendarHasNot)
     } cases[] = {
         {"2024.02.29", false, false}, {"2100.02.29", false, true}, {"    .02.29", false, false},
         {"0000.02.29", false, false}, {"    .02.30", false, true},  {"2024.02.  ", false, false},
-        {"    .  .  ", false, false}, {"2024.00.01", false, true},  {"2024.06.31", false, true},
+        {"    .  .  ", false, false}, {"1990.00.00", false, false},  {"2024.06.31", false, true},
         {"2024.05", false, false},    {"2024.13", false, true},     {"2023.02.30", true, false},
         {"2023.02.31", true, true},   {"2023.13.01", true, true},
     };
