@@ -49,6 +49,56 @@ QDateTime ParseDateText(const QString &text)
 
 QDateTime DateTextToDate(const QString &text) { return ParseDateText(text); }
 
+namespace {
+
+// The number a part of a date text holds; 0 when it holds none (blank, or
+// zeros as in an anniversary "1990.00.00" of a known year only).
+int datePart(const QString &text, int start, int length)
+{
+    QString digits;
+    for (QChar c : SafeCopy(text, start, length))
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digits += c;
+    return digits.toInt();
+}
+
+} // namespace
+
+QString DateTextProblem(const QString &text, bool lunar)
+{
+    const int year = datePart(text, 1, 4);
+    const int month = datePart(text, 6, 2);
+    const int day = datePart(text, 9, 2);
+    QString why;
+    int lastDay = 31;
+    if (month > 12) {
+        why = QStringLiteral("월은 1월부터 12월까지 있습니다.");
+    } else if (lunar) {
+        lastDay = 30;
+        if (day > lastDay)
+            why = month > 0 ? QStringLiteral("음력 %1월은 1일부터 30일까지 있습니다.").arg(month)
+                            : QStringLiteral("음력 날짜의 일은 1일부터 30일까지 있습니다.");
+    } else {
+        // A year not given leaves 29 February possible.
+        if (month > 0)
+            lastDay = QDate(year > 0 ? year : 2000, month, 1).daysInMonth();
+        if (day > lastDay) {
+            if (month == 0)
+                why = QStringLiteral("일은 1일부터 31일까지 있습니다.");
+            else if (year > 0)
+                why = QStringLiteral("%1년 %2월은 1일부터 %3일까지 있습니다.").arg(year).arg(month).arg(lastDay);
+            else
+                why = QStringLiteral("%1월은 1일부터 %2일까지 있습니다.").arg(month).arg(lastDay);
+        }
+    }
+    if (why.isEmpty())
+        return {};
+    QString shown = text;
+    while (shown.endsWith(QLatin1Char(' ')))
+        shown.chop(1);
+    return shown + QStringLiteral(" : 없는 날짜입니다.\r") + why + QStringLiteral(" 확인 요망");
+}
+
 QString DateToText(const QDate &date) { return date.toString(QStringLiteral("yyyy.MM.dd")); }
 
 int YearOfDate(const QDate &date) { return DigitsToInt(date.toString(QStringLiteral("yyyy"))); }

@@ -33,6 +33,14 @@ bool IsBlankDateText(const QString &text);
 QDateTime ParseDateText(const QString &text);
 QDateTime DateTextToDate(const QString &text);
 
+// Why a "YYYY.MM.DD" or "YYYY.MM" text, as a date edit holds it, names no
+// day of the calendar; empty when it can be one. A part left blank or zero
+// is not known and passes (a date typed in part, an anniversary
+// "1990.00.00" of a known year only); a month must be at most 12 and a day
+// must exist in its month (29 February only in a leap year or when the year
+// is not known). A lunar date's month has at most 30 days.
+QString DateTextProblem(const QString &text, bool lunar = false);
+
 // "YYYY.MM.DD".
 QString DateToText(const QDate &date);
 

@@ -124,6 +124,8 @@ void TFormGWMain::fieldPlaced(const QString &name)
         for (const char *b : boxes) {
             auto *box = new QCheckBox(b == boxes[0] ? QStringLiteral("일괄문자전송제외") : QStringLiteral("음력"), m_panel);
             box->setObjectName(QLatin1String(b));
+            if (b != boxes[0]) // "CheckBox50X" says the calendar of "xEdit50"
+                edit(QStringLiteral("xEdit") + QLatin1String(b).mid(8, 2))->setLunarBox(box);
             keep(box);
             m_entryControls << box;
             row->addWidget(box);

@@ -212,18 +212,11 @@ void TFormXLStoDBF::commit()
         return;
     if (!TargetTable || !TargetTable->isOpen())
         throw UserError(QStringLiteral("저장할 테이블이 열려 있지 않습니다. 확인 요망"));
-    if (m_zap->isChecked() && !HideOptions) {
-        if (!AskYesNo(QStringLiteral("현재 모든 자료를 삭제후, 작업하시겠습니까?")))
-            return;
-        // A failed emptying (a record held elsewhere) stops here: nothing is
-        // appended to the records the user asked to replace.
-        WaitCursor busy;
-        EmptyTableLocked(*TargetTable);
-    }
     SheetImportJob job;
     job.table = TargetTable;
     job.keyField = KeyFieldName;
     job.fields = ColumnFields;
+    job.captions = ColumnCaptions;
     job.formats = ColumnFormats;
     if (SplitAddress1)
         job.splitColumns << SplitColumn1;
@@ -233,6 +226,18 @@ void TFormXLStoDBF::commit()
         job.areaCode = KeepDigits(m_ddd->text());
     job.afterPost = AfterPost;
     job.fillMore = FillMore;
+    // A cell that cannot be stored as it stands refuses the import before
+    // anything is emptied or written.
+    CheckSheetRowsStorable(job, m_rows);
+    if (m_zap->isChecked() && !HideOptions) {
+        if (!AskYesNo(QStringLiteral("현재 모든 자료를 삭제후, 작업하시겠습니까?")))
+            return;
+        // A failed emptying (a record held elsewhere) stops here: nothing is
+        // appended to the records the user asked to replace.
+        WaitCursor busy;
+        EmptyTableLocked(*TargetTable);
+    }
+
     job.splitWritten = [this](int r, int c) {
         if (m_grid->columnCount() < c + 2)
             m_grid->setColumnCount(c + 2);

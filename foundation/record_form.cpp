@@ -7,6 +7,8 @@
 #include "core/settings_files.h"
 #include "engine/cursor.h"
 #include "engine/table.h"
+#include "foundation/date_edit.h"
+#include "foundation/txedit.h"
 #include "foundation/users.h"
 
 #include <QApplication>
@@ -196,6 +198,14 @@ bool RecordForm::completeFocusedField()
     QWidget *focused = QApplication::focusWidget();
     if (!focused || focused->window() != window() || !isEditing())
         return true;
+    // The field's own checks first (a date that is no day, a mobile too long).
+    if (auto *edit = qobject_cast<TxEdit *>(focused)) {
+        if (!RunAction([edit] { edit->ValidateOnExit(); }))
+            return false;
+    } else if (auto *date = qobject_cast<DateEdit *>(focused)) {
+        if (!RunAction([date] { date->checkTyped(); }))
+            return false;
+    }
     const auto found = m_leaveWork.constFind(focused);
     if (found == m_leaveWork.constEnd())
         return true;

@@ -47,7 +47,7 @@
 // keyboard (a dialog opened over it, another window activated), never
 // inside a modal dialog, and never for an entry other than the one the
 // field was left in. F12 (and F2 while adding) first completes the focused
-// field as leaving it would, then saves.
+// field as leaving it would (the edit's own checks included), then saves.
 
 #include "data/record_guard.h"
 #include "foundation/key_preview.h"

@@ -1,6 +1,7 @@
 #include "foundation/sheet_import.h"
 
 #include "core/cp949.h"
+#include "core/gw_error.h"
 #include "core/number_routines.h"
 #include "core/text_routines.h"
 #include "data/batch_writes.h"
@@ -136,17 +137,15 @@ void writeCell(gwdb::Table &t, const ImportColumn &col, const QString &cell, con
         return;
     }
     default:
-        // Characters CP949 cannot hold become "?"; the text is cut to the
-        // field on a character boundary.
+        // Cut to the field on a character boundary (every character was
+        // found storable before the first row).
         t.setText(col.field, cp949::cutBytes(cp949::encode(FormatImportCell(cell, col.format, areaCode)),
                                              col.def.width));
         return;
     }
 }
 
-} // namespace
-
-int AppendSheetRows(const SheetImportJob &job, SheetRows &rows)
+QList<ImportColumn> importColumns(const SheetImportJob &job)
 {
     gwdb::Table &table = job.table->table();
     QList<ImportColumn> columns;
@@ -156,6 +155,58 @@ int AppendSheetRows(const SheetImportJob &job, SheetRows &rows)
         const int f = table.fieldIndexOrThrow(job.fields[i].trimmed());
         columns.append({i, f, table.field(f), job.formats.value(i)});
     }
+    return columns;
+}
+
+// Fields whose text is stored as characters (numbers, logicals and dates
+// keep only what they read).
+bool storesText(const gwdb::Field &def)
+{
+    return def.type != 'N' && def.type != 'F' && def.type != 'L' && def.type != 'D';
+}
+
+} // namespace
+
+QList<SheetCellRef> UnstorableSheetCells(const SheetImportJob &job, const SheetRows &rows)
+{
+    QList<ImportColumn> columns = importColumns(job);
+    columns.removeIf([](const ImportColumn &col) { return !storesText(col.def); });
+    QList<SheetCellRef> cells;
+    for (int r = 0; r < rows.size(); ++r)
+        for (const ImportColumn &col : columns)
+            if (!cp949::canEncode(FormatImportCell(rows[r].value(col.sheetColumn), col.format, job.areaCode)))
+                cells.append({r, col.sheetColumn});
+    return cells;
+}
+
+void CheckSheetRowsStorable(const SheetImportJob &job, const SheetRows &rows)
+{
+    const QList<SheetCellRef> cells = UnstorableSheetCells(job, rows);
+    if (cells.isEmpty())
+        return;
+    constexpr int kNamed = 10;
+    QStringList lines;
+    for (const SheetCellRef &c : cells.mid(0, kNamed)) {
+        QString caption = job.captions.value(c.column);
+        if (caption.isEmpty())
+            caption = job.fields.value(c.column).trimmed();
+        lines << QStringLiteral("%1행 %2열(%3): %4")
+                     .arg(c.row + 1)
+                     .arg(SheetColumnLetters(c.column), caption, rows[c.row].value(c.column));
+    }
+    if (cells.size() > kNamed)
+        lines << QStringLiteral("외 %1곳").arg(cells.size() - kNamed);
+    throw UserError(QStringLiteral("저장할 수 없는 문자가 있어 자료를 저장하지 않았습니다.\r"
+                                   "이모지처럼 한글 완성형 코드(CP949)에 없는 문자는 저장할 수 없습니다.\r\r")
+                    + lines.join(QLatin1Char('\r'))
+                    + QStringLiteral("\r\r파일에서 이 칸들을 고친 후 다시 불러오십시오."));
+}
+
+int AppendSheetRows(const SheetImportJob &job, SheetRows &rows)
+{
+    gwdb::Table &table = job.table->table();
+    const QList<ImportColumn> columns = importColumns(job);
+    CheckSheetRowsStorable(job, rows);
     if (!job.keyField.isEmpty())
         table.fieldIndexOrThrow(job.keyField);
     int posted = 0;

@@ -35,6 +35,7 @@ struct SheetImportJob {
     DataTable *table = nullptr;
     QString keyField;            // empty: no key
     QStringList fields;          // per sheet column; empty = not imported
+    QStringList captions;        // per sheet column, for messages
     QStringList formats;
     QList<int> splitColumns;     // address columns split into c and c + 1
     QString areaCode;            // digits put in front of phones; empty: none
@@ -50,10 +51,21 @@ struct SheetImportJob {
     std::function<void(int r, int c)> splitWritten;
 };
 
+// The cells whose text cannot be stored as it stands: a text or memo
+// field's text (formatted as it would be stored) holding a character CP949
+// has not (an emoji, a rare Hanja). Rows and columns from 0.
+QList<SheetCellRef> UnstorableSheetCells(const SheetImportJob &job, const SheetRows &rows);
+// Throws UserError naming those cells (row, column, caption and text), so
+// that nothing is stored altered; the form checks before anything is
+// emptied or written.
+void CheckSheetRowsStorable(const SheetImportJob &job, const SheetRows &rows);
+
 // Appends one record per row, in order, in bounded batches (see
 // data/batch_writes.h); returns the number posted. Each
 // record's key (the next free key of keyField) is chosen and the record
-// appended under the table's append lock. Each mapped field is written by
+// appended under the table's append lock. Rows holding a cell that cannot
+// be stored refuse the whole import first (CheckSheetRowsStorable), with
+// nothing written. Each mapped field is written by
 // its type: numbers (StrToIntSafe, or the decimal value for a field with
 // decimals), logicals, dates (eight digits), memo texts into the memo file,
 // other texts formatted and cut to the field's width. An engine error stops

@@ -226,15 +226,19 @@ SheetRows SheetGrid::takeRows()
     return std::exchange(m_rows, {});
 }
 
+QString SheetColumnLetters(int column)
+{
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters;
+}
+
 QString DescribeSheetCells(const QList<SheetCellRef> &cells)
 {
     QStringList places;
-    for (const SheetCellRef &c : cells.mid(0, 10)) {
-        QString letters;
-        for (int n = c.column + 1; n > 0; n = (n - 1) / 26)
-            letters.prepend(QChar(u'A' + (n - 1) % 26));
-        places << QStringLiteral("%1행 %2열").arg(c.row + 1).arg(letters);
-    }
+    for (const SheetCellRef &c : cells.mid(0, 10))
+        places << QStringLiteral("%1행 %2열").arg(c.row + 1).arg(SheetColumnLetters(c.column));
     QString text = places.join(QStringLiteral(", "));
     if (cells.size() > 10)
         text += QStringLiteral(" 외 %1곳").arg(cells.size() - 10);

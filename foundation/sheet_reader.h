@@ -67,6 +67,9 @@ private:
 // receives the cells that did not read.
 SheetRows ReadSheetFile(const QString &path, int columns = kSheetMaxColumns, QList<SheetCellRef> *unread = nullptr);
 
+// "A", "B", ... "Z", "AA": a column's letters (from 0).
+QString SheetColumnLetters(int column);
+
 // "3행 B열, 7행 E열": the places of unread cells, at most ten, for a message.
 QString DescribeSheetCells(const QList<SheetCellRef> &cells);
 

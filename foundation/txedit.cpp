@@ -2,10 +2,12 @@
 
 #include "core/action.h"
 #include "core/cp949.h"
+#include "core/date_text.h"
 #include "core/edit_mask.h"
 #include "core/number_routines.h"
 #include "core/prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -34,6 +36,29 @@ int byteLengthOf(const QString &text)
 }
 
 bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// The longest form of a mobile number: 010-1234-5678.
+constexpr int kMobileDigits = 11;
+
+const QString kMobileTooLong = QStringLiteral(
+    "휴대폰 번호가 너무 깁니다.\r"
+    "휴대폰 번호는 010-1234-5678처럼 11자리까지 입력하십시오. 확인 요망");
+
+QString digitsOf(const QString &text)
+{
+    QString digits;
+    for (QChar c : text)
+        if (isDigit(c))
+            digits += c;
+    return digits;
+}
+
+// The digits begin as a mobile number does: 010, 011, 016 ... 019.
+bool isMobileStart(const QString &digits)
+{
+    return digits.size() >= 3 && digits.startsWith(QLatin1String("01"))
+           && QStringLiteral("016789").contains(digits.at(2));
+}
 
 // Text up to its first line break (an edit holds one line).
 QString firstLine(QString text)
@@ -166,6 +191,7 @@ QString TxEdit::maskedText(const QByteArray &display) const
 
 void TxEdit::SetText(const QString &value)
 {
+    disarmLead();
     if (isNumberMode()) {
         QLineEdit::setText(gw::FormatNumberMask(value, m_format));
     } else if (!isMaskMode()) {
@@ -386,6 +412,8 @@ void TxEdit::typeChar(QChar c)
 {
     if (!CanModify() || isReadOnly())
         return;
+    if (m_leadEnd >= 0 && typedOverLead(c))
+        return;
     int start = 0;
     int end = 0;
     if (selectionBytes(start, end) && end - start > charWidthAt(start)) {
@@ -426,6 +454,7 @@ void TxEdit::pasteMasked(const QString &clip)
 {
     if (isReadOnly() || !CanModify())
         return;
+    disarmLead();
     int start = 0;
     int end = 0;
     if (selectionBytes(start, end) && end - start > charWidthAt(start))
@@ -465,6 +494,7 @@ void TxEdit::pasteMasked(const QString &clip)
 
 void TxEdit::ResetText()
 {
+    disarmLead();
     if (!isModified())
         return;
     QLineEdit::setText(m_entryText);
@@ -498,20 +528,116 @@ void TxEdit::ShowValidationError()
     throw EDBEditError(QStringLiteral("Invalid input value.  Use escape key to abandon changes"));
 }
 
-void TxEdit::ValidateOnExit()
+void TxEdit::keepFocus(int position)
 {
-    if (!isMaskMode() || !isModified())
-        return;
-    int position = 0;
-    if (ValidateText(QLineEdit::text(), position))
-        return;
     if (!hasFocus()) {
         // leaving the field: the focus comes back, and the entry text is kept
         m_reentering = true;
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
     }
     setCaret(position);
-    ShowValidationError();
+}
+
+void TxEdit::ValidateOnExit()
+{
+    if (!isMaskMode() || !isModified())
+        return;
+    int position = 0;
+    if (!ValidateText(QLineEdit::text(), position)) {
+        keepFocus(position);
+        ShowValidationError();
+        return;
+    }
+    checkValue();
+}
+
+void TxEdit::checkValue()
+{
+    int position = 0;
+    const QString problem = valueProblem(position);
+    if (problem.isEmpty())
+        return;
+    keepFocus(position);
+    QApplication::beep();
+    throw EDBEditError(problem);
+}
+
+bool TxEdit::isDateMask() const
+{
+    return m_format == QLatin1String("9999.99.99") || m_format == QLatin1String("9999.99");
+}
+
+bool TxEdit::isLunar() const { return m_lunarBox && m_lunarBox->isChecked(); }
+
+QString TxEdit::valueProblem(int &position) const
+{
+    if (isDateMask()) {
+        const QString text = Text();
+        if (datetext::IsBlankDateText(text))
+            return {};
+        const bool lunar = isLunar();
+        QString problem = datetext::DateTextProblem(text, lunar);
+        if (problem.isEmpty())
+            return {};
+        // The caret goes to the day when the month is right, else to the month.
+        position = text.size() > 8 && datetext::DateTextProblem(text.left(8), lunar).isEmpty() ? 8 : 5;
+        if (m_lunarBox && !lunar && datetext::DateTextProblem(text, true).isEmpty())
+            problem += QStringLiteral("\r음력 날짜이면 '%1'에 체크하십시오.").arg(m_lunarBox->text());
+        return problem;
+    }
+    if (m_mobile) {
+        const QByteArray bytes = displayBytes();
+        int digits = 0;
+        for (int d = 0; d < bytes.size(); ++d) {
+            if (bytes[d] >= '0' && bytes[d] <= '9' && ++digits > kMobileDigits) {
+                position = d;
+                return kMobileTooLong;
+            }
+        }
+    }
+    return {};
+}
+
+void TxEdit::setLunarBox(QAbstractButton *box)
+{
+    m_lunarBox = box;
+    // Only the user's click: a box set while a record is shown checks nothing.
+    connect(box, &QAbstractButton::clicked, this, [this] { gw::RunAction([this] { checkValue(); }); });
+}
+
+void TxEdit::selectAfterLead(int from, bool mobile)
+{
+    setSelection(from, 14);
+    m_mobile = m_mobile || mobile;
+    disarmLead();
+    if (!mobile || !isMaskMode())
+        return;
+    m_leadDigits = digitsOf(QLineEdit::text().left(from));
+    m_typedOverLead.clear();
+    if (!m_leadDigits.isEmpty())
+        m_leadEnd = from;
+}
+
+// What follows the preset is typed as usual; only once it shows that the
+// whole number is being typed (its digits begin with the preset's and would
+// make the number longer than a mobile's longest form) does it take the
+// preset's place, laid out again from the field's start.
+bool TxEdit::typedOverLead(QChar c)
+{
+    if (!isDigit(c) && c != QLatin1Char(' ') && c != QLatin1Char('-') && c != QLatin1Char('+'))
+        return false;
+    m_typedOverLead += c;
+    const QString typed = digitsOf(m_typedOverLead);
+    if (typed.size() + m_leadDigits.size() <= kMobileDigits || !typed.startsWith(m_leadDigits)
+        || !isMobileStart(typed))
+        return false;
+    const QString whole = m_typedOverLead;
+    disarmLead();
+    setDisplayBytes(editmask::ApplyMaskLayout(m_mask, QByteArray(), m_blank), true);
+    setCaret(nextSlot(0));
+    for (QChar t : whole)
+        typeChar(t);
+    return true;
 }
 
 // ---------------------------------------------------------------- plain / number input
@@ -690,6 +816,7 @@ void TxEdit::maskedKeyPress(QKeyEvent *e)
     switch (key) {
     case Qt::Key_Left:
     case Qt::Key_Right:
+        disarmLead();
         if (shift || ctrl) {
             QLineEdit::keyPressEvent(e);
             if (!ctrl)
@@ -706,6 +833,7 @@ void TxEdit::maskedKeyPress(QKeyEvent *e)
         return;
     case Qt::Key_Home:
     case Qt::Key_End:
+        disarmLead();
         if (shift)
             QLineEdit::keyPressEvent(e);
         else
@@ -715,6 +843,7 @@ void TxEdit::maskedKeyPress(QKeyEvent *e)
         return;
     case Qt::Key_Delete:
     case Qt::Key_Backspace:
+        disarmLead();
         if (key == Qt::Key_Delete && (shift || ctrl)) {
             e->accept();
             return;
@@ -810,18 +939,22 @@ void TxEdit::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason)
         return;
+    disarmLead();
     if (isNumberMode()) {
         const bool modified = isModified();
         QLineEdit::setText(gw::FormatNumberMask(QLineEdit::text(), m_format));
         setModified(modified);
     } else if (isMaskMode() && !m_reentering) {
-        gw::RunAction([this] { ValidateOnExit(); });
+        // A date left for its lunar box waits for the box's click.
+        if (!m_lunarBox || QApplication::focusWidget() != m_lunarBox)
+            gw::RunAction([this] { ValidateOnExit(); });
         normalizeCaret();
     }
 }
 
 void TxEdit::mousePressEvent(QMouseEvent *e)
 {
+    disarmLead();
     if (e->button() == Qt::LeftButton)
         m_mouseDownX = int(e->position().x());
     QLineEdit::mousePressEvent(e);
@@ -886,5 +1019,30 @@ void TxEdit::dropEvent(QDropEvent *e)
 void SelectAfterPhoneLead(TxEdit *edit, bool mobile)
 {
     const int from = mobile ? 2 : 4;
-    QMetaObject::invokeMethod(edit, [edit, from] { edit->setSelection(from, 14); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(edit, [edit, from, mobile] { edit->selectAfterLead(from, mobile); },
+                              Qt::QueuedConnection);
+}
+
+namespace {
+
+class PhoneLeadOnEntry : public QObject {
+public:
+    PhoneLeadOnEntry(TxEdit *edit, bool mobile) : QObject(edit), m_mobile(mobile) {}
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            SelectAfterPhoneLead(static_cast<TxEdit *>(watched), m_mobile);
+        return false;
+    }
+
+private:
+    bool m_mobile;
+};
+
+} // namespace
+
+void SelectAfterPhoneLeadOnEntry(TxEdit *edit, bool mobile)
+{
+    edit->installEventFilter(new PhoneLeadOnEntry(edit, mobile));
 }

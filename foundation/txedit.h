@@ -20,6 +20,7 @@
 
 #include <QByteArray>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <vector>
 
@@ -29,6 +30,8 @@ class EDBEditError : public gw::UserError {
 public:
     using gw::UserError::UserError;
 };
+
+class QAbstractButton;
 
 class TxEdit : public QLineEdit {
     Q_OBJECT
@@ -68,6 +71,20 @@ public:
     void SetText(const QString &value);
     void Clear();
 
+    // A date edit ("9999.99.99") whose calendar a box chooses: while the box
+    // is ticked the date is a lunar one (months of at most 30 days). Leaving
+    // the field for its box waits for the box; a click on the box checks the
+    // date again under the calendar it now names.
+    void setLunarBox(QAbstractButton *box);
+
+    // A phone edit entered with its preset: the text before display position
+    // `from` is the preset (a mobile's "01", an area code), the rest is
+    // selected for typing. A whole mobile number typed over its preset
+    // ("01012345678" after "01") takes the preset's place, so the preset is
+    // kept once. A mobile is refused on leaving while it holds more digits
+    // than its longest form (010-1234-5678).
+    void selectAfterLead(int from, bool mobile);
+
     // Display position (CP949 bytes from 0) of the caret in mask mode.
     int caretPosition() const { return m_caret; }
 
@@ -84,8 +101,9 @@ public:
     virtual bool ValidateText(const QString &display, int &position) const;
     // Beeps and throws EDBEditError.
     virtual void ShowValidationError();
-    // Mask mode: a modified text failing ValidateText keeps the focus here,
-    // puts the caret on the failing slot and shows the error.
+    // Mask mode: a modified text failing ValidateText, a date that names no
+    // day of the calendar or a mobile longer than its longest form keeps the
+    // focus here, puts the caret on the failing place and shows the error.
     virtual void ValidateOnExit();
 
 protected:
@@ -138,6 +156,22 @@ private:
     QString limitedInsertion(const QString &text) const;
     int numberSlots() const;
 
+    // Date and mobile checks of a modified value; empty when it passes,
+    // else the message, with position the display position to put the
+    // caret on.
+    QString valueProblem(int &position) const;
+    // Throws EDBEditError, keeping the focus here, when valueProblem finds one.
+    void checkValue();
+    bool isDateMask() const;
+    bool isLunar() const;
+    // Keeps the focus here (given back when it has gone) with the caret at
+    // position.
+    void keepFocus(int position);
+    // A character typed after an armed preset: true when it completed a
+    // whole mobile number typed over the preset, which then took its place.
+    bool typedOverLead(QChar c);
+    void disarmLead() { m_leadEnd = -1; }
+
     static QString clipboardLine();
     bool refuseUnencodable(const QString &text);
 
@@ -157,10 +191,17 @@ private:
     int m_mouseDownX = 0;
     QString m_entryText;
     std::vector<Cell> m_cells;
+    QPointer<QAbstractButton> m_lunarBox;
+    bool m_mobile = false;
+    int m_leadEnd = -1;      // display position after an armed preset; -1: none
+    QString m_leadDigits;    // the preset's digits
+    QString m_typedOverLead; // what was typed since the preset was armed
 };
 
 // Entering a phone field selects what follows its preset part: a mobile's
 // "01" (from the third character), another phone's area code (from the
-// fifth). Queued, so that it lands after the edit's own handling of the
-// focus.
+// fifth); see TxEdit::selectAfterLead. Queued, so that it lands after the
+// edit's own handling of the focus.
 void SelectAfterPhoneLead(TxEdit *edit, bool mobile);
+// Does SelectAfterPhoneLead each time the edit gains the focus.
+void SelectAfterPhoneLeadOnEntry(TxEdit *edit, bool mobile);

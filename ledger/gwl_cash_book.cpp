@@ -2,10 +2,13 @@
 
 #include "ledger/gwl_amounts.h"
 #include "core/cp949.h"
+#include "core/date_text.h"
 #include "core/gw_error.h"
 #include "core/number_routines.h"
 #include "data/query_routines.h"
 #include "data/tables_accounts.h"
+
+#include <QDate>
 
 namespace gw {
 
@@ -105,6 +108,9 @@ quint32 CashBook::save(const CashEntry &entry, quint32 editRecno, const RecordSn
     const int day = trimmedDay.toInt(&dayOk);
     if (!dayOk || day < 1 || day > 31)
         throw UserError(QStringLiteral("처리일자는 1일부터 31일까지 입력하십시오. 확인 요망"));
+    const QString noDay = datetext::DateTextProblem(CashEntryDate(m_year, m_month, day));
+    if (!noDay.isEmpty())
+        throw UserError(noDay);
     const bool income = entry.kind == QLatin1String("2");
     CheckFitsField(t, "GWLST20", entry.price, QStringLiteral("거래단가"));
     CheckFitsField(t, "GWLST21", entry.quantity, QStringLiteral("수량"));
@@ -180,6 +186,7 @@ int CashBook::copyFixedItems()
     fixed.setScope(key, key);
 
     gwdb::Table &t = m_table.table();
+    const int lastDay = QDate(m_year, m_month, 1).daysInMonth();
     int copied = 0;
     // One batch under the whole-table write lock: the month is found empty
     // and filled as one step for every other holder, and the index is
@@ -192,7 +199,9 @@ int CashBook::copyFixedItems()
             return;
         qint64 balance = 0;
         for (bool more = fixed.first(); more; more = fixed.next()) {
-            const int day = StrToIntSafe(cp949::decode(fixed.text("GWLST02")));
+            // An item's day past the month's end (31 in a 30-day month or
+            // in February) falls on the month's last day.
+            const int day = qMin(StrToIntSafe(cp949::decode(fixed.text("GWLST02"))), lastDay);
             Row row;
             row.kind = fixed.text("GWLST03");
             row.figures[0] = fixed.integer("GWLST26");

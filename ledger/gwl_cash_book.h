@@ -48,7 +48,8 @@ public:
     void recalcFrom(quint32 recno);
     void recalcMonth() { recalcFrom(firstEntry()); }
 
-    // Refuses (UserError) a day outside 1..31, a figure wider than its
+    // Refuses (UserError) a day outside 1..31 or past the shown month's
+    // end (30 February), a figure wider than its
     // field or a balance the save would make too wide for GWLST30, with
     // nothing written; otherwise writes the entry (editRecno 0: a new one,
     // marked done) and recomputes. An edit is refused, nothing written,
@@ -66,7 +67,8 @@ public:
 
     // When the shown month has no entry, copies the book's fixed items into
     // it under the whole-table write lock, checking again under the lock
-    // that the month is still empty; returns the number of entries copied.
+    // that the month is still empty; an item's day past the month's end
+    // becomes its last day. Returns the number of entries copied.
     int copyFixedItems();
 
     struct Totals {

@@ -242,8 +242,11 @@ void TFormGWUMain::buildLayout()
             setTabOrder(previous, w);
         previous = w;
     }
-    for (const char *name : {"xEdit12", "xEdit34", "xEdit34B"})
+    for (const char *name : {"xEdit34", "xEdit34B"})
         m_controls.value(QLatin1String(name))->installEventFilter(this);
+    // The mobile's preset "010" is typed over from its third character; a
+    // whole number typed there keeps the preset once.
+    SelectAfterPhoneLeadOnEntry(edit("xEdit12"), true);
     connect(m_view->tree()->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this] { currentRowChanged(); });
 }

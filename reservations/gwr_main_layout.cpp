@@ -4,9 +4,9 @@
 
 #include "reservations/gwr_main.h"
 
+#include "foundation/date_edit.h"
 #include "foundation/txedit.h"
 
-#include <QDateEdit>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -147,8 +147,7 @@ void TFormGWRMain::buildLayout()
     text("xEditM12", " 휴 대 폰", QStringLiteral("###-##########"), 0);
     text("xEditM34", " 자택전화", QStringLiteral("###-##########"), 0);
     text("xEditM27", " 회사전화", QStringLiteral("###-##########"), 0);
-    m_date01 = new QDateEdit(m_entry);
-    m_date01->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    m_date01 = new DateEdit(m_entry);
     m_date01->setCalendarPopup(true);
     remember(m_date01, "DateR01");
     place(" 예약일자", m_date01);
@@ -161,8 +160,7 @@ void TFormGWRMain::buildLayout()
     m_people->setSuffix(QStringLiteral("(명)"));
     remember(m_people, "SpinR11");
     place(" 예약인원", m_people);
-    m_date12 = new QDateEdit(m_entry);
-    m_date12->setDisplayFormat(QStringLiteral("yyyy.MM.dd"));
+    m_date12 = new DateEdit(m_entry);
     m_date12->setCalendarPopup(true);
     remember(m_date12, "DateR12");
     place(" 종료일자", m_date12);

@@ -41,7 +41,7 @@ ws = wb.active
 ws.append(["홍길동", 1012345678, "1234-5678", "서울시 중구", "명동 1가", "길동상회", "02-777-8888",
            "hong@example.com", "단골", datetime.date(2023, 7, 5), "800101 1234567"])
 ws["B1"].number_format = "000-0000-0000"
-ws.append(["김😀순", "", "031-555-6666", "", "", "", "", "", "", "2023-7-5", ""])
+ws.append(["김영순", "", "031-555-6666", "", "", "", "", "", "", "2023-7-5", ""])
 wb.save(sys.argv[1])
 print(json.dumps({"ok": True}))
 )PY";
@@ -158,7 +158,7 @@ TEST_F(CustomerImport, WorkbookRowsGetNextCodesFormatsPhoneKeysAndSearchTexts)
     };
     for (const auto &[field, value] : wantA)
         EXPECT_EQ(a[field].toString(), QString::fromUtf8(value)) << field;
-    EXPECT_EQ(b["GWM01"].toString(), QStringLiteral("김?순"));
+    EXPECT_EQ(b["GWM01"].toString(), QStringLiteral("김영순"));
     EXPECT_EQ(b["GWM07"].toString(), QStringLiteral("2023.07.05"));
     EXPECT_EQ(b["GWM12"].toString(), QString());
     EXPECT_EQ(b["CID12"].toString(), QString());

@@ -105,6 +105,25 @@ TEST(DateText, ConvertsBetweenCalendars)
     EXPECT_FALSE(ConvertCalendarDate(u("2023.13.01"), leap, u("Y"), result));
 }
 
+// Parts not given (blank or zero) pass; a given month and day must name a
+// day, February 29 only in a leap year or a year not given, lunar months at
+// most 30 days.
+TEST(DateText, AProblemOnlyForADayTheCalendarHasNot)
+{
+    const struct {
+        const char *text;
+        bool lunar, refused;
+    } cases[] = {
+        {"2024.02.29", false, false}, {"2100.02.29", false, true}, {"    .02.29", false, false},
+        {"0000.02.29", false, false}, {"    .02.30", false, true},  {"2024.02.  ", false, false},
+        {"    .  .  ", false, false}, {"1990.00.00", false, false},  {"2024.06.31", false, true},
+        {"2024.05", false, false},    {"2024.13", false, true},     {"2023.02.30", true, false},
+        {"2023.02.31", true, true},   {"2023.13.01", true, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(!DateTextProblem(u(c.text), c.lunar).isEmpty(), c.refused) << c.text << (c.lunar ? " lunar" : "");
+}
+
 TEST(DateText, CopyAndPadding)
 {
     EXPECT_EQ(SafeCopy(u("2024.01.05"), 6, 2), u("01"));

@@ -168,4 +168,60 @@ TEST_P(CustomerCardForms, CarriedAndCountedAmountsKeepTheirSigns)
         EXPECT_EQ(column(field).value(QStringLiteral("1")), value) << field.toStdString();
 }
 
+// Keys into the focused fields: a date the calendar has not is refused
+// where it is typed, the right one stored as typed; the mobile, entered with
+// its preset "01", keeps the preset once when the whole number is typed over
+// it, and a number longer than 010-1234-5678 is refused.
+TEST_P(CustomerCardForms, DatesAndMobilesAreStoredAsTypedOrRefused)
+{
+    open();
+    auto enter = [&](const char *name) {
+        edit("xEdit01")->setFocus();
+        edit(name)->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();   // the phone's preset selection
+        return FocusedIn(form.get());
+    };
+    press(Qt::Key_F2);
+    QTest::keyClicks(enter("xEdit01"), QStringLiteral("Kim"));
+    QTest::keyClicks(enter("xEdit07"), QStringLiteral("20260230"));
+    press(Qt::Key_F12);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("2026.02.30 : 없는 날짜입니다.\r2026년 2월은 1일부터 28일까지 있습니다. 확인 요망")});
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_EQ(QApplication::focusWidget(), edit("xEdit07"));
+    edit("xEdit07")->selectAll();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("20260228"));
+    press(Qt::Key_F12);
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(column(QStringLiteral("GWM07")).value(QStringLiteral("1")), QStringLiteral("2026.02.28"));
+
+    const struct {
+        const char *typed, *stored;   // stored digits; null: refused
+    } mobiles[] = {
+        {"01012345678", "01012345678"},   // the whole number over the preset "01"
+        {"098765432", "01098765432"},     // what follows the preset
+        {"0123456789", nullptr},            // one digit too many
+    };
+    int code = 1;
+    for (const auto &m : mobiles) {
+        SCOPED_TRACE(m.typed);
+        prompts.clear();
+        press(Qt::Key_F2);
+        QTest::keyClicks(enter("xEdit01"), QStringLiteral("Lee"));
+        QTest::keyClicks(enter("xEdit12"), QString::fromLatin1(m.typed));
+        press(Qt::Key_F12);
+        if (!m.stored) {
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("휴대폰 번호가 너무 깁니다.\r휴대폰 번호는 "
+                                                                     "010-1234-5678처럼 11자리까지 입력하십시오. 확인 요망")});
+            EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+            continue;
+        }
+        EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+        ++code;
+        // The number's key, its digits (edition 2 keeps the mobile as typed).
+        EXPECT_EQ(column(QStringLiteral("CID12")).value(QString::number(code)), QString::fromLatin1(m.stored));
+    }
+    EXPECT_EQ(records(QStringLiteral("GWM.DBF")).size(), 3);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, CustomerCardForms, ::testing::Values(1, 2));

@@ -6,6 +6,7 @@
 #include "core/text_routines.h"
 #include "foundation/txedit.h"
 #include "tests/support/customer_fixture.h"
+#include "tests/support/focused.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -424,4 +425,31 @@ TEST_F(GwMainForm, PrintAndNotesNeedACustomerAndThePlaceholderIsNeverStored)
     OpenCustomerTable(t);
     t.cursor().first();
     EXPECT_EQ(t.cursor().memo("GWM88"), QByteArray());
+}
+
+// An anniversary typed as a lunar day of 30 is refused as a solar date with
+// a word on the lunar box; ticked, the same date is stored as a lunar one.
+TEST_F(GwMainForm, AnAnniversaryIsCheckedInTheCalendarItsLunarBoxNames)
+{
+    QApplication::setActiveWindow(form.get());
+    click("SpeedButtonAdd");
+    set("xEdit01", QStringLiteral("홍길동"));
+    edit("xEdit50")->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("20230230"));
+    click("BitBtnSaveOK");
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("2023.02.30 : 없는 날짜입니다.\r2023년 2월은 1일부터 28일까지 있습니다. 확인 요망"
+                                         "\r음력 날짜이면 '음력'에 체크하십시오.")});
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    prompts.clear();
+    auto *lunar = form->findChild<QCheckBox *>(QStringLiteral("CheckBox50X"));
+    QTest::mouseClick(lunar, Qt::LeftButton, {}, QPoint(6, lunar->height() / 2)); // on its indicator
+    EXPECT_TRUE(lunar->isChecked());
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    click("BitBtnSaveOK");
+    EXPECT_EQ(mode(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    const QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
+    ASSERT_EQ(gwm.size(), 1);
+    EXPECT_EQ(field(gwm, 0, "GWM50"), QStringLiteral("2023.02.30"));
+    EXPECT_EQ(field(gwm, 0, "GWM50LUN"), QStringLiteral("-02.30"));
 }

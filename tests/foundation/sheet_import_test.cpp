@@ -392,7 +392,7 @@ protected:
         csv = folders.programFolder() + QStringLiteral("items.csv");
         QFile f(csv);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(cp949::encode(QStringLiteral("이름,수량\n가나다라마바사,7\nab😀,x\n셋째,3\n")));
+        f.write(cp949::encode(QStringLiteral("이름,수량\n가나다라마바사,7\nabc,x\n셋째,3\n")));
     }
     void TearDown() override { session().setLoginsOff(); }
 
@@ -436,13 +436,48 @@ TEST_F(ImportForm, RowsBecomeRecordsCutOnWholeCharactersWithFreshKeys)
     const struct {
         const char *code, *name;
         int qty;
-    } want[] = {{"1", "이름", 0}, {"2", "가나다", 7}, {"3", "ab?", 0}, {"4", "셋째", 3}};
+    } want[] = {{"1", "이름", 0}, {"2", "가나다", 7}, {"3", "abc", 0}, {"4", "셋째", 3}};
     for (int i = 0; i < 4; ++i) {
         const QJsonObject r = rows[i].toObject();
         EXPECT_EQ(r["CODE"].toString().trimmed(), QString::fromLatin1(want[i].code));
         EXPECT_EQ(r["NAME"].toString(), QString::fromUtf8(want[i].name));
         EXPECT_EQ(r["QTY"].toInt(), want[i].qty);
     }
+}
+
+// A cell holding a character CP949 has not is named by its row, column and
+// field, as the form refuses such text; nothing is stored and the table
+// asked to be emptied first is left as it was.
+TEST_F(ImportForm, CellsThatCannotBeStoredAreNamedAndNothingIsStoredOrEmptied)
+{
+    table.table().appendRecord([&] {
+        table.table().setText(table.table().fieldIndexOrThrow(QStringLiteral("NAME")), cp949::encode(QStringLiteral("기존")));
+    });
+    csv = folders.programFolder() + QStringLiteral("names.xlsx");
+    writeWith(R"PY(
+import sys, json, openpyxl
+wb = openpyxl.Workbook()
+ws = wb.active
+for row in (["홍길동", 3], ["박영희😀", 5], ["김철수", 7], ["이😀", 1]):
+    ws.append(row)
+wb.save(sys.argv[1])
+print(json.dumps({"ok": True}))
+)PY",
+              {csv});
+    form.findChild<QCheckBox *>(QStringLiteral("CheckBoxZap"))->setChecked(true);
+    load();
+    prompts.clear();
+    click("BitBtnCommit");
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("저장할 수 없는 문자가 있어 자료를 저장하지 않았습니다.\r"
+                                         "이모지처럼 한글 완성형 코드(CP949)에 없는 문자는 저장할 수 없습니다.\r\r"
+                                         "2행 A열(이름): 박영희😀\r4행 A열(이름): 이😀\r\r"
+                                         "파일에서 이 칸들을 고친 후 다시 불러오십시오.")});
+    EXPECT_TRUE(prompts.questions().isEmpty());   // emptying is not even asked
+    EXPECT_TRUE(form.isVisible());
+    const QJsonArray rows = records();
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0].toObject()["NAME"].toString(), QStringLiteral("기존"));
 }
 
 TEST_F(ImportForm, AnEngineErrorPartWayKeepsThePostedRowsAndTheFormOpen)

@@ -5,6 +5,7 @@
 #include "tests/support/scripted_prompts.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
 #include <QInputMethodEvent>
@@ -331,6 +332,143 @@ TEST_F(TxEditTest, CommitsIntoADateMaskAndClicksSelectOneCharacter)
     EXPECT_EQ(e->selectedText(), u(" ")); // the caret is a one-character selection
     QTest::keyClicks(e, u("19"));
     EXPECT_EQ(e->Text(), u("19  .  .  "));
+}
+
+} // namespace
+
+namespace {
+
+// Keys typed into the focused field, then Enter: a date that names no day
+// of the calendar keeps the focus and says why; one that does goes on.
+TEST_F(TxEditTest, ADateThatIsNoDayIsRefusedWhereItIsTyped)
+{
+    const struct {
+        const char *mask, *typed, *shown, *message; // message null: accepted
+    } cases[] = {
+        {"9999.99.99", "20260230", "2026.02.30",
+         "2026.02.30 : 없는 날짜입니다.\r2026년 2월은 1일부터 28일까지 있습니다. 확인 요망"},
+        {"9999.99.99", "20240229", "2024.02.29", nullptr},
+        {"9999.99.99", "20230229", "2023.02.29",
+         "2023.02.29 : 없는 날짜입니다.\r2023년 2월은 1일부터 28일까지 있습니다. 확인 요망"},
+        {"9999.99.99", "20240431", "2024.04.31",
+         "2024.04.31 : 없는 날짜입니다.\r2024년 4월은 1일부터 30일까지 있습니다. 확인 요망"},
+        {"9999.99.99", "19900000", "1990.00.00", nullptr},   // a known year only
+        {"9999.99.99", "20241301", "2024.13.01",
+         "2024.13.01 : 없는 날짜입니다.\r월은 1월부터 12월까지 있습니다. 확인 요망"},
+        {"9999.99.99", "2024", "2024.  .  ", nullptr},   // typed in part
+        {"9999.99", "202413", "2024.13", "2024.13 : 없는 날짜입니다.\r월은 1월부터 12월까지 있습니다. 확인 요망"},
+        {"9999.99", "202412", "2024.12", nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        TxEdit *e = edit("EditFirst");
+        e->SetText(QString()); // unchanged: leaving it checks nothing
+        edit("EditThird")->setFocus();
+        enter("EditFirst", u(c.mask));
+        QTest::keyClicks(e, u(c.typed));
+        EXPECT_EQ(e->Text(), u(c.shown)); // the digits land as typed
+        QTest::keyClick(e, Qt::Key_Return);
+        if (c.message) {
+            EXPECT_EQ(prompts.messages(), QStringList{u(c.message)});
+            EXPECT_EQ(form->focusWidget(), e);
+        } else {
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+            EXPECT_EQ(form->focusWidget(), edit("EditSecond"));
+        }
+        EXPECT_EQ(e->Text(), u(c.shown));
+    }
+    // Leaving by Tab is refused the same way; Esc gives back the entry text.
+    prompts.clear();
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    e->SetText(u("2024.01.31"));
+    e->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(e, u("20240231"));
+    edit("EditSecond")->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == e; }, 2000));
+    EXPECT_EQ(e->caretPosition(), 8); // on the day
+    QTest::keyClick(e, Qt::Key_Escape);
+    EXPECT_EQ(e->Text(), u("2024.01.31"));
+}
+
+// An anniversary whose box says it is lunar: a day of 30 is a lunar day in
+// any month. Leaving the date for its box waits for the box.
+TEST_F(TxEditTest, ALunarBoxChoosesTheCalendarOfItsDate)
+{
+    auto *box = new QCheckBox(u("음력"), form.get());
+    form->layout()->addWidget(box);
+    form->layout()->activate();
+    box->show();
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    e->setLunarBox(box);
+    QTest::keyClicks(e, u("20240230"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(prompts.messages(), QStringList{u("2024.02.30 : 없는 날짜입니다.\r2024년 2월은 1일부터 29일까지 있습니다. 확인 요망"
+                                                 "\r음력 날짜이면 '음력'에 체크하십시오.")});
+    ASSERT_EQ(form->focusWidget(), e);
+
+    prompts.clear();
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); // on its indicator
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(form->focusWidget(), box);
+
+    // Cleared again, the solar date is refused and the focus goes back.
+    box->click();
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_EQ(prompts.messages().size(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form->focusWidget() == e; }, 2000));
+
+    // A lunar month has no 31st.
+    prompts.clear();
+    box->setChecked(true);
+    e->selectAll();
+    QTest::keyClicks(e, u("20240231"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{u("2024.02.31 : 없는 날짜입니다.\r음력 2월은 1일부터 30일까지 있습니다. 확인 요망")});
+}
+
+// A phone entered with its preset selects what follows it. Digits typed
+// there that repeat the preset are kept once; a mobile longer than
+// 010-1234-5678 is refused when left.
+TEST_F(TxEditTest, AWholeMobileTypedOverItsPresetKeepsThePresetOnce)
+{
+    const struct {
+        const char *preset, *typed, *shown;
+        bool refused;
+    } cases[] = {
+        {"01", "01012345678", "010-12345678  ", false},   // the whole number
+        {"01", "012345678", "010-12345678  ", false},     // what follows the preset
+        {"01", "010-1234-5678", "010--1234-5678", false}, // a "-" fills a slot as typed
+        {"01", "0111234567", "011-1234567   ", false},
+        {"010", "01012345678", "010-12345678  ", false},  // the listing edition's preset
+        {"01", "0123456789", "010-123456789 ", true},     // one digit too many
+    };
+    TxEdit *e = edit("EditFirst");
+    e->setTextFormat(u("###-##########"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.preset) + " " + c.typed);
+        prompts.clear();
+        e->SetText(u(c.preset));
+        edit("EditThird")->setFocus();
+        e->setFocus(Qt::TabFocusReason);
+        SelectAfterPhoneLead(e, true);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(e->selectionStart(), 2);
+        QTest::keyClicks(e, u(c.typed));
+        EXPECT_EQ(e->Text(), u(c.shown));
+        QTest::keyClick(e, Qt::Key_Return);
+        if (c.refused) {
+            EXPECT_EQ(prompts.messages(),
+                      QStringList{u("휴대폰 번호가 너무 깁니다.\r휴대폰 번호는 010-1234-5678처럼 11자리까지 입력하십시오. 확인 요망")});
+            EXPECT_EQ(form->focusWidget(), e);
+        } else {
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+            EXPECT_EQ(form->focusWidget(), edit("EditSecond"));
+        }
+    }
 }
 
 } // namespace

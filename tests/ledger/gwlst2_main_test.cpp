@@ -245,7 +245,8 @@ TEST_F(CashBookForm, FixedItemsFillAnEmptyMonthOnce)
     EXPECT_EQ(text(rows, 0, "GWLST40"), QString());
     EXPECT_EQ(text(rows, 0, "GWLST04"), QString());
     EXPECT_EQ(number(rows, 0, "GWLST30"), 50000);
-    EXPECT_EQ(text(rows, 1, "GWLST02"), QStringLiteral("2024.06.31"));
+    // Day 31 of a 30-day month is its last day.
+    EXPECT_EQ(text(rows, 1, "GWLST02"), QStringLiteral("2024.06.30"));
     EXPECT_EQ(number(rows, 1, "GWLST30"), -250000);
 
     // Shown again, by this window and by another workstation's: no copy.
@@ -260,6 +261,38 @@ TEST_F(CashBookForm, FixedItemsFillAnEmptyMonthOnce)
     rows = book();
     EXPECT_EQ(rows.size(), 4);   // June twice, and July once
     EXPECT_EQ(text(rows, 2, "GWLST02"), QStringLiteral("2024.07.05"));
+    EXPECT_EQ(text(rows, 3, "GWLST02"), QStringLiteral("2024.07.31"));
+
+    // In February the item of day 31 falls on the 28th, in a leap year on the 29th.
+    for (const auto &[year, last] : {std::pair{2027, "2027.02.28"}, std::pair{2028, "2028.02.29"}}) {
+        OpenCashBookTable(other);
+        CashBook february(other, QStringLiteral("         7"));
+        february.setMonth(year, 2);
+        EXPECT_EQ(february.copyFixedItems(), 2);
+        other.close();
+        EXPECT_EQ(text(book(), int(book().size()) - 1, "GWLST02"), QString::fromLatin1(last));
+    }
+}
+
+// The day typed into the panel is a day of the shown month or is refused
+// with a word on the month's last day; nothing is stored then.
+TEST_F(CashBookForm, ADayTheShownMonthHasNotIsRefused)
+{
+    open({}, 2026, 2);
+    for (const char *day : {"30", "29"}) {
+        SCOPED_TRACE(day);
+        prompts.clear();
+        addEntry(QString::fromLatin1(day), QStringLiteral("2"), QStringLiteral("500"));
+        EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("2026.02.%1 : 없는 날짜입니다.\r"
+                                                                 "2026년 2월은 1일부터 28일까지 있습니다. 확인 요망")
+                                                      .arg(QLatin1String(day))});
+        EXPECT_EQ(label("LabelMain"), QStringLiteral("자료입력"));
+        press(Qt::Key_Escape);
+    }
+    EXPECT_TRUE(book().isEmpty());
+    addEntry(QStringLiteral("28"), QStringLiteral("2"), QStringLiteral("500"));
+    ASSERT_EQ(book().size(), 1);
+    EXPECT_EQ(text(book(), 0, "GWLST02"), QStringLiteral("2026.02.28"));
 }
 
 // Price and quantity reached by clicking the fields (the Enter path's

@@ -433,3 +433,38 @@ TEST_F(GwuForm, ASavedListingMarkedDoneElsewhereStaysOnItsRowAndF4NamesAndDelete
     EXPECT_EQ(field(left, 0, "GWU01"), first);
     EXPECT_EQ(currentRowDesignation(), edit("xEdit11")->Text().trimmed());
 }
+
+// Keys into the mobile, entered with its preset "010" selected from the
+// third character: the whole number typed there keeps the preset once; one
+// digit too many is refused with a message and nothing is stored.
+TEST_F(GwuForm, AWholeMobileTypedOverItsPresetKeepsThePresetOnce)
+{
+    const struct {
+        const char *typed, *stored;   // stored null: refused
+    } cases[] = {{"01012345678", "010-1234-5678"}, {"098765432", "010-9876-5432"}, {"0123456789", nullptr}};
+    int stored = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        prompts.clear();
+        key(Qt::Key_F2);
+        ASSERT_EQ(mode(), QStringLiteral("자료입력"));
+        TypeText(FocusedIn(form.get()), QStringLiteral("매물"));
+        edit("xEdit80")->SetText(QStringLiteral("아파트"));
+        combo("ComboBox81")->setEditText(QStringLiteral("매매"));
+        edit("xEdit12")->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();   // the preset's selection
+        QTest::keyClicks(FocusedIn(form.get()), QString::fromLatin1(c.typed));
+        key(Qt::Key_F12);
+        if (!c.stored) {
+            EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("휴대폰 번호가 너무 깁니다.\r휴대폰 번호는 "
+                                                                     "010-1234-5678처럼 11자리까지 입력하십시오. 확인 요망")});
+            EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+            continue;
+        }
+        ASSERT_EQ(mode(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+        const QJsonArray gwu = records(QStringLiteral("GWU.DBF"));
+        ASSERT_EQ(gwu.size(), ++stored);
+        EXPECT_EQ(field(gwu, stored - 1, "GWM12"), QString::fromLatin1(c.stored));
+    }
+    EXPECT_EQ(records(QStringLiteral("GWU.DBF")).size(), 2);
+}

@@ -483,3 +483,42 @@ TEST_F(GwrMain, ABlankEndDateOpensItsCalendarOnTheCurrentMonthAndStaysBlank)
     EXPECT_EQ(mode(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
     EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR12"), QString());
 }
+
+// Digits typed into the reservation date land as typed; a day the month
+// has not is refused where it is typed (on leaving and on F12), the date
+// held comes back and nothing is stored.
+TEST_F(GwrMain, DigitsTypedIntoTheReservationDateLandAsTypedAndADayThatIsNotIsRefused)
+{
+    WriteGwrSettings(GwrSettings{});
+    addReservation(QStringLiteral("2024.05.01"), QStringLiteral("09:00"), {}, QStringLiteral("예약자"));
+    openForm();
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    auto *date = control<QDateEdit>("DateR01");
+    const QString refused = QStringLiteral("2027.02.30 : 없는 날짜입니다.\r2027년 2월은 1일부터 28일까지 있습니다. 확인 요망");
+    for (const bool byF12 : {false, true}) {
+        SCOPED_TRACE(byF12 ? "F12" : "leaving");
+        prompts.clear();
+        control<QTimeEdit>("TimeR02")->setFocus();
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("20270230"));
+        EXPECT_EQ(date->text(), QStringLiteral("2027.02.30"));
+        if (byF12)
+            key(Qt::Key_F12);
+        else
+            control<QTimeEdit>("TimeR02")->setFocus(Qt::TabFocusReason);
+        EXPECT_EQ(prompts.messages(), QStringList{refused});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == date; }, 2000));
+        EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+        EXPECT_EQ(date->text(), QStringLiteral("2024.05.01"));
+        EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR01"), QStringLiteral("2024.05.01"));
+    }
+    prompts.clear();
+    control<QTimeEdit>("TimeR02")->setFocus();
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("20270228"));
+    key(Qt::Key_F12);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR01"), QStringLiteral("2027.02.28"));
+}

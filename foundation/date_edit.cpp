@@ -1,0 +1,147 @@
+#include "foundation/date_edit.h"
+
+#include "core/action.h"
+#include "core/clock.h"
+#include "core/date_text.h"
+#include "core/gw_error.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSignalBlocker>
+#include <QTimer>
+
+namespace gw {
+
+namespace {
+
+const QString kFormat = QStringLiteral("yyyy.MM.dd");
+
+bool isDateLayout(const QString &text)
+{
+    static const QRegularExpression layout(QStringLiteral("^\\d{4}\\.\\d{2}\\.\\d{2}$"));
+    return layout.match(text).hasMatch();
+}
+
+} // namespace
+
+DateEdit::DateEdit(QWidget *parent) : QDateEdit(parent)
+{
+    setDisplayFormat(kFormat);
+}
+
+bool DateEdit::heldAsTyped(const QString &text) const
+{
+    if (!isDateLayout(text))
+        return false;
+    const QDate date = QDate::fromString(text, kFormat);
+    return !date.isValid() || date < minimumDate() || date > maximumDate();
+}
+
+// A whole date that is no day (or one outside the picker's range) is held
+// as typed until the field is left; the base would fit it into a day.
+QValidator::State DateEdit::validate(QString &text, int &pos) const
+{
+    return heldAsTyped(text) ? QValidator::Intermediate : QDateEdit::validate(text, pos);
+}
+
+void DateEdit::fixup(QString &text) const
+{
+    if (!heldAsTyped(text))
+        QDateEdit::fixup(text);
+}
+
+void DateEdit::keyPressEvent(QKeyEvent *event)
+{
+    const QString key = event->text();
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!plain || isReadOnly() || key.size() != 1 || key[0] < QLatin1Char('0') || key[0] > QLatin1Char('9')) {
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    QLineEdit *line = lineEdit();
+    QString text = line->text();
+    int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    if (!isDateLayout(text)) {
+        // A blank shown for no date: typing starts on today.
+        text = currentDateTime().date().toString(kFormat);
+        at = 0;
+    }
+    while (at < text.size() && text[at] == QLatin1Char('.'))
+        ++at;
+    if (at >= text.size()) {
+        QApplication::beep();
+        return;
+    }
+    text[at++] = key[0];
+    while (at < text.size() && text[at] == QLatin1Char('.'))
+        ++at;
+    // The base's own reading of the text (section by section, fitting a
+    // day into its month) stays out of the typing; the date is taken when
+    // the field is left.
+    const QSignalBlocker quiet(line);
+    line->setText(text);
+    line->setCursorPosition(at);
+}
+
+void DateEdit::focusOutEvent(QFocusEvent *event)
+{
+    const QString problem = typedProblem();
+    if (problem.isEmpty())
+        takeTyped();
+    // The base shows the date held: the one typed or, refused, the one before.
+    QDateEdit::focusOutEvent(event);
+    if (problem.isEmpty() || event->reason() == Qt::PopupFocusReason)
+        return;
+    RunAction([&] { refuse(problem); });
+}
+
+QString DateEdit::typedProblem() const
+{
+    const QString text = lineEdit()->text();
+    if (!isDateLayout(text))
+        return {};
+    const QString problem = datetext::DateTextProblem(text);
+    if (!problem.isEmpty())
+        return problem;
+    const QDate date = QDate::fromString(text, kFormat);
+    if (!date.isValid()) // a part of zeros: a picker's date has every part
+        return text + QStringLiteral(" : 없는 날짜입니다. 확인 요망");
+    if (date >= minimumDate() && date <= maximumDate())
+        return {};
+    return text + QStringLiteral(" : 입력할 수 없는 날짜입니다.\r날짜는 %1부터 %2까지 입력하십시오. 확인 요망")
+                      .arg(minimumDate().toString(kFormat), maximumDate().toString(kFormat));
+}
+
+void DateEdit::takeTyped()
+{
+    const QString text = lineEdit()->text();
+    if (!isDateLayout(text) || text == textFromDateTime(dateTime()))
+        return;
+    setDate(QDate::fromString(text, kFormat));
+}
+
+void DateEdit::checkTyped()
+{
+    const QString problem = typedProblem();
+    if (problem.isEmpty()) {
+        takeTyped();
+        return;
+    }
+    // Setting the special text again lays the date held out anew.
+    setSpecialValueText(specialValueText());
+    refuse(problem);
+}
+
+void DateEdit::refuse(const QString &problem)
+{
+    if (!hasFocus())
+        QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
+    QApplication::beep();
+    throw UserError(problem);
+}
+
+} // namespace gw

@@ -1,0 +1,38 @@
+#pragma once
+// A date picker ("yyyy.MM.dd" with its calendar) into which digits land as
+// typed: each digit overwrites the place at the caret and the caret moves on
+// over the dots, as in a "9999.99.99" edit, so 2027.02.30 shows as typed
+// instead of being fitted into another day section by section. What is
+// typed becomes the picker's date when the field is left or its form saves;
+// a typed text that names no day of the calendar is refused then: the date
+// the field held comes back, the focus stays and the message says why.
+
+#include <QDateEdit>
+
+namespace gw {
+
+class DateEdit : public QDateEdit {
+    Q_OBJECT
+public:
+    explicit DateEdit(QWidget *parent = nullptr);
+
+    // Takes a typed date as the picker's date; throws UserError, after
+    // showing the date held again, when the typed text names no day the
+    // picker can hold.
+    void checkTyped();
+
+protected:
+    QValidator::State validate(QString &text, int &pos) const override;
+    void fixup(QString &text) const override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+
+private:
+    // A whole date typed that the picker cannot hold.
+    bool heldAsTyped(const QString &text) const;
+    QString typedProblem() const;
+    void takeTyped();
+    [[noreturn]] void refuse(const QString &problem);
+};
+
+} // namespace gw
