@@ -11,10 +11,12 @@
 #include "app/single_instance.h"
 #include "callerid/cid_rep1_print.h"
 #include "callerid/cid_window.h"
+#include "core/action.h"
 #include "core/data_folder_initializer.h"
 #include "core/gw_error.h"
 #include "core/paths.h"
 #include "core/prompts.h"
+#include "core/server_folder.h"
 #include "customers/form_gwmain.h"
 #include "customers/form_gwmain2.h"
 #include "customers/gwm_prt1.h"
@@ -26,6 +28,8 @@
 #include "sms/sms_dialog.h"
 #include "data/data_folder_setup.h"
 #include "engine/engine_settings.h"
+#include "foundation/form_server.h"
+#include "foundation/lock_wait_notice.h"
 #include "foundation/users.h"
 #include "staff/gwn_prt1.h"
 #include "reservations/gwr_main.h"
@@ -36,6 +40,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QTemporaryFile>
 #include <QTranslator>
 
 namespace gw {
@@ -50,6 +55,26 @@ std::unique_ptr<TFormLogo> ShowSplash(const QString &title)
     splash->show();
     QApplication::processEvents();
     return splash;
+}
+
+// A file can be made (and is removed again) in the folder.
+bool TakesWrites(const QString &folder)
+{
+    QTemporaryFile probe(folder + QStringLiteral(".gwcrm-XXXXXX"));
+    return probe.open();
+}
+
+QString ReadOnlyDataFolderMessage(const QString &folder)
+{
+    return QStringLiteral("현재 지정된 서버명 [ ") + folder + QStringLiteral(" ]에\r\r") +
+           QStringLiteral("자료를 저장할 수 없습니다. (읽기 전용 폴더)\r\r") +
+           QStringLiteral("폴더의 쓰기 권한을 확인하시거나 설정값을 변경하셔야 합니다.");
+}
+
+QString ChooseDataFolderQuestion()
+{
+    return QStringLiteral("데이타베이스 서버를 지정하시겠습니까? (서버 지정)\r\r") +
+           QStringLiteral("[아니오]를 누르면 프로그램을 종료합니다.");
 }
 
 } // namespace
@@ -69,6 +94,28 @@ bool InstallQtTranslation()
         return false;
     }
     return QCoreApplication::installTranslator(translator);
+}
+
+bool OpenDataFolderAtStart()
+{
+    for (;;) {
+        DataFolderStart start = DataFolderStart::Wrong;
+        try {
+            start = PrepareDataFolder();   // shows the wrong-folder message itself
+        } catch (const std::exception &e) {
+            ShowInfoMessage(exceptionMessage(e));
+        }
+        if (start != DataFolderStart::Wrong) {
+            const QString folder = GetServerFolder();
+            if (TakesWrites(folder))
+                return true;
+            ShowInfoMessage(ReadOnlyDataFolderMessage(folder));
+        }
+        if (!AskYesNo(ChooseDataFolderQuestion()))
+            return false;
+        TFormServer dialog;
+        prompts().execDialog(&dialog);
+    }
 }
 
 void ApplyEngineSettings()
@@ -94,6 +141,7 @@ int RunProgram(const char *argv0)
     // Engine environment and the data folder come before the login opens
     // the users table.
     ApplyEngineSettings();
+    InstallLockWaitNotice();
     RegisterDataFolderSetup();
     RegisterCardTemplate();
     RegisterLedgerTemplate();
@@ -105,11 +153,8 @@ int RunProgram(const char *argv0)
     RegisterConsultTemplates();
     RegisterDocumentTemplates();
     RegisterCallCountTemplate();
-    try {
-        PrepareDataFolder();
-    } catch (const std::exception &e) {
-        ShowInfoMessage(QString::fromLocal8Bit(e.what()));
-    }
+    if (!OpenDataFolderAtStart())
+        return 0;
 
     if (!RunLogin(true))
         return 0;

@@ -10,6 +10,13 @@ int RunProgram(const char *argv0);
 // The database-engine environment of the whole process.
 void ApplyEngineSettings();
 
+// The data folder at start: it must hold the database and take writes.
+// When it does not (the message says why), the user chooses between
+// naming the folder again in the data-folder dialog (asked again until the
+// folder will do) and ending the program. Nothing is created in a folder
+// that is configured but missing. False: end the program.
+bool OpenDataFolderAtStart();
+
 // Before the application object: under a Wayland session the program runs
 // through XWayland (the X11 platform), unless a platform was chosen.
 void ChooseWindowSystem();

@@ -2,6 +2,7 @@
 
 #include "core/dialog_owner.h"
 #include "core/file_dialog.h"
+#include "core/title_bar.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -32,6 +33,13 @@ void onTop(QWidget *w)
     w->setWindowFlag(Qt::WindowStaysOnTopHint, true);
 }
 
+// Every modal window of the program: stacked above its opener, its title
+// bar kept on the screen.
+struct ModalScope {
+    explicit ModalScope(QWidget *window) : owner(window) { KeepTitleBarOnScreen(window); }
+    DialogOwnerScope owner;
+};
+
 } // namespace
 
 int QtPrompts::information(const QString &caption, const QString &text)
@@ -42,7 +50,7 @@ int QtPrompts::information(const QString &caption, const QString &text)
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
     onTop(&box);
-    const DialogOwnerScope scope(&box);
+    const ModalScope scope(&box);
     box.exec();
     return 1;
 }
@@ -56,7 +64,7 @@ bool QtPrompts::question(const QString &caption, const QString &text)
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     onTop(&box);
-    const DialogOwnerScope scope(&box);
+    const ModalScope scope(&box);
     box.exec();
     return box.clickedButton() == yes;
 }
@@ -72,7 +80,7 @@ QString startOf(const QString &folder, const QString &fileName)
 
 QString runFileDialog(QFileDialog &dialog)
 {
-    const DialogOwnerScope scope(&dialog);
+    const ModalScope scope(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);
@@ -119,7 +127,7 @@ bool QtPrompts::openUrl(const QUrl &url)
 int QtPrompts::execDialog(QDialog *dialog)
 {
     // Stacked above the window that opened it, which gets the keys back.
-    const DialogOwnerScope scope(dialog);
+    const ModalScope scope(dialog);
     return dialog->exec();
 }
 

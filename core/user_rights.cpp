@@ -40,6 +40,13 @@ bool CheckUserRight(const QString &code, bool show)
     return false;
 }
 
+QString GetCurrentUserName()
+{
+    if (!session().loginsOff())
+        return session().userName();
+    return IniFile(ProgramUserIniPath()).readString(QStringLiteral("PASS"), QStringLiteral("USERNAME"));
+}
+
 QByteArray TableCipherKey()
 {
     const QString key =

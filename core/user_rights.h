@@ -19,6 +19,11 @@ QString RightRefusalMessage(const QString &code);
 // first four, for "SYS" only when show is true.
 bool CheckUserRight(const QString &code, bool show);
 
+// The user working on this workstation: the logged-in user, or with logins
+// off the workstation's own user (its QNUSER.INI [PASS] USERNAME, the last
+// user who logged in here).
+QString GetCurrentUserName();
+
 // The legacy table cipher's key, which is also the password of old .ZIP
 // backups: setting TABLEKEY in [SERVER] of the shared QNUSER.INI, with the
 // installations' built-in value as default. Never shown or logged.

@@ -6,6 +6,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,7 +42,56 @@ bool ofd(int fd, short type, qint64 start, qint64 length)
 
 namespace {
 HeldFiles *g_heldFiles = nullptr;
+std::atomic<WaitWatcher *> g_waitWatcher{nullptr};
 } // namespace
+
+WaitWatcher *setWaitWatcher(WaitWatcher *watcher)
+{
+    return g_waitWatcher.exchange(watcher);
+}
+
+bool waitFor(const std::function<bool()> &attempt, int timeoutMs, unsigned long firstPauseUs,
+             unsigned long maxPauseUs)
+{
+    if (attempt())
+        return true;
+    if (timeoutMs <= 0)
+        return false;
+    WaitWatcher *const watcher = g_waitWatcher.load();
+    struct Told {
+        WaitWatcher *watcher;
+        explicit Told(WaitWatcher *w) : watcher(w)
+        {
+            if (watcher)
+                watcher->waitBegins();
+        }
+        ~Told()
+        {
+            if (watcher)
+                watcher->waitEnds();
+        }
+    } told(watcher);
+    QElapsedTimer timer;
+    timer.start();
+    qint64 watched = 0;   // time spent inside the watcher
+    unsigned long pause = std::max(1ul, firstPauseUs);
+    const unsigned long longest = std::max(pause, maxPauseUs);
+    for (;;) {
+        QThread::usleep(pause);
+        pause = std::min(pause * 2, longest);
+        if (attempt())
+            return true;
+        const qint64 before = timer.elapsed();
+        if (before - watched >= timeoutMs)
+            return false;
+        if (watcher) {
+            const bool goOn = watcher->keepWaiting(before - watched);
+            watched += timer.elapsed() - before;
+            if (!goOn)
+                return false;
+        }
+    }
+}
 
 void setHeldFiles(HeldFiles *files)
 {
@@ -59,18 +110,10 @@ bool tryLock(int fd, qint64 start, qint64 length, Kind kind)
 
 void lockWait(int fd, qint64 start, qint64 length, Kind kind, const QString &timeoutMessage)
 {
-    if (tryLock(fd, start, length, kind))
-        return;
-    QElapsedTimer timer;
-    timer.start();
-    const int timeout = EngineSettings::lockTimeoutMs();
-    const int step = EngineSettings::lockRetryMs();
-    while (timer.elapsed() < timeout) {
-        QThread::msleep(static_cast<unsigned long>(step));
-        if (tryLock(fd, start, length, kind))
-            return;
-    }
-    throw EngineError(ErrorKind::LockTimeout, timeoutMessage);
+    const unsigned long stepUs = static_cast<unsigned long>(EngineSettings::lockRetryMs()) * 1000;
+    if (!waitFor([&] { return tryLock(fd, start, length, kind); }, EngineSettings::lockTimeoutMs(), stepUs,
+                 stepUs))
+        throw EngineError(ErrorKind::LockTimeout, timeoutMessage);
 }
 
 void unlock(int fd, qint64 start, qint64 length)

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace gwdb::locks {
 
 constexpr qint64 kBase = qint64(1) << 32;
@@ -35,6 +37,34 @@ bool tryLock(int fd, qint64 start, qint64 length, Kind kind);
 // with the given message.
 void lockWait(int fd, qint64 start, qint64 length, Kind kind, const QString &timeoutMessage);
 void unlock(int fd, qint64 start, qint64 length);
+
+// Told about every wait for a lock that another holder keeps (a record,
+// the append or table lock, the index, a table held for a short exclusive
+// job), so that the program can show that it waits and let its user stop
+// waiting. Every wait of the engine goes through waitFor below. Called on
+// the thread that waits; one watcher for the process.
+class WaitWatcher {
+public:
+    virtual ~WaitWatcher() = default;
+    // The first attempt failed: the wait begins.
+    virtual void waitBegins() = 0;
+    // Between two attempts; waitedMs counts the time waited so far (the time
+    // spent inside this call not included). False ends the wait as a
+    // time-out would.
+    virtual bool keepWaiting(qint64 waitedMs) = 0;
+    // The wait is over: the lock was had, the time ran out or the watcher
+    // ended it (also when an attempt threw).
+    virtual void waitEnds() = 0;
+};
+// Installs watcher (not owned; nullptr: none). Returns the one it replaces.
+WaitWatcher *setWaitWatcher(WaitWatcher *watcher);
+
+// Runs attempt until it returns true, in pauses that grow from firstPauseUs
+// to maxPauseUs, for at most timeoutMs of waiting (0: one attempt), telling
+// the watcher. False when the time ran out or the watcher ended the wait; an
+// exception of attempt ends the wait and goes on.
+bool waitFor(const std::function<bool()> &attempt, int timeoutMs, unsigned long firstPauseUs,
+             unsigned long maxPauseUs);
 
 // Tables this process already holds exclusively through a descriptor of its
 // own (the system check keeps every table held from its check to its end).

@@ -3,11 +3,10 @@
 #include "engine/btree.h"
 #include "engine/engine_error.h"
 #include "engine/engine_settings.h"
+#include "engine/locks.h"
 #include "engine/table_io.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QThread>
 #include <QtEndian>
 
 #include <algorithm>
@@ -319,25 +318,22 @@ void NsxFile::lock(short type)
     fl.l_whence = SEEK_SET;
     fl.l_start = kLockByte;
     fl.l_len = 1;
-    if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0 || type == F_UNLCK)
+    if (type == F_UNLCK) {
+        ::fcntl(m_fd, F_OFD_SETLK, &fl);
         return;
+    }
     // Writers hold the byte for the length of one record's keys: retry in
     // short, growing pauses up to the engine's lock time-out.
-    QElapsedTimer timer;
-    timer.start();
-    const int timeout = EngineSettings::lockTimeoutMs();
-    unsigned long pauseUs = 100;
-    for (;;) {
+    const auto attempt = [&] {
+        if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
+            return true;
         if (errno != EAGAIN && errno != EACCES && errno != EINTR)
             ioFailed(m_path);
-        if (timer.elapsed() >= timeout)
-            throw EngineError(ErrorKind::LockTimeout,
-                              QStringLiteral("색인 파일이 다른 사용자에 의해 잠겨 있습니다: %1").arg(m_path));
-        QThread::usleep(pauseUs);
-        pauseUs = std::min<unsigned long>(pauseUs * 2, 5000);
-        if (::fcntl(m_fd, F_OFD_SETLK, &fl) == 0)
-            return;
-    }
+        return false;
+    };
+    if (!locks::waitFor(attempt, EngineSettings::lockTimeoutMs(), 100, 5000))
+        throw EngineError(ErrorKind::LockTimeout,
+                          QStringLiteral("색인 파일이 다른 사용자에 의해 잠겨 있습니다: %1").arg(m_path));
 }
 
 void NsxFile::abandonWrite()

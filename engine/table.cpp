@@ -10,12 +10,10 @@
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QThread>
 
 #include <algorithm>
 #include <functional>
@@ -499,17 +497,13 @@ void Table::Impl::openFiles(const QString &requested, OpenMode mode, const QByte
         }
         // Presence: a shared open waits a little for a short exclusive job
         // (index rebuild) of another workstation; an exclusive open does not.
-        bool got = locks::tryLock(fd, locks::kPresenceByte, 1,
-                                  exclusive ? locks::Kind::Exclusive : locks::Kind::Shared);
-        if (!got && !exclusive) {
-            QElapsedTimer timer;
-            timer.start();
-            const int wait = std::min(EngineSettings::lockTimeoutMs(), 3000);
-            while (!got && timer.elapsed() < wait) {
-                QThread::msleep(static_cast<unsigned long>(EngineSettings::lockRetryMs()));
-                got = locks::tryLock(fd, locks::kPresenceByte, 1, locks::Kind::Shared);
-            }
-        }
+        const unsigned long stepUs = static_cast<unsigned long>(EngineSettings::lockRetryMs()) * 1000;
+        const bool got = locks::waitFor(
+            [&] {
+                return locks::tryLock(fd, locks::kPresenceByte, 1,
+                                      exclusive ? locks::Kind::Exclusive : locks::Kind::Shared);
+            },
+            exclusive ? 0 : std::min(EngineSettings::lockTimeoutMs(), 3000), stepUs, stepUs);
         if (!got) {
             ::close(fd);
             fd = -1;
@@ -1284,25 +1278,18 @@ bool Table::tryRunBatch(const std::function<void()> &work, int waitMs)
     // Both locks or neither: a writer holding a record lock waits for the
     // append lock to post, and an appender holding the append lock waits
     // for its new record's lock, which the table lock covers.
-    if (!d->exclusive) {
-        QElapsedTimer timer;
-        timer.start();
-        unsigned long pauseUs = 200;
-        for (;;) {
-            if (d->tableDepth > 0 || locks::tryLock(d->fd, locks::kTableStart, locks::kTableLength,
-                                                    locks::Kind::Exclusive)) {
-                if (d->headerDepth > 0
-                    || locks::tryLock(d->fd, locks::kHeaderByte, 1, locks::Kind::Exclusive))
-                    break;
-                if (d->tableDepth == 0)
-                    locks::unlock(d->fd, locks::kTableStart, locks::kTableLength);
-            }
-            if (timer.elapsed() >= waitMs)
-                return false;
-            QThread::usleep(pauseUs);
-            pauseUs = std::min<unsigned long>(pauseUs * 2, 20000);
+    const auto bothLocks = [this] {
+        if (d->tableDepth > 0
+            || locks::tryLock(d->fd, locks::kTableStart, locks::kTableLength, locks::Kind::Exclusive)) {
+            if (d->headerDepth > 0 || locks::tryLock(d->fd, locks::kHeaderByte, 1, locks::Kind::Exclusive))
+                return true;
+            if (d->tableDepth == 0)
+                locks::unlock(d->fd, locks::kTableStart, locks::kTableLength);
         }
-    }
+        return false;
+    };
+    if (!d->exclusive && !locks::waitFor(bothLocks, waitMs, 200, 20000))
+        return false;
     ++d->tableDepth;
     ++d->headerDepth;
     d->batchDepth = 1;

@@ -15,6 +15,8 @@
 #include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "engine/condition.h"
+#include "engine/cursor.h"
+#include "engine/index.h"
 #include "engine/table.h"
 #include "foundation/txedit.h"
 
@@ -39,6 +41,23 @@ QString padKey(const QString &key)
 }
 
 const QString kKeyField = QStringLiteral("GWM05");
+
+// The records the table holds, deleted ones left out (they are gone for the
+// user): counted in a tag that holds every record when the index has one,
+// else by a walk.
+qint64 liveRecordCount(DataTable &card)
+{
+    gwdb::CompoundIndex *index = card.index();
+    gwdb::Cursor all(card.table(), index);
+    for (int order = 1; index && order <= index->tagCount(); ++order) {
+        const gwdb::TagShape::Condition c = index->shape(order).condition;
+        if (c == gwdb::TagShape::Condition::None || c == gwdb::TagShape::Condition::NotDeleted) {
+            all.setOrder(order);
+            break;
+        }
+    }
+    return all.count();
+}
 
 } // namespace
 
@@ -369,7 +388,7 @@ void CardForm::updateCounter()
     }
     gwdb::Cursor &c = m_card.cursor();
     const qint64 pos = c.recno() && !c.eof() ? c.position() : 0;
-    label->setText(QStringLiteral("%1 / %2").arg(pos).arg(m_card.table().refreshRecordCount()));
+    label->setText(QStringLiteral("%1 / %2").arg(pos).arg(liveRecordCount(m_card)));
 }
 
 // --- saving -------------------------------------------------------------

@@ -119,19 +119,21 @@ void TFormPassUser::prepareTable()
 {
     OpenUserTable(m_table);
     gwdb::Table &t = m_table.table();
-    const bool empty = t.recordCount() == 0;
-    while (t.recordCount() < quint32(kUserRows)) {
-        t.appendBlank();
-        UserRow row; // ADD, REP, DEL, PRT on; SYS, STAT off; texts empty
-        if (empty && t.recno() == 1) {
-            row.name = SystemManagerName();
-            row.id = InitialSystemManagerId();
-            row.sys = true;
-            row.stat = true;
+    // Counted and filled up as one step: two workstations opening the
+    // dialog at once add the missing rows once.
+    t.runBatch([&] {
+        const bool empty = t.refreshRecordCount() == 0;
+        while (t.recordCount() < quint32(kUserRows)) {
+            UserRow row; // ADD, REP, DEL, PRT on; SYS, STAT off; texts empty
+            if (empty && t.recordCount() == 0) {
+                row.name = SystemManagerName();
+                row.id = InitialSystemManagerId();
+                row.sys = true;
+                row.stat = true;
+            }
+            t.appendRecord([&] { WriteUserRow(t, row); });
         }
-        WriteUserRow(t, row);
-        t.unlock();
-    }
+    });
 }
 
 void TFormPassUser::firstShow()
@@ -225,28 +227,40 @@ void TFormPassUser::statTicked(int i)
 
 void TFormPassUser::save()
 {
-    gwdb::Table &t = m_table.table();
-    for (int i = 0; i < kUserRows; ++i) {
-        Row &r = m_rows[i];
-        t.lockRecord(quint32(i + 1));
-        UserRow u = ReadUserRow(t);
-        u.name = TrimText(r.name->Text());
-        u.id = TrimText(r.id->text());
+    // Typed passwords are hashed first: hashing takes a while, and nobody
+    // waits for it.
+    QStringList hashes;
+    for (const Row &r : std::as_const(m_rows)) {
         const QString typed = TrimText(r.pass->text());
-        if (!typed.isEmpty())
-            u.passHash = HashPassword(typed);
-        else if (!keepsStoredPassword(i))
-            u.passHash.clear();
-        u.add = r.add->isChecked();
-        u.rep = r.rep->isChecked();
-        u.del = r.del->isChecked();
-        u.prt = r.prt->isChecked();
-        u.sys = r.sys->isChecked();
-        u.stat = r.stat->isChecked();
-        WriteUserRow(t, u);
-        t.unlock();
+        hashes << (typed.isEmpty() ? QString() : HashPassword(typed));
     }
+    gwdb::Table &t = m_table.table();
+    // The ten rows as one write: while another workstation holds one of
+    // them, none is written.
+    t.runBatch([&] {
+        for (int i = 0; i < kUserRows; ++i)
+            t.editRecord(quint32(i + 1), [&] { writeRow(t, i, hashes.at(i)); });
+    });
     accept();
+}
+
+void TFormPassUser::writeRow(gwdb::Table &t, int i, const QString &typedHash) const
+{
+    const Row &r = m_rows[i];
+    UserRow u = ReadUserRow(t);
+    u.name = TrimText(r.name->Text());
+    u.id = TrimText(r.id->text());
+    if (!typedHash.isEmpty())
+        u.passHash = typedHash;
+    else if (!keepsStoredPassword(i))
+        u.passHash.clear();
+    u.add = r.add->isChecked();
+    u.rep = r.rep->isChecked();
+    u.del = r.del->isChecked();
+    u.prt = r.prt->isChecked();
+    u.sys = r.sys->isChecked();
+    u.stat = r.stat->isChecked();
+    WriteUserRow(t, u);
 }
 
 void TFormPassUser::done(int result)

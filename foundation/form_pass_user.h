@@ -42,6 +42,9 @@ private:
     void prepareTable();
     void load();
     void save();
+    // Row i of the dialog into the current record of t (held by the save);
+    // typedHash: the hash of the password typed in the row, or empty.
+    void writeRow(gwdb::Table &t, int i, const QString &typedHash) const;
     bool keepsStoredPassword(int i) const;
     bool rowHasPassword(int i) const;
     void showPasswordState(int i);

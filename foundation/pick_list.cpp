@@ -29,13 +29,6 @@ void setBoxEditable(TxEdit *box, bool on)
     box->setStyleSheet(on ? QStringLiteral("background: white") : QStringLiteral("background: rgb(224, 224, 224)"));
 }
 
-// RAII for the table's write lock.
-struct TableWriteLock {
-    explicit TableWriteLock(gwdb::Table &t) : table(t) { table.lockTable(); }
-    ~TableWriteLock() { table.unlockTable(); }
-    gwdb::Table &table;
-};
-
 } // namespace
 
 QString PickListCaption(const QString &key)
@@ -283,28 +276,26 @@ void TFormTable::insertBlankAt(quint32 recno)
     QList<int> idx;
     for (const QString &f : fields)
         idx << t.fieldIndexOrThrow(f);
-    {
-        TableWriteLock lock(t);
-        const quint32 added = t.appendBlank();
-        t.unlock(added);
+    // One batch: no other workstation writes the list while its cells move.
+    t.runBatch([&] {
+        const quint32 added = t.appendRecord([] {});
         // Each cell from the end back to recno takes its upper neighbour's value.
         for (quint32 n = added; n > recno; --n) {
             QList<QByteArray> above;
             t.go(n - 1);
             for (int f : idx)
                 above << t.paddedText(f);
-            t.go(n);
-            for (int i = 0; i < idx.size(); ++i)
-                t.setText(idx[i], above[i]);
-            t.post();
+            t.editRecord(n, [&] {
+                for (int i = 0; i < idx.size(); ++i)
+                    t.setText(idx[i], above[i]);
+            });
         }
-        if (recno >= 1 && recno < added) {
-            t.go(recno);
-            for (int f : idx)
-                t.setBlank(f);
-            t.post();
-        }
-    }
+        if (recno >= 1 && recno < added)
+            t.editRecord(recno, [&] {
+                for (int f : idx)
+                    t.setBlank(f);
+            });
+    });
     reload(recno >= 1 && recno < t.recordCount() ? recno : t.recordCount());
 }
 
@@ -314,26 +305,24 @@ void TFormTable::deleteAt(quint32 recno)
     QList<int> idx;
     for (const QString &f : columns())
         idx << t.fieldIndexOrThrow(f);
-    {
-        TableWriteLock lock(t);
+    t.runBatch([&] {
         const quint32 count = t.refreshRecordCount();
         for (quint32 n = recno; n < count; ++n) {
             QList<QByteArray> below;
             t.go(n + 1);
             for (int f : idx)
                 below << t.paddedText(f);
-            t.go(n);
-            for (int i = 0; i < idx.size(); ++i)
-                t.setText(idx[i], below[i]);
-            t.post();
+            t.editRecord(n, [&] {
+                for (int i = 0; i < idx.size(); ++i)
+                    t.setText(idx[i], below[i]);
+            });
         }
-        if (count >= 1 && recno <= count) {
-            t.go(count);
-            for (int f : idx)
-                t.setBlank(f);
-            t.post();
-        }
-    }
+        if (count >= 1 && recno <= count)
+            t.editRecord(count, [&] {
+                for (int f : idx)
+                    t.setBlank(f);
+            });
+    });
     reload(recno);
 }
 
@@ -350,11 +339,11 @@ void TFormTable::addPressed()
     const quint32 recno = currentRecNo();
     if (recno != 0) {
         const QStringList fields = columns();
-        t.lockRecord(recno);
-        t.setText(t.fieldIndexOrThrow(fields[0]), cp949::encode(m_data1->Text()));
-        if (m_two)
-            t.setText(t.fieldIndexOrThrow(fields[1]), cp949::encode(m_data2->Text()));
-        t.unlock();
+        t.editRecord(recno, [&] {
+            t.setText(t.fieldIndexOrThrow(fields[0]), cp949::encode(m_data1->Text()));
+            if (m_two)
+                t.setText(t.fieldIndexOrThrow(fields[1]), cp949::encode(m_data2->Text()));
+        });
     }
     stopEditing();
     reload(recno);

@@ -8,6 +8,7 @@
 #include "core/text_routines.h"
 #include "data/tables_support.h"
 #include "foundation/cursor_grid_model.h"
+#include "foundation/record_form.h"
 #include "foundation/txedit.h"
 #include "foundation/users.h"
 
@@ -433,16 +434,8 @@ void TFormPostMain::save()
         recno = currentRecNo();
         if (recno == 0)
             return;
-        t.lockRecord(recno);
-        try {
-            fill();
-        } catch (...) {
-            t.cancel();
-            t.unlock();
-            throw;
-        }
+        t.editRecord(recno, fill);
     }
-    t.unlock();
     QApplication::beep();
     m_model->reload();
     browseMode();
@@ -468,12 +461,7 @@ void TFormPostMain::remove()
     if (!AskYesNo(question))
         return;
     const int row = m_grid->currentIndex().row();
-    t.lockRecord(recno);
-    t.setText(t.fieldIndexOrThrow(u"ETC"), cp949::encode(QStringLiteral("<삭제자료>")));
-    t.unlock();
-    t.lockRecord(recno);
-    t.markDeleted();
-    t.unlock();
+    RecordForm::MarkAndDeleteRecord(t, recno, t.fieldIndexOrThrow(u"ETC"));
     m_model->reload();
     setRow(m_grid, qMin(row, m_model->rowCount() - 1));
     loadCurrent();

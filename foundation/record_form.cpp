@@ -229,6 +229,9 @@ void RecordForm::setMode(Mode mode)
 bool RecordForm::addCommand()
 {
     return RunAction([this] {
+        if (!tablesOpen())
+            throw UserError(QStringLiteral("자료 테이블이 열려 있지 않아 자료를 입력할 수 없습니다.\r\r"
+                                           "데이타베이스 서버 설정을 확인하십시오."));
         if (!checkRight(addRight()))
             return;
         setMode(Mode::Add);

@@ -85,6 +85,10 @@ public:
     bool isEditing() const { return m_mode != Mode::Browse; }
     QLabel *modeLabel() const { return m_modeLabel; }
 
+    // Whether the form's tables are open; a form whose tables could not be
+    // opened refuses F2 (there is nothing to enter into).
+    virtual bool tablesOpen() const { return true; }
+
     // The commands behind the keys and buttons; each runs inside the action
     // handler and returns whether it ran to its end.
     bool addCommand();

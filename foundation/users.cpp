@@ -15,6 +15,7 @@
 #include "foundation/password_hash.h"
 #include "foundation/users_table.h"
 
+#include <QFileInfo>
 #include <QSet>
 
 namespace gw {
@@ -26,8 +27,19 @@ const QString kPass = QStringLiteral("PASS");
 
 IniFile sharedIni()
 {
-    EnsureFolder(GetServerFolder(), QStringLiteral("LOG"));
     return IniFile(SharedUserIniPath());
+}
+
+// Writes into the shared settings of a data folder that exists: a
+// configured folder found missing (an unmounted share) gets nothing, not
+// even its LOG folder.
+void writeShared(const QString &key, bool value)
+{
+    const QString data = GetServerFolder();
+    if (!QFileInfo(data).isDir())
+        return;
+    EnsureFolder(data, QStringLiteral("LOG"));
+    sharedIni().writeBool(kServer, key, value);
 }
 
 IniFile ownIni()
@@ -68,7 +80,7 @@ bool withUser(const QString &id, F f)
     gwdb::Table &t = table.table();
     for (quint32 n = 1; n <= t.recordCount(); ++n) {
         t.go(n);
-        if (TrimRight(cp949::decode(t.text(t.fieldIndex(UserField::Id)))) == id) {
+        if (!t.isDeleted() && TrimRight(cp949::decode(t.text(t.fieldIndex(UserField::Id)))) == id) {
             f(t);
             return true;
         }
@@ -85,7 +97,7 @@ bool LoginsRequired()
 
 void SetLoginsRequired(bool on)
 {
-    sharedIni().writeBool(kServer, QStringLiteral("PASSUSER"), on);
+    writeShared(QStringLiteral("PASSUSER"), on);
 }
 
 QString LastLoginId()
@@ -95,7 +107,7 @@ QString LastLoginId()
 
 bool RunLogin(bool atStartup)
 {
-    IniFile shared = sharedIni();
+    const IniFile shared = sharedIni();
     const bool required = shared.readBool(kServer, QStringLiteral("PASSUSER"), false);
     if (atStartup) {
         if (!required) {
@@ -107,8 +119,8 @@ bool RunLogin(bool atStartup)
         form.setBoxStates(shared.readBool(kServer, QStringLiteral("DISPID"), true),
                           shared.readBool(kServer, QStringLiteral("DISPPASS"), false));
         const int result = prompts().execDialog(&form);
-        shared.writeBool(kServer, QStringLiteral("DISPID"), form.showIdChecked());
-        shared.writeBool(kServer, QStringLiteral("DISPPASS"), form.showPassChecked());
+        writeShared(QStringLiteral("DISPID"), form.showIdChecked());
+        writeShared(QStringLiteral("DISPPASS"), form.showPassChecked());
         return result == QDialog::Accepted;
     }
     if (!required || CheckUserRight(QStringLiteral("SYS"), false)) {
@@ -119,13 +131,6 @@ bool RunLogin(bool atStartup)
         prompts().execDialog(&form);
     }
     return true;
-}
-
-QString GetCurrentUserName()
-{
-    if (!session().loginsOff())
-        return session().userName();
-    return IniFile(ProgramUserIniPath()).readString(kPass, QStringLiteral("USERNAME"));
 }
 
 bool CheckLogin(const QString &id, const QString &password, QString &message)
@@ -179,13 +184,20 @@ bool CheckUserPassword(const QString &id, const QString &password)
 bool SetUserPassword(const QString &id, const QString &newPassword)
 {
     const QString hash = HashPassword(newPassword);
-    return withUser(id, [&](gwdb::Table &t) {
-        t.lockRecord(t.recno());
-        UserRow row = ReadUserRow(t);
-        row.passHash = hash;
-        WriteUserRow(t, row);
-        t.unlock();
+    bool written = false;
+    withUser(id, [&](gwdb::Table &t) {
+        t.editRecord(t.recno(), [&] {
+            // Under the lock: the record still holds that ID (another
+            // workstation's user dialog may have given the row to another).
+            UserRow row = ReadUserRow(t);
+            if (t.isDeleted() || row.id != id)
+                return;
+            row.passHash = hash;
+            WriteUserRow(t, row);
+            written = true;
+        });
     });
+    return written;
 }
 
 } // namespace gw

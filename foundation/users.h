@@ -20,9 +20,6 @@ namespace gw {
 // own-password dialog; returns true.
 bool RunLogin(bool atStartup);
 
-// The logged-in user's name (the last one stored while logins are off).
-QString GetCurrentUserName();
-
 // Checks ID and password against every record of the users table (see the
 // login rules); on success the user's name and rights go into the session
 // (and the workstation's copy) and the ID is remembered as the last login.

@@ -6,7 +6,7 @@
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "core/server_folder.h"
-#include "core/session.h"
+#include "core/user_rights.h"
 #include "maintenance/backup_run.h"
 #include "maintenance/maint_common.h"
 
@@ -170,7 +170,7 @@ bool TFormBackDiskette::RunBackup(const QString &archivePath)
     ShowInfoMessage(BackupDoneMessage(archivePath, outcome.missing));
     m_history.load();
     m_history.add({currentDateTime().toString(QStringLiteral("yyyy.MM.dd HH:mm")),
-                   session().userName(), QDir::toNativeSeparators(archivePath)});
+                   GetCurrentUserName(), QDir::toNativeSeparators(archivePath)});
     m_history.save();
     showHistory();
     return true;

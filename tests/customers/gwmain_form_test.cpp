@@ -138,6 +138,7 @@ TEST_F(GwMainForm, AddEditDeleteWriteTheRecordKeysLedgersAndEventLog)
     ASSERT_EQ(prompts.questions().size(), 2);
     EXPECT_TRUE(prompts.questions().at(1).startsWith(QStringLiteral("관리번호 : 1\r성      명 : 김철수")));
     EXPECT_TRUE(records(QStringLiteral("GWM.DBF")).isEmpty());
+    EXPECT_EQ(form->findChild<QLabel *>(QStringLiteral("StaticTextRec"))->text(), QStringLiteral("0 / 0"));
     const QJsonArray deleted = records(QStringLiteral("GWM.DBF"), true);
     ASSERT_EQ(deleted.size(), 1);
     EXPECT_EQ(field(deleted, 0, "GWM05"), QStringLiteral("<삭제자료>"));
@@ -452,4 +453,21 @@ TEST_F(GwMainForm, AnAnniversaryIsCheckedInTheCalendarItsLunarBoxNames)
     ASSERT_EQ(gwm.size(), 1);
     EXPECT_EQ(field(gwm, 0, "GWM50"), QStringLiteral("2023.02.30"));
     EXPECT_EQ(field(gwm, 0, "GWM50LUN"), QStringLiteral("-02.30"));
+}
+
+// A data folder whose customer table cannot be opened: F2 starts no entry
+// (there is nothing to store it in) and says why.
+TEST(GwMainFormWithoutItsTable, F2IsRefused)
+{
+    TestFolders folders;
+    folders.useDataFolder();
+    ScriptedPrompts prompts;
+    TFormGWMain form;
+    form.show();
+    ASSERT_FALSE(form.tablesOpen());
+    prompts.clear();
+    QTest::keyClick(FocusedIn(&form), Qt::Key_F2);
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("자료 테이블이 열려 있지 않아 자료를 입력할 수 없습니다.\r\r"
+                                                             "데이타베이스 서버 설정을 확인하십시오.")});
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelMain"))->text(), QStringLiteral("자료조회"));
 }

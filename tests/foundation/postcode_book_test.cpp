@@ -55,6 +55,13 @@ struct PostCodeBookTest : ::testing::Test {
     void TearDown() override { session().setLoginsOff(); }
 
     QJsonObject read() { return testsupport::readDbf(path()); }
+    // The table's change counter: one step per record write.
+    quint32 writes() const
+    {
+        gwdb::Table t;
+        t.open(path());
+        return t.changeCounter();
+    }
 };
 
 template <typename T>
@@ -163,8 +170,10 @@ TEST_F(PostCodeBookTest, DeleteMarksTheEntryAfterAskingAndNeedsTheRight)
     prompts.answerNo();
     QTest::keyClick(&form, Qt::Key_F4);
     EXPECT_EQ(grid->model()->rowCount(), 4);
+    const quint32 before = writes();
     prompts.answerYes();
     QTest::keyClick(&form, Qt::Key_F4);
+    EXPECT_EQ(writes(), before + 1);   // the marker and the delete mark in one write
     ASSERT_EQ(prompts.questions().size(), 2);
     EXPECT_EQ(prompts.questions()[1], "우편번호 : 100-011\r주      소 : 서울 중구 충무로1가\r\r현재 자료를 정말로 삭제하겠습니까 ?");
     EXPECT_EQ(grid->model()->rowCount(), 3);

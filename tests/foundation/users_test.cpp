@@ -5,6 +5,7 @@
 #include "core/server_folder.h"
 #include "core/session.h"
 #include "core/settings_files.h"
+#include "engine/engine_settings.h"
 #include "foundation/form_pass.h"
 #include "foundation/form_pass_ok.h"
 #include "foundation/form_pass_user.h"
@@ -15,11 +16,14 @@
 #include "foundation/users_table.h"
 #include "tests/support/dbfread.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/second_process.h"
 #include "tests/support/test_folders.h"
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -489,4 +493,55 @@ TEST_F(UsersTest, AReusedRowLosesTheOldPasswordAndAPasswordCanBeCleared)
     EXPECT_FALSE(rows[1].value("STAT").toBool());
     EXPECT_EQ(rows[3].value("USERPASS").toString(), "");
     EXPECT_FALSE(rows[2].value("USERPASS").toString().isEmpty());   // lee untouched
+}
+
+// A configured data folder found missing (an unmounted share) is reported at
+// start, never made: the login and its settings write nothing into it.
+TEST_F(UsersTest, AMissingDataFolderIsNeverMade)
+{
+    const QString missing = QDir::cleanPath(folders.dataFolder() + "../share") + "/";
+    IniFile(ProgramUserIniPath()).writeString("SERVER", "ServerName", missing);
+    EXPECT_TRUE(RunLogin(true));
+    SetLoginsRequired(false);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+// Another workstation holding one user row: it opens the users table and
+// locks the row given, until the parent answers.
+TEST(UsersChild, HoldsAUserRow)
+{
+    const QStringList args = gw::test::SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a users test";
+    DataTable table;
+    OpenUserTable(table);
+    table.table().lockRecord(args.value(0).toUInt());
+    gw::test::TellParent("locked");
+    gw::test::WaitForParent();
+    table.table().unlock();
+}
+
+// The rows of the user dialog are written as one: while another workstation
+// holds one of them, none is written and the dialog stays open.
+TEST_F(UsersTest, UserManagementWritesNoRowWhileAnotherWorkstationHoldsOne)
+{
+    makeTable();
+    TFormPassUser form;
+    form.show();
+    gw::test::SecondProcess other("UsersChild.HoldsAUserRow", {"4"});
+    ASSERT_TRUE(other.waitForLine("locked")) << other.output().constData();
+    gwdb::EngineSettings::setLockTimeoutMs(300);
+    child<TxEdit>(form, "xEdit2")->SetText("김새이름");
+    child<TxEdit>(form, "xEdit6")->SetText("박");
+    child<QPushButton>(form, "BitBtnSaveOk")->click();
+    gwdb::EngineSettings::setLockTimeoutMs(60000);
+    other.send("go");
+    EXPECT_TRUE(other.finish()) << other.output().constData();
+    EXPECT_EQ(prompts.messages(), QStringList{"다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오."});
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    const auto rows = dbfRows(tablePath());
+    ASSERT_EQ(rows.size(), 10);
+    EXPECT_EQ(rows[1].value("USERNAME").toString(), "김철수");
+    EXPECT_EQ(rows[5].value("USERNAME").toString(), "");
+    form.reject();
 }

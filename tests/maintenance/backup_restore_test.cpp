@@ -5,6 +5,9 @@
 
 #include "core/action.h"
 #include "core/gw_error.h"
+#include "core/ini_file.h"
+#include "core/server_folder.h"
+#include "core/session.h"
 #include "maintenance/backup_dialog.h"
 #include "maintenance/backup_history.h"
 #include "maintenance/backup_run.h"
@@ -126,7 +129,10 @@ TEST(BackupRestore, BackupThenDeleteAllThenRestoreGivesBackEveryTable)
     QTemporaryDir out;
     const QString archive = out.filePath("GW250131.ZIP2");
 
-    // Backup through the dialog.
+    // Backup through the dialog, logins off: the history names this
+    // workstation's user.
+    IniFile(ProgramUserIniPath()).writeString("PASS", "USERNAME", QStringLiteral("김사장"));
+    session().setLoginsOff();
     {
         TFormBackDiskette dialog;
         dialog.TableFiles = registeredEntries();
@@ -142,6 +148,7 @@ TEST(BackupRestore, BackupThenDeleteAllThenRestoreGivesBackEveryTable)
     history.load();
     ASSERT_EQ(history.rows().size(), 1);
     EXPECT_EQ(history.rows()[0].dir, QDir::toNativeSeparators(archive));
+    EXPECT_EQ(history.rows()[0].userName, QStringLiteral("김사장"));
 
     QStringList members = pythonMembers(archive);
     for (const QString &m : members)

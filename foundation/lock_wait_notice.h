@@ -1,0 +1,44 @@
+#pragma once
+// What the user sees while this workstation waits for a record, table or
+// index lock that another workstation keeps (it is saving, or it stopped
+// in the middle of a save): the wait cursor at once, and after a few
+// seconds a question whether to wait on. "예" waits on (up to the engine's
+// lock time-out); "아니오" gives the wait up, which ends the command as a
+// time-out does: nothing is written and the entry stays on the screen.
+//
+// Only waits of the main thread are shown, and only the outermost of
+// them asks (a wait that begins while the question is open does not ask
+// again).
+
+#include "engine/locks.h"
+
+#include <QString>
+
+namespace gw {
+
+class LockWaitNotice : public gwdb::locks::WaitWatcher {
+public:
+    // askAfterMs: how long a wait runs before the question.
+    explicit LockWaitNotice(int askAfterMs = 3000);
+    ~LockWaitNotice() override;
+    LockWaitNotice(const LockWaitNotice &) = delete;
+    LockWaitNotice &operator=(const LockWaitNotice &) = delete;
+
+    void waitBegins() override;
+    bool keepWaiting(qint64 waitedMs) override;
+    void waitEnds() override;
+
+    static QString question();
+
+private:
+    int m_askAfterMs;
+    int m_depth = 0;
+    bool m_asked = false;
+    bool m_cursor = false;
+    gwdb::locks::WaitWatcher *m_previous = nullptr;
+};
+
+// The program's notice, installed for the life of the process.
+void InstallLockWaitNotice();
+
+} // namespace gw
