@@ -126,16 +126,11 @@ bool TFormGWMainSubForm::SaveNotes()
         } catch (const RecordGoneElsewhere &) {
             ShowInfoMessage(gone);
             return true;
-        } catch (const RecordChangedElsewhere &changed) {
+        } catch (const RecordChangedElsewhere &) {
             const QStringList both = EntryValues::MergeStored(m_start, this, [this] { readNotes(); });
             if (both.isEmpty() && merges < 2)
                 continue;
-            QString question = changed.message();
-            if (!both.isEmpty())
-                question += QStringLiteral("\r\r함께 변경된 항목 : ") + both.join(QStringLiteral(", "));
-            question += QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
-                        + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)");
-            if (AskYesNo(question))
+            if (AskYesNo(BothChangedQuestion(both)))
                 LoadNotes();
             return false;
         }

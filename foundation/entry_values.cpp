@@ -1,5 +1,6 @@
 #include "foundation/entry_values.h"
 
+#include "data/record_guard.h"
 #include "foundation/txedit.h"
 
 #include <QAbstractButton>
@@ -160,6 +161,15 @@ QStringList EntryValues::MergeStored(EntryValues &start, const QWidget *window,
 bool EntryValues::changed(const QWidget *control) const
 {
     return m_values.contains(control) && valueOf(control) != m_values.value(control);
+}
+
+QString BothChangedQuestion(const QStringList &both)
+{
+    QString question = RecordChangedElsewhere().message();
+    if (!both.isEmpty())
+        question += QStringLiteral("\r\r함께 변경된 항목 : ") + both.join(QStringLiteral(", "));
+    return question + QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
+           + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)");
 }
 
 namespace {

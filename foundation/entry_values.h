@@ -49,6 +49,11 @@ private:
     QHash<const QWidget *, QVariant> m_values;
 };
 
+// The question after a merge that found controls changed on both sides
+// (named by their captions; none named when the merge was retried too
+// often): yes shows the stored record, no keeps the merged entry.
+QString BothChangedQuestion(const QStringList &both);
+
 // The caption a user knows a control by: the label naming it (its buddy,
 // or the label before it in its layout), a check box's own text; a text
 // box without one is "메모"; otherwise its name.

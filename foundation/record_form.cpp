@@ -334,13 +334,8 @@ QStringList RecordForm::mergeStoredRecord(EditNote &note)
 
 void RecordForm::askAboutBothChanged(EditNote &note, const QStringList &both)
 {
-    QString question = RecordChangedElsewhere().message();
-    if (!both.isEmpty())
-        question += QStringLiteral("\r\r함께 변경된 항목 : ") + both.join(QStringLiteral(", "));
-    question += QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
-                + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)");
     const quint32 recno = note.snapshot.recno;
-    if (!AskYesNo(question))
+    if (!AskYesNo(BothChangedQuestion(both)))
         return;   // the merged entry stays, the stored record noted
     setMode(Mode::Browse);
     showStored(recno);

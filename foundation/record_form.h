@@ -216,8 +216,8 @@ protected:
     virtual void showStored(quint32 recno);
 
 private:
-    // F3: the record read again and shown; the edit's note of it. Throws
-    // RecordGoneElsewhere for a record deleted meanwhile.
+    // F3: the record read again and shown; the edit's note of it. A record
+    // deleted or gone meanwhile stops the edit with what happened.
     EditNote showStoredRecord();
     // The save found the record changed elsewhere: the stored record
     // noted anew and merged into the entry (see above); returns the
