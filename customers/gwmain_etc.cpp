@@ -8,6 +8,7 @@
 #include "customers/customer_entry_aids.h"
 #include "data/customer_keys.h"
 #include "data/table_framework.h"
+#include "engine/table.h"
 #include "foundation/customer_services.h"
 #include "foundation/txedit.h"
 
@@ -72,8 +73,10 @@ TFormGWMainSubForm::TFormGWMainSubForm(QWidget *parent) : QDialog(parent)
     buttons->addWidget(cancel);
     main->addLayout(buttons);
     connect(ok, &QPushButton::clicked, this, [this] {
-        RunAction([this] { SaveNotes(); });
-        accept();
+        bool close = true;
+        RunAction([&] { close = SaveNotes(); });
+        if (close)
+            accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -89,30 +92,70 @@ void TFormGWMainSubForm::showEvent(QShowEvent *event)
 
 void TFormGWMainSubForm::LoadNotes()
 {
+    readNotes();
+    m_start = EntryValues::Take(this);
+}
+
+void TFormGWMainSubForm::readNotes()
+{
+    // The customer as stored now, not as the cursor last read it.
+    gwdb::Cursor &c = CustomerTable->cursor();
+    c.go(c.recno());
+    m_record = {c.recno(), c.record()};
+    m_read.clear();
     for (const Note &n : kNotes) {
         const QString number = QString::number(n.tag);
         findChild<QLabel *>(QStringLiteral("Label") + number)->setText(session().customerFieldCaption(number));
-        findChild<TxEdit *>(QStringLiteral("xEdit") + number)
-            ->SetText(TrimRight(cp949::decode(CustomerTable->cursor().memo(n.field))));
+        m_read.append(c.memo(n.field));
+        findChild<TxEdit *>(QStringLiteral("xEdit") + number)->SetText(TrimRight(cp949::decode(m_read.last())));
     }
 }
 
-void TFormGWMainSubForm::SaveNotes()
+bool TFormGWMainSubForm::SaveNotes()
 {
+    const QString gone = QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망");
     gwdb::Cursor &c = CustomerTable->cursor();
-    if (!(c.seek(cp949::encode(CustomerCode)) && c.found())) {
-        ShowInfoMessage(QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망"));
-        return;
+    if (!(c.seek(cp949::encode(CustomerCode)) && c.found()) || c.recno() != m_record.recno) {
+        ShowInfoMessage(gone);
+        return true;
     }
+    for (int merges = 0;; ++merges) {
+        try {
+            writeChanged(c.recno());
+            break;
+        } catch (const RecordGoneElsewhere &) {
+            ShowInfoMessage(gone);
+            return true;
+        } catch (const RecordChangedElsewhere &) {
+            const QStringList both = EntryValues::MergeStored(m_start, this, [this] { readNotes(); });
+            if (both.isEmpty() && merges < 2)
+                continue;
+            if (AskYesNo(BothChangedQuestion(both)))
+                LoadNotes();
+            return false;
+        }
+    }
+    c.refresh();
+    return true;
+}
+
+void TFormGWMainSubForm::writeChanged(quint32 recno)
+{
     gwdb::Table &t = CustomerTable->table();
-    const quint32 recno = c.recno();
     t.editRecord(recno, [&] {
-        for (const Note &n : kNotes) {
-            const QString text = findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(n.tag))->Text();
-            t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(n.field)), cp949::encode(LeftTrimmed(text)));
+        CheckSameRecord(t, m_record, t.record(), t.fieldIndexOrThrow(u"GWM05"));
+        QList<int> fields;
+        for (int i = 0; i < std::size(kNotes); ++i) {
+            fields.append(t.fieldIndexOrThrow(QString::fromLatin1(kNotes[i].field)));
+            if (t.memo(fields.last()) != m_read.value(i))
+                throw RecordChangedElsewhere();
+        }
+        for (int i = 0; i < std::size(kNotes); ++i) {
+            auto *edit = findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(kNotes[i].tag));
+            if (m_start.changed(edit))
+                t.setMemo(fields.at(i), cp949::encode(LeftTrimmed(edit->Text())));
         }
     });
-    c.refresh();
 }
 
 void TFormGWMainSubForm::pick(int tag)

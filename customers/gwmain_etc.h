@@ -2,7 +2,19 @@
 // TFormGWMainSubForm "기타사항 관리": edits a customer's four free texts
 // (GWM10, GWM15, GWM41, GWM43) straight into the record, each with its pick
 // list.
+//
+// Other workstations: the save writes only the texts changed here, under
+// the record lock, into the customer the form was opened on. A customer
+// deleted or re-keyed meanwhile is refused with the form's message and
+// nothing is written. Texts another workstation changed meanwhile are
+// merged as the record forms merge (record_form.h): the stored texts are
+// shown with the ones changed here typed back and saved at once when no
+// text was changed on both sides; otherwise the question names those texts
+// and the form stays open (yes: the stored texts shown; no: the next save
+// writes the typed ones knowingly).
 
+#include "data/record_guard.h"
+#include "foundation/entry_values.h"
 #include "foundation/key_preview.h"
 
 #include <QDialog>
@@ -25,7 +37,9 @@ public:
     QString CustomerCode;
 
     void LoadNotes();
-    void SaveNotes();
+    // False when the form stays open (a question about texts changed on
+    // both sides was answered).
+    bool SaveNotes();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -33,8 +47,20 @@ protected:
 
 private:
     void pick(int tag);
+    // The customer's four texts read from the file into the edits, noted
+    // as what the edit began from.
+    void readNotes();
+    // Writes the texts changed since m_start under the record lock;
+    // RecordChangedElsewhere when another workstation changed any of the
+    // four meanwhile.
+    void writeChanged(quint32 recno);
     bool m_loaded = false;
     QPushButton *m_save = nullptr;
+    // What the edit began from: the record, its four texts as read and
+    // what the edits then held.
+    RecordSnapshot m_record;
+    QList<QByteArray> m_read;
+    EntryValues m_start;
 };
 
 } // namespace gw

@@ -17,9 +17,28 @@ RecordChangedElsewhere::RecordChangedElsewhere()
 {
 }
 
-RecordGoneElsewhere::RecordGoneElsewhere()
-    : UserError(QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망"))
+RecordGoneElsewhere::RecordGoneElsewhere() : RecordGoneElsewhere(GoneReason::DeletedOrRekeyed) {}
+
+RecordGoneElsewhere::RecordGoneElsewhere(GoneReason reason)
+    : UserError(happened(reason) + QStringLiteral("\r입력한 내용은 저장할 수 없습니다.")), m_reason(reason)
 {
+}
+
+QString RecordGoneElsewhere::happened(GoneReason reason)
+{
+    switch (reason) {
+    case GoneReason::Deleted:
+        return QStringLiteral("다른 작업자가 이 자료를 삭제하였습니다.");
+    case GoneReason::Rekeyed:
+        return QStringLiteral("다른 작업자가 이 자료의 고유번호를 변경하였습니다.");
+    case GoneReason::Replaced:
+        return QStringLiteral("자료 파일이 새로 만들어져(자료정리, 복원, 가져오기 등) 이 자료를 찾을 수 없습니다.");
+    case GoneReason::Closed:
+        return QStringLiteral("다른 작업자가 이 자료를 마감하여 보관자료로 옮겼습니다.");
+    case GoneReason::DeletedOrRekeyed:
+        break;
+    }
+    return QStringLiteral("다른 작업자가 이 자료를 삭제하였거나 고유번호를 변경하였습니다.");
 }
 
 namespace {
@@ -27,18 +46,30 @@ namespace {
 void compareWithSnapshot(const gwdb::Table &table, const QByteArray &stored, const RecordSnapshot &snapshot,
                          int keyField)
 {
-    if (stored.isEmpty() || stored.at(0) == '*')
-        throw RecordGoneElsewhere();
-    if (keyField >= 0) {
-        const gwdb::Field &f = table.fields().at(keyField);
-        if (stored.mid(f.offset, f.width) != snapshot.image.mid(f.offset, f.width))
-            throw RecordGoneElsewhere();
-    }
+    CheckSameRecord(table, snapshot, stored, keyField);
     if (stored != snapshot.image)
         throw RecordChangedElsewhere();
 }
 
 } // namespace
+
+void CheckSameRecord(const gwdb::Table &table, const RecordSnapshot &snapshot, const QByteArray &stored,
+                     int keyField)
+{
+    if (!snapshot.isSet())
+        return;
+    // A record number past the end, or a record of another length: the
+    // file is not the one the edit read.
+    if (stored.isEmpty() || stored.size() != snapshot.image.size())
+        throw RecordGoneElsewhere(GoneReason::Replaced);
+    if (stored.at(0) == '*')
+        throw RecordGoneElsewhere(GoneReason::Deleted);
+    if (keyField >= 0) {
+        const gwdb::Field &f = table.fields().at(keyField);
+        if (stored.mid(f.offset, f.width) != snapshot.image.mid(f.offset, f.width))
+            throw RecordGoneElsewhere(GoneReason::Rekeyed);
+    }
+}
 
 void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapshot, int keyField)
 {
@@ -47,14 +78,13 @@ void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapsh
     // Writing another record than the one the edit began from would put
     // the entry where nobody looked at it.
     if (table.recno() != snapshot.recno)
-        throw RecordGoneElsewhere();
+        throw RecordGoneElsewhere(GoneReason::Replaced);
     // editRecord has just read the record again under its lock; only a
     // caller that set fields first makes a read of its own needed.
     QByteArray read;
     const QByteArray *stored = &table.record();
     if (table.isDirty()) {
-        if (!table.readRecord(snapshot.recno, read))
-            throw RecordGoneElsewhere();
+        table.readRecord(snapshot.recno, read);
         stored = &read;
     }
     compareWithSnapshot(table, *stored, snapshot, keyField);
@@ -66,7 +96,7 @@ void CheckStoredRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &
         return;
     QByteArray stored;
     if (!table.readRecord(snapshot.recno, stored))
-        throw RecordGoneElsewhere();
+        stored.clear();
     compareWithSnapshot(table, stored, snapshot, keyField);
 }
 

@@ -43,10 +43,27 @@ public:
     RecordChangedElsewhere();
 };
 
-// The record was deleted, or its key changed, since the edit began.
+// What became of a record that is no longer the one an edit began from.
+enum class GoneReason {
+    DeletedOrRekeyed,   // one of the two (the caller cannot tell which)
+    Deleted,            // marked deleted
+    Rekeyed,            // its key (code, number) is another one now
+    Replaced,           // no such record: the table was made anew (packed, restored, imported)
+    Closed,             // moved to the closed table (a consultation)
+};
+
+// The record was deleted, closed, re-keyed or replaced since the edit
+// began. The message says which, and that the entry cannot be saved.
 class RecordGoneElsewhere : public UserError {
 public:
-    RecordGoneElsewhere();
+    RecordGoneElsewhere();   // DeletedOrRekeyed
+    explicit RecordGoneElsewhere(GoneReason reason);
+    GoneReason reason() const { return m_reason; }
+    // The first line of the message: what happened, without the entry.
+    static QString happened(GoneReason reason);
+
+private:
+    GoneReason m_reason;
 };
 
 // Call inside Table::editRecord(snapshot.recno, ...) before anything is
@@ -62,6 +79,13 @@ void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapsh
 // Table::runBatch) and has not moved onto the record: the stored record is
 // read from the file and compared with the snapshot.
 void CheckStoredRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapshot, int keyField);
+
+// Only the first half of the check: throws RecordGoneElsewhere when
+// `stored` (the snapshot's record as read again; empty when there was none
+// to read) is not that record any more: missing, deleted or keyed anew.
+// Changes of its other fields pass. A snapshot that is not set passes.
+void CheckSameRecord(const gwdb::Table &table, const RecordSnapshot &snapshot, const QByteArray &stored,
+                     int keyField);
 
 // A write of the edit's own into the snapshot's record while the edit goes
 // on (a counter stored at once): the bytes it changed, from `before` to

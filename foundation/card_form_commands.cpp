@@ -69,6 +69,7 @@ void CardForm::memoEditCommand()
     memo.MemoFieldName = QStringLiteral("GWM88");
     memo.SourceMemo = m_memo;
     memo.MemoWidth = 0;
+    memo.KeyFieldName = QStringLiteral("GWM05");
     prompts().execDialog(&memo);
     m_card.cursor().refresh();
     ShowRecord();

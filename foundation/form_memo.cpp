@@ -3,8 +3,10 @@
 #include "core/action.h"
 #include "core/cp949.h"
 #include "core/gw_error.h"
+#include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/table_framework.h"
+#include "engine/table.h"
 
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -82,33 +84,69 @@ void TFormMemo::firstShow()
         font.setPointSizeF(SourceMemo->font().pointSizeF());
         m_memo->setFont(font);
     }
-    QString text;
-    if (MemoTable && MemoTable->isOpen() && MemoTable->cursor().recno() != 0)
-        text = cp949::decode(MemoTable->cursor().memo(MemoFieldName.toLatin1()));
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    m_memo->setPlainText(text);
+    loadStored();
     m_memo->setFocus();
     m_memo->moveCursor(QTextCursor::End);
 }
 
+void TFormMemo::loadStored()
+{
+    m_record = {};
+    m_notesRead.clear();
+    if (MemoTable && MemoTable->isOpen() && MemoTable->cursor().recno() != 0) {
+        gwdb::Cursor &cursor = MemoTable->cursor();
+        cursor.go(cursor.recno());
+        m_record = {cursor.recno(), cursor.record()};
+        m_notesRead = cursor.memo(MemoFieldName.toLatin1());
+    }
+    QString text = cp949::decode(m_notesRead);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    m_memo->setPlainText(text);
+    m_shownText = trimmedMemo(m_memo->toPlainText());
+}
+
 void TFormMemo::save()
 {
-    if (MemoTable && MemoTable->isOpen()) {
-        gwdb::Cursor &cursor = MemoTable->cursor();
-        gwdb::Table &table = MemoTable->table();
-        const quint32 recno = cursor.recno();
-        if (recno != 0) {
-            const int field = table.fieldIndexOrThrow(MemoFieldName);
-            QString text = trimmedMemo(m_memo->toPlainText());
-            text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-            bool ok = true;
-            const QByteArray bytes = cp949::encode(text, &ok);
-            if (!ok)
-                throw UserError(QStringLiteral("메모에 저장할 수 없는 문자(이모지 등)가 있습니다. 확인요망"));
-            table.editRecord(recno, [&] { table.setMemo(field, bytes); });
-            cursor.refresh();
-        }
+    if (!MemoTable || !MemoTable->isOpen() || !m_record.isSet()) {
+        accept();
+        return;
     }
+    gwdb::Table &table = MemoTable->table();
+    const int field = table.fieldIndexOrThrow(MemoFieldName);
+    const int key = KeyFieldName.isEmpty() ? -1 : table.fieldIndexOrThrow(KeyFieldName);
+    QString text = trimmedMemo(m_memo->toPlainText());
+    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    bool ok = true;
+    const QByteArray bytes = cp949::encode(text, &ok);
+    if (!ok)
+        throw UserError(QStringLiteral("메모에 저장할 수 없는 문자(이모지 등)가 있습니다. 확인요망"));
+    // Notes left as they were read are not written: what another
+    // workstation stored meanwhile stays.
+    if (trimmedMemo(m_memo->toPlainText()) == m_shownText) {
+        accept();
+        return;
+    }
+    QByteArray stored;
+    try {
+        table.editRecord(m_record.recno, [&] {
+            CheckSameRecord(table, m_record, table.record(), key);
+            stored = table.memo(field);
+            if (stored != m_notesRead)
+                throw RecordChangedElsewhere();
+            table.setMemo(field, bytes);
+        });
+    } catch (const RecordChangedElsewhere &) {
+        if (AskYesNo(QStringLiteral("다른 작업자가 이 메모를 먼저 변경하였습니다. 입력한 내용은 저장되지 않았습니다.")
+                     + QStringLiteral("\r\r저장된 메모를 보시겠습니까?")
+                     + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)"))) {
+            loadStored();
+            m_memo->moveCursor(QTextCursor::End);
+        } else {
+            m_notesRead = stored;
+        }
+        return;
+    }
+    MemoTable->cursor().refresh();
     accept();
 }
 

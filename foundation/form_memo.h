@@ -2,7 +2,19 @@
 // " 메 모 장": a larger editor for the memo field of the caller's current
 // record. OK (or F12) writes the text, without trailing blanks and line
 // breaks, into the record under its lock; Esc inside the editor cancels.
+//
+// Other workstations: the notes are read from the file when the editor
+// opens (not as the caller's cursor last read them). OK writes nothing when
+// the text is as it was read. Otherwise it checks under the record lock
+// that the record is still there (not deleted, the same key) and that its
+// notes are still the ones read: notes another workstation changed
+// meanwhile are not overwritten; the user is asked whether to see them
+// (yes: the editor shows the stored notes, the typed text dropped; no: the
+// typed text stays, and the next OK writes it over them knowingly). A
+// record gone meanwhile refuses the save with its message; the editor
+// stays open.
 
+#include "data/record_guard.h"
 #include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
@@ -24,6 +36,7 @@ public:
     QString MemoFieldName;
     QWidget *SourceMemo = nullptr;    // width and font size are copied
     int MemoWidth = 0;
+    QString KeyFieldName;             // the record's key field (empty: none)
 
 protected:
     // Loads the record's memo once per opening: a restore from minimised
@@ -33,11 +46,18 @@ protected:
     void done(int result) override;
 
 private:
+    // Reads the record's notes from the file into the editor and notes
+    // them as what the edit began from.
+    void loadStored();
     void save();
 
     QPlainTextEdit *m_memo;
     QPushButton *m_ok;
     QPushButton *m_cancel;
+    // What the edit began from: the record and its notes as read.
+    RecordSnapshot m_record;
+    QByteArray m_notesRead;
+    QString m_shownText;
 };
 
 } // namespace gw

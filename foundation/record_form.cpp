@@ -218,6 +218,7 @@ void RecordForm::setMode(Mode mode)
     ++m_entry;
     m_mode = mode;
     m_edited = {};
+    m_editStart = {};
     m_modeLabel->setText(modeCaption(mode));
     if (mode == Mode::Browse)
         session().releaseCidPopup(this);
@@ -248,6 +249,8 @@ bool RecordForm::editCommand()
         setMode(Mode::Edit);
         m_edited = note;
         beginEdit();
+        if (mode() == Mode::Edit)
+            m_editStart = EntryValues::Take(this);
     });
 }
 
@@ -268,15 +271,24 @@ bool RecordForm::saveCommand()
             return;
         if (!completeFocusedField() || !isEditing())
             return;
-        try {
-            if (!writeEntry(false))
-                return;
-        } catch (const RecordChangedElsewhere &changed) {
-            // Only the base's own note is answered here.
-            if (mode() != Mode::Edit || !m_edited.snapshot.isSet())
-                throw;
-            changedElsewhere(changed);
-            return;
+        // Another workstation's change merged without a question is saved
+        // at once; one that lands again while this save merges is merged
+        // again, a few times at most before the user is asked.
+        for (int merges = 0;; ++merges) {
+            try {
+                if (!writeEntry(false))
+                    return;
+                break;
+            } catch (const RecordChangedElsewhere &) {
+                EditNote *note = mode() == Mode::Edit ? editNote() : nullptr;
+                if (!note || m_editStart.isEmpty())
+                    throw;
+                const QStringList both = mergeStoredRecord(*note);
+                if (!both.isEmpty() || merges == 2) {
+                    askAboutBothChanged(*note, both);
+                    return;
+                }
+            }
         }
         setMode(Mode::Browse);
         displayRecord();
@@ -296,32 +308,50 @@ RecordForm::EditNote RecordForm::showStoredRecord()
     displayRecord();
     if (c.recno() != edited.recno)
         c.go(edited.recno);
-    if (c.recno() == 0 || c.record().isEmpty() || c.isDeleted())
-        throw RecordGoneElsewhere();
+    // Nothing is typed yet: the message says what happened only.
+    if (c.recno() == 0 || c.record().isEmpty())
+        throw UserError(RecordGoneElsewhere::happened(GoneReason::Replaced));
+    if (c.isDeleted())
+        throw UserError(RecordGoneElsewhere::happened(GoneReason::Deleted));
     const int key = edited.keyField ? c.table().fieldIndex(QString::fromLatin1(edited.keyField)) : -1;
-    return {{edited.recno, c.record()}, key};
+    return {{edited.recno, c.record()}, key, &c.table()};
 }
 
-void RecordForm::changedElsewhere(const RecordChangedElsewhere &changed)
+RecordForm::EditNote *RecordForm::editNote()
 {
-    const bool show = AskYesNo(changed.message() + QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
-                               + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)"));
+    return m_edited.snapshot.isSet() && m_edited.table ? &m_edited : nullptr;
+}
+
+void RecordForm::showStored(quint32 recno)
+{
     const EditedRecord edited = editedRecord();
-    const quint32 recno = m_edited.snapshot.recno;
-    if (show) {
-        setMode(Mode::Browse);
-        if (edited.cursor)
-            edited.cursor->go(recno);
-        displayRecord();
-        return;
-    }
-    // The entry stays; the stored record as it is now becomes the one the
-    // edit began from, so the next save writes over it knowingly.
-    if (edited.cursor) {
-        const RecordSnapshot now = TakeRecordSnapshot(edited.cursor->table(), recno);
-        if (now.isSet())
-            m_edited.snapshot = now;
-    }
+    if (edited.cursor)
+        edited.cursor->go(recno);
+    displayRecord();
+    if (edited.cursor && edited.cursor->recno() != recno)
+        edited.cursor->go(recno);
+}
+
+QStringList RecordForm::mergeStoredRecord(EditNote &note)
+{
+    // The record is read and checked before anything on screen changes; it
+    // is noted before it is shown, so that a change landing in between is
+    // found by the next save.
+    QByteArray stored;
+    if (!note.table->readRecord(note.snapshot.recno, stored))
+        stored.clear();
+    CheckSameRecord(*note.table, note.snapshot, stored, note.keyField);
+    note.snapshot.image = stored;
+    return EntryValues::MergeStored(m_editStart, this, [&] { showStored(note.snapshot.recno); });
+}
+
+void RecordForm::askAboutBothChanged(EditNote &note, const QStringList &both)
+{
+    const quint32 recno = note.snapshot.recno;
+    if (!AskYesNo(BothChangedQuestion(both)))
+        return;   // the merged entry stays, the stored record noted
+    setMode(Mode::Browse);
+    showStored(recno);
 }
 
 void RecordForm::checkEditedRecord(const gwdb::Table &table) const

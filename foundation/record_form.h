@@ -30,13 +30,22 @@
 //
 // Other workstations: no lock is held while a user types. When an edit
 // begins (F3) the form names the record it changes (editedRecord); the base
-// reads it again, shows it as stored and notes that image. The form's edit
-// write calls checkEditedRecord inside Table::editRecord, under the record
-// lock: when another workstation has changed the record meanwhile nothing
-// is written and the user chooses between seeing the stored record (the
-// entry is dropped) and keeping the entry on screen (the next save then
-// writes it over the stored record knowingly); a record deleted or re-keyed
-// meanwhile refuses the save with its message and the entry stays until Esc.
+// reads it again, shows it as stored and notes that image and what the
+// entry controls then hold. The form's edit write calls checkEditedRecord
+// inside Table::editRecord, under the record lock: when another workstation
+// has changed the record meanwhile nothing is written. The stored record
+// is then shown again and merged with the entry control by control: a
+// control this edit changed gets its typed value back, the others show
+// the stored value, so the save writes only what this edit changed.
+// - When no control was changed on both sides (to different values), the
+//   save goes on with the merged entry without a question: nothing either
+//   side did is lost, and the saved record shows the other's change too.
+// - Otherwise nothing is written and the question names the controls both
+//   changed; yes shows the stored record (the entry is dropped), no keeps
+//   the merged entry on screen (the next save writes the typed values of
+//   those controls knowingly, and again only what this edit changed).
+// A record deleted, re-keyed or gone meanwhile refuses the save with a
+// message that says which, and the entry stays until Esc.
 // Writes of the form's own into the record during the edit (a counter
 // stored at once) go through writeOwnChange, so they never count as
 // another's change.
@@ -50,6 +59,7 @@
 // field as leaving it would (the edit's own checks included), then saves.
 
 #include "data/record_guard.h"
+#include "foundation/entry_values.h"
 #include "foundation/key_preview.h"
 
 #include <QHash>
@@ -195,18 +205,31 @@ protected:
     void showEvent(QShowEvent *event) final;
     bool event(QEvent *event) override;
 
-private:
-    // What an edit began from: the record's image and its key field (-1:
-    // none).
+    // What an edit began from: the record's image, its key field (-1:
+    // none) and its table.
     struct EditNote {
         RecordSnapshot snapshot;
         int keyField = -1;
+        const gwdb::Table *table = nullptr;
     };
-    // F3: the record read again and shown; the edit's note of it. Throws
-    // RecordGoneElsewhere for a record deleted meanwhile.
+    // The note of the edit in progress; null when there is none. A form
+    // that keeps a note of its own (the ledgers) returns that one.
+    virtual EditNote *editNote();
+    // Shows record recno as stored now (the base: the edited cursor moved
+    // there, then displayRecord).
+    virtual void showStored(quint32 recno);
+
+private:
+    // F3: the record read again and shown; the edit's note of it. A record
+    // deleted or gone meanwhile stops the edit with what happened.
     EditNote showStoredRecord();
-    // The save found the record changed elsewhere: the user's choice.
-    void changedElsewhere(const RecordChangedElsewhere &changed);
+    // The save found the record changed elsewhere: the stored record
+    // noted anew and merged into the entry (see above); returns the
+    // captions of the controls both changed. Throws RecordGoneElsewhere,
+    // the entry untouched, when the record is gone.
+    QStringList mergeStoredRecord(EditNote &note);
+    // The question about controls both changed: the user's choice.
+    void askAboutBothChanged(EditNote &note, const QStringList &both);
     void fieldFocusLost(QWidget *field, QFocusEvent *event);
     bool mayRunLeaveWork() const;
 
@@ -216,6 +239,8 @@ private:
     bool m_opened = false;
     // Set while editing a record the form named.
     EditNote m_edited;
+    // The entry controls' values the edit began from (or last merged).
+    EntryValues m_editStart;
     // Counts the entries begun: queued exit work belongs to one entry.
     quint64 m_entry = 0;
     QHash<QWidget *, FieldLeftWork> m_leaveWork;

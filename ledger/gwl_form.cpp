@@ -5,6 +5,7 @@
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/table_framework.h"
+#include "engine/table.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/pick_list.h"
 #include "foundation/txedit.h"
@@ -191,23 +192,31 @@ bool LedgerForm::runGuarded(const std::function<void()> &write)
         write();
         return true;
     } catch (const RecordChangedElsewhere &) {
-        if (!isEditing()) {
-            ShowInfoMessage(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.\r\r"
-                                           "변경된 자료를 확인하신 후 다시 처리하십시오."));
-            reloadEntries(recno);
-        } else if (AskYesNo(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.\r\r"
-                                           "변경된 자료를 보시겠습니까?\r(아니오: 입력한 내용을 화면에 둡니다)"))) {
-            setMode(Mode::Browse);
-            reloadEntries(recno);
-        } else {
-            m_editGuard = noteEntry(recno);
-        }
+        if (isEditing())
+            throw;
+        ShowInfoMessage(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.\r\r"
+                                       "변경된 자료를 확인하신 후 다시 처리하십시오."));
+        reloadEntries(recno);
     } catch (const RecordGoneElsewhere &e) {
-        ShowInfoMessage(e.message());
-        if (!isEditing())
+        if (isEditing()) {
+            ShowInfoMessage(e.message());
+        } else {
+            // A delete: the entry is gone already.
+            ShowInfoMessage(RecordGoneElsewhere::happened(e.reason()));
             reloadEntries(recno);
+        }
     }
     return false;
+}
+
+RecordForm::EditNote *LedgerForm::editNote()
+{
+    return m_editNote.snapshot.isSet() ? &m_editNote : nullptr;
+}
+
+void LedgerForm::showStored(quint32 recno)
+{
+    reloadEntries(recno);
 }
 
 void LedgerForm::reloadEntries(quint32 recno)
@@ -221,10 +230,11 @@ void LedgerForm::reloadEntries(quint32 recno)
 void LedgerForm::applyMode(Mode mode)
 {
     const bool browsing = mode == Mode::Browse;
-    m_editGuard = {};
+    m_editNote = {};
     if (mode == Mode::Edit) {
         // The entry as stored now is what the edit begins from.
-        m_editGuard = noteEntry(currentRecNo());
+        gwdb::Table &t = entryTable().table();
+        m_editNote = {noteEntry(currentRecNo()), t.fieldIndex(u"GWLST01"), &t};
         displayRecord();
     }
     if (browsing)

@@ -9,12 +9,15 @@
 // No lock is held while the user types. When an edit (F3) begins, the form
 // notes what the entry holds and shows it as stored; the save compares,
 // under the table's write lock, the stored entry with that note and writes
-// nothing when another workstation changed it meanwhile: the user is asked
-// whether to see the stored entry (yes: the edit ends and it is shown; no:
-// the typed entry stays and the note is taken anew, so a second F12 saves
-// it knowingly). An entry deleted or moved to another book meanwhile is
-// refused with its message and the edit stays. A delete is checked the
-// same way against the entry its question showed.
+// nothing when another workstation changed it meanwhile. The record form's
+// merge then follows (record_form.h): the stored entry is shown again with
+// the fields this edit changed typed back, and saved at once when no field
+// was changed on both sides; otherwise the question names those fields
+// (yes: the edit ends and the stored entry is shown; no: the merged entry
+// stays, so a second F12 saves it knowingly). An entry deleted or moved to
+// another book meanwhile is refused with a message that says which, and the
+// edit stays. A delete is checked the same way against the entry its
+// question showed.
 
 #include "data/record_guard.h"
 #include "foundation/record_form.h"
@@ -64,11 +67,14 @@ protected:
     virtual DataTable &entryTable() = 0;
 
     // What the entry held when the edit began (unset while adding).
-    const RecordSnapshot &editGuard() const { return m_editGuard; }
+    const RecordSnapshot &editGuard() const { return m_editNote.snapshot; }
+    EditNote *editNote() override;
+    void showStored(quint32 recno) override;
     // Notes what the entry holds now, for the check of its delete.
     RecordSnapshot noteEntry(quint32 recno);
     // Runs a save or delete that checks the entry against a note (see
-    // above); true when it went through. The other errors go on.
+    // above); true when it went through. The other errors go on, and so
+    // does a save's RecordChangedElsewhere: the record form merges it.
     bool runGuarded(const std::function<void()> &write);
     // Reads the rows again and shows the entry recno as stored.
     virtual void reloadEntries(quint32 recno);
@@ -132,7 +138,7 @@ private:
     QTableView *m_grid = nullptr;
     QDialog *m_host = nullptr;
     bool m_left = false;
-    RecordSnapshot m_editGuard;
+    EditNote m_editNote;
 };
 
 // The amount with "," thousands separators; 0 shows as an empty text

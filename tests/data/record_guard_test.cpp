@@ -20,7 +20,7 @@ using namespace gw;
 
 namespace {
 
-enum class Outcome { Written, Changed, Gone };
+enum class Outcome { Written, Changed, Deleted, Rekeyed, Replaced };
 
 struct RecordGuard : ::testing::Test {
     QTemporaryDir dir;
@@ -56,8 +56,21 @@ struct RecordGuard : ::testing::Test {
                 CheckRecordUnchanged(mine, snapshot, mine.fieldIndexOrThrow(u"KEY"));
                 set(mine, "NAME", "mine");
             });
-        } catch (const RecordGoneElsewhere &) {
-            return Outcome::Gone;
+        } catch (const RecordGoneElsewhere &gone) {
+            // The message says what happened, and that the entry stays unsaved.
+            EXPECT_TRUE(gone.message().startsWith(RecordGoneElsewhere::happened(gone.reason())));
+            EXPECT_TRUE(gone.message().endsWith(QStringLiteral("입력한 내용은 저장할 수 없습니다.")));
+            switch (gone.reason()) {
+            case GoneReason::Deleted:
+                return Outcome::Deleted;
+            case GoneReason::Rekeyed:
+                return Outcome::Rekeyed;
+            case GoneReason::Replaced:
+                return Outcome::Replaced;
+            default:
+                ADD_FAILURE() << gone.what();
+                return Outcome::Written;
+            }
         } catch (const RecordChangedElsewhere &) {
             return Outcome::Changed;
         }
@@ -93,9 +106,9 @@ TEST_F(RecordGuard, WhatAnotherHandleDidDecidesWhetherTheSaveWrites)
         // points elsewhere.
         {"only the memo's text",
          [](RecordGuard &g) { g.other.setMemo(g.other.fieldIndexOrThrow(u"NOTE"), "bbbb"); }, 1, Outcome::Changed},
-        {"the key", [](RecordGuard &g) { g.set(g.other, "KEY", "9"); }, 1, Outcome::Gone},
-        {"deleted", [](RecordGuard &g) { g.other.markDeleted(); }, 1, Outcome::Gone},
-        {"nothing, but the save goes to another record", {}, 2, Outcome::Gone},
+        {"the key", [](RecordGuard &g) { g.set(g.other, "KEY", "9"); }, 1, Outcome::Rekeyed},
+        {"deleted", [](RecordGuard &g) { g.other.markDeleted(); }, 1, Outcome::Deleted},
+        {"nothing, but the save goes to another record", {}, 2, Outcome::Replaced},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,4 +148,25 @@ TEST_F(RecordGuard, OwnWritesDuringTheEditAreKeptAndOthersStillSeen)
     ownPoint();
     EXPECT_EQ(save(1, snapshot), Outcome::Changed);
     EXPECT_TRUE(names().contains(QStringLiteral("1=theirs")));
+}
+
+// A record number past the end of the file: the table was made anew. Each
+// way a record can be gone has a message of its own.
+TEST_F(RecordGuard, ARecordPastTheEndIsOneOfATableMadeAnewAndEachReasonSaysItsOwn)
+{
+    RecordSnapshot snapshot = TakeRecordSnapshot(mine, 2);
+    snapshot.recno = 9;
+    try {
+        CheckStoredRecordUnchanged(mine, snapshot, -1);
+        ADD_FAILURE() << "passed";
+    } catch (const RecordGoneElsewhere &gone) {
+        EXPECT_EQ(gone.reason(), GoneReason::Replaced);
+    }
+    QStringList texts;
+    for (const GoneReason r : {GoneReason::DeletedOrRekeyed, GoneReason::Deleted, GoneReason::Rekeyed,
+                               GoneReason::Replaced, GoneReason::Closed})
+        texts << RecordGoneElsewhere::happened(r);
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), 5);
+    EXPECT_FALSE(texts.join(QString()).contains(QStringLiteral("재시도")));
 }

@@ -19,8 +19,9 @@ using namespace gw::test;
 namespace {
 
 const QString kChanged = QStringLiteral(
-    "다른 작업자가 이 자료를 먼저 변경하였습니다.\r\r변경된 자료를 보시겠습니까?\r(아니오: 입력한 내용을 화면에 둡니다)");
-const QString kGone = QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망");
+    "다른 작업자가 이 자료를 먼저 변경하였습니다. 입력한 내용은 저장되지 않았습니다.\r\r함께 변경된 항목 : 적    요"
+    "\r\r변경된 자료를 보시겠습니까?\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)");
+const QString kDeleted = QStringLiteral("다른 작업자가 이 자료를 삭제하였습니다.\r입력한 내용은 저장할 수 없습니다.");
 
 // The book's one entry of May 2024 in the form, F3 pressed, the focus moved
 // on to the summary and `summary` typed over it (not left).
@@ -91,6 +92,11 @@ TEST(CashEditChild, SecondWorkstation)
         if (args.value(0) == QLatin1String("edit")) {
             editSummary(form, QStringLiteral("theirs"));
             QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
+        } else if (args.value(0) == QLatin1String("party")) {
+            form.grid()->setCurrentIndex(form.grid()->model()->index(0, 0));
+            QTest::keyClick(FocusedIn(&form), Qt::Key_F3);
+            form.findChild<TxEdit *>(QStringLiteral("xEdit07"))->SetText(QStringLiteral("their party"));
+            QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
         } else if (args.value(0) == QLatin1String("earlier")) {
             CashEntry e;
             e.day = QStringLiteral("5");
@@ -127,6 +133,20 @@ TEST_F(CashBookEditRace, ALaterSaveAsksAndASecondSaveWritesKnowingly)
     EXPECT_EQ(mode(), QStringLiteral("거래내역"));
 }
 
+// The other workstation changed only the party: the summary typed here is
+// saved without a question and the party stays theirs.
+TEST_F(CashBookEditRace, AChangeOfAnotherFieldIsKeptAndTheSaveGoesThrough)
+{
+    raceWith("party");
+    ASSERT_EQ(stored("GWLST07"), QStringLiteral("their party"));
+    press(Qt::Key_F12);
+    EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
+    EXPECT_EQ(mode(), QStringLiteral("거래내역"));
+    EXPECT_EQ(stored("GWLST05"), QStringLiteral("mine"));
+    EXPECT_EQ(stored("GWLST07"), QStringLiteral("their party"));
+    EXPECT_EQ(stored("GWLST30").trimmed(), QStringLiteral("5000"));
+}
+
 TEST_F(CashBookEditRace, YesShowsTheStoredEntry)
 {
     raceWith("edit");
@@ -142,7 +162,7 @@ TEST_F(CashBookEditRace, AnEntryDeletedMeanwhileIsNotWrittenBack)
 {
     raceWith("delete");
     press(Qt::Key_F12);
-    EXPECT_EQ(prompts.messages(), QStringList{kGone});
+    EXPECT_EQ(prompts.messages(), QStringList{kDeleted});
     EXPECT_EQ(mode(), QStringLiteral("자료수정"));
     EXPECT_EQ(summaryField(), QStringLiteral("mine"));
     EXPECT_TRUE(records(QStringLiteral("GWLST2.DBF")).isEmpty());

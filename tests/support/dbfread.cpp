@@ -1,6 +1,12 @@
 #include "tests/support/dbfread.h"
 
+#include "tests/support/file_bytes.h"
 #include "tests/support/python_json.h"
+
+#include "core/cp949.h"
+
+#include <QFileInfo>
+#include <QtEndian>
 
 namespace testsupport {
 
@@ -45,6 +51,20 @@ except Exception as e:
 QJsonObject readDbf(const QString &dbfPath, bool raw)
 {
     return runPythonJson(kScript, {dbfPath, raw ? QStringLiteral("1") : QStringLiteral("0")});
+}
+
+QString memoText(const QString &dbfPath, const QString &referenceHex)
+{
+    const QByteArray ref = QByteArray::fromHex(referenceHex.toLatin1());
+    if (ref.size() != 10 || ref.count(' ') == 10 || ref.count('\0') == 10)
+        return {};
+    const QFileInfo dbf(dbfPath);
+    const QByteArray smt = readAll(dbf.path() + QLatin1Char('/') + dbf.completeBaseName() + QStringLiteral(".SMT"));
+    if (smt.size() < 8)
+        return {};
+    const auto le32 = [](const QByteArray &b, int at) { return qFromLittleEndian<quint32>(b.constData() + at); };
+    const qint64 start = qint64(le32(ref, 6)) * le32(smt, 4);
+    return cp949::decode(smt.mid(start, le32(ref, 2)));
 }
 
 } // namespace testsupport

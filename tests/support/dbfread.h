@@ -22,4 +22,10 @@ namespace testsupport {
 
 QJsonObject readDbf(const QString &dbfPath, bool raw = false);
 
+// The text of a memo, CP949 decoded, read from the table's .SMT by the
+// record's 10-byte memo reference as a raw read gives it (hex: type, length,
+// first block; little endian) and the block size in the memo file's header.
+// Empty when the reference names no memo.
+QString memoText(const QString &dbfPath, const QString &referenceHex);
+
 } // namespace testsupport
