@@ -93,6 +93,8 @@ void TCIDPrt1::PrintCallCounts(const QString &title)
     report.Title = title;
     report.ReportName = QStringLiteral("CIDPRT#1");
     report.FootLines = 8;
+    // 103 columns: 15 characters per inch hold them on portrait A4.
+    report.CPI = 15;
     report.FreeTarget = FreeTarget;
     report.OnStart = [this] { start(); };
     report.OnHead = [this] { head(); };

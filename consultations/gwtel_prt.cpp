@@ -67,6 +67,8 @@ void GwtListPrint::Run(const QString &title)
         report.Title = m_title;
         report.ReportName = QStringLiteral("GWTPRT#1");
         report.FootLines = 12;
+        // 130 columns: landscape A4 holds them.
+        report.Landscape = true;
         report.OnStart = [this] {
             m_page = 1;
             m_sequence = 0;

@@ -41,6 +41,8 @@ void TGWDPrt01::Print(const QString &title)
     report.Table = &source;
     report.FootLines = 9;
     report.Landscape = true;
+    // 140 columns: landscape A4 holds them at 15 characters per inch.
+    report.CPI = 15;
     report.FreeTarget = false;
     report.OnStart = [this] { start(); };
     report.OnHead = [this, &report, title] {

@@ -14,7 +14,8 @@ constexpr int kTaxLines = 102;
 
 DocPrintJob::Presets TGWDPrt04::presets() const
 {
-    return {QStringLiteral("GWDPRT#4"), 0, 10, 12};
+    // 95 columns: 15 characters per inch hold them on portrait A4.
+    return {QStringLiteral("GWDPRT#4"), 0, 10, 15};
 }
 
 bool TGWDPrt04::LoadTemplate()

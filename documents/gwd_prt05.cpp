@@ -15,7 +15,8 @@ constexpr int kSlots = 15;
 
 DocPrintJob::Presets TGWDPrt05::presets() const
 {
-    return {QStringLiteral("GWDPRT#5"), 0, 10, 12};
+    // 95 columns: 15 characters per inch hold them on portrait A4.
+    return {QStringLiteral("GWDPRT#5"), 0, 10, 15};
 }
 
 bool TGWDPrt05::LoadTemplate()

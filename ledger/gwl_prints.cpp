@@ -49,7 +49,7 @@ QString LedgerSummaryText(const QString &summary, const QString &details)
 
 // --- shared --------------------------------------------------------------------
 
-void LedgerPrint::run(const QString &reportName, int lastIndex, const QString &title, gwdb::Cursor &table,
+void LedgerPrint::run(const QString &reportName, int lastIndex, int cpi, const QString &title, gwdb::Cursor &table,
                       const std::function<void()> &start, const std::function<void()> &body,
                       const std::function<void()> &foot)
 {
@@ -61,6 +61,8 @@ void LedgerPrint::run(const QString &reportName, int lastIndex, const QString &t
     report.Title = title;
     report.ReportName = reportName;
     report.FootLines = 12;
+    report.Landscape = true;
+    report.CPI = cpi;
     report.Table = &source;
     report.OnStart = [this, start] {
         m_page = 1;
@@ -146,7 +148,7 @@ void LedgerPrint::putCashTotals()
 
 void TGWLPrt5::Print(const QString &title)
 {
-    run(QStringLiteral("GWLPrt#5"), 15, title, *Table, [this] { m_summaryDone = false; }, [this] { body(); },
+    run(QStringLiteral("GWLPrt#5"), 15, 12, title, *Table, [this] { m_summaryDone = false; }, [this] { body(); },
         [this] {
             // The last page's foot comes after the closing summary.
             if (atEnd() && !std::exchange(m_summaryDone, true))
@@ -193,7 +195,7 @@ void TGWLPrt5::closingSummary()
 
 void TGWLPrt1::Print(const QString &title)
 {
-    run(QStringLiteral("GWLPrt#1"), 11, title, *Table, [this] { m_sum05 = m_sum06 = m_sum07 = 0; },
+    run(QStringLiteral("GWLPrt#1"), 11, 12, title, *Table, [this] { m_sum05 = m_sum06 = m_sum07 = 0; },
         [this] { body(); }, [this] { foot(); });
 }
 
@@ -230,7 +232,7 @@ void TGWLPrt1::foot()
 
 void TGWLPrt8::Print(const QString &title)
 {
-    run(QStringLiteral("GWLPrt#8"), 13, title, *Table, [] {}, [this] { body(); }, [this] { foot(); });
+    run(QStringLiteral("GWLPrt#8"), 13, 15, title, *Table, [] {}, [this] { body(); }, [this] { foot(); });
 }
 
 void TGWLPrt8::body()

@@ -35,10 +35,11 @@ class DataTable;
 class LedgerPrint {
 protected:
     // Loads the template (lines 0..lastIndex) and runs the driver over
-    // `table` with 12 foot lines: the page head from lines 0-5, then the
-    // print's own start (after the shared counters are reset), body and
-    // foot. Nothing is printed when the template is missing.
-    void run(const QString &reportName, int lastIndex, const QString &title, gwdb::Cursor &table,
+    // `table` with 12 foot lines, on landscape paper at cpi characters per
+    // inch (the templates are 120 to 151 columns wide): the page head from
+    // lines 0-5, then the print's own start (after the shared counters are
+    // reset), body and foot. Nothing is printed when the template is missing.
+    void run(const QString &reportName, int lastIndex, int cpi, const QString &title, gwdb::Cursor &table,
              const std::function<void()> &start, const std::function<void()> &body,
              const std::function<void()> &foot);
     bool atEnd() const;

@@ -90,8 +90,11 @@ bool CellFonts::hasGlyph(const QFont &fitted, const QString &ch)
 {
     if (ch.isEmpty())
         return true;
-    const QRawFont raw = QRawFont::fromFont(fitted);
-    return raw.isValid() && raw.supportsCharacter(ch.at(0));
+    const QString key = fitted.key();
+    auto it = m_raw.find(key);
+    if (it == m_raw.end())
+        it = m_raw.insert(key, QRawFont::fromFont(fitted));
+    return it->isValid() && it->supportsCharacter(ch.at(0));
 }
 
 QFont CellFonts::forCharacter(const QFont &fitted, const QString &ch, int cells, double cellWidth, double pitch)

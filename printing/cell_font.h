@@ -12,6 +12,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QRawFont>
 #include <QString>
 
 class QPaintDevice;
@@ -52,6 +53,7 @@ private:
     QPaintDevice *m_device;
     QHash<QString, QFont> m_fitted;
     QHash<QString, QFont> m_characters;
+    QHash<QString, QRawFont> m_raw;
 };
 
 } // namespace printing

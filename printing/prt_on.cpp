@@ -3,6 +3,7 @@
 #include "core/cp949.h"
 #include "core/ini_file.h"
 #include "core/paths.h"
+#include "printing/cell_font.h"
 #include "printing/page_setup.h"
 #include "printing/print_host.h"
 #include "printing/print_markup.h"
@@ -164,14 +165,19 @@ QList<TxPrtOn::Piece> TxPrtOn::pieces(const QByteArray &text, bool markup) const
     return {{0.0, m->part1, 1.0}, {m->part1.size() + shift, m->part2, big}, {m->column - 2 + shift, m->part3, 1.0}};
 }
 
-double TxPrtOn::lineColumns(const QByteArray &text) const
+double TxPrtOn::columnsOf(const QList<Piece> &parts)
 {
     double columns = 0;
-    for (const Piece &p : pieces(text, !TextOnly && isEngineMarkup(text))) {
+    for (const Piece &p : parts) {
         if (const int used = usedColumns(p.text); used > 0)
             columns = std::max(columns, p.offset + used * p.scale);
     }
     return columns;
+}
+
+double TxPrtOn::lineColumns(const QByteArray &text) const
+{
+    return columnsOf(pieces(text, !TextOnly && isEngineMarkup(text)));
 }
 
 double TxPrtOn::templateColumns() const
@@ -245,7 +251,7 @@ void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup)
     // A line that would run past the page's right edge is narrowed to end
     // there: nothing is cut.
     double squeeze = 1.0;
-    const double columns = lineColumns(text);
+    const double columns = columnsOf(parts);
     const double room = m_painter->device()->width() - x;
     if (columns > 0 && cell > 0 && columns * cell > room)
         squeeze = room > 0 ? room / (columns * cell) : 1.0;

@@ -19,7 +19,6 @@
 // A line asked for below the last usable row first starts a new page and
 // is then put at row 1 of that page, on every target.
 
-#include "printing/cell_font.h"
 #include "printing/preview_file.h"
 
 #include <QByteArray>
@@ -35,6 +34,8 @@ class QPainter;
 class QPrinter;
 
 namespace printing {
+
+class CellFonts;
 
 class TxPrtOn {
 public:
@@ -128,6 +129,7 @@ private:
         double scale;    // size against the run's font
     };
     QList<Piece> pieces(const QByteArray &text, bool markup) const;
+    static double columnsOf(const QList<Piece> &parts);
     void fitColumnsToPage();
     void putLine(int x, int y, const QByteArray &text, bool markup);
     void drawCells(double x, int y, const QByteArray &text, const QFont &font, double cellWidth, double pitch);

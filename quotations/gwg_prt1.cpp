@@ -82,6 +82,8 @@ void TGWGPrt1::Execute(const QString &title)
     report.Table = &source;
     report.FreeTarget = FreeTarget;
     report.FontSize = 10;
+    // 99 columns: 15 characters per inch hold them on portrait A4.
+    report.CPI = 15;
     report.OnStart = [this] { TotalQuantity = 0; TotalAmount = 0; };
     report.OnHead = [this] { head(); };
     report.OnBody = [this] { body(); };

@@ -76,6 +76,10 @@ void GwrPrint::Print(const QString &title)
     report.Title = title;
     report.ReportName = templateName();
     report.FootLines = 8;
+    // The one-line layout is 151 columns (landscape A4 at 15 characters per
+    // inch), the two-line one 97 (portrait at 15).
+    report.Landscape = !m_twoLines;
+    report.CPI = 15;
     report.Table = &source;
     report.FreeTarget = FreeTarget;
     report.OnStart = [this] {

@@ -49,6 +49,9 @@ void TGWNPrt3::Print(const QString &title)
     report.ReportName = QStringLiteral("GWNPRT#3");
     report.FootLines = 12;
     report.Landscape = true;
+    // Up to 226 columns (31 days): landscape A4 holds them at 21 characters
+    // per inch.
+    report.CPI = 21;
     report.Table = &source;
     report.FreeTarget = FreeTarget;
     report.OnStart = [this] {

@@ -12,6 +12,7 @@
 #include "foundation/txedit.h"
 #include "printing/demo_form.h"
 #include "tests/support/golden.h"
+#include "tests/support/paper_check.h"
 #include "tests/support/xlsxread.h"
 
 #include <QApplication>
@@ -271,6 +272,25 @@ TEST_F(CallReports, CountedCallsPrintAsTheCallsThemselves)
         }
     }
     EXPECT_GE(pages, 3);   // the lists ran over several pages
+}
+
+// The caller count list from a printer at its presets: every number, count
+// and name on A4, no row over another.
+TEST_F(CallReports, CountListComesOutWholeOnThePaper)
+{
+    QList<QByteArray> tels;
+    for (int i = 0; i < 30; ++i)
+        tels << "0101234" + QByteArray::number(1000 + i);
+    QList<Call> calls;
+    for (const QByteArray &tel : tels)
+        for (const char *time : {"09:00:00", "10:00:00", "11:00:00"})
+            calls.append({"2026.03.02", time, tel.constData(), "12"});
+    archive(calls);
+    TFormCIDRep1 report;
+    choose(report, 1, QStringLiteral("2026.03.02"));
+    const PaperRun run = printOnPaper(data.prompts, data.folders.programFolder(), [&] { press(report, Qt::Key_F12); });
+    EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+    EXPECT_TRUE(run.text.contains(QStringLiteral("010-1234-1029"))) << run.text.left(3000).toStdString();
 }
 
 TEST_F(CallReports, CallsExportAsTextCells)

@@ -2,11 +2,13 @@
 // start (never over an existing one), and a card printed to a text file
 // equals the golden file; its preview keeps the lines apart at every size.
 #include "customers/gwm_prt1.h"
+#include "customers/gwm_prt2.h"
 
 #include "core/data_folder_initializer.h"
 #include "tests/support/customer_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/paper_check.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -162,4 +164,41 @@ TEST_F(CardPrint, PreviewLinesDoNotOverlapAtAnySize)
     card.PrintCard(QStringLiteral("신상카드 인쇄"));
     EXPECT_GT(checkedLines, 3 * 30);
     EXPECT_TRUE(prompts.unanswered().isEmpty()) << prompts.unanswered().join(',').toStdString();
+}
+
+// The card and the customer ledger from a printer at their presets: every
+// field on A4, no row over another.
+TEST_F(CardPrint, CardAndLedgerComeOutWholeOnThePaper)
+{
+    RegisterCardTemplate();
+    RegisterLedgerTemplate();
+    DataFolderInitializer::run(data);
+    DataFolderInitializer::remove(QStringLiteral("GWMPRT#1.txt"));
+    DataFolderInitializer::remove(QStringLiteral("GWMprt#2.txt"));
+    addCustomer(QStringLiteral("첫째 줄\r\n") + QString(90, QChar(u'가')) + QStringLiteral("\r\n셋째 줄"));
+    DataTable t;
+    OpenCustomerTable(t);
+    const struct {
+        const char *name;
+        std::function<void()> print;
+    } cases[] = {
+        {"card", [&] {
+             t.cursor().first();
+             TGWMprt1 card;
+             card.Table = &t;
+             card.PrintCard(QStringLiteral("신상카드 인쇄"));
+         }},
+        {"ledger", [&] {
+             t.cursor().first();
+             TGWMprt2 ledger;
+             ledger.SourceTable = &t.cursor();
+             ledger.Run(QStringLiteral("고객 관리 대장"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaperRun run = printOnPaper(prompts, folders.programFolder(), c.print);
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        EXPECT_TRUE(run.text.contains(QStringLiteral("010-1234-5678")));
+    }
 }

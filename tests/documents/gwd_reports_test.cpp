@@ -10,6 +10,7 @@
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/golden.h"
+#include "tests/support/paper_check.h"
 #include "tests/support/xlsxread.h"
 
 #include <QDialog>
@@ -156,6 +157,19 @@ TEST_F(DocReports, IssueHistoryOfAnEmptyDay)
 {
     answerScope(1, QStringLiteral("20260101"));
     ExpectGolden(printHistory(QStringLiteral("empty.txt")), golden(QStringLiteral("prt01_empty.txt")));
+}
+
+// The issue history from a printer at its presets: every column and amount
+// on A4, no row over another.
+TEST_F(DocReports, IssueHistoryComesOutWholeOnThePaper)
+{
+    addLine(QStringLiteral("         1"), QStringLiteral("         4"), QStringLiteral("사무용 복합기 토너 카트리지"), 9876543,
+            99, QStringLiteral("20261215"));
+    const PaperRun run = printOnPaper(prompts, folders.programFolder(),
+                                      [&] { form->findChild<QPushButton *>(QStringLiteral("SpeedButtonHistory"))->click(); },
+                                      [&] { answerScope(2, QStringLiteral("202612")); });
+    EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+    EXPECT_TRUE(run.text.contains(QStringLiteral("977,777,757"))) << run.text.toStdString();
 }
 
 TEST_F(DocReports, PeriodExportInPartyAndDocumentOrder)

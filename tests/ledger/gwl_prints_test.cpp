@@ -11,6 +11,7 @@
 #include "data/tables_customer.h"
 #include "tests/ledger/gwl_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/paper_check.h"
 
 #include <QDialog>
 #include <QFile>
@@ -199,4 +200,67 @@ TEST_F(LedgerPrints, CustomerPeriodDialogOpensCentredAndKeepsNoPlace)
     openMoveAndClose();
     EXPECT_EQ(IniFile(file).readString(name, QStringLiteral("TOP")), QStringLiteral("90"));
     EXPECT_EQ(IniFile(file).readString(name, QStringLiteral("LEFT")), QStringLiteral("120"));
+}
+
+// Every ledger print from a printer at its own presets: the cash book, the
+// receipts and the customers' books with long summaries and large amounts
+// come out whole on A4, no row over another.
+TEST_F(LedgerPrints, EveryTemplateComesOutWholeOnThePaper)
+{
+    appendRows(OpenCustomerTable, {{{"GWM05", "         1"}, {"GWM01", "홍길동상사"}, {"GWM04", "VIP"},
+                                    {"GWM12", "010-1234-5678"}, {"CID12", "01012345678"}}});
+    using Row = QList<QPair<QString, QString>>;
+    QList<Row> cash, receipts;
+    for (int i = 1; i <= 6; ++i) {
+        const QString kind = i % 2 ? QStringLiteral("2") : QStringLiteral("1");
+        const QString date = QString::asprintf("2024.05.%02d", i);
+        for (const char *key : {"XXXXXXXXXX", "         1"})
+            cash.append({{"GWLST01", QLatin1String(key)}, {"GWLST02", date}, {"GWLST03", kind}, {"GWLST04", "Y"},
+                         {"GWLST05", QStringLiteral("사무용품 대량 구매 배송비 %1").arg(i)},
+                         {"GWLST40", "√"}, {"GWLST22", QStringLiteral("1122334455")},
+                         {"GWLST23", QStringLiteral("112233445")},
+                         {kind == QLatin1String("2") ? QStringLiteral("GWLST27") : QStringLiteral("GWLST26"),
+                          QStringLiteral("1234567890")}});
+        receipts.append({{"GWLST01", "        12M"}, {"GWLST02", date}, {"GWLST05", QStringLiteral("1234567890")},
+                         {"GWLST07", QStringLiteral("1234567890")}, {"GWLST08", QStringLiteral("1234567890")}});
+    }
+    appendRows(OpenCashBookTable, cash);
+    appendRows(OpenReceivableTable, receipts);
+    auto period = [this](const char *choice) {
+        return [this, choice] {
+            prompts.answerDialog([choice](QDialog *d) {
+                d->show();
+                d->findChild<QRadioButton *>(QLatin1String(choice))->click();
+                QTest::keyClick(FocusedIn(d), Qt::Key_F12);
+                return d->result();
+            });
+        };
+    };
+    TFormGWLST2Main book;
+    ASSERT_TRUE(book.start(2024, 5));
+    book.show();
+    TFormGWLSTMain ledger;
+    ledger.LedgerKey = QStringLiteral("        12M");
+    ASSERT_TRUE(ledger.start());
+    ledger.show();
+    TFormGWLRep8 customers;
+    customers.show();
+    customers.findChild<QRadioButton *>(QStringLiteral("RadioButtonMonth"))->click();
+    const struct {
+        const char *name;
+        QWidget *form;
+        Qt::Key key;
+        std::function<void()> before;
+    } cases[] = {
+        {"cash book", &book, Qt::Key_F9, period("RadioButtonMonth")},
+        {"receipts", &ledger, Qt::Key_F9, period("RadioButtonAll")},
+        {"customers' books", &customers, Qt::Key_F12, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        window = c.form;
+        const PaperRun run = printOnPaper(prompts, folders.programFolder(), [&] { press(c.key); }, c.before);
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        EXPECT_TRUE(run.text.contains(QStringLiteral("1,234,567,890"))) << run.text.left(2000).toStdString();
+    }
 }

@@ -1,6 +1,7 @@
 // The print engine on its own: conversions, page breaks, mark-up on each
 // target, the preview cut, the seal tint, and the printer target read back
-// from a PDF.
+// from a PDF (its face, glyphs kept in their cells, nothing past the page).
+#include "printing/cell_font.h"
 #include "printing/preview_file.h"
 #include "tests/printing/print_fixture.h"
 #include "tests/support/pdf_layout.h"

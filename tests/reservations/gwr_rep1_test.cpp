@@ -8,6 +8,7 @@
 #include "reservations/gwr_prt.h"
 #include "reservations/gwr_rep1.h"
 #include "tests/support/golden.h"
+#include "tests/support/paper_check.h"
 #include "tests/support/xlsxread.h"
 
 #include <QFile>
@@ -103,6 +104,28 @@ TEST_F(GwrRep1, FebruaryPrintsInBothLayoutsAndBothDataKindsEqualTheGoldenFiles)
                                               : QStringLiteral("기간별 예약 현황 ( 월별: 2024.02 )"));
         ExpectGolden(printed, QStringLiteral(GW_TEST_SOURCE_DIR "/golden/") + QLatin1String(c.golden));
         EXPECT_TRUE(dialog->isVisible()); // printing leaves the dialog open
+    }
+}
+
+// Both layouts of both data kinds from a printer at their presets: every
+// column and the notes on A4, no row over another.
+TEST_F(GwrRep1, EveryTemplateComesOutWholeOnThePaper)
+{
+    const struct {
+        const char *layout;
+        bool receptions;
+    } cases[] = {{"1", false}, {"1", true}, {"2", false}, {"2", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + (c.receptions ? " receptions" : " reservations"));
+        auto dialog = open(QLatin1String(c.layout));
+        dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonMonth"))->click();
+        dialog->findChild<QRadioButton *>(c.receptions ? QStringLiteral("RadioButtonR03") : QStringLiteral("RadioButtonR01"))
+            ->click();
+        dialog->findChild<TxEdit *>(QStringLiteral("xEditMonth"))->SetText(QStringLiteral("2024.02"));
+        const PaperRun run = printOnPaper(prompts, folders.programFolder(),
+                                          [&] { QTest::keyClick(FocusedIn(dialog.get()), Qt::Key_F12); });
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        EXPECT_TRUE(run.text.contains(QStringLiteral("라마"))) << run.text.toStdString();
     }
 }
 

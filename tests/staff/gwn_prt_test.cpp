@@ -11,6 +11,7 @@
 #include "tests/staff/gwn_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/file_bytes.h"
+#include "tests/support/paper_check.h"
 
 #include <QDialog>
 #include <QFile>
@@ -143,4 +144,65 @@ TEST_F(StaffPrints, AttendanceSheetOfFebruary2026)
     const QString out = toTextFile("gwn_attendance.txt");
     print.Print(QStringLiteral("직원 근태현황 ( 2026년 02월 )"));
     ExpectGolden(readAll(out), golden("gwn_attendance.txt"));
+}
+
+// Every staff print from a printer at its own presets: the card, the list
+// and the attendance sheet of a 31-day month with every day filled come out
+// whole on A4, no row over another.
+TEST_F(StaffPrints, EveryTemplateComesOutWholeOnThePaper)
+{
+    for (int i = 1; i <= 3; ++i)
+        person(QString::number(i), QStringLiteral("직원%1").arg(i), QStringLiteral("메모 ") + QString(60, QChar(u'가')));
+    DataTable staff;
+    OpenStaffTable(staff);
+    staff.cursor().setOrder(QByteArray("GWM05"));
+    DataTable month;
+    OpenAttendanceMonthTable(month, QStringLiteral("202603"));
+    gwdb::Table &t = month.table();
+    for (int n = 1; n <= 3; ++n) {
+        const quint32 r = t.appendRecord([&] {
+            t.setText(t.fieldIndexOrThrow(u"GWMON01"), QByteArray::number(n).rightJustified(10, ' '));
+            t.setText(t.fieldIndexOrThrow(u"GWMON02"), cp949::encode(QStringLiteral("홍길동%1").arg(n)));
+            t.setInteger(t.fieldIndexOrThrow(u"GWMON03"), 12);
+            t.setInteger(t.fieldIndexOrThrow(u"GWMON04"), 3);
+            for (int d = 1; d <= 31; ++d) {
+                const QString day = QStringLiteral("D%1").arg(d, 2, 10, QLatin1Char('0'));
+                t.setText(t.fieldIndexOrThrow(day), cp949::encode(QStringLiteral("지")));
+                t.setText(t.fieldIndexOrThrow(day + u'S'), "09:10");
+                t.setText(t.fieldIndexOrThrow(day + u'E'), "18:30");
+            }
+        });
+        t.unlock(r);
+    }
+    month.cursor().setOrder(QByteArray("GWMON02"));
+    const struct {
+        const char *name;
+        std::function<void()> print;
+    } cases[] = {
+        {"card", [&] {
+             staff.cursor().first();
+             TGWNprt1 card;
+             card.Table = &staff;
+             card.Run(QStringLiteral("신상카드 인쇄"));
+         }},
+        {"list", [&] {
+             staff.cursor().first();
+             TGWNprt2 list;
+             list.Table = &staff;
+             list.Run(QStringLiteral("직원 관리 대장"));
+         }},
+        {"attendance", [&] {
+             month.cursor().first();
+             TGWNPrt3 sheet;
+             sheet.Table = &month;
+             sheet.FirstWeekday = 1;
+             sheet.DaysInMonth = 31;
+             sheet.Print(QStringLiteral("직원 근태현황 ( 2026년 03월 )"));
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const PaperRun run = printOnPaper(prompts, folders.programFolder(), c.print);
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+    }
 }

@@ -75,7 +75,8 @@ inline QString inkOf(QString text)
 
 // What is wrong with the printed pages: words outside their page, rows
 // whose boxes cross, characters of expected (the report's text) missing
-// from the PDF or extra in it. Empty when the paper holds the text whole.
+// from the PDF. Empty when the paper holds the text whole. (The printer may
+// add to the text, as the waybills' large address words.)
 inline QStringList pdfLayoutProblems(const QString &pdf, const QString &expected)
 {
     QStringList problems;
@@ -94,20 +95,21 @@ inline QStringList pdfLayoutProblems(const QString &pdf, const QString &expected
                                         .arg(w.text).arg(w.xMin).arg(w.yMin).arg(w.xMax).arg(w.yMax)
                                         .arg(page.width).arg(page.height);
         }
-        // Words of one row share their top; words whose tops differ belong
-        // to different rows and must not overlap in height.
+        // Words of one row share their top; words of different rows (tops
+        // apart) must not lie over each other. (A word may span rows where
+        // nothing else stands, as the waybills' large address words.)
         QList<PdfWord> words = page.words;
         std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) { return a.yMin < b.yMin; });
         constexpr double kSameRow = 0.2;
         constexpr double kTouch = 0.01;
         for (qsizetype i = 0; i < words.size(); ++i) {
-            for (qsizetype j = i + 1; j < words.size() && words[j].yMin < words[i].yMax - kTouch; ++j) {
-                if (words[j].yMin - words[i].yMin > kSameRow) {
-                    problems << where + QStringLiteral("row of \"%1\" (%2-%3) crosses row of \"%4\" (%5-%6)")
-                                            .arg(words[i].text).arg(words[i].yMin).arg(words[i].yMax)
-                                            .arg(words[j].text).arg(words[j].yMin).arg(words[j].yMax);
-                    break;
-                }
+            const PdfWord &a = words[i];
+            for (qsizetype j = i + 1; j < words.size() && words[j].yMin < a.yMax - kTouch; ++j) {
+                const PdfWord &b = words[j];
+                if (b.yMin - a.yMin > kSameRow && b.xMin < a.xMax - kTouch && a.xMin < b.xMax - kTouch)
+                    problems << where + QStringLiteral("\"%1\" (%2,%3-%4,%5) lies over \"%6\" (%7,%8-%9,%10)")
+                                            .arg(a.text).arg(a.xMin).arg(a.yMin).arg(a.xMax).arg(a.yMax)
+                                            .arg(b.text).arg(b.xMin).arg(b.yMin).arg(b.xMax).arg(b.yMax);
             }
         }
     }
@@ -119,14 +121,13 @@ inline QStringList pdfLayoutProblems(const QString &pdf, const QString &expected
             ++count[c];
         for (const QChar c : got)
             --count[c];
-        QString missing, extra;
+        QString missing;
         for (auto it = count.cbegin(); it != count.cend(); ++it) {
             if (it.value() > 0)
                 missing += QString(it.value(), it.key());
-            else if (it.value() < 0)
-                extra += QString(-it.value(), it.key());
         }
-        problems << QStringLiteral("characters missing from the paper: \"%1\"; extra: \"%2\"").arg(missing, extra);
+        if (!missing.isEmpty())
+            problems << QStringLiteral("characters missing from the paper: \"%1\"").arg(missing);
     }
     return problems;
 }

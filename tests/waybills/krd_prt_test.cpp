@@ -8,6 +8,7 @@
 #include "core/ini_file.h"
 #include "tests/waybills/krd_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/support/paper_check.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -80,6 +81,22 @@ TEST_F(WaybillPrint, EveryCourierFormToATextFileEqualsItsGoldenFile)
     EXPECT_FALSE(printer(12));
     for (const QString &m : prompts.messages())
         EXPECT_TRUE(m.startsWith(QStringLiteral("보고서가 텍스트 화일로 생성되었습니다."))) << m.toStdString();
+}
+
+// Every courier form from a printer on its own continuous paper: every
+// character of the waybill on the paper, no row over another.
+TEST_F(WaybillPrint, EveryCourierFormComesOutWholeOnItsPaper)
+{
+    for (int sel = 0; sel <= 10; ++sel) {
+        auto p = printer(sel);
+        ASSERT_TRUE(p) << sel;
+        SCOPED_TRACE(p->reportName().toStdString());
+        const PaperRun run = printOnPaper(prompts, data, [&] {
+            LimitToWaybillBatch(waybills, key);
+            p->Execute();
+        });
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+    }
 }
 
 TEST_F(WaybillPrint, FeeOfThreeThousandAndPostalDigits)
