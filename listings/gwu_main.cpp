@@ -577,11 +577,8 @@ bool TFormGWUMain::previewKeyRelease(QKeyEvent *event)
 bool TFormGWUMain::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::FocusIn) {
-        auto *e = qobject_cast<TxEdit *>(watched);
-        if (e) {
-            const int from = e == edit("xEdit12") ? 2 : 4;
-            QTimer::singleShot(0, e, [e, from] { e->setSelection(from, e->text().size() - from); });
-        }
+        if (auto *e = qobject_cast<TxEdit *>(watched))
+            QTimer::singleShot(0, e, [e] { e->setSelection(4, e->text().size() - 4); });
     }
     return RecordForm::eventFilter(watched, event);
 }

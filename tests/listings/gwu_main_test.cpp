@@ -407,13 +407,14 @@ TEST_F(GwuForm, ASavedListingMarkedDoneElsewhereStaysOnItsRowAndF4NamesAndDelete
         ASSERT_TRUE(other.finish()) << other.output().constData();
     }
 
-    // No to the question keeps the entry; the next F12 stores it.
-    prompts.answerNo();
+    // The other changed only the status, which this edit left alone: F12
+    // stores the entry over it and keeps the status.
+    prompts.clear();
     key(Qt::Key_F12);
-    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
-    key(Qt::Key_F12);
-    ASSERT_EQ(mode(), QStringLiteral("자료조회"));
+    ASSERT_EQ(mode(), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
+    EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('|').toStdString();
     EXPECT_EQ(field(records(QStringLiteral("GWU.DBF")), 1, "GWU20"), QStringLiteral("김중개"));
+    EXPECT_EQ(field(records(QStringLiteral("GWU.DBF")), 1, "GWU90"), QStringLiteral("Y"));
 
     // The grid shows every listing, on the saved one, and that is the
     // listing on screen.
