@@ -72,6 +72,7 @@ protected:
     void beginEdit() override;
     bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
+    GoneReason deletedReason(const gwdb::Table &table, const QByteArray &image) const override;
     void displayRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;

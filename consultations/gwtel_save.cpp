@@ -17,6 +17,7 @@
 #include "foundation/cursor_grid_model.h"
 #include "foundation/txedit.h"
 #include "consultations/gwmscan2.h"
+#include "consultations/gwtel_move.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -292,6 +293,12 @@ RecordForm::EditedRecord TFormGWTelMain::editedRecord()
     if (!m_gwt.isOpen())
         return {};
     return {&m_gwt.cursor(), currentRecNo()};
+}
+
+// A reception a bulk close moved to the closed table was closed, not deleted.
+GoneReason TFormGWTelMain::deletedReason(const gwdb::Table &table, const QByteArray &image) const
+{
+    return LeftByMove(table, image) ? GoneReason::Closed : GoneReason::Deleted;
 }
 
 bool TFormGWTelMain::writeEntry(bool continuing)

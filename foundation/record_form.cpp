@@ -312,7 +312,7 @@ RecordForm::EditNote RecordForm::showStoredRecord()
     if (c.recno() == 0 || c.record().isEmpty())
         throw UserError(RecordGoneElsewhere::happened(GoneReason::Replaced));
     if (c.isDeleted())
-        throw UserError(RecordGoneElsewhere::happened(GoneReason::Deleted));
+        throw UserError(RecordGoneElsewhere::happened(deletedReason(c.table(), c.record())));
     const int key = edited.keyField ? c.table().fieldIndex(QString::fromLatin1(edited.keyField)) : -1;
     return {{edited.recno, c.record()}, key, &c.table()};
 }
@@ -356,7 +356,16 @@ void RecordForm::askAboutBothChanged(EditNote &note, const QStringList &both)
 
 void RecordForm::checkEditedRecord(const gwdb::Table &table) const
 {
-    CheckRecordUnchanged(table, m_edited.snapshot, m_edited.keyField);
+    try {
+        CheckRecordUnchanged(table, m_edited.snapshot, m_edited.keyField);
+    } catch (const RecordGoneElsewhere &gone) {
+        if (gone.reason() != GoneReason::Deleted)
+            throw;
+        const GoneReason reason = deletedReason(table, table.record());
+        if (reason == GoneReason::Deleted)
+            throw;
+        throw RecordGoneElsewhere(reason);
+    }
 }
 
 void RecordForm::writeOwnChange(gwdb::Table &table, quint32 recno, const std::function<void()> &change)

@@ -181,6 +181,9 @@ protected:
         const char *keyField = nullptr;
     };
     virtual EditedRecord editedRecord() { return {}; }
+    // What became of the edited record found deleted (its stored image):
+    // a form whose records also leave by a move says so.
+    virtual GoneReason deletedReason(const gwdb::Table &, const QByteArray &) const { return GoneReason::Deleted; }
     // The record the edit in progress began from (0: none noted).
     quint32 editedRecNo() const { return m_edited.snapshot.recno; }
     // Call first inside the edit's Table::editRecord, before any field is

@@ -247,3 +247,48 @@ TEST_P(ConsultStateRace, RefusesAReceptionNoLongerAsShownAndReloads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsultStateRace, ::testing::ValuesIn(kStateCases), caseName<StateCase>);
+
+// --- an edit saved over a reception gone elsewhere ------------------------------
+
+namespace {
+
+struct GoneCase {
+    const char *name;
+    const char *other;        // "close" or "delete"
+    const char *message;
+};
+
+const GoneCase kGoneCases[] = {
+    {"ClosedSaysItWasClosed", "close",
+     "다른 작업자가 이 자료를 마감하여 보관자료로 옮겼습니다.\r입력한 내용은 저장할 수 없습니다."},
+    {"DeletedSaysItWasDeleted", "delete", "다른 작업자가 이 자료를 삭제하였습니다.\r입력한 내용은 저장할 수 없습니다."},
+};
+
+void PrintTo(const GoneCase &c, std::ostream *os) { *os << c.name; }
+
+class ConsultGoneRace : public ConsultDeskRace, public ::testing::WithParamInterface<GoneCase> {};
+
+} // namespace
+
+// F3, another desk closes or deletes the reception, F12: nothing is
+// written, the entry stays, and the message says what became of it.
+TEST_P(ConsultGoneRace, AnEditSavedOverItWritesNothingAndSaysWhatHappened)
+{
+    const GoneCase &c = GetParam();
+    appendRows(&OpenConsultTable, {{{"GWT07", "2026.03.01"}, {"GWT01", "대기"}, {"GWT40", "0"}, {"GWT41", "처리대기"}}});
+    open();
+    press(Qt::Key_F3);
+    ASSERT_EQ(caption(), QStringLiteral("자료수정"));
+    runOtherWorkstation({QString::fromLatin1(c.other)});
+    form->findChild<TxEdit *>(QStringLiteral("xEdit10"))->SetText(QStringLiteral("늦은 수정"));
+    press(Qt::Key_F12);
+    EXPECT_EQ(prompts.messages(), QStringList{QString::fromUtf8(c.message)});
+    EXPECT_EQ(caption(), QStringLiteral("자료수정"));
+    const QJsonArray open = records(QStringLiteral("GWT.DBF"), true);
+    ASSERT_EQ(open.size(), 1);
+    EXPECT_NE(open.at(0).toObject().value(QLatin1String("GWT10")).toString(), QStringLiteral("늦은 수정"));
+    for (const QJsonValue &row : records(QStringLiteral("GWTLST.DBF")))
+        EXPECT_NE(row.toObject().value(QLatin1String("GWT10")).toString(), QStringLiteral("늦은 수정"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ConsultGoneRace, ::testing::ValuesIn(kGoneCases), caseName<GoneCase>);
