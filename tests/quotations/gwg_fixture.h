@@ -27,6 +27,16 @@
 
 namespace gw::test {
 
+// The quotation table standing on key and its lines in their order, as a
+// print takes them.
+inline void OpenQuoteForPrint(DataTable &quotes, DataTable &lines, const QString &key)
+{
+    OpenQuoteTable(quotes);
+    SeekKey(quotes, QStringLiteral("GWG01"), key, true);
+    OpenQuoteLineTable(lines);
+    lines.cursor().setOrder(0);
+}
+
 // The entry form on the quotation key (none for "ADD"), shown and active.
 inline std::unique_ptr<TFormGWGMainForm> OpenQuoteForm(DataTable &quotes, DataTable &lines, const QString &mode,
                                                        const QString &key = {})

@@ -39,12 +39,8 @@ TEST_F(QuoteFixture, SettingsAreSavedTrimmedAndChooseTheDeliveryNoteTemplate)
     RegisterQuoteTemplates();
     DataFolderInitializer::run(data);
     const QString key = store(QStringLiteral("갑"), {line("A", 1, 10)}, 10);
-    DataTable quotes;
-    OpenQuoteTable(quotes);
-    SeekKey(quotes, QStringLiteral("GWG01"), key, true);
-    DataTable lines;
-    OpenQuoteLineTable(lines);
-    lines.cursor().setOrder(0);
+    DataTable quotes, lines;
+    OpenQuoteForPrint(quotes, lines, key);
     lines.cursor().first();
     TGWGPrt1 print;
     print.Values = v;

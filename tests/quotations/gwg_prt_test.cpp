@@ -16,12 +16,8 @@ TEST_F(QuoteFixture, QuotationComesOutWholeOnThePaper)
                               {line(QStringLiteral("사무용 책상 1200x700 (월넛)"), 3, 86500),
                                line(QStringLiteral("회의용 의자"), 12, 45000), line(QStringLiteral("설치비"), 1, 150000)},
                               949500);
-    DataTable quotes;
-    OpenQuoteTable(quotes);
-    SeekKey(quotes, QStringLiteral("GWG01"), key, true);
-    DataTable lines;
-    OpenQuoteLineTable(lines);
-    lines.cursor().setOrder(0);
+    DataTable quotes, lines;
+    OpenQuoteForPrint(quotes, lines, key);
     for (const int form : {0, 1}) {
         SCOPED_TRACE(form);
         lines.cursor().first();
