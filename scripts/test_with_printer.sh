@@ -32,18 +32,20 @@ fi
 
 # The print server: through the service manager where there is one, else
 # started by hand (containers).
-if ! lpstat -r >/dev/null 2>&1; then
+# lpstat -r exits 0 either way: its words tell.
+scheduler_up() { [[ "$(lpstat -r 2>/dev/null)" == *'scheduler is running'* ]]; }
+if ! scheduler_up; then
   if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
     $SUDO systemctl start cups
   else
     $SUDO /usr/sbin/cupsd
   fi
   for _ in $(seq 50); do
-    lpstat -r >/dev/null 2>&1 && break
+    scheduler_up && break
     sleep 0.2
   done
 fi
-lpstat -r
+scheduler_up || { echo "The print server did not start" >&2; exit 1; }
 
 queue=PDF
 if ! lpstat -v "$queue" >/dev/null 2>&1; then
