@@ -9,6 +9,7 @@
 #include "data/required_folder.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
+#include "foundation/entry_values.h"
 #include "foundation/txedit.h"
 
 #include <QCheckBox>
@@ -305,18 +306,17 @@ void TFormGWGMainForm::save()
     const bool editing = Mode == QLatin1String("EDIT");
     try {
         SavedRecNo = SaveQuote(*QuoteTable, *LineTable, q, !editing, editing ? &m_began : nullptr);
-    } catch (const RecordChangedElsewhere &changed) {
-        changedElsewhere(changed);
+    } catch (const RecordChangedElsewhere &) {
+        changedElsewhere();
         return;
     }
     QuoteKey = q.key;
     accept();
 }
 
-void TFormGWGMainForm::changedElsewhere(const RecordChangedElsewhere &changed)
+void TFormGWGMainForm::changedElsewhere()
 {
-    const bool show = AskYesNo(changed.message() + QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
-                               + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)"));
+    const bool show = AskYesNo(BothChangedQuestion({}));
     // Either way the quotation as stored now becomes the one the edit
     // began from: shown (the entry dropped), or noted under the entry, so
     // that the next save writes over it knowingly.

@@ -57,7 +57,7 @@ private:
     };
     void load(const Quote &quote);
     // EDIT: another workstation saved the quotation since the edit began.
-    void changedElsewhere(const RecordChangedElsewhere &changed);
+    void changedElsewhere();
     Quote collect() const;
     void applyInputModes();
 
