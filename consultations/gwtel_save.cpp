@@ -331,8 +331,9 @@ void TFormGWTelMain::SaveRecord()
     } else {
         recno = currentRecNo();
         t.editRecord(recno, [&] {
-            checkEditedRecord(t);
-            writeConsultation(t);
+            guardedWrite(t, [&] {
+                writeConsultation(t);
+            });
         });
     }
     m_lastConsultant = LeftTrimmed(edit("xEdit51")->Text());

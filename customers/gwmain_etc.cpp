@@ -7,6 +7,7 @@
 #include "core/text_routines.h"
 #include "customers/customer_entry_aids.h"
 #include "data/customer_keys.h"
+#include "data/guarded_edit_texts.h"
 #include "data/table_framework.h"
 #include "engine/table.h"
 #include "foundation/customer_services.h"
@@ -93,47 +94,62 @@ void TFormGWMainSubForm::showEvent(QShowEvent *event)
 void TFormGWMainSubForm::LoadNotes()
 {
     readNotes();
-    m_start = EntryValues::Take(this);
+}
+
+TxEdit *TFormGWMainSubForm::noteEdit(int i) const
+{
+    return findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(kNotes[i].tag));
 }
 
 void TFormGWMainSubForm::readNotes()
 {
     // The customer as stored now, not as the cursor last read it.
     gwdb::Cursor &c = CustomerTable->cursor();
+    const gwdb::Table &t = CustomerTable->table();
     c.go(c.recno());
-    m_record = {c.recno(), c.record()};
-    m_read.clear();
+    QList<GuardedValue> values;
+    m_shown.clear();
     for (const Note &n : kNotes) {
         const QString number = QString::number(n.tag);
-        findChild<QLabel *>(QStringLiteral("Label") + number)->setText(session().customerFieldCaption(number));
-        m_read.append(c.memo(n.field));
-        findChild<TxEdit *>(QStringLiteral("xEdit") + number)->SetText(TrimRight(cp949::decode(m_read.last())));
+        const QString caption = session().customerFieldCaption(number);
+        findChild<QLabel *>(QStringLiteral("Label") + number)->setText(caption);
+        values.append({{t.fieldIndexOrThrow(QString::fromLatin1(n.field))}, caption, {}});
+        m_shown.append(TrimRight(cp949::decode(c.memo(n.field))));
+        noteEdit(int(m_shown.size()) - 1)->SetText(m_shown.last());
     }
+    m_guard.begin(t, c.recno(), c.record(), t.fieldIndexOrThrow(u"GWM05"), values);
 }
 
 bool TFormGWMainSubForm::SaveNotes()
 {
-    const QString gone = QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망");
     gwdb::Cursor &c = CustomerTable->cursor();
-    if (!(c.seek(cp949::encode(CustomerCode)) && c.found()) || c.recno() != m_record.recno) {
-        ShowInfoMessage(gone);
+    if (!(c.seek(cp949::encode(CustomerCode)) && c.found()) || c.recno() != m_guard.recno()) {
+        ShowInfoMessage(guardtext::CustomerChangedCannotProcess());
         return true;
     }
-    for (int merges = 0;; ++merges) {
-        try {
-            writeChanged(c.recno());
-            break;
-        } catch (const RecordGoneElsewhere &) {
-            ShowInfoMessage(gone);
-            return true;
-        } catch (const RecordChangedElsewhere &) {
-            const QStringList both = EntryValues::MergeStored(m_start, this, [this] { readNotes(); });
-            if (both.isEmpty() && merges < 2)
-                continue;
-            if (AskYesNo(BothChangedQuestion(both)))
-                LoadNotes();
-            return false;
+    try {
+        writeChanged(c.recno());
+    } catch (const RecordGoneElsewhere &) {
+        ShowInfoMessage(guardtext::CustomerChangedCannotProcess());
+        return true;
+    } catch (const RecordChangedElsewhere &changed) {
+        const GuardOutcome *o = changed.outcome();
+        if (AskYesNo(guardtext::BothChangedQuestion(o ? GuardOutcome::captions(o->both) : QStringList()))) {
+            LoadNotes();
+        } else if (o) {
+            // The typed texts stay; the others show what is stored, and the
+            // next save writes the typed ones knowingly.
+            const gwdb::Table &t = CustomerTable->table();
+            for (int i = 0; i < std::size(kNotes); ++i) {
+                const QString stored = TrimRight(cp949::decode(
+                    t.memoAt(t.fieldIndexOrThrow(QString::fromLatin1(kNotes[i].field)), o->stored)));
+                if (noteEdit(i)->Text() == m_shown.at(i))
+                    noteEdit(i)->SetText(stored);
+                m_shown[i] = stored;
+            }
+            m_guard.rebase(*o);
         }
+        return false;
     }
     c.refresh();
     return true;
@@ -143,18 +159,14 @@ void TFormGWMainSubForm::writeChanged(quint32 recno)
 {
     gwdb::Table &t = CustomerTable->table();
     t.editRecord(recno, [&] {
-        CheckSameRecord(t, m_record, t.record(), t.fieldIndexOrThrow(u"GWM05"));
-        QList<int> fields;
-        for (int i = 0; i < std::size(kNotes); ++i) {
-            fields.append(t.fieldIndexOrThrow(QString::fromLatin1(kNotes[i].field)));
-            if (t.memo(fields.last()) != m_read.value(i))
-                throw RecordChangedElsewhere();
-        }
-        for (int i = 0; i < std::size(kNotes); ++i) {
-            auto *edit = findChild<TxEdit *>(QStringLiteral("xEdit") + QString::number(kNotes[i].tag));
-            if (m_start.changed(edit))
-                t.setMemo(fields.at(i), cp949::encode(LeftTrimmed(edit->Text())));
-        }
+        m_guard.apply(t, [&] {
+            for (int i = 0; i < std::size(kNotes); ++i) {
+                TxEdit *edit = noteEdit(i);
+                if (edit->Text() != m_shown.at(i))
+                    t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(kNotes[i].field)),
+                              cp949::encode(LeftTrimmed(edit->Text())));
+            }
+        }, GuardPolicy::Ask);
     });
 }
 

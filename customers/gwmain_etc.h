@@ -14,7 +14,7 @@
 // writes the typed ones knowingly).
 
 #include "data/record_guard.h"
-#include "foundation/entry_values.h"
+#include "data/guarded_edit.h"
 #include "foundation/key_preview.h"
 
 #include <QDialog>
@@ -50,17 +50,16 @@ private:
     // The customer's four texts read from the file into the edits, noted
     // as what the edit began from.
     void readNotes();
-    // Writes the texts changed since m_start under the record lock;
-    // RecordChangedElsewhere when another workstation changed any of the
-    // four meanwhile.
+    // Writes the texts typed since they were shown, through the guarded
+    // edit: a text changed only elsewhere is kept, one changed on both
+    // sides throws RecordChangedElsewhere naming it.
     void writeChanged(quint32 recno);
+    TxEdit *noteEdit(int i) const;
     bool m_loaded = false;
     QPushButton *m_save = nullptr;
-    // What the edit began from: the record, its four texts as read and
-    // what the edits then held.
-    RecordSnapshot m_record;
-    QList<QByteArray> m_read;
-    EntryValues m_start;
+    // What the edit began from: the record and its four texts as shown.
+    GuardedEdit m_guard;
+    QStringList m_shown;
 };
 
 } // namespace gw

@@ -12,35 +12,6 @@ RecordSnapshot TakeRecordSnapshot(const gwdb::Table &table, quint32 recno)
     return snapshot;
 }
 
-RecordChangedElsewhere::RecordChangedElsewhere()
-    : UserError(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다. 입력한 내용은 저장되지 않았습니다."))
-{
-}
-
-RecordGoneElsewhere::RecordGoneElsewhere() : RecordGoneElsewhere(GoneReason::DeletedOrRekeyed) {}
-
-RecordGoneElsewhere::RecordGoneElsewhere(GoneReason reason)
-    : UserError(happened(reason) + QStringLiteral("\r입력한 내용은 저장할 수 없습니다.")), m_reason(reason)
-{
-}
-
-QString RecordGoneElsewhere::happened(GoneReason reason)
-{
-    switch (reason) {
-    case GoneReason::Deleted:
-        return QStringLiteral("다른 작업자가 이 자료를 삭제하였습니다.");
-    case GoneReason::Rekeyed:
-        return QStringLiteral("다른 작업자가 이 자료의 고유번호를 변경하였습니다.");
-    case GoneReason::Replaced:
-        return QStringLiteral("자료 파일이 새로 만들어져(자료정리, 복원, 가져오기 등) 이 자료를 찾을 수 없습니다.");
-    case GoneReason::Closed:
-        return QStringLiteral("다른 작업자가 이 자료를 마감하여 보관자료로 옮겼습니다.");
-    case GoneReason::DeletedOrRekeyed:
-        break;
-    }
-    return QStringLiteral("다른 작업자가 이 자료를 삭제하였거나 고유번호를 변경하였습니다.");
-}
-
 namespace {
 
 void compareWithSnapshot(const gwdb::Table &table, const QByteArray &stored, const RecordSnapshot &snapshot,

@@ -17,7 +17,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "core/gw_error.h"
+#include "data/guarded_edit.h"
 
 namespace gwdb {
 class Table;
@@ -36,35 +36,6 @@ struct RecordSnapshot {
 // Reads record recno from the file (one read). Not set when there is no
 // such record.
 RecordSnapshot TakeRecordSnapshot(const gwdb::Table &table, quint32 recno);
-
-// Another workstation changed the record since the edit began.
-class RecordChangedElsewhere : public UserError {
-public:
-    RecordChangedElsewhere();
-};
-
-// What became of a record that is no longer the one an edit began from.
-enum class GoneReason {
-    DeletedOrRekeyed,   // one of the two (the caller cannot tell which)
-    Deleted,            // marked deleted
-    Rekeyed,            // its key (code, number) is another one now
-    Replaced,           // no such record: the table was made anew (packed, restored, imported)
-    Closed,             // moved to the closed table (a consultation)
-};
-
-// The record was deleted, closed, re-keyed or replaced since the edit
-// began. The message says which, and that the entry cannot be saved.
-class RecordGoneElsewhere : public UserError {
-public:
-    RecordGoneElsewhere();   // DeletedOrRekeyed
-    explicit RecordGoneElsewhere(GoneReason reason);
-    GoneReason reason() const { return m_reason; }
-    // The first line of the message: what happened, without the entry.
-    static QString happened(GoneReason reason);
-
-private:
-    GoneReason m_reason;
-};
 
 // Call inside Table::editRecord(snapshot.recno, ...) before anything is
 // set: the table's current record then is the stored one, read again under

@@ -377,8 +377,9 @@ bool TFormGWDocList::writeEntry(bool continuing)
         });
     } else {
         t.editRecord(recno, [&] {
-            checkEditedRecord(t);
-            fill();
+            guardedWrite(t, [&] {
+                fill();
+            });
         });
     }
     QApplication::beep();

@@ -372,8 +372,9 @@ bool TFormDocMain::writeEntry(bool)
         keyEdit->SetText(key);
     } else {
         t.editRecord(recno, [&] {
-            checkEditedRecord(t);
-            fill();
+            guardedWrite(t, [&] {
+                fill();
+            });
         });
     }
     QApplication::beep();

@@ -217,7 +217,7 @@ RecordImage Cursor::image() const
 bool Cursor::land(quint32 recno, const QByteArray &image, const IndexEntry &entry)
 {
     m_recno = recno;
-    m_record = image;
+    m_record = recno == m_shownRecno ? m_shownImage : image;
     m_pending = false;
     m_entry = entry;
     m_eof = false;
@@ -341,10 +341,31 @@ const QByteArray &Cursor::current() const
 {
     if (m_pending) {
         m_pending = false;
-        if (!m_table->readRecord(m_recno, m_record))
+        if (m_recno == m_shownRecno)
+            m_record = m_shownImage;
+        else if (!m_table->readRecord(m_recno, m_record))
             m_record.clear();
     }
     return m_record;
+}
+
+void Cursor::showImage(quint32 recno, const QByteArray &image)
+{
+    m_shownRecno = recno;
+    m_shownImage = image;
+    if (recno != 0 && recno == m_recno) {
+        m_record = image;
+        m_pending = false;
+    }
+}
+
+void Cursor::clearShownImage()
+{
+    const bool shown = m_shownRecno != 0 && m_shownRecno == m_recno;
+    m_shownRecno = 0;
+    m_shownImage.clear();
+    if (shown)
+        refresh();
 }
 
 bool Cursor::seekLand(const IndexEntry &entry)
@@ -506,7 +527,7 @@ bool Cursor::refresh()
     QByteArray image;
     if (!m_table->readRecord(m_recno, image))
         return fail(true);
-    m_record = image;
+    m_record = m_recno == m_shownRecno ? m_shownImage : image;
     m_pending = false;
     if (m_entry.isValid() && m_order > 0)
         m_entry = {};   // recomputed from the new image when needed

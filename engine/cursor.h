@@ -107,6 +107,12 @@ public:
     const QByteArray &record() const { return current(); }
     RecordImage image() const;
     bool refresh();   // re-reads the current record; false when it is gone
+    // Until clearShownImage, landing on record recno (a move, go, refresh)
+    // gives `image` in place of the stored record: a form shows an entry
+    // merged from two workstations' edits through its usual display code.
+    // Nothing is written; moves, filters and orders use the stored records.
+    void showImage(quint32 recno, const QByteArray &image);
+    void clearShownImage();
     bool isDeleted() const;
     int fieldIndex(QByteArrayView name) const;   // -1 when missing
     QByteArray text(QByteArrayView field) const;        // right-trimmed
@@ -175,6 +181,8 @@ private:
     // the record number reads the index alone.
     mutable QByteArray m_record;
     mutable bool m_pending = false;
+    quint32 m_shownRecno = 0;
+    QByteArray m_shownImage;
     IndexEntry m_entry;
     bool m_eof = true;
     bool m_bof = true;

@@ -936,6 +936,19 @@ QByteArray Table::memo(int field) const
     return ref.isEmpty() ? QByteArray() : d->memo.read(ref);
 }
 
+QByteArray Table::memoAt(int field, QByteArrayView image) const
+{
+    const Field &f = d->fieldAt(field);
+    if (image.size() < f.offset + f.width)
+        return {};
+    if (f.type != 'M')
+        return fieldcodec::text(f, image.constData());
+    if (!d->memo.isOpen())
+        return {};
+    const MemoRef ref = fieldcodec::memoRef(f, image.constData());
+    return ref.isEmpty() ? QByteArray() : d->memo.read(ref);
+}
+
 bool Table::isDeleted() const { return d->rec.size() > 0 && d->rec.at(0) == '*'; }
 
 void Table::setText(int field, QByteArrayView cp949)

@@ -149,6 +149,9 @@ public:
     double number(int field) const;
     bool logical(int field) const;
     QByteArray memo(int field) const;     // CP949 memo text
+    // The memo text an image of a record of this table points at (a memo
+    // field) or its text (any other field).
+    QByteArray memoAt(int field, QByteArrayView image) const;
     bool isDeleted() const;
 
     // Writes into the current record (pending until post).

@@ -501,9 +501,10 @@ void CardForm::writeRecord()
         if (recno == 0)
             throw UserError(m_rules.recordMissing);
         t.editRecord(recno, [&] {
-            checkEditedRecord(t);
-            key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
-            writeFields(t);
+            guardedWrite(t, [&] {
+                key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
+                writeFields(t);
+            });
         });
     }
     // Written: now its log row.

@@ -1,6 +1,5 @@
 #include "foundation/entry_values.h"
 
-#include "data/record_guard.h"
 #include "foundation/txedit.h"
 
 #include <QAbstractButton>
@@ -15,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QSpinBox>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace gw {
 
@@ -118,58 +119,27 @@ void EntryValues::restore() const
     }
 }
 
-QStringList EntryValues::Merge(const EntryValues &start, const EntryValues &typed, const EntryValues &stored)
-{
-    QStringList both;
-    EntryValues mine;
-    for (const QPointer<QWidget> &w : typed.m_order) {
-        if (!w || !start.m_values.contains(w))
-            continue;
-        const QVariant began = start.m_values.value(w);
-        const QVariant now = typed.m_values.value(w);
-        if (now == began)
-            continue;
-        const QVariant theirs = stored.m_values.value(w, began);
-        if (theirs != began && theirs != now) {
-            const QString caption = ControlCaption(w);
-            if (!both.contains(caption))
-                both.append(caption);
-        }
-        mine.m_order.append(w);
-        mine.m_values.insert(w, now);
-    }
-    mine.restore();
-    return both;
-}
-
-QStringList EntryValues::MergeStored(EntryValues &start, const QWidget *window,
-                                     const std::function<void()> &showStored)
-{
-    const EntryValues typed = Take(window);
-    try {
-        showStored();
-    } catch (...) {
-        typed.restore();
-        throw;
-    }
-    const EntryValues shown = Take(window);
-    const QStringList both = Merge(start, typed, shown);
-    start = shown;
-    return both;
-}
-
 bool EntryValues::changed(const QWidget *control) const
 {
     return m_values.contains(control) && valueOf(control) != m_values.value(control);
 }
 
-QString BothChangedQuestion(const QStringList &both)
+bool EntryValues::anyChanged() const
 {
-    QString question = RecordChangedElsewhere().message();
-    if (!both.isEmpty())
-        question += QStringLiteral("\r\r함께 변경된 항목 : ") + both.join(QStringLiteral(", "));
-    return question + QStringLiteral("\r\r변경된 자료를 보시겠습니까?")
-           + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)");
+    return std::any_of(m_order.cbegin(), m_order.cend(), [this](const QPointer<QWidget> &w) { return w && changed(w); });
+}
+
+QStringList EntryValues::changedCaptions() const
+{
+    QStringList captions;
+    for (const QPointer<QWidget> &w : m_order) {
+        if (!w || !changed(w))
+            continue;
+        const QString caption = ControlCaption(w);
+        if (!caption.isEmpty() && !captions.contains(caption))
+            captions.append(caption);
+    }
+    return captions;
 }
 
 namespace {
@@ -269,7 +239,7 @@ QString ControlCaption(const QWidget *control)
         return control->accessibleName();
     if (qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QTextEdit *>(control))
         return QStringLiteral("메모");
-    return control->objectName();
+    return {};
 }
 
 } // namespace gw

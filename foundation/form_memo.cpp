@@ -1,5 +1,7 @@
 #include "foundation/form_memo.h"
 
+#include "data/guarded_edit_texts.h"
+
 #include "core/action.h"
 #include "core/cp949.h"
 #include "core/gw_error.h"
@@ -91,15 +93,19 @@ void TFormMemo::firstShow()
 
 void TFormMemo::loadStored()
 {
-    m_record = {};
-    m_notesRead.clear();
+    m_guard.clear();
+    QByteArray notes;
     if (MemoTable && MemoTable->isOpen() && MemoTable->cursor().recno() != 0) {
         gwdb::Cursor &cursor = MemoTable->cursor();
+        const gwdb::Table &table = MemoTable->table();
+        const int field = table.fieldIndexOrThrow(MemoFieldName);
+        const int key = KeyFieldName.isEmpty() ? -1 : table.fieldIndexOrThrow(KeyFieldName);
         cursor.go(cursor.recno());
-        m_record = {cursor.recno(), cursor.record()};
-        m_notesRead = cursor.memo(MemoFieldName.toLatin1());
+        // The notes are the one value this editor writes.
+        m_guard.begin(table, cursor.recno(), cursor.record(), key, {GuardedValue{{field}, {}, {}}});
+        notes = cursor.memo(MemoFieldName.toLatin1());
     }
-    QString text = cp949::decode(m_notesRead);
+    QString text = cp949::decode(notes);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_memo->setPlainText(text);
     m_shownText = trimmedMemo(m_memo->toPlainText());
@@ -107,13 +113,12 @@ void TFormMemo::loadStored()
 
 void TFormMemo::save()
 {
-    if (!MemoTable || !MemoTable->isOpen() || !m_record.isSet()) {
+    if (!MemoTable || !MemoTable->isOpen() || !m_guard.isSet()) {
         accept();
         return;
     }
     gwdb::Table &table = MemoTable->table();
     const int field = table.fieldIndexOrThrow(MemoFieldName);
-    const int key = KeyFieldName.isEmpty() ? -1 : table.fieldIndexOrThrow(KeyFieldName);
     QString text = trimmedMemo(m_memo->toPlainText());
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     bool ok = true;
@@ -126,23 +131,16 @@ void TFormMemo::save()
         accept();
         return;
     }
-    QByteArray stored;
     try {
-        table.editRecord(m_record.recno, [&] {
-            CheckSameRecord(table, m_record, table.record(), key);
-            stored = table.memo(field);
-            if (stored != m_notesRead)
-                throw RecordChangedElsewhere();
-            table.setMemo(field, bytes);
+        table.editRecord(m_guard.recno(), [&] {
+            m_guard.apply(table, [&] { table.setMemo(field, bytes); }, GuardPolicy::Ask);
         });
-    } catch (const RecordChangedElsewhere &) {
-        if (AskYesNo(QStringLiteral("다른 작업자가 이 메모를 먼저 변경하였습니다. 입력한 내용은 저장되지 않았습니다.")
-                     + QStringLiteral("\r\r저장된 메모를 보시겠습니까?")
-                     + QStringLiteral("\r(아니오: 입력한 내용을 화면에 둡니다. 다시 저장하면 입력한 내용으로 저장됩니다)"))) {
+    } catch (const RecordChangedElsewhere &changed) {
+        if (AskYesNo(guardtext::MemoChangedQuestion())) {
             loadStored();
             m_memo->moveCursor(QTextCursor::End);
-        } else {
-            m_notesRead = stored;
+        } else if (changed.outcome()) {
+            m_guard.rebase(*changed.outcome());   // the next OK writes the typed notes knowingly
         }
         return;
     }

@@ -14,7 +14,7 @@
 // record gone meanwhile refuses the save with its message; the editor
 // stays open.
 
-#include "data/record_guard.h"
+#include "data/guarded_edit.h"
 #include "foundation/dialog.h"
 #include "foundation/key_preview.h"
 
@@ -55,8 +55,7 @@ private:
     QPushButton *m_ok;
     QPushButton *m_cancel;
     // What the edit began from: the record and its notes as read.
-    RecordSnapshot m_record;
-    QByteArray m_notesRead;
+    GuardedEdit m_guard;
     QString m_shownText;
 };
 

@@ -7,7 +7,9 @@
 #include "core/settings_files.h"
 #include "engine/cursor.h"
 #include "engine/table.h"
+#include "data/guarded_edit_texts.h"
 #include "foundation/date_edit.h"
+#include "foundation/entry_values.h"
 #include "foundation/txedit.h"
 #include "foundation/users.h"
 
@@ -218,7 +220,6 @@ void RecordForm::setMode(Mode mode)
     ++m_entry;
     m_mode = mode;
     m_edited = {};
-    m_editStart = {};
     m_modeLabel->setText(modeCaption(mode));
     if (mode == Mode::Browse)
         session().releaseCidPopup(this);
@@ -249,8 +250,6 @@ bool RecordForm::editCommand()
         setMode(Mode::Edit);
         m_edited = note;
         beginEdit();
-        if (mode() == Mode::Edit)
-            m_editStart = EntryValues::Take(this);
     });
 }
 
@@ -271,20 +270,21 @@ bool RecordForm::saveCommand()
             return;
         if (!completeFocusedField() || !isEditing())
             return;
-        // Another workstation's change merged without a question is saved
-        // at once; one that lands again while this save merges is merged
+        // Another workstation's change is merged and saved again without a
+        // question; one that lands again while this save merges is merged
         // again, a few times at most before the user is asked.
         for (int merges = 0;; ++merges) {
             try {
                 if (!writeEntry(false))
                     return;
                 break;
-            } catch (const RecordChangedElsewhere &) {
+            } catch (const RecordChangedElsewhere &changed) {
                 EditNote *note = mode() == Mode::Edit ? editNote() : nullptr;
-                if (!note || m_editStart.isEmpty())
+                if (!note)
                     throw;
-                const QStringList both = mergeStoredRecord(*note);
-                if (!both.isEmpty() || merges == 2) {
+                bool ask = false;
+                const QStringList both = mergeOnScreen(*note, changed, ask);
+                if (ask || merges == 2) {
                     askAboutBothChanged(*note, both);
                     return;
                 }
@@ -314,12 +314,15 @@ RecordForm::EditNote RecordForm::showStoredRecord()
     if (c.isDeleted())
         throw UserError(RecordGoneElsewhere::happened(deletedReason(c.table(), c.record())));
     const int key = edited.keyField ? c.table().fieldIndex(QString::fromLatin1(edited.keyField)) : -1;
-    return {{edited.recno, c.record()}, key, &c.table()};
+    EditNote note;
+    note.guard.begin(c.table(), edited.recno, c.record(), key);
+    note.table = &c.table();
+    return note;
 }
 
 RecordForm::EditNote *RecordForm::editNote()
 {
-    return m_edited.snapshot.isSet() && m_edited.table ? &m_edited : nullptr;
+    return m_edited.guard.isSet() && m_edited.table ? &m_edited : nullptr;
 }
 
 void RecordForm::showStored(quint32 recno)
@@ -332,53 +335,80 @@ void RecordForm::showStored(quint32 recno)
         edited.cursor->go(recno);
 }
 
-QStringList RecordForm::mergeStoredRecord(EditNote &note)
+bool RecordForm::showImage(quint32 recno, const QByteArray &image)
 {
-    // The record is read and checked before anything on screen changes; it
-    // is noted before it is shown, so that a change landing in between is
-    // found by the next save.
-    QByteArray stored;
-    if (!note.table->readRecord(note.snapshot.recno, stored))
-        stored.clear();
-    CheckSameRecord(*note.table, note.snapshot, stored, note.keyField);
-    note.snapshot.image = stored;
-    return EntryValues::MergeStored(m_editStart, this, [&] { showStored(note.snapshot.recno); });
+    gwdb::Cursor *c = editedRecord().cursor;
+    if (!c)
+        return false;
+    c->showImage(recno, image);
+    try {
+        showStored(recno);
+    } catch (...) {
+        c->clearShownImage();
+        throw;
+    }
+    c->clearShownImage();
+    return true;
+}
+
+QStringList RecordForm::mergeOnScreen(EditNote &note, const RecordChangedElsewhere &changed, bool &ask)
+{
+    const GuardOutcome *outcome = changed.outcome();
+    const quint32 recno = note.guard.recno();
+    QStringList named;
+    if (!outcome || !showImage(recno, outcome->stored)) {
+        // Nothing to merge with: the stored record becomes the base, the
+        // entry stays, and the user is asked.
+        QByteArray stored;
+        if (!note.table->readRecord(recno, stored))
+            stored.clear();
+        GuardOutcome read;
+        read.stored = stored;
+        note.guard.rebase(read);
+        ask = true;
+        return named;
+    }
+    // Each value changed on both sides is named by the controls that show
+    // it: the stored record, then the same with this edit's value, shown.
+    const EntryValues storedShown = EntryValues::Take(this);
+    for (const GuardedValue &v : outcome->both) {
+        QByteArray one = outcome->stored;
+        for (const auto &[offset, width] : v.spans)
+            one.replace(offset, width, outcome->mine.mid(offset, width));
+        showImage(recno, one);
+        if (!storedShown.anyChanged())
+            continue;   // no control shows it: it follows from others
+        ask = true;
+        for (const QString &caption : storedShown.changedCaptions())
+            if (!named.contains(caption))
+                named.append(caption);
+    }
+    showImage(recno, outcome->merged());
+    note.guard.rebase(*outcome);
+    return named;
 }
 
 void RecordForm::askAboutBothChanged(EditNote &note, const QStringList &both)
 {
-    const quint32 recno = note.snapshot.recno;
-    if (!AskYesNo(BothChangedQuestion(both)))
+    const quint32 recno = note.guard.recno();
+    if (!AskYesNo(guardtext::BothChangedQuestion(both)))
         return;   // the merged entry stays, the stored record noted
     setMode(Mode::Browse);
     showStored(recno);
 }
 
-void RecordForm::checkEditedRecord(const gwdb::Table &table) const
+void RecordForm::guardedWrite(gwdb::Table &table, const std::function<void()> &set) const
 {
-    try {
-        CheckRecordUnchanged(table, m_edited.snapshot, m_edited.keyField);
-    } catch (const RecordGoneElsewhere &gone) {
-        if (gone.reason() != GoneReason::Deleted)
-            throw;
-        const GoneReason reason = deletedReason(table, table.record());
-        if (reason == GoneReason::Deleted)
-            throw;
-        throw RecordGoneElsewhere(reason);
-    }
+    m_edited.guard.apply(table, set, GuardPolicy::Ask, true,
+                         [this](const gwdb::Table &t, const QByteArray &stored) { return deletedReason(t, stored); });
 }
 
 void RecordForm::writeOwnChange(gwdb::Table &table, quint32 recno, const std::function<void()> &change)
 {
-    QByteArray before;
-    QByteArray after;
-    table.editRecord(recno, [&] {
-        before = table.record();
-        change();
-        after = table.record();
-    });
-    if (recno == m_edited.snapshot.recno)
-        KeepOwnChange(m_edited.snapshot, before, after);
+    if (m_edited.guard.isSet() && recno == m_edited.guard.recno())
+        m_edited.guard.writeOwnChange(table, change);
+    else
+        table.editRecord(recno, change);
 }
 
 bool RecordForm::saveAndContinueCommand()

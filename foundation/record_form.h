@@ -30,25 +30,28 @@
 //
 // Other workstations: no lock is held while a user types. When an edit
 // begins (F3) the form names the record it changes (editedRecord); the base
-// reads it again, shows it as stored and notes that image and what the
-// entry controls then hold. The form's edit write calls checkEditedRecord
-// inside Table::editRecord, under the record lock: when another workstation
-// has changed the record meanwhile nothing is written. The stored record
-// is then shown again and merged with the entry control by control: a
-// control this edit changed gets its typed value back, the others show
-// the stored value, so the save writes only what this edit changed.
-// - When no control was changed on both sides (to different values), the
-//   save goes on with the merged entry without a question: nothing either
-//   side did is lost, and the saved record shows the other's change too.
-// - Otherwise nothing is written and the question names the controls both
-//   changed; yes shows the stored record (the entry is dropped), no keeps
-//   the merged entry on screen (the next save writes the typed values of
-//   those controls knowingly, and again only what this edit changed).
+// reads it again, shows it as stored and notes it for the guarded edit
+// (data/guarded_edit.h). The form's edit write runs its field settings
+// through guardedWrite inside Table::editRecord, under the record lock;
+// what is compared is what is stored, value by value, never the controls:
+// - a value changed only here is written; one changed only elsewhere is
+//   kept. When another workstation changed anything, nothing is written at
+//   first: the stored record with this edit's values in it is shown (the
+//   merged entry) and saved again through the form's own save code, so that
+//   what follows from the values (phone keys, search texts) comes out of
+//   the merged record. No question is asked: nothing either side did is
+//   lost.
+// - a value changed on both sides to different values writes nothing; the
+//   question names it by the caption of the control that shows it (a value
+//   no control shows follows from others and is made again by the save);
+//   yes shows the stored record (the entry is dropped), no keeps the merged
+//   entry on screen and the next save writes this edit's values knowingly.
 // A record deleted, re-keyed or gone meanwhile refuses the save with a
 // message that says which, and the entry stays until Esc.
 // Writes of the form's own into the record during the edit (a counter
-// stored at once) go through writeOwnChange, so they never count as
-// another's change.
+// button) go through writeOwnChange: a change of the stored value under
+// the lock, taken into the note, so the save never writes it back unless
+// it was typed.
 //
 // Leaving a field: a form registers a field's exit work with onFieldLeft.
 // It runs when the focus moves from the field to another control of the
@@ -58,8 +61,7 @@
 // field was left in. F12 (and F2 while adding) first completes the focused
 // field as leaving it would (the edit's own checks included), then saves.
 
-#include "data/record_guard.h"
-#include "foundation/entry_values.h"
+#include "data/guarded_edit.h"
 #include "foundation/key_preview.h"
 
 #include <QHash>
@@ -185,11 +187,11 @@ protected:
     // a form whose records also leave by a move says so.
     virtual GoneReason deletedReason(const gwdb::Table &, const QByteArray &) const { return GoneReason::Deleted; }
     // The record the edit in progress began from (0: none noted).
-    quint32 editedRecNo() const { return m_edited.snapshot.recno; }
-    // Call first inside the edit's Table::editRecord, before any field is
-    // set: throws RecordChangedElsewhere or RecordGoneElsewhere when the
-    // stored record is no longer the one the edit began from.
-    void checkEditedRecord(const gwdb::Table &table) const;
+    quint32 editedRecNo() const { return m_edited.guard.recno(); }
+    // Inside the edit's Table::editRecord: the guarded write of the edited
+    // record, set setting the form's fields (see above). Throws
+    // RecordGoneElsewhere, or RecordChangedElsewhere for the save to merge.
+    void guardedWrite(gwdb::Table &table, const std::function<void()> &set) const;
     // A write of the form's own into a record while it is being edited, as
     // Table::editRecord(recno, change) does it; what change sets is kept in
     // the edit's note of the record.
@@ -208,11 +210,9 @@ protected:
     void showEvent(QShowEvent *event) final;
     bool event(QEvent *event) override;
 
-    // What an edit began from: the record's image, its key field (-1:
-    // none) and its table.
+    // What an edit began from: the guarded edit's note and its table.
     struct EditNote {
-        RecordSnapshot snapshot;
-        int keyField = -1;
+        GuardedEdit guard;
         const gwdb::Table *table = nullptr;
     };
     // The note of the edit in progress; null when there is none. A form
@@ -221,16 +221,21 @@ protected:
     // Shows record recno as stored now (the base: the edited cursor moved
     // there, then displayRecord).
     virtual void showStored(quint32 recno);
+    // Shows `image` as record recno through showStored (the edited cursor
+    // gives it in place of the stored record meanwhile). False when the
+    // form names no cursor to show it through.
+    bool showImage(quint32 recno, const QByteArray &image);
 
 private:
     // F3: the record read again and shown; the edit's note of it. A record
     // deleted or gone meanwhile stops the edit with what happened.
     EditNote showStoredRecord();
-    // The save found the record changed elsewhere: the stored record
-    // noted anew and merged into the entry (see above); returns the
-    // captions of the controls both changed. Throws RecordGoneElsewhere,
-    // the entry untouched, when the record is gone.
-    QStringList mergeStoredRecord(EditNote &note);
+    // The save found the record changed elsewhere: the merged entry shown
+    // and the stored record noted as the edit's base (see above). Returns
+    // the captions of the values changed on both sides that a control
+    // shows; sets `asked` when the user must be asked (such values, or a
+    // change the guarded edit could not tell apart).
+    QStringList mergeOnScreen(EditNote &note, const RecordChangedElsewhere &changed, bool &ask);
     // The question about controls both changed: the user's choice.
     void askAboutBothChanged(EditNote &note, const QStringList &both);
     void fieldFocusLost(QWidget *field, QFocusEvent *event);
@@ -242,8 +247,6 @@ private:
     bool m_opened = false;
     // Set while editing a record the form named.
     EditNote m_edited;
-    // The entry controls' values the edit began from (or last merged).
-    EntryValues m_editStart;
     // Counts the entries begun: queued exit work belongs to one entry.
     quint64 m_entry = 0;
     QHash<QWidget *, FieldLeftWork> m_leaveWork;

@@ -211,7 +211,7 @@ bool LedgerForm::runGuarded(const std::function<void()> &write)
 
 RecordForm::EditNote *LedgerForm::editNote()
 {
-    return m_editNote.snapshot.isSet() ? &m_editNote : nullptr;
+    return m_editNote.guard.isSet() ? &m_editNote : nullptr;
 }
 
 void LedgerForm::showStored(quint32 recno)
@@ -234,7 +234,8 @@ void LedgerForm::applyMode(Mode mode)
     if (mode == Mode::Edit) {
         // The entry as stored now is what the edit begins from.
         gwdb::Table &t = entryTable().table();
-        m_editNote = {noteEntry(currentRecNo()), t.fieldIndex(u"GWLST01"), &t};
+        m_editNote.guard.begin(t, currentRecNo(), t.fieldIndex(u"GWLST01"));
+        m_editNote.table = &t;
         displayRecord();
     }
     if (browsing)

@@ -67,7 +67,7 @@ protected:
     virtual DataTable &entryTable() = 0;
 
     // What the entry held when the edit began (unset while adding).
-    const RecordSnapshot &editGuard() const { return m_editNote.snapshot; }
+    RecordSnapshot editGuard() const { return {m_editNote.guard.recno(), m_editNote.guard.image()}; }
     EditNote *editNote() override;
     void showStored(quint32 recno) override;
     // Notes what the entry holds now, for the check of its delete.

@@ -6,6 +6,7 @@
 #include "core/number_routines.h"
 #include "core/prompts.h"
 #include "core/server_folder.h"
+#include "data/guarded_edit_texts.h"
 #include "data/required_folder.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
@@ -316,7 +317,7 @@ void TFormGWGMainForm::save()
 
 void TFormGWGMainForm::changedElsewhere()
 {
-    const bool show = AskYesNo(BothChangedQuestion({}));
+    const bool show = AskYesNo(guardtext::BothChangedQuestion({}));
     // Either way the quotation as stored now becomes the one the edit
     // began from: shown (the entry dropped), or noted under the entry, so
     // that the next save writes over it knowingly.

@@ -280,8 +280,9 @@ void TFormGWRMain::SaveEntry()
         recno = t.appendRecord([&] { writeReservation(t, true); });
     } else {
         t.editRecord(recno, [&] {
-            checkEditedRecord(t);
-            writeReservation(t, false);
+            guardedWrite(t, [&] {
+                writeReservation(t, false);
+            });
         });
     }
     QString notice;

@@ -1,0 +1,50 @@
+#pragma once
+// Every message of the guarded edit: what a writer of an edited record says
+// when another workstation changed, deleted, closed or re-keyed it first.
+// Writers word nothing of their own; they pick from here.
+
+#include "data/guarded_edit.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace gw::guardtext {
+
+// "다른 작업자가 이 자료를 먼저 변경하였습니다. 입력한 내용은 저장되지 않았습니다."
+QString ChangedElsewhere();
+// The first line of a refusal: what became of the record.
+QString GoneHappened(GoneReason reason);
+// The refusal of a save: what happened, then that the entry cannot be saved.
+QString GoneMessage(GoneReason reason);
+
+// The question after a merge found values changed on both sides (named by
+// their captions; none named when the record kept changing while it was
+// merged): yes shows the stored record, no keeps the merged entry.
+QString BothChangedQuestion(const QStringList &both);
+// The notes editor's form of that question.
+QString MemoChangedQuestion();
+// A browse-mode write (a delete, a mark) refused: look and try again.
+QString ChangedCheckAndRetry();
+
+// The other-notes form: its customer deleted or re-keyed meanwhile.
+QString CustomerChangedCannotProcess();
+// A desk's write-back kept another workstation's values of the customer.
+QString DeskKeptTheirs(const QStringList &captions);
+// A desk saved for a customer re-keyed meanwhile: the entry went to the
+// customer's new code.
+QString DeskCustomerRekeyed(const QString &oldCode, const QString &newCode);
+// A desk saved for a customer deleted meanwhile.
+QString DeskCustomerGone();
+
+// The processing change of a reception.
+enum class StateRefusal { StateChanged, Changed, Closed, Deleted };
+QString StateRefused(StateRefusal why);
+
+// An attendance cell (what: "근태를", "출근시간을", "퇴근시간을").
+QString AttendanceChanged(const QString &name, const QString &what);
+QString AttendanceDeleted(const QString &name);
+
+// A quotation deleted meanwhile.
+QString QuotationDeleted();
+
+} // namespace gw::guardtext
