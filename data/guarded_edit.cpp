@@ -195,12 +195,16 @@ GuardOutcome GuardedEdit::apply(gwdb::Table &table, const std::function<void()> 
         for (const int i : v.fields)
             table.setRaw(i, bytesOf(table.field(i), o.stored));
     };
+    // A field the writer does not set holds the stored value: changed
+    // elsewhere, it reads as the same value on both sides, and stays.
+    bool anyTheirs = false;
     for (const GuardedValue &v : m_values) {
         const QByteArray base = value(v, o.base, &m_memos);
         const QByteArray theirs = value(v, o.stored, &o.storedMemos);
         const QByteArray mine = value(v, o.mine, nullptr);
         const bool mineChanged = mine != base;
         const bool theirsChanged = theirs != base;
+        anyTheirs = anyTheirs || theirsChanged;
         if (!mineChanged) {
             if (theirsChanged) {
                 o.theirs.append(v);
@@ -212,7 +216,7 @@ GuardOutcome GuardedEdit::apply(gwdb::Table &table, const std::function<void()> 
             o.both.append(v);
         }
     }
-    const bool refused = policy == GuardPolicy::Refuse && (!o.theirs.isEmpty() || !o.both.isEmpty());
+    const bool refused = policy == GuardPolicy::Refuse && anyTheirs;
     const bool asked = policy == GuardPolicy::Ask && !o.both.isEmpty();
     if (refused || asked || (mergeFirst && !o.theirs.isEmpty()))
         throw RecordChangedElsewhere(o);
@@ -256,7 +260,7 @@ void GuardedEdit::rebase(const GuardOutcome &outcome)
 
 void RequireRecordEdit(const gwdb::Table &table, quint32 recno)
 {
-    if (table.recno() == recno && table.isRecordLocked(recno))
+    if (table.isRecordLocked(recno))
         return;
     std::fprintf(stderr, "guarded edit: record %u of %s written outside Table::editRecord\n", unsigned(recno),
                  qPrintable(table.path()));

@@ -46,6 +46,7 @@ void CheckRecordUnchanged(const gwdb::Table &table, const RecordSnapshot &snapsh
 {
     if (!snapshot.isSet())
         return;
+    RequireRecordEdit(table, table.recno());
     // Writing another record than the one the edit began from would put
     // the entry where nobody looked at it.
     if (table.recno() != snapshot.recno)

@@ -200,9 +200,12 @@ QString labelBefore(QLayout *layout, int index)
     if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(index, &row, &column, &rows, &columns);
+        // The nearest label to the left: a box beside a field (a phone's
+        // type next to its number) goes by the field's label.
         for (int c = column - 1; c >= 0; --c)
             if (QLayoutItem *left = grid->itemAtPosition(row, c))
-                return labelIn(left);
+                if (const QString text = labelIn(left); !text.isEmpty())
+                    return text;
         return {};
     }
     if (auto *form = qobject_cast<QFormLayout *>(layout)) {

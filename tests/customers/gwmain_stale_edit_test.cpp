@@ -127,8 +127,9 @@ protected:
 
 // The other workstation: its own customer form on the same data folder,
 // changing the customer's name and, when given, its car number (edit,
-// NAME[,CAR]) or deleting it (delete); or its customer table, memo fields
-// set under the record lock (set, FIELD, TEXT, ...).
+// NAME[,CAR]), deleting it (delete) or pressing a counter button while
+// editing it (press, BUTTON); or its customer table, fields set under the
+// record lock (set, FIELD, TEXT, ...).
 TEST(StaleEditChild, SecondWorkstation)
 {
     const QStringList args = SecondProcessArgs();
@@ -139,8 +140,13 @@ TEST(StaleEditChild, SecondWorkstation)
         OpenCustomerTable(gwm);
         gwdb::Table &t = gwm.table();
         t.editRecord(1, [&] {
-            for (int i = 1; i + 1 < args.size(); i += 2)
-                t.setMemo(t.fieldIndexOrThrow(args.at(i)), cp949::encode(args.at(i + 1)));
+            for (int i = 1; i + 1 < args.size(); i += 2) {
+                const int f = t.fieldIndexOrThrow(args.at(i));
+                if (t.field(f).type == 'L')
+                    t.setLogical(f, args.at(i + 1) == QLatin1String("T"));
+                else
+                    t.setMemo(f, cp949::encode(args.at(i + 1)));
+            }
         });
         TellParent("done");
         return;
@@ -158,6 +164,11 @@ TEST(StaleEditChild, SecondWorkstation)
     } else if (args.value(0) == QLatin1String("delete")) {
         prompts.answerYes();
         clickIn(&form, "SpeedButtonDel");
+    } else if (args.value(0) == QLatin1String("press")) {
+        // A counter button pressed while editing, then saved.
+        clickIn(&form, "SpeedButtonRep");
+        clickIn(&form, args.value(1).toLatin1().constData());
+        clickIn(&form, "BitBtnSaveOK");
     }
     EXPECT_TRUE(form.isBrowsing());
     EXPECT_EQ(prompts.unanswered(), QStringList());
@@ -387,5 +398,76 @@ TEST_F(NotesRace, OtherNotesWriteOnlyWhatWasTypedAndNameWhatBothChanged)
         EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
         EXPECT_EQ(storedMemo("GWM10"), c.ten);
         EXPECT_EQ(storedMemo("GWM15"), c.fifteen);
+    }
+}
+
+// One value stored in one field but shown in two boxes (the e-mail), or a
+// date with its lunar box, is compared as stored: a change on each side of
+// it is named in the question and nothing is stored that neither user typed.
+TEST_F(StaleEdit, AValueIsComparedAsStoredNotBoxByBox)
+{
+    // The e-mail: the other stores lee@naver.com, this edit changes the site.
+    otherWorkstation({QStringLiteral("set"), QStringLiteral("GWM18"), QStringLiteral("kim@naver.com")});
+    click("SpeedButtonRep");
+    otherWorkstation({QStringLiteral("set"), QStringLiteral("GWM18"), QStringLiteral("lee@naver.com")});
+    edit("xEdit18MailSite")->SetText(QStringLiteral("daum.net"));
+    prompts.answerNo();
+    click("BitBtnSaveOK");
+    ASSERT_EQ(prompts.questions().size(), 1);
+    EXPECT_TRUE(prompts.questions().at(0).contains(QStringLiteral("함께 변경된 항목 : 전자메일")))
+        << prompts.questions().at(0).toStdString();
+    EXPECT_EQ(stored().value(QStringLiteral("GWM18")).toString(), QStringLiteral("lee@naver.com"));
+    EXPECT_EQ(edit("xEdit18")->Text().trimmed(), QStringLiteral("kim"));
+    EXPECT_EQ(edit("xEdit18MailSite")->Text().trimmed(), QStringLiteral("daum.net"));
+    click("BitBtnSaveOK");   // knowingly: this edit's address
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(stored().value(QStringLiteral("GWM18")).toString(), QStringLiteral("kim@daum.net"));
+
+    // The date and its lunar box: the other ticks 음력, this edit corrects
+    // the day.
+    prompts.clear();
+    otherWorkstation({QStringLiteral("set"), QStringLiteral("GWM50"), QStringLiteral("2020.05.01")});
+    click("SpeedButtonRep");
+    otherWorkstation({QStringLiteral("set"), QStringLiteral("GWM50X"), QStringLiteral("T")});
+    edit("xEdit50")->SetText(QStringLiteral("2020.05.02"));
+    prompts.answerYes();
+    click("BitBtnSaveOK");
+    ASSERT_EQ(prompts.questions().size(), 1);
+    EXPECT_TRUE(prompts.questions().at(0).contains(QStringLiteral("함께 변경된 항목 : 기념일-1")))
+        << prompts.questions().at(0).toStdString();
+    const QJsonObject gwm = stored();
+    EXPECT_EQ(gwm.value(QStringLiteral("GWM50")).toString(), QStringLiteral("2020.05.01"));
+    EXPECT_EQ(gwm.value(QStringLiteral("GWM50X")).toString(), QStringLiteral("T"));
+}
+
+// A counter button changes the stored count by its step under the lock; a
+// later save never writes the count back, so presses on two workstations
+// add up and nobody is asked about a count nobody typed.
+TEST_F(StaleEdit, ACounterPressIsAStepOfTheStoredCountNeverATypedValue)
+{
+    struct Case {
+        const char *what;
+        const char *otherButton;
+        int count;
+    };
+    const Case cases[] = {{"the other takes one off", "SpeedButton56M", 4}, {"both add one", "SpeedButton56P", 6}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        {
+            DataTable gwm;
+            OpenCustomerTable(gwm);
+            gwdb::Table &t = gwm.table();
+            t.editRecord(1, [&] { t.setInteger(t.fieldIndexOrThrow(u"GWM56"), 4); });
+        }
+        click("SpeedButtonRep");
+        click("SpeedButton56P");
+        otherWorkstation({QStringLiteral("press"), QString::fromLatin1(c.otherButton)});
+        edit("xEdit20")->SetText(QString::fromUtf8(c.what).left(10));
+        click("BitBtnSaveOK");
+        EXPECT_EQ(prompts.questions(), QStringList());
+        EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+        EXPECT_EQ(stored().value(QStringLiteral("GWM56")).toVariant().toLongLong(), c.count);
+        EXPECT_EQ(edit("xEdit56")->Text().trimmed(), QString::number(c.count));
     }
 }

@@ -9,6 +9,7 @@
 #include "core/ini_file.h"
 #include "core/text_routines.h"
 #include "listings/gwu_rules.h"
+#include "foundation/entry_values.h"
 #include "foundation/grid_view.h"
 #include "foundation/sms_dialog_service.h"
 #include "foundation/txedit.h"
@@ -468,4 +469,25 @@ TEST_F(GwuForm, AWholeMobileTypedOverItsPresetKeepsThePresetOnce)
         EXPECT_EQ(field(gwu, stored - 1, "GWM12"), QString::fromLatin1(c.stored));
     }
     EXPECT_EQ(records(QStringLiteral("GWU.DBF")).size(), 2);
+}
+
+// A question about values changed on two workstations names each by what
+// the user sees beside it: a box beside a field (the phone's type, the
+// kind of deal) goes by that field's label, and no control is ever named
+// by its internal name.
+TEST_F(GwuForm, EveryEntryControlIsNamedByWhatTheUserSees)
+{
+    EXPECT_EQ(ControlCaption(combo("ComboBox30")), QStringLiteral("전화번호"));
+    EXPECT_EQ(ControlCaption(combo("ComboBox31")), QStringLiteral("전화번호"));
+    EXPECT_EQ(ControlCaption(combo("ComboBox81")), QStringLiteral("물건구분"));
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (!qobject_cast<TxEdit *>(w) && !qobject_cast<QComboBox *>(w) && !qobject_cast<QPlainTextEdit *>(w))
+            continue;
+        if (w->objectName().isEmpty() || w->parentWidget() && qobject_cast<QComboBox *>(w->parentWidget()))
+            continue;
+        const QString caption = ControlCaption(w);
+        EXPECT_NE(caption, w->objectName()) << w->objectName().toStdString();
+        EXPECT_FALSE(caption.startsWith(QLatin1String("ComboBox")) || caption.startsWith(QLatin1String("xEdit")))
+            << w->objectName().toStdString();
+    }
 }
