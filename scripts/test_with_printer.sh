@@ -9,13 +9,25 @@
 #   PAPER=letter scripts/test_with_printer.sh     # the machine's paper letter
 #
 # PAPER (a4 or letter) sets /etc/papersize and the queue's paper for the
-# run; both are put back afterwards. The tests never print on the machine's
-# printers: they must pass here exactly as on a machine without any.
+# run. However the script ends (tests failing, an error, Ctrl-C), it puts
+# the machine back as it found it: the default printer (or none), the queue
+# (removed when the script added it, else its paper as it was),
+# /etc/papersize (its text, or no file) and the print server (stopped when
+# the script started it). The packages it installs stay installed.
+# The tests never print on the machine's printers: they must pass here
+# exactly as on a machine without any.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 SUDO=""
 if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+
+case "${PAPER:-}" in
+  '') ;;
+  a4|A4) papersize=a4; media=A4 ;;
+  letter|Letter) papersize=letter; media=Letter ;;
+  *) echo "PAPER must be a4 or letter" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in cups cups-client printer-driver-cups-pdf; do
@@ -30,15 +42,91 @@ if [ ${#missing[@]} -gt 0 ]; then
   $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# The print server: through the service manager where there is one, else
-# started by hand (containers).
+queue=PDF
+# What the script changed, and how it was before; restore() reads these.
+state=$(mktemp -d)          # the old /etc/papersize; an empty home (below)
+started_pid=""              # the print server the script started by hand
+started_unit=""             # ... or through the service manager
+queue_added=""
+default_set=""; old_default=""
+queue_paper_set=""; old_queue_paper=""
+papersize_set=""
+
+# The words of lpstat and lpoptions are read: in English whatever the locale.
+# The server's own settings (the default printer, the queue's paper) are
+# read as other users and programs get them: no LPDEST or PRINTER, no
+# lpoptions file of this user or of the machine.
+server=$(LC_ALL=C lpstat -H)
+server_says() {
+  env -u LPDEST -u PRINTER LC_ALL=C HOME="$state" CUPS_SERVERROOT="$state" \
+      CUPS_SERVER="$server" "$@"
+}
+server_default() {
+  server_says lpstat -d 2>/dev/null | sed -n 's/^system default destination: //p' || true
+}
+queue_paper() {
+  server_says lpoptions -p "$queue" | tr ' ' '\n' | sed -n 's/^PageSize=//p' || true
+}
 # lpstat -r exits 0 either way: its words tell.
-scheduler_up() { [[ "$(lpstat -r 2>/dev/null)" == *'scheduler is running'* ]]; }
+scheduler_up() { [[ "$(LC_ALL=C lpstat -r 2>/dev/null)" == *'scheduler is running'* ]]; }
+
+restore() {
+  local rc=$?
+  set +e
+  trap '' INT TERM HUP
+  if [ -n "$papersize_set" ]; then
+    if [ -f "$state/papersize" ]; then
+      $SUDO tee /etc/papersize <"$state/papersize" >/dev/null
+    else
+      $SUDO rm -f /etc/papersize
+    fi
+    echo "Put back: /etc/papersize ($(cat /etc/papersize 2>/dev/null || echo none))"
+  fi
+  if [ -n "$queue_added" ]; then
+    $SUDO lpadmin -x "$queue" && echo "Put back: queue $queue removed"
+  elif [ -n "$queue_paper_set" ]; then
+    if [ -n "$old_queue_paper" ]; then
+      $SUDO lpadmin -p "$queue" -o PageSize-default="$old_queue_paper"
+    else
+      $SUDO lpadmin -p "$queue" -R PageSize-default
+    fi
+    echo "Put back: paper of $queue (${old_queue_paper:-as its driver has it})"
+  fi
+  if [ -n "$default_set" ]; then
+    if [ -n "$old_default" ]; then
+      $SUDO lpadmin -d "$old_default"
+    elif [ -n "$(server_default)" ]; then
+      # lpadmin cannot clear the default; a removed default queue takes it along.
+      local blank=gwcrm-no-default
+      $SUDO lpadmin -p "$blank" -v file:///dev/null &&
+        $SUDO lpadmin -d "$blank" && $SUDO lpadmin -x "$blank"
+    fi
+    echo "Put back: default printer ${old_default:-none} (now: $(server_default))"
+  fi
+  if [ -n "$started_pid" ]; then
+    $SUDO kill "$started_pid" && wait "$started_pid"
+    echo "Put back: print server stopped"
+  elif [ -n "$started_unit" ]; then
+    $SUDO systemctl stop cups && echo "Put back: print server stopped"
+  fi
+  rm -rf "$state"
+  exit "$rc"
+}
+trap restore EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+# The print server: through the service manager where there is one, else
+# started here (containers), in the foreground of a background job so that
+# it is this script's to stop.
 if ! scheduler_up; then
   if command -v systemctl >/dev/null 2>&1 && [ -d /run/systemd/system ]; then
+    started_unit=cups
     $SUDO systemctl start cups
   else
-    $SUDO /usr/sbin/cupsd
+    $SUDO /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 &
+    started_pid=$!
   fi
   for _ in $(seq 50); do
     scheduler_up && break
@@ -47,30 +135,26 @@ if ! scheduler_up; then
 fi
 scheduler_up || { echo "The print server did not start" >&2; exit 1; }
 
-queue=PDF
+old_default=$(server_default)
 if ! lpstat -v "$queue" >/dev/null 2>&1; then
   ppd=$(lpinfo -m | awk '/CUPS-PDF_opt\.ppd/ {print $1; exit}')
   ppd=${ppd:-$(lpinfo -m | awk '/CUPS-PDF/ {print $1; exit}')}
+  queue_added=1
   $SUDO lpadmin -p "$queue" -v cups-pdf:/ -m "$ppd" -E
 fi
+default_set=1
 $SUDO lpadmin -d "$queue"
 
 if [ -n "${PAPER:-}" ]; then
-  case "$PAPER" in
-    a4|A4) papersize=a4; media=A4 ;;
-    letter|Letter) papersize=letter; media=Letter ;;
-    *) echo "PAPER must be a4 or letter" >&2; exit 2 ;;
-  esac
-  old_papersize=$(cat /etc/papersize 2>/dev/null || true)
-  old_media=$(lpoptions -p "$queue" -l | sed -n 's/^PageSize[^:]*:.*\*\([^ ]*\).*/\1/p')
-  restore() {
-    if [ -n "$old_papersize" ]; then echo "$old_papersize" | $SUDO tee /etc/papersize >/dev/null; fi
-    if [ -n "$old_media" ]; then $SUDO lpadmin -p "$queue" -o PageSize-default="$old_media"; fi
-  }
-  trap restore EXIT
+  if [ -e /etc/papersize ]; then cat /etc/papersize >"$state/papersize"; fi
+  papersize_set=1
   echo "$papersize" | $SUDO tee /etc/papersize >/dev/null
+  if [ -z "$queue_added" ]; then
+    old_queue_paper=$(queue_paper)
+    queue_paper_set=1
+  fi
   $SUDO lpadmin -p "$queue" -o PageSize-default="$media"
 fi
 
-echo "Default printer: $(lpstat -d)"
+echo "Default printer: $(LC_ALL=C lpstat -d)"
 ./test.sh "$@"
