@@ -15,7 +15,8 @@ void PrtOnSheet::moveTo(int row)
     m_prt.CurrentRow = row;
 }
 
-void PrtOnSheet::printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset)
+void PrtOnSheet::printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset,
+                               double boxColumns)
 {
     // A changed font goes to the engine for this text only; it draws it in
     // the same cells as the run's own font.
@@ -25,7 +26,7 @@ void PrtOnSheet::printAtOffset(int row, int col, const QString &text, double row
         m_prt.FontPoints = m_pointSize;
         m_prt.FontBold = m_bold;
     }
-    m_prt.PrintAtOffset(row, col, cp949::encode(text), rowOffset, colOffset);
+    m_prt.PrintAtOffset(row, col, cp949::encode(text), rowOffset, colOffset, boxColumns);
     m_prt.FontPoints = points;
     m_prt.FontBold = bold;
 }

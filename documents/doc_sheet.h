@@ -1,8 +1,9 @@
 #pragma once
 // DocSheet: what the document print classes put on a page - text at a row
-// and column with fractional offsets, template lines, page breaks, the seal
-// and a font change for the registration-number boxes. PrtOnSheet puts them
-// through the print engine of a run; tests put them into a recording sheet.
+// and column with fractional offsets, kept to its box on the form; template
+// lines; page breaks; the seal; a font change for the registration-number
+// boxes. PrtOnSheet puts them through the print engine of a run; tests put
+// them into a recording sheet.
 
 #include <QByteArray>
 #include <QString>
@@ -19,7 +20,10 @@ public:
     virtual int currentRow() const = 0;
     // A move without text: only the current row changes.
     virtual void moveTo(int row) = 0;
-    virtual void printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset) = 0;
+    // boxColumns above 0: the text stays inside that many columns from
+    // where it starts (its box on the form), made narrower when longer.
+    virtual void printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset,
+                               double boxColumns = 0) = 0;
     virtual void printAt(int row, int col, const QByteArray &text) = 0;
     virtual void newPage() = 0;
     // The seal at the row and column, moved by the dots given (row first).
@@ -36,7 +40,8 @@ public:
     explicit PrtOnSheet(printing::TxPrtOn &prt) : m_prt(prt) {}
     int currentRow() const override;
     void moveTo(int row) override;
-    void printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset) override;
+    void printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset,
+                       double boxColumns = 0) override;
     void printAt(int row, int col, const QByteArray &text) override;
     void newPage() override;
     void printStamp(int row, int col, int rowDots, int colDots) override;

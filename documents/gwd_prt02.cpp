@@ -13,6 +13,10 @@ const QString kPrice = QStringLiteral("99,999,999");
 const QString kSupply = QStringLiteral("99,999,999,999");
 const QString kVat = QStringLiteral("9,999,999,999");
 
+// The first column past the form's right border: one blank after the
+// widest field of the buyer's half (the address, 32 bytes from column 51).
+constexpr int kFormEnd = 84;
+
 bool blank(const QString &text)
 {
     return text.trimmed().isEmpty();
@@ -45,8 +49,12 @@ void TGWDPrt02::printCopy(DocSheet &sheet, const Copy &copy, bool summary)
     const double rs = copy.rowShift;
     const double cs = copy.colShift;
     int row = sheet.currentRow();
-    auto put = [&](int column, const QString &text, double rowExtra, double colExtra = 0) {
-        sheet.printAtOffset(row, column, text, rowExtra + rs, colExtra + cs);
+    // A text's box runs up to the next box on its line, which begins at
+    // column next (kFormEnd: the form's border), one blank kept before it;
+    // the amounts and digits fill boxes of their own widths.
+    auto put = [&](int column, const QString &text, double rowExtra, double colExtra = 0, int next = 0) {
+        sheet.printAtOffset(row, column, text, rowExtra + rs, colExtra + cs,
+                            next > 0 ? next - column - colExtra - 1 : 0);
     };
     auto move = [&](int by) {
         row += by;
@@ -54,43 +62,43 @@ void TGWDPrt02::printCopy(DocSheet &sheet, const Copy &copy, bool summary)
     };
 
     move(copy.baseMove);
-    put(68, In.DocumentNo, 0.2);
+    put(68, In.DocumentNo, 0.2, 0, kFormEnd);
     move(2);
     sheet.setFont(12, true);
     put(18, Spread(In.SupplierRegNo), -0.2);
     put(54, Spread(buyer("GWD12")), -0.2);
     sheet.setFont(0, false);
     move(2);
-    put(15, In.SupplierName, 0);
-    put(35, In.SupplierCeo, 0);
-    put(51, buyer("GWD03"), 0);
-    put(74, buyer("GWD04"), 0);
+    put(15, In.SupplierName, 0, 0, 35);
+    put(35, In.SupplierCeo, 0, 0, 51);
+    put(51, buyer("GWD03"), 0, 0, 74);
+    put(74, buyer("GWD04"), 0, 0, kFormEnd);
     if (SealWanted(sheet)) {
         const int width = DisplayWidth(In.SupplierCeo);
         sheet.printStamp(row, 35 + width - width / 4, -30, 0);
     }
     move(2);
-    auto addressPair = [&](int column, const QString &first, const QString &second) {
+    auto addressPair = [&](int column, const QString &first, const QString &second, int next) {
         if (blank(second)) {
-            put(column, first, 0);
+            put(column, first, 0, 0, next);
         } else {
-            put(column, first, -0.5);
-            put(column, second, 0.3);
+            put(column, first, -0.5, 0, next);
+            put(column, second, 0.3, 0, next);
         }
     };
-    addressPair(15, In.SupplierAddress1, In.SupplierAddress2);
-    addressPair(51, buyer("GWD05"), buyer("GWD06"));
+    addressPair(15, In.SupplierAddress1, In.SupplierAddress2, 51);
+    addressPair(51, buyer("GWD05"), buyer("GWD06"), kFormEnd);
     move(1);
-    put(15, In.SupplierBusiness1, 0.5, 0.5);
-    put(31, In.SupplierItem1, 0.5);
-    put(51, buyer("GWD07"), 0.5);
-    put(67, buyer("GWD09"), 0.5);
+    put(15, In.SupplierBusiness1, 0.5, 0.5, 31);
+    put(31, In.SupplierItem1, 0.5, 0, 51);
+    put(51, buyer("GWD07"), 0.5, 0, 67);
+    put(67, buyer("GWD09"), 0.5, 0, kFormEnd);
     if (!blank(In.SupplierBusiness2) || !blank(In.SupplierItem2) || !blank(buyer("GWD08")) || !blank(buyer("GWD10"))) {
         move(1);
-        put(15, In.SupplierBusiness2, 0.3);
-        put(31, In.SupplierItem2, 0.3);
-        put(51, buyer("GWD08"), 0.3);
-        put(67, buyer("GWD10"), 0.3);
+        put(15, In.SupplierBusiness2, 0.3, 0, 31);
+        put(31, In.SupplierItem2, 0.3, 0, 51);
+        put(51, buyer("GWD08"), 0.3, 0, 67);
+        put(67, buyer("GWD10"), 0.3, 0, kFormEnd);
     }
     move(4);
     put(8, datePart(1, 4), 0.3, 0.7);
@@ -115,7 +123,8 @@ void TGWDPrt02::printCopy(DocSheet &sheet, const Copy &copy, bool summary)
     if (summary) {
         put(8, first.month, 0, 0.7);
         put(11, first.day, 0, 0.3);
-        put(14, TrimRight(first.item) + QStringLiteral(" 외 ") + QString::number(Slots.size() - 1) + QStringLiteral("건"), 0);
+        put(14, TrimRight(first.item) + QStringLiteral(" 외 ") + QString::number(Slots.size() - 1) + QStringLiteral("건"), 0,
+            0, 56);
         put(56, FormatAmount(kSupply, SupplyTotal), 0);
         put(68, FormatAmount(kVat, VatTotal), 0);
         move(6);
@@ -131,10 +140,10 @@ void TGWDPrt02::printCopy(DocSheet &sheet, const Copy &copy, bool summary)
     move(3);
     if (totalsShown) {
         put(9, FormatAmount(kSupply, GrandTotal()).replace(QLatin1Char(' '), QLatin1Char('*')), 0.2);
-        put(78, In.ReceiptKind, -0.3);
+        put(78, In.ReceiptKind, -0.3, 0, kFormEnd);
     }
     move(3);
-    put(9, In.FootText, -0.5);
+    put(9, In.FootText, -0.5, 0, kFormEnd);
     // Back to the totals row, where the second copy's base move starts.
     move(-3);
 }
@@ -143,8 +152,11 @@ void TGWDPrt02::printLine(DocSheet &sheet, int row, const DocLineSlot &slot, dou
 {
     sheet.printAtOffset(row, 8, slot.month, rs, 0.7 + cs);
     sheet.printAtOffset(row, 11, slot.day, rs, 0.3 + cs);
-    sheet.printAtOffset(row, 14, slot.item, rs, cs);
-    sheet.printAtOffset(row, In.SpecInUnitColumn ? 35 : 28, slot.spec, rs, cs);
+    // The item up to the specification's box, the specification up to the
+    // quantity's, one blank kept before each.
+    const int specColumn = In.SpecInUnitColumn ? 35 : 28;
+    sheet.printAtOffset(row, 14, slot.item, rs, cs, specColumn - 14 - 1);
+    sheet.printAtOffset(row, specColumn, slot.spec, rs, cs, 40 - specColumn - 1);
     if (!(In.BlankZero && slot.quantity == 0)) {
         sheet.printAtOffset(row, 40, FormatAmount(kQuantity, slot.quantity), rs, cs);
         sheet.printAtOffset(row, 47, FormatAmount(kPrice, slot.price), rs, cs);

@@ -10,6 +10,9 @@ namespace {
 
 constexpr int kSlotsPerPage = 15;
 constexpr int kMaxPages = 6;
+// The first column past the form's right border: one blank after the
+// widest field of the buyer's half (the address, 32 bytes from column 53).
+constexpr int kFormEnd = 86;
 
 bool blank(const QString &text)
 {
@@ -39,8 +42,11 @@ void TGWDPrt03::printRecord(DocSheet &sheet)
 void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, int pages)
 {
     int row = sheet.currentRow();
-    auto put = [&](int column, const QString &text, double rowExtra) {
-        sheet.printAtOffset(row, column, text, rowExtra + rs, 0);
+    // A text's box runs up to the next box on its line, which begins at
+    // column next (kFormEnd: the form's border), one blank kept before it;
+    // the amounts and digits fill boxes of their own widths.
+    auto put = [&](int column, const QString &text, double rowExtra, int next = 0) {
+        sheet.printAtOffset(row, column, text, rowExtra + rs, 0, next > 0 ? next - column - 1 : 0);
     };
     auto move = [&](int by) {
         row += by;
@@ -49,7 +55,7 @@ void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, in
 
     move(baseMove);
     if (pages >= 2)
-        put(74, QStringLiteral("%1 / %2").arg(page).arg(pages), 0);
+        put(74, QStringLiteral("%1 / %2").arg(page).arg(pages), 0, kFormEnd);
     move(2);
     put(4, datePart(1, 4), 0);
     put(12, datePart(6, 2), 0);
@@ -59,10 +65,10 @@ void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, in
     put(18, Spread(In.SupplierRegNo), 0);
     put(58, Spread(buyer("GWD12")), 0);
     move(2);
-    put(14, In.SupplierName, 0);
-    put(32, In.SupplierCeo, 0);
-    put(53, buyer("GWD03"), 0);
-    put(71, buyer("GWD04"), 0);
+    put(14, In.SupplierName, 0, 32);
+    put(32, In.SupplierCeo, 0, 53);
+    put(53, buyer("GWD03"), 0, 71);
+    put(71, buyer("GWD04"), 0, kFormEnd);
     if (SealWanted(sheet)) {
         const int width = DisplayWidth(In.SupplierCeo);
         sheet.printStamp(row - 1, 32 + width - width / 4, -50, 0);
@@ -71,35 +77,35 @@ void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, in
     const bool buyerTwo = !blank(buyer("GWD06"));
     if (supplierTwo || buyerTwo) {
         move(1);
-        put(14, In.SupplierAddress1, 0.5);
+        put(14, In.SupplierAddress1, 0.5, 53);
         if (!supplierTwo || buyerTwo)
-            put(53, buyer("GWD05"), 0.5);
+            put(53, buyer("GWD05"), 0.5, kFormEnd);
         move(1);
         if (supplierTwo)
-            put(14, In.SupplierAddress2, 0.5);
-        put(53, buyer(buyerTwo ? "GWD06" : "GWD05"), 0.5);
+            put(14, In.SupplierAddress2, 0.5, 53);
+        put(53, buyer(buyerTwo ? "GWD06" : "GWD05"), 0.5, kFormEnd);
     } else {
         move(2);
-        put(14, In.SupplierAddress1, 0);
-        put(53, buyer("GWD05"), 0);
+        put(14, In.SupplierAddress1, 0, 53);
+        put(53, buyer("GWD05"), 0, kFormEnd);
     }
     if (blank(In.SupplierBusiness2) && blank(In.SupplierItem2) && blank(buyer("GWD08")) && blank(buyer("GWD10"))) {
         move(2);
-        put(14, In.SupplierBusiness1, 0);
-        put(28, In.SupplierItem1, 0);
-        put(53, buyer("GWD07"), 0);
-        put(67, buyer("GWD09"), 0);
+        put(14, In.SupplierBusiness1, 0, 28);
+        put(28, In.SupplierItem1, 0, 53);
+        put(53, buyer("GWD07"), 0, 67);
+        put(67, buyer("GWD09"), 0, kFormEnd);
     } else {
         move(1);
-        put(14, In.SupplierBusiness1, 0.5);
-        put(28, In.SupplierItem1, 0.5);
-        put(53, buyer("GWD07"), 0.5);
-        put(67, buyer("GWD09"), 0.5);
+        put(14, In.SupplierBusiness1, 0.5, 28);
+        put(28, In.SupplierItem1, 0.5, 53);
+        put(53, buyer("GWD07"), 0.5, 67);
+        put(67, buyer("GWD09"), 0.5, kFormEnd);
         move(1);
-        put(14, In.SupplierBusiness2, 0.5);
-        put(28, In.SupplierItem2, 0.5);
-        put(53, buyer("GWD08"), 0.5);
-        put(67, buyer("GWD10"), 0.5);
+        put(14, In.SupplierBusiness2, 0.5, 28);
+        put(28, In.SupplierItem2, 0.5, 53);
+        put(53, buyer("GWD08"), 0.5, 67);
+        put(67, buyer("GWD10"), 0.5, kFormEnd);
     }
     move(2);
     const int firstSlot = (page - 1) * kSlotsPerPage;
@@ -112,9 +118,9 @@ void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, in
         const double extra = 0.48 * i + 0.3;
         const QString text = In.LineDates ? QStringLiteral("%1.%2 %3 %4").arg(s.month, s.day, s.item.trimmed(), s.spec.trimmed())
                                           : s.item;
-        put(4, text, extra);
+        put(4, text, extra, In.LineDates ? 38 : 26);
         if (!In.LineDates)
-            put(26, s.spec, extra);
+            put(26, s.spec, extra, 38);
         put(38, FormatAmount(QStringLiteral("9,999"), s.quantity), extra);
         put(44, FormatAmount(QStringLiteral("99,999,999"), s.price), extra);
         put(58, FormatAmount(QStringLiteral("99,999,999,999"), s.supply), extra);
@@ -125,7 +131,7 @@ void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, in
     put(29, FormatAmount(QStringLiteral("99,999,999,999"), VatTotal), -0.2);
     put(50, FormatAmount(QStringLiteral("99,999,999,999"), GrandTotal()), -0.2);
     move(1);
-    put(4, In.FootText, 0.4);
+    put(4, In.FootText, 0.4, kFormEnd);
     // Back to the totals row, where the second copy's base move starts.
     move(-1);
 }

@@ -335,18 +335,20 @@ QByteArray DefaultCashBookPrintTemplate()
 
 QByteArray DefaultReceiptsPrintTemplate()
 {
-    const QString rule(118, u'=');
+    // The amounts ("9,999,999,999", 13 wide) stand 14 columns apart, so
+    // ten-digit amounts keep a blank between them.
+    const QString rule(122, u'=');
     return joinLines({
         QStringLiteral(".HEAD"),
         QString(),
-        QStringLiteral(" 출력일자 : .DATE                                                                                페이지 : .PG"),
+        QStringLiteral(" 출력일자 : .DATE                                                                                    페이지 : .PG"),
         QStringLiteral(" ") + rule,
-        QStringLiteral(" 순번 처리일자   거래내용                          단가     수량          금액          입금          외상      미수잔액"),
+        QStringLiteral(" 순번 처리일자   거래내용                          단가     수량             금액          입금          외상      미수잔액"),
         QStringLiteral(" ") + rule,
-        QStringLiteral(" ") + QString(118, u'-'),
-        QStringLiteral(" .SEQ .GWLST02   .GWLST03                       .GWLST09   .GWLST10 .GWLST05     .GWLST06     .GWLST07     .GWLST08"),
+        QStringLiteral(" ") + QString(122, u'-'),
+        QStringLiteral(" .SEQ .GWLST02   .GWLST03                       .GWLST09   .GWLST10 .GWLST05      .GWLST06      .GWLST07      .GWLST08"),
         QStringLiteral(" ") + rule,
-        QStringLiteral("                                   합        계 :                   .SUM05       .SUM06       .SUM07"),
+        QStringLiteral("                                   합        계 :                   .SUM05        .SUM06        .SUM07"),
         QString(),
         QString(),
     });

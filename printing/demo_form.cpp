@@ -5,7 +5,7 @@
 #include "core/wait_cursor.h"
 #include "printing/demo_form_draw.h"
 #include "printing/demo_form_pie.h"
-#include "printing/prt_on.h"
+#include "printing/cell_font.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>
@@ -61,7 +61,9 @@ QColor colourOf(int i)
 
 QFont axisFont(bool korean)
 {
-    QFont font = korean ? QFont(QStringLiteral("굴림체")) : QFont();
+    if (korean)
+        return printing::printerFont(QStringLiteral("굴림체"), 12);
+    QFont font;
     font.setPointSize(12);
     return font;
 }
@@ -115,7 +117,6 @@ void TDemoForm::SortPoints(QStringList &labels, QList<qint64> &values)
 
 TDemoForm::TDemoForm(QWidget *parent) : Dialog(parent)
 {
-    printing::installKoreanFontSubstitutes();
     enableKeyPreview(this);
     setObjectName(QStringLiteral("DemoForm"));
     setWindowTitle(QStringLiteral("챠트"));

@@ -1,7 +1,7 @@
 #include "printing/dm_font.h"
 
 #include "core/number_routines.h"
-#include "printing/prt_on.h"
+#include "printing/cell_font.h"
 
 #include <QComboBox>
 #include <QFontDatabase>
@@ -16,12 +16,7 @@ namespace printing {
 
 QFont LabelFont(const QString &name, int points)
 {
-    installKoreanFontSubstitutes();
-    QFont font(name.trimmed());
-    font.setFamilies({name.trimmed(), QStringLiteral("NanumGothicCoding")});
-    font.setStyleHint(QFont::Monospace);
-    font.setPointSize(qBound(1, points, 72));
-    return font;
+    return printerFont(name, qBound(1, points, 72));
 }
 
 TFormDMFont::TFormDMFont(const QString &sample, const QString &fontName, const QString &fontSize, QWidget *parent)

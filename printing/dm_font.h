@@ -35,8 +35,9 @@ private:
     QPushButton *m_ok;
 };
 
-// The font a label line prints in: the named font at size points; a name
-// this machine lacks falls back to the monospace Korean font.
+// The font a label line prints in: the printer's face for the name
+// (printerFace: the named face when installed here, else the program's
+// monospace Korean face) at size points, 1 to 72.
 QFont LabelFont(const QString &name, int points);
 
 } // namespace printing

@@ -5,6 +5,7 @@
 #include "core/number_routines.h"
 #include "core/paths.h"
 #include "core/prompts.h"
+#include "printing/cell_font.h"
 #include "printing/form_controls.h"
 #include "printing/print_host.h"
 #include "printing/print_template.h"
@@ -67,10 +68,13 @@ QComboBox *pitchCombo(const char *name, const QStringList &items)
     return combo;
 }
 
+// A value the report fixes: the box is greyed and takes no input, its
+// value still shown in dark text (a disabled box's own text colour is
+// about the grey of the box).
 void lock(QWidget *w)
 {
     w->setEnabled(false);
-    w->setStyleSheet(QStringLiteral("background-color: silver;"));
+    w->setStyleSheet(QStringLiteral("background-color: silver; color: black;"));
 }
 
 const QString kSection = QStringLiteral("%1");
@@ -177,7 +181,7 @@ TFormPageSetUp::TFormPageSetUp(QWidget *parent)
     fontLayout->addWidget(m_comboFName, 1);
     connect(m_comboFName, &QComboBox::currentTextChanged, this, [this](const QString &name) {
         QFont sample = m_fontGroup->font();
-        sample.setFamily(name.trimmed());
+        sample.setFamily(printerFace(name));
         m_fontGroup->setFont(sample);
     });
 

@@ -19,18 +19,6 @@
 
 namespace printing {
 
-void installKoreanFontSubstitutes()
-{
-    static const bool done = [] {
-        const QString mono = QStringLiteral("NanumGothicCoding");
-        for (const char *name : {"굴림체", "돋움체", "바탕체", "궁서체", "GulimChe", "DotumChe",
-                                 "BatangChe", "GungsuhChe"})
-            QFont::insertSubstitution(QString::fromUtf8(name), mono);
-        return true;
-    }();
-    (void)done;
-}
-
 TxPrtOn::TxPrtOn() = default;
 
 TxPrtOn::~TxPrtOn()
@@ -100,13 +88,13 @@ void TxPrtOn::PrintAt(int row, int col, const QByteArray &text)
 }
 
 void TxPrtOn::PrintAtOffset(int row, int col, const QByteArray &text, double rowOffset,
-                            double colOffset)
+                            double colOffset, double boxColumns)
 {
     const int dy = (MaxLine > 0 ? int(PixelsY * rowOffset / MaxLine) : 0) + TopFine;
     const int dx = (MaxChar > 0 ? int(PixelsX * colOffset / MaxChar) : 0) + LeftFine;
     row = breakPageIfNeeded(row);
     if (Mode == QLatin1String("PRT")) {
-        putLine(ColToDots(col) + dx, RowToDots(row) + dy, text, false);
+        putLine(ColToDots(col) + dx, RowToDots(row) + dy, text, false, boxColumns);
     } else if (Mode == QLatin1String("SCR")) {
         if (m_preview.isOpen())
             m_preview.append(text);
@@ -237,7 +225,7 @@ void TxPrtOn::drawCells(double x, int y, const QByteArray &text, const QFont &fo
     }
 }
 
-void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup)
+void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup, double boxColumns)
 {
     if (!m_painter)
         return;
@@ -248,13 +236,15 @@ void TxPrtOn::putLine(int x, int y, const QByteArray &text, bool markup)
     if (FontPoints > 0)
         font.setPointSizeF(FontPoints);
     const QList<Piece> parts = pieces(text, markup);
-    // A line that would run past the page's right edge is narrowed to end
-    // there: nothing is cut.
+    // A line that would run past the page's right edge, or past its box,
+    // is narrowed to end there: nothing is cut.
     double squeeze = 1.0;
     const double columns = columnsOf(parts);
     const double room = m_painter->device()->width() - x;
     if (columns > 0 && cell > 0 && columns * cell > room)
         squeeze = room > 0 ? room / (columns * cell) : 1.0;
+    if (boxColumns > 0 && columns > boxColumns)
+        squeeze = std::min(squeeze, boxColumns / columns);
     for (const Piece &part : parts) {
         if (part.text.isEmpty())
             continue;

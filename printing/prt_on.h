@@ -15,7 +15,8 @@
 // cut at the page's right edge: when the report's template is wider than
 // the page at the chosen characters per inch, the columns are narrowed
 // until its widest line fits (MaxChar grows), and a line still wider than
-// the rest of the page is narrowed to end at the edge.
+// the rest of the page is narrowed to end at the edge; a text put into a
+// box of a pre-printed form is narrowed likewise to end inside its box.
 // A line asked for below the last usable row first starts a new page and
 // is then put at row 1 of that page, on every target.
 
@@ -95,7 +96,12 @@ public:
 
     void PrintAt(int row, int col, const QByteArray &text);
     void PrintAt(int row, int col, const QString &text);
-    void PrintAtOffset(int row, int col, const QByteArray &text, double rowOffset, double colOffset);
+    // boxColumns above 0: on the printer the text stays inside that many
+    // columns from where it starts (a box of a pre-printed form); a longer
+    // text is drawn in narrower cells, as a line at the page's edge is,
+    // never cut and never over the next box.
+    void PrintAtOffset(int row, int col, const QByteArray &text, double rowOffset, double colOffset,
+                       double boxColumns = 0);
     void NewPage();
     int RowToDots(int row) const;
     int ColToDots(int col) const;
@@ -131,7 +137,7 @@ private:
     QList<Piece> pieces(const QByteArray &text, bool markup) const;
     static double columnsOf(const QList<Piece> &parts);
     void fitColumnsToPage();
-    void putLine(int x, int y, const QByteArray &text, bool markup);
+    void putLine(int x, int y, const QByteArray &text, bool markup, double boxColumns = 0);
     void drawCells(double x, int y, const QByteArray &text, const QFont &font, double cellWidth, double pitch);
     void writeText(const QByteArray &line);
     int breakPageIfNeeded(int row);
@@ -146,9 +152,5 @@ private:
 
 // The seal colour rule: blue and green both above 128 -> white, else red.
 void TintStampBitmap(QImage &image);
-
-// Makes the Windows fixed-pitch Korean font names resolve to the monospace
-// Korean font installed here (Hangul exactly twice the ASCII width).
-void installKoreanFontSubstitutes();
 
 } // namespace printing

@@ -2,6 +2,7 @@
 
 #include "core/cp949.h"
 #include "core/prompts.h"
+#include "printing/cell_font.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -29,10 +30,7 @@ TemplateEditor::TemplateEditor(const QString &path, QWidget *opener)
     m_memo = new QPlainTextEdit;
     m_memo->setObjectName(QStringLiteral("MemoTemplate"));
     m_memo->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("NanumGothicCoding"));
-    font.setStyleHint(QFont::Monospace);
-    font.setFixedPitch(true);
-    m_memo->setFont(font);
+    m_memo->setFont(printerFont(QString(), m_memo->font().pointSizeF()));
 
     QFile file(path);
     if (file.open(QIODevice::ReadOnly)) {

@@ -17,6 +17,10 @@ struct Form {
     const char *title;
     int extra;   // 0 none, 1 the 로젠/EMS/KGB keys, 2 the post-office keys, 3 .NOP
     bool cost0 = true;   // TKRPrt90 has no .COST0
+    // Rows left empty before the fee line: the small 대한통운 form prints
+    // the large address words at its left edge on rows 17 and 18, where the
+    // fee and item lines stand on the other forms.
+    int wordRows = 0;
 };
 
 const Form kForms[] = {
@@ -30,7 +34,7 @@ const Form kForms[] = {
     {"KRPRT#97", "KGB택배 송장(21cm*11.9cm)", 1},
     {"KRPRT#98", "우체국택배KPS(22.7cm*11.9cm)", 2},
     {"KRPRT#99", "아주택배(22.7cm*11.9cm)", 2},
-    {"KRPRT#9A", "대한통운택배 송장(15cm*11.9cm)", 3},
+    {"KRPRT#9A", "대한통운택배 송장(15cm*11.9cm)", 3, true, 2},
 };
 
 QStringList extraLines(int extra)
@@ -74,6 +78,10 @@ QByteArray DefaultWaybillTemplate(const QString &reportName)
             u"             .FJUS2"_s,
             u"  .FINFO"_s,
             u""_s,
+        };
+        for (int i = 0; i < f.wordRows; ++i)
+            lines.append(QString());
+        lines += QStringList{
             u"  운임 : .CTYPE                  .COST1   "_s + (f.cost0 ? u".COST0"_s : QString()),
             u"  품명 : .ITEM                 수량 : .COUNT   .OP01"_s,
             u"  발송일 : .FDATE      도착일 : .TDATE"_s,
@@ -81,6 +89,8 @@ QByteArray DefaultWaybillTemplate(const QString &reportName)
             u"  .ETC1"_s,
         };
         lines += extraLines(f.extra);
+        while (lines.size() > 25 && lines.last().isEmpty())
+            lines.removeLast();
         while (lines.size() < 25)
             lines.append(QString());
         return cp949::encode(lines.join(u"\r\n"_s) + u"\r\n"_s);

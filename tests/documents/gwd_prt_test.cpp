@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 
@@ -277,6 +278,117 @@ TEST_F(DocPrints, PlainA4DocumentsComeOutWholeOnThePaper)
         EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
         for (const QString &text : c.texts)
             EXPECT_TRUE(run.text.contains(text)) << text.toStdString();
+    }
+}
+
+// The pre-printed tax invoice and statement from a printer, every free
+// text as wide as its field holds: each stays inside its box on the form
+// (ends before the next text of its line begins, or before the form's
+// right edge), made smaller rather than cut; nothing lost, nothing over
+// anything else.
+TEST_F(DocPrints, PreprintedTextsStayInTheirBoxesOnThePaper)
+{
+    // Neighbours share no character, so each text is found by its own.
+    const QString name = QStringLiteral("가나다라마바사아자차카타");   // 24 bytes, all of GWD03
+    const QString ceo = QStringLiteral("황보민준서윤하은");            // 16, all of GWD04
+    const QString item = QStringLiteral("아주긴품목이름입니다");      // 20, all of LST13
+    const QString spec = QStringLiteral("규격규격규격");              // 12, all of LST14
+    const QString supplierName = QStringLiteral("공급상사주식회사서울지점");   // 24, the settings' widest
+    const QString supplierCeo = QStringLiteral("홍길동무궁화꽃이피");           // 18
+    const QString business = QStringLiteral("제조업도매업소매");                // 16
+    appendRows(OpenDocumentTable, {{{"GWD01", kBuyer}, {"GWD03", name}, {"GWD04", ceo},
+                                    {"GWD05", QStringLiteral("서울특별시 중구 세종대로 11 가동")},
+                                    {"GWD07", QStringLiteral("도소매업서비")}, {"GWD09", QStringLiteral("문구류사무용품류")},
+                                    {"GWD12", QStringLiteral("123-45-67890")}}});
+    for (int i = 1; i <= 2; ++i)
+        appendRows(OpenDocumentLineTable,
+                   {{{"LST01", kBuyer}, {"LST02", kNumber}, {"LST10", QStringLiteral("2026")}, {"LST11", QStringLiteral("12")},
+                     {"LST12", QStringLiteral("17")}, {"LST13", item}, {"LST14", spec}, {"LST15", QStringLiteral("1000")},
+                     {"LST16", QString::number(i)}, {"LST17", QString::number(1000 * i)}, {"LST19", QString::number(100 * i)}}});
+    // Each long text and the column its box ends at: where the next text
+    // of its line begins, or the form's right edge (the column after the
+    // widest field of the right half: the buyer's address, 32 bytes).
+    struct Box {
+        QString text;
+        int end;
+        double extra = 0;   // the text's own column extra
+    };
+    struct Case {
+        const char *name;
+        std::function<std::unique_ptr<DocPrintJob>(const DocPrintInputs &)> make;
+        QList<Box> boxes;
+    };
+    const Case cases[] = {
+        {"tax invoice", [](const DocPrintInputs &in) { return std::make_unique<TGWDPrt02>(in); },
+         {{supplierName, 35}, {supplierCeo, 51}, {name, 74}, {ceo, 83}, {business, 31, 0.5}, {item, 28}, {spec, 40}}},
+        {"statement", [](const DocPrintInputs &in) { return std::make_unique<TGWDPrt03>(in); },
+         {{supplierName, 32}, {supplierCeo, 53}, {name, 71}, {ceo, 85}, {business, 28}, {item, 26}, {spec, 38}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        DocPrintInputs in = inputs();
+        in.SupplierName = supplierName;
+        in.SupplierCeo = supplierCeo;
+        in.SupplierAddress1 = QStringLiteral("부산광역시 해운대구 센텀로 12 나");
+        in.SupplierBusiness1 = business;
+        in.SupplierItem1 = QStringLiteral("종이문구사무용품");
+        // Where a text put at (row, column) with the offsets lands on the
+        // PDF's page, in points.
+        std::function<QPointF(int, int, double, double)> place;
+        const std::unique_ptr<DocPrintJob> job = c.make(in);
+        job->AfterPrintRecord = [&](printing::TxPrtOn &p) {
+            auto *printer = p.painter() ? dynamic_cast<QPrinter *>(p.painter()->device()) : nullptr;
+            if (!printer)
+                return;
+            const QPointF origin = printer->pageLayout().paintRect(QPageLayout::Point).topLeft();
+            const double toPt = 72.0 / printer->resolution();
+            const int pixelsX = p.PixelsX, pixelsY = p.PixelsY, maxChar = p.MaxChar, maxLine = p.MaxLine;
+            QList<int> rows, cols;
+            for (int i = 0; i <= 90; ++i) {
+                rows << p.RowToDots(i) + p.TopFine;
+                cols << p.ColToDots(i) + p.LeftFine;
+            }
+            place = [=](int row, int col, double rowOffset, double colOffset) {
+                return origin + QPointF((cols[col] + int(pixelsX * colOffset / maxChar)) * toPt,
+                                        (rows[row] + int(pixelsY * rowOffset / maxLine)) * toPt);
+            };
+        };
+        const PaperRun run = printOnPaper(prompts, data, [&] { job->Print(QStringLiteral("인쇄")); });
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        ASSERT_TRUE(place);
+        // Where each text goes, from the same print on a recording sheet.
+        RecordingSheet sheet(QStringLiteral("PRT"));
+        job->printRecord(sheet);
+        const QList<testsupport::PdfWord> words = testsupport::pdfWords(run.pdf);
+        for (const Box &box : c.boxes) {
+            int found = 0;
+            for (const QString &call : sheet.calls) {
+                const qsizetype bar = call.indexOf(QLatin1Char('|'));
+                if (bar < 0 || call.mid(bar + 1).chopped(1) != box.text)
+                    continue;
+                ++found;
+                const QStringList at = call.left(bar).simplified().split(QLatin1Char(' '));
+                const int row = at[0].toInt();
+                const double rowOffset = at[2].toDouble(), colOffset = at[3].toDouble();
+                const QPointF start = place(row, at[1].toInt(), rowOffset, colOffset);
+                // The next box takes the copy's column shift, not the text's extra.
+                const double end = place(row, box.end, rowOffset, colOffset - box.extra).x();
+                QString inside;
+                for (const auto &w : words) {
+                    if (std::abs(w.yMin - start.y()) < 3.0 && w.xMin > start.x() - 0.5 && w.xMax < end + 0.1)
+                        inside += w.text;
+                }
+                QString missing = testsupport::inkOf(box.text);
+                for (const QChar ch : inside) {
+                    if (const qsizetype i = missing.indexOf(ch); i >= 0)
+                        missing.remove(i, 1);
+                }
+                EXPECT_TRUE(missing.isEmpty()) << box.text.toStdString() << " at row " << row << ": \""
+                                               << missing.toStdString() << "\" outside the box ending at column "
+                                               << box.end;
+            }
+            EXPECT_GE(found, 2) << box.text.toStdString();   // in each copy
+        }
     }
 }
 

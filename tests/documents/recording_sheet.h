@@ -16,8 +16,10 @@ public:
 
     int currentRow() const override { return m_row; }
     void moveTo(int row) override { m_row = row; }
-    void printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset) override
+    void printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset,
+                       double boxColumns = 0) override
     {
+        Q_UNUSED(boxColumns);   // the paper tests hold the texts against their boxes
         m_row = row;
         calls << QStringLiteral("%1 %2 %3 %4 %5 |%6|")
                      .arg(row, 3)

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTableView>
 
@@ -203,8 +204,9 @@ TEST_F(LedgerPrints, CustomerPeriodDialogOpensCentredAndKeepsNoPlace)
 }
 
 // Every ledger print from a printer at its own presets: the cash book, the
-// receipts and the customers' books with long summaries and large amounts
-// come out whole on A4, no row over another.
+// receipts and the customers' books with long summaries and every amount
+// at the widest its format gives come out whole on A4, no row over
+// another, and no two amounts run together (each reads as one number).
 TEST_F(LedgerPrints, EveryTemplateComesOutWholeOnThePaper)
 {
     appendRows(OpenCustomerTable, {{{"GWM05", "         1"}, {"GWM01", "홍길동상사"}, {"GWM04", "VIP"},
@@ -219,10 +221,12 @@ TEST_F(LedgerPrints, EveryTemplateComesOutWholeOnThePaper)
                          {"GWLST05", QStringLiteral("사무용품 대량 구매 배송비 %1").arg(i)},
                          {"GWLST40", "√"}, {"GWLST22", QStringLiteral("1122334455")},
                          {"GWLST23", QStringLiteral("112233445")},
-                         {kind == QLatin1String("2") ? QStringLiteral("GWLST27") : QStringLiteral("GWLST26"),
-                          QStringLiteral("1234567890")}});
-        receipts.append({{"GWLST01", "        12M"}, {"GWLST02", date}, {"GWLST05", QStringLiteral("1234567890")},
-                         {"GWLST07", QStringLiteral("1234567890")}, {"GWLST08", QStringLiteral("1234567890")}});
+                         {"GWLST26", QStringLiteral("1234567890")}, {"GWLST27", QStringLiteral("1234567890")},
+                         {"GWLST30", QStringLiteral("1234567890")}});
+        receipts.append({{"GWLST01", "        12M"}, {"GWLST02", date}, {"GWLST09", QStringLiteral("99999999")},
+                         {"GWLST10", QStringLiteral("999999")}, {"GWLST05", QStringLiteral("1234567890")},
+                         {"GWLST06", QStringLiteral("1234567890")}, {"GWLST07", QStringLiteral("1234567890")},
+                         {"GWLST08", QStringLiteral("1234567890")}});
     }
     appendRows(OpenCashBookTable, cash);
     appendRows(OpenReceivableTable, receipts);
@@ -262,5 +266,13 @@ TEST_F(LedgerPrints, EveryTemplateComesOutWholeOnThePaper)
         const PaperRun run = printOnPaper(prompts, folders.programFolder(), [&] { press(c.key); }, c.before);
         EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
         EXPECT_TRUE(run.text.contains(QStringLiteral("1,234,567,890"))) << run.text.left(2000).toStdString();
+        static const QRegularExpression number(QStringLiteral("^[0-9,]*[0-9],[0-9,]*$"));
+        static const QRegularExpression oneAmount(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*$"));
+        for (const testsupport::PdfPage &page : testsupport::pdfPages(run.pdf)) {
+            for (const testsupport::PdfWord &w : page.words) {
+                if (number.match(w.text).hasMatch())
+                    EXPECT_TRUE(oneAmount.match(w.text).hasMatch()) << "amounts run together: " << w.text.toStdString();
+            }
+        }
     }
 }

@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -375,4 +376,40 @@ TEST_F(PageSetup, InchesRoundedAndTheResolutionGroupHoldsDotsPerInch)
         EXPECT_EQ(shown.mid(0, 2), (QStringList{QStringLiteral("300"), QStringLiteral("300")}));
         EXPECT_EQ(text(dialog, "EditPixelY"), QStringLiteral("1192"));
     }
+}
+
+// A report's fixed lines and characters per inch, font size and range show
+// their values in the greyed boxes: the text stands out from the box (a
+// rendering with the value differs from one without it in dark ink).
+TEST_F(PageSetup, FixedValuesShowInTheirGreyedBoxes)
+{
+    TFormPageSetUp form;
+    form.setReportName(QStringLiteral("R9"));
+    form.setPresets(11, 6, 15, false, false, false);
+    form.setTargetList(QStringLiteral("ONE"), false);
+    form.prepare();
+    form.show();
+    QApplication::processEvents();
+    const auto ink = [](QWidget *w, const std::function<void(const QString &)> &setText, const QString &value) {
+        const QImage with = w->grab().toImage();
+        setText(QString());
+        const QImage without = w->grab().toImage();
+        setText(value);
+        int dark = 0;
+        for (int y = 0; y < with.height(); ++y)
+            for (int x = 0; x < with.width(); ++x)
+                dark += qAbs(qGray(with.pixel(x, y)) - qGray(without.pixel(x, y))) > 96;
+        return dark;
+    };
+    for (const char *name : {"ComboBoxLPI", "ComboBoxCPI", "ComboBoxTarget"}) {
+        SCOPED_TRACE(name);
+        auto *box = form.findChild<QComboBox *>(QLatin1String(name));
+        EXPECT_FALSE(box->isEnabled());
+        const QString value = box->currentText();
+        EXPECT_GT(ink(box, [box](const QString &t) { box->setEditText(t); }, value), 10) << value.toStdString();
+    }
+    auto *size = form.findChild<QLineEdit *>(QStringLiteral("EditFSize"));
+    EXPECT_FALSE(size->isEnabled());
+    EXPECT_EQ(size->text(), QStringLiteral("11"));
+    EXPECT_GT(ink(size, [size](const QString &t) { size->setText(t); }, size->text()), 10);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Checks of a printed PDF against the paper: every word lies inside its
-// page, no two printed rows cross, and no character is lost (the PDF holds
+// page, no two words lie over each other (on one row or across rows), and
+// no character is lost (the PDF holds
 // the same characters as the text the report writes to a text file).
 // pdftotext drops characters that start beyond the page edge, so a cut
 // line shows as characters missing from the PDF.
@@ -73,7 +74,7 @@ inline QString inkOf(QString text)
     return ink;
 }
 
-// What is wrong with the printed pages: words outside their page, rows
+// What is wrong with the printed pages: words outside their page, words
 // whose boxes cross, characters of expected (the report's text) missing
 // from the PDF. Empty when the paper holds the text whole. (The printer may
 // add to the text, as the waybills' large address words.)
@@ -95,18 +96,19 @@ inline QStringList pdfLayoutProblems(const QString &pdf, const QString &expected
                                         .arg(w.text).arg(w.xMin).arg(w.yMin).arg(w.xMax).arg(w.yMax)
                                         .arg(page.width).arg(page.height);
         }
-        // Words of one row share their top; words of different rows (tops
-        // apart) must not lie over each other. (A word may span rows where
-        // nothing else stands, as the waybills' large address words.)
+        // No two words lie over each other: neither words of different rows
+        // nor two texts put on one row (pdftotext then reads their
+        // characters as words of their own, interleaved, whose boxes
+        // cross). Words touch at most. (A word may span rows where nothing
+        // else stands, as the waybills' large address words.)
         QList<PdfWord> words = page.words;
         std::sort(words.begin(), words.end(), [](const PdfWord &a, const PdfWord &b) { return a.yMin < b.yMin; });
-        constexpr double kSameRow = 0.2;
-        constexpr double kTouch = 0.01;
+        constexpr double kTouch = 0.05;
         for (qsizetype i = 0; i < words.size(); ++i) {
             const PdfWord &a = words[i];
             for (qsizetype j = i + 1; j < words.size() && words[j].yMin < a.yMax - kTouch; ++j) {
                 const PdfWord &b = words[j];
-                if (b.yMin - a.yMin > kSameRow && b.xMin < a.xMax - kTouch && a.xMin < b.xMax - kTouch)
+                if (b.xMin < a.xMax - kTouch && a.xMin < b.xMax - kTouch)
                     problems << where + QStringLiteral("\"%1\" (%2,%3-%4,%5) lies over \"%6\" (%7,%8-%9,%10)")
                                             .arg(a.text).arg(a.xMin).arg(a.yMin).arg(a.xMax).arg(a.yMax)
                                             .arg(b.text).arg(b.xMin).arg(b.yMin).arg(b.xMax).arg(b.yMax);

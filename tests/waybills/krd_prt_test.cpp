@@ -35,17 +35,23 @@ protected:
                      {"PRTJUSO1", QStringLiteral("서울시 중구 명동 1")}, {"PRTTEL1", "02-777-8888"},
                      {"PRTTEL2", "010-9999-0000"}, {"CTRYCHK", "Y"}, {"KPSKGYN", "Y"}, {"KPSKG", "5KG"},
                      {"KPSCMYN", "Y"}, {"KPSCM", "60CM"}, {"KPSPAYYN", "Y"}, {"KPSPAY", "1"}});
+        OpenWaybillTable(waybills);
+        key = batch();
+        ASSERT_TRUE(LimitToWaybillBatch(waybills, key));
+    }
+
+    // A new batch of the stamped customers; its key.
+    QString batch()
+    {
         DataTable source;
         openSource(source);
-        OpenWaybillTable(waybills);
         WaybillChoices choices;
         choices.fee = 1;
         choices.date = QStringLiteral("2026.12.17");
         choices.note = QStringLiteral("파손주의");
         choices.feeApplied = true;
         choices.feeAmount = 3000;
-        key = CopyWaybillBatch(waybills, source.cursor(), choices);
-        ASSERT_TRUE(LimitToWaybillBatch(waybills, key));
+        return CopyWaybillBatch(waybills, source.cursor(), choices);
     }
 
     std::unique_ptr<TKRPrtBase> printer(int labelSel)
@@ -83,10 +89,17 @@ TEST_F(WaybillPrint, EveryCourierFormToATextFileEqualsItsGoldenFile)
         EXPECT_TRUE(m.startsWith(QStringLiteral("보고서가 텍스트 화일로 생성되었습니다."))) << m.toStdString();
 }
 
-// Every courier form from a printer on its own continuous paper: every
-// character of the waybill on the paper, no row over another.
+// Every courier form from a printer on its own continuous paper, three
+// waybills, the last with the longest address words a customer's address
+// holds: every character of each waybill on the paper, nothing printed
+// over anything else (the large address words included).
 TEST_F(WaybillPrint, EveryCourierFormComesOutWholeOnItsPaper)
 {
+    addCustomers({{{"GWM01", QStringLiteral("남궁민수")}, {"GWM31", QStringLiteral("63535")},
+                   {"GWM32", QStringLiteral("제주특별자치도 서귀포시 안덕면 사계로 12")},   // 40 bytes, all of GWM32
+                   {"GWM33", QStringLiteral("산방산아래마을 가동 나동 다동 라동 마동1")},
+                   {"CID34", QStringLiteral("0647941234")}}});
+    key = batch();
     for (int sel = 0; sel <= 10; ++sel) {
         auto p = printer(sel);
         ASSERT_TRUE(p) << sel;
@@ -96,6 +109,7 @@ TEST_F(WaybillPrint, EveryCourierFormComesOutWholeOnItsPaper)
             p->Execute();
         });
         EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        EXPECT_EQ(testsupport::pdfPages(run.pdf).size(), 3);
     }
 }
 
