@@ -46,5 +46,8 @@ QString AttendanceDeleted(const QString &name);
 
 // A quotation deleted meanwhile.
 QString QuotationDeleted();
+// A quotation's line as the question names it: by its row on the form
+// (1-based), "3번 품목".
+QString QuotationLine(int row);
 
 } // namespace gw::guardtext

@@ -10,8 +10,10 @@
 #include "data/required_folder.h"
 #include "data/table_framework.h"
 #include "engine/cursor.h"
+#include "engine/table.h"
 #include "foundation/entry_values.h"
 #include "foundation/txedit.h"
+#include "quotations/gwg_quote_merge.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -307,28 +309,52 @@ void TFormGWGMainForm::save()
     const bool editing = Mode == QLatin1String("EDIT");
     try {
         SavedRecNo = SaveQuote(*QuoteTable, *LineTable, q, !editing, editing ? &m_began : nullptr);
-    } catch (const RecordChangedElsewhere &) {
-        changedElsewhere();
+    } catch (const RecordChangedElsewhere &changed) {
+        changedOnBothSides(changed, q);
         return;
     }
     QuoteKey = q.key;
     accept();
 }
 
-void TFormGWGMainForm::changedElsewhere()
+void TFormGWGMainForm::changedOnBothSides(const RecordChangedElsewhere &changed, const Quote &entry)
 {
-    const bool show = AskYesNo(guardtext::BothChangedQuestion({}));
-    // Either way the quotation as stored now becomes the one the edit
-    // began from: shown (the entry dropped), or noted under the entry, so
-    // that the next save writes over it knowingly.
-    QuoteTable->cursor().go(m_began.header.recno);
-    QuoteSnapshot now;
+    const bool show = AskYesNo(guardtext::BothChangedQuestion(bothChangedNames(changed)));
+    // Either way the quotation as stored now becomes the one the edit goes
+    // on from: shown (the entry dropped), or under the merged entry (what
+    // this edit changed put into it), so that the next save writes this
+    // edit's values knowingly and keeps the rest as stored.
+    QuoteTable->cursor().go(m_began.header.recno());
+    QuoteNote now;
     const Quote stored = LoadQuote(*QuoteTable, *LineTable, QuoteKey, &now);
-    m_began = now;
     if (show) {
+        m_began = now;
         load(stored);
         m_rows[0].item->setFocus();
+        return;
     }
+    const Quote merged = MergeQuoteEntry(m_began, entry, now);
+    m_began = now;
+    load(merged);
+}
+
+QStringList TFormGWGMainForm::bothChangedNames(const RecordChangedElsewhere &changed) const
+{
+    QStringList names;
+    const GuardOutcome *outcome = changed.outcome();
+    if (!outcome)
+        return names;
+    for (const GuardedValue &v : outcome->both) {
+        QString name = v.caption;
+        if (name.isEmpty() && !v.fields.isEmpty()) {
+            const QString field = QuoteTable->table().field(v.fields.first()).name;
+            if (const auto *control = findChild<QWidget *>(QStringLiteral("xEdit") + field))
+                name = ControlCaption(control);
+        }
+        if (!name.isEmpty() && !names.contains(name))
+            names.append(name);
+    }
+    return names;
 }
 
 bool TFormGWGMainForm::previewKeyPress(QKeyEvent *event)

@@ -3,11 +3,12 @@
 // mark button ("√" or blank) decides whether the row counts in the quoted
 // amount and prints; the unit price is open only on marked rows. Modes
 // "ADD" (new key on save), "COPY" (the current quotation loaded, dated
-// today, saved under a new key) and "EDIT" (saved in place; the save
-// checks that no other workstation saved or deleted the quotation since the
-// edit began). Whether item names and specifications are typed in Korean
-// is kept in GWG.INI [SET] HAN13 / HAN14 of the data folder's LOG; it only
-// hints the input method.
+// today, saved under a new key) and "EDIT" (saved in place: merged with
+// what other workstations saved since the edit began, see SaveQuote; a
+// header field or a line changed on both sides is asked about by its
+// caption or its row). Whether item names and specifications are typed in
+// Korean is kept in GWG.INI [SET] HAN13 / HAN14 of the data folder's LOG;
+// it only hints the input method.
 
 #include "quotations/gwg_quote.h"
 #include "foundation/key_preview.h"
@@ -56,8 +57,10 @@ private:
         TxEdit *amount;
     };
     void load(const Quote &quote);
-    // EDIT: another workstation saved the quotation since the edit began.
-    void changedElsewhere();
+    // EDIT: a header field or a line was changed here and elsewhere.
+    void changedOnBothSides(const RecordChangedElsewhere &changed, const Quote &entry);
+    // The names of the header fields (their controls' captions) and lines.
+    QStringList bothChangedNames(const RecordChangedElsewhere &changed) const;
     Quote collect() const;
     void applyInputModes();
 
@@ -68,8 +71,9 @@ private:
     TxEdit *m_note;
     TxEdit *m_amount;
     qint64 m_total = 0;
-    // EDIT: the quotation as stored when the edit began (or as last shown).
-    QuoteSnapshot m_began;
+    // EDIT: the quotation as stored when the edit began (or when the entry
+    // was last merged with it), and the stored line each row shows.
+    QuoteNote m_began;
     QList<Row> m_rows;
     QCheckBox *m_hanItem;
     QCheckBox *m_hanSpec;

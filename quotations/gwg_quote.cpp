@@ -7,6 +7,7 @@
 #include "core/server_folder.h"
 #include "core/text_routines.h"
 #include "core/wait_cursor.h"
+#include "data/guarded_edit_texts.h"
 #include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
@@ -14,6 +15,7 @@
 #include "engine/sql.h"
 #include "engine/table.h"
 #include "foundation/record_form.h"
+#include "quotations/gwg_quote_merge.h"
 
 namespace gw {
 
@@ -40,20 +42,20 @@ void putNumber(gwdb::Table &t, const char *field, qint64 value)
     t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(field)), value);
 }
 
-// Record numbers of the key's stored lines in LST01 order.
-QList<quint32> lineRecords(DataTable &lines, const QString &key)
-{
-    gwdb::Cursor &c = lines.cursor();
-    c.clearFilter();
-    c.setOrder(QByteArray("LST01"));
-    const QByteArray k = cp949::encode(key);
-    QList<quint32> out;
-    for (bool ok = c.seek(k); ok && c.paddedText("LST01") == k; ok = c.next())
-        out.append(c.recno());
-    return out;
-}
-
 const QString kTooWide = QStringLiteral("금액이 입력 가능한 범위를 넘었습니다. 수량과 단가를 확인요망");
+
+// The header fields the form shows and the user types: the values of the
+// header's guarded edit. The quoted amount follows from the lines and is
+// none of them.
+const char *const kTypedHeaderFields[] = {"GWG02", "GWG04", "GWG05", "GWG77", "GWG88"};
+
+QList<GuardedValue> typedHeaderValues(const gwdb::Table &h)
+{
+    QList<GuardedValue> values;
+    for (const char *field : kTypedHeaderFields)
+        values.append(GuardedValue{{h.fieldIndexOrThrow(QString::fromLatin1(field))}, {}, {}});
+    return values;
+}
 
 } // namespace
 
@@ -63,19 +65,17 @@ bool LineAmount(qint64 quantity, qint64 price, qint64 &amount)
     return FitsWidth(amount, 12);   // the width of the quotation's amount fields
 }
 
-const QString kQuoteDeletedElsewhere =
-    QStringLiteral("다른 작업자가 이 견적서를 먼저 삭제하였습니다. 입력한 내용은 저장할 수 없습니다.");
-
-Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key, QuoteSnapshot *noted)
+Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key, QuoteNote *noted)
 {
     gwdb::Cursor &h = quotes.cursor();
     if (noted) {
         // The edit begins from the header as stored now.
         const quint32 recno = h.recno();
         if (recno == 0 || !h.go(recno) || h.isDeleted() || h.paddedText("GWG01") != cp949::encode(key))
-            throw UserError(kQuoteDeletedElsewhere);
-        noted->header = {recno, h.record()};
-        noted->lines.clear();
+            throw UserError(guardtext::QuotationDeleted());
+        const gwdb::Table &t = quotes.table();
+        noted->header.begin(t, recno, h.record(), t.fieldIndexOrThrow(QStringLiteral("GWG01")), typedHeaderValues(t));
+        noted->lineRecords.clear();
     }
     Quote q;
     q.key = key;
@@ -87,23 +87,18 @@ Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key, QuoteSn
     q.amount = h.integer("GWG10");
     q.total = h.integer("GWG13");
     gwdb::Cursor &c = lines.cursor();
-    for (quint32 recno : lineRecords(lines, key)) {
+    for (quint32 recno : QuoteLineRecords(lines, key)) {
         c.go(recno);
         if (noted)
-            noted->lines.append({recno, c.record()});
-        QuoteLine l;
-        l.marked = text(c, "LST_X") == QLatin1String("Y");
-        l.item = TrimRight(text(c, "LST_A"));
-        l.quantity = c.integer("LST_B");
-        l.spec = TrimRight(cp949::decode(c.memo("LST_C")));
-        l.price = c.integer("LST_D");
-        l.amount = c.integer("LST_E");
-        q.lines.append(l);
+            noted->lineRecords.append(recno);
+        q.lines.append(ReadQuoteLine(c));
     }
+    if (noted)
+        noted->shown = q;
     return q;
 }
 
-quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey, const QuoteSnapshot *began)
+quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey, const QuoteNote *began)
 {
     gwdb::Table &h = quotes.table();
     gwdb::Table &t = lines.table();
@@ -112,14 +107,11 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
     const auto fits = [](gwdb::Table &table, const char *field, qint64 value) {
         return FitsWidth(value, table.field(table.fieldIndexOrThrow(QString::fromLatin1(field))).width);
     };
-    QList<const QuoteLine *> filled;
     for (const QuoteLine &l : std::as_const(quote.lines)) {
         qint64 amount = 0;
         if (!LineAmount(l.quantity, l.price, amount) || l.amount != amount || !fits(t, "LST_B", l.quantity)
             || !fits(t, "LST_D", l.price))
             throw UserError(kTooWide);
-        if (!TrimRight(l.item).isEmpty())
-            filled.append(&l);
     }
     if (quote.amount > kMaxQuoteAmount || !fits(h, "GWG10", quote.amount) || !fits(h, "GWG13", quote.total))
         throw UserError(kTooWide);
@@ -133,37 +125,35 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
         putNumber(table, "GWG10", quote.amount);
         putNumber(table, "GWG13", quote.total);
     };
+    // An edit's header: the fields typed over since the edit began, and the
+    // quoted amount of the lines as they will be stored.
+    const auto setEditedHeader = [&](qint64 amount) {
+        const Quote &was = began->shown;
+        if (quote.date != was.date)
+            put(h, "GWG02", quote.date);
+        if (quote.client != was.client)
+            put(h, "GWG04", quote.client.trimmed());
+        if (quote.contact != was.contact)
+            put(h, "GWG05", quote.contact.trimmed());
+        if (quote.title != was.title)
+            putMemo(h, "GWG77", quote.title.trimmed());
+        if (quote.note != was.note)
+            putMemo(h, "GWG88", quote.note.trimmed());
+        putNumber(h, "GWG10", amount);
+    };
     quint32 recno = 0;
     if (newKey) {
         // The key and the header's values in one write.
         recno = AppendWithNextKey(quotes, QStringLiteral("GWG01"), 10, fillHeader, &quote.key);
     } else if (began) {
         if (!began->header.isSet())
-            throw UserError(kQuoteDeletedElsewhere);
-        recno = began->header.recno;
+            throw UserError(guardtext::QuotationDeleted());
+        recno = began->header.recno();
     } else {
         recno = SeekKey(quotes, QStringLiteral("GWG01"), quote.key, true);
         if (recno == 0)
             throw UserError(QStringLiteral("견적서 자료가 없습니다. 확인요망"));
     }
-    // An edit's header: the stored header and lines are still the ones the
-    // edit began from (the batch holds the line table, the header's lock
-    // the header), then the header is written.
-    const auto writeHeader = [&](const QList<quint32> &stored) {
-        h.editRecord(recno, [&] {
-            if (began) {
-                CheckRecordUnchanged(h, began->header, h.fieldIndexOrThrow(QStringLiteral("GWG01")));
-                if (stored.size() != began->lines.size())
-                    throw RecordChangedElsewhere();
-                for (qsizetype i = 0; i < stored.size(); ++i) {
-                    if (stored[i] != began->lines[i].recno)
-                        throw RecordChangedElsewhere();
-                    CheckStoredRecordUnchanged(t, began->lines[i], -1);
-                }
-            }
-            fillHeader(h);
-        });
-    };
 
     const auto fillLine = [&](const QuoteLine &l) {
         put(t, "LST_X", l.marked ? QStringLiteral("Y") : QStringLiteral("N"));
@@ -173,33 +163,64 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
         putNumber(t, "LST_D", l.price);
         putNumber(t, "LST_E", l.amount);
     };
-    // The lines are reconciled as one batch: no other workstation writes
-    // between the rows or sees half of them. Surplus stored lines go from
-    // the first, the rest are rewritten in row order, further rows appended
-    // with their values.
+    // The whole save is one batch of the line table (no other workstation
+    // writes a line between the rows or sees half of them) and, for an
+    // edit, one step under the header's lock: everything is compared
+    // first, and a save that finds a value changed on both sides writes
+    // nothing.
     try {
         t.runBatch([&] {
-            QList<quint32> stored = lineRecords(lines, quote.key);
-            if (!newKey)
-                writeHeader(stored);
-            while (stored.size() > filled.size()) {
-                const quint32 r = stored.takeFirst();
-                t.editRecord(r, [&] { t.markDeleted(); });
-            }
-            for (qsizetype i = 0; i < filled.size(); ++i) {
-                const QuoteLine &l = *filled[i];
-                if (i < stored.size()) {
-                    t.editRecord(stored[i], [&] { fillLine(l); });
-                } else {
-                    t.appendRecord([&] {
-                        put(t, "LST01", quote.key);
-                        fillLine(l);
-                    });
+            // Without a note the rows take the stored lines in their order.
+            QuoteNote positional;
+            if (!began) {
+                gwdb::Cursor &c = lines.cursor();
+                positional.lineRecords = QuoteLineRecords(lines, quote.key);
+                for (const quint32 r : std::as_const(positional.lineRecords)) {
+                    c.go(r);
+                    positional.shown.lines.append(ReadQuoteLine(c));
                 }
             }
+            const QuoteLinePlan plan = PlanQuoteLines(lines, quote, began ? *began : positional);
+            const auto writeLines = [&] {
+                for (const quint32 r : plan.remove)
+                    t.editRecord(r, [&] { t.markDeleted(); });
+                for (const auto &[r, l] : plan.rewrite)
+                    t.editRecord(r, [&] { fillLine(*l); });
+                for (const QuoteLine *l : plan.add) {
+                    t.appendRecord([&] {
+                        put(t, "LST01", quote.key);
+                        fillLine(*l);
+                    });
+                }
+            };
+            if (newKey) {
+                writeLines();
+                return;
+            }
+            h.editRecord(recno, [&] {
+                if (!began) {
+                    fillHeader(h);
+                    writeLines();
+                    return;
+                }
+                if (plan.amount > kMaxQuoteAmount || !fits(h, "GWG10", plan.amount))
+                    throw UserError(kTooWide);
+                GuardOutcome outcome;
+                try {
+                    outcome = began->header.apply(h, [&] { setEditedHeader(plan.amount); }, GuardPolicy::Ask);
+                } catch (const RecordChangedElsewhere &changed) {
+                    if (!changed.outcome())
+                        throw;
+                    outcome = *changed.outcome();
+                }
+                outcome.both.append(plan.both);
+                if (!outcome.both.isEmpty())
+                    throw RecordChangedElsewhere(outcome);
+                writeLines();
+            });
         });
     } catch (const RecordGoneElsewhere &) {
-        throw UserError(kQuoteDeletedElsewhere);
+        throw UserError(guardtext::QuotationDeleted());
     } catch (...) {
         // A new quotation whose lines could not be written is taken back
         // whole (its header and any line already written), so that no
@@ -207,7 +228,7 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
         // another; the first error is the one reported.
         if (newKey) {
             try {
-                for (quint32 r : lineRecords(lines, quote.key))
+                for (quint32 r : QuoteLineRecords(lines, quote.key))
                     t.editRecord(r, [&] { t.markDeleted(); });
                 h.editRecord(recno, [&] { h.markDeleted(); });
             } catch (...) {
