@@ -7,6 +7,33 @@ namespace gw {
 
 namespace {
 const char *const kUnknown = "알 수 없는 오류가 발생하여 작업을 중단합니다.";
+
+std::function<bool(const std::exception &)> &unspoken()
+{
+    static std::function<bool(const std::exception &)> test;
+    return test;
+}
+
+bool isUnspoken(std::exception_ptr e)
+{
+    if (!e || !unspoken())
+        return false;
+    try {
+        std::rethrow_exception(e);
+    } catch (const std::exception &ex) {
+        try {
+            return unspoken()(ex);
+        } catch (...) {
+        }
+    } catch (...) {
+    }
+    return false;
+}
+} // namespace
+
+void setUnspokenErrors(std::function<bool(const std::exception &)> test)
+{
+    unspoken() = std::move(test);
 }
 
 QString exceptionMessage(const std::exception &e)
@@ -31,6 +58,8 @@ QString exceptionMessage(std::exception_ptr e)
 
 void ShowCurrentException()
 {
+    if (isUnspoken(std::current_exception()))
+        return;
     const QString message = exceptionMessage(std::current_exception());
     // Showing the message must not throw out of the handler either.
     try {

@@ -26,6 +26,12 @@ QString exceptionMessage(std::exception_ptr e);
 // block) the same way RunAction does.
 void ShowCurrentException();
 
+// Exceptions that end their action without a word: the user stopped it
+// himself (he would not wait for another workstation) and knows why. The
+// layer that raises them names them here (the core does not know the
+// engine's errors); none by default.
+void setUnspokenErrors(std::function<bool(const std::exception &)> test);
+
 // Wraps a no-argument callable so that it runs inside RunAction; for
 // connecting signals to slots.
 template <typename F>

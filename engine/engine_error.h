@@ -13,6 +13,7 @@ enum class ErrorKind {
     DamagedFile,        // header, field descriptors, memo pointer or block damaged
     WrongPassword,      // table password does not decrypt the table
     LockTimeout,        // a record/header/table lock could not be had in the engine time-out
+    WaitGivenUp,        // the user ended a lock wait (locks::WaitWatcher): the command ends, nothing more to say
     InvalidExpression,  // "Invalid Query Expression" (expression layer)
     FieldNotFound,      // no field of that name
     ValueTooLarge,      // a number or value does not fit its field

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace gwdb::locks {
 
@@ -50,6 +52,68 @@ WaitWatcher *setWaitWatcher(WaitWatcher *watcher)
     return g_waitWatcher.exchange(watcher);
 }
 
+QString busyMessage()
+{
+    return QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오.");
+}
+
+QString heldMessage()
+{
+    return QStringLiteral("같은 자료를 저장하려는 작업이 다른 컴퓨터를 기다리고 있습니다. "
+                          "그 작업이 끝난 뒤 다시 시도하십시오.");
+}
+
+FileId fileOf(int fd)
+{
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return {};
+    return {quint64(st.st_dev), quint64(st.st_ino)};
+}
+
+namespace {
+thread_local WriteScope *t_writes = nullptr;   // innermost write of this thread
+}
+
+WriteScope::WriteScope(const FileId &file, const void *owner) : m_file(file), m_owner(owner), m_outer(t_writes)
+{
+    for (const WriteScope *w = t_writes; w; w = w->m_outer)
+        if (w->m_waiting && w->m_file == file)
+            throw EngineError(ErrorKind::LockTimeout, heldMessage());
+    t_writes = this;
+}
+
+WriteScope::~WriteScope()
+{
+    t_writes = m_outer;
+}
+
+void WriteScope::checkOwner(const void *owner)
+{
+    for (const WriteScope *w = t_writes; w; w = w->m_outer)
+        if (w->m_waiting && w->m_owner == owner)
+            throw EngineError(ErrorKind::LockTimeout, heldMessage());
+}
+
+// Marks every write of this thread as waiting while a wait runs.
+struct WaitingWrites {
+    std::vector<WriteScope *> marked;
+    WaitingWrites()
+    {
+        for (WriteScope *w = t_writes; w; w = w->m_outer) {
+            if (!w->m_waiting) {
+                w->m_waiting = true;
+                marked.push_back(w);
+            }
+        }
+    }
+    ~WaitingWrites()
+    {
+        for (WriteScope *w : marked)
+            w->m_waiting = false;
+    }
+};
+
 bool waitFor(const std::function<bool()> &attempt, int timeoutMs, unsigned long firstPauseUs,
              unsigned long maxPauseUs)
 {
@@ -57,6 +121,7 @@ bool waitFor(const std::function<bool()> &attempt, int timeoutMs, unsigned long 
         return true;
     if (timeoutMs <= 0)
         return false;
+    const WaitingWrites waiting;
     WaitWatcher *const watcher = g_waitWatcher.load();
     struct Told {
         WaitWatcher *watcher;
@@ -88,7 +153,7 @@ bool waitFor(const std::function<bool()> &attempt, int timeoutMs, unsigned long 
             const bool goOn = watcher->keepWaiting(before - watched);
             watched += timer.elapsed() - before;
             if (!goOn)
-                return false;
+                throw EngineError(ErrorKind::WaitGivenUp, busyMessage());
         }
     }
 }

@@ -61,10 +61,61 @@ WaitWatcher *setWaitWatcher(WaitWatcher *watcher);
 
 // Runs attempt until it returns true, in pauses that grow from firstPauseUs
 // to maxPauseUs, for at most timeoutMs of waiting (0: one attempt), telling
-// the watcher. False when the time ran out or the watcher ended the wait; an
+// the watcher. False when the time ran out. When the watcher ends the wait
+// (its user will not wait), throws EngineError (WaitGivenUp, busyMessage()):
+// the command ends there, whatever it would do after a time-out. An
 // exception of attempt ends the wait and goes on.
 bool waitFor(const std::function<bool()> &attempt, int timeoutMs, unsigned long firstPauseUs,
              unsigned long maxPauseUs);
+
+// The engine's lock-failure message: a record, the append or table lock,
+// the index or the memo file that another holder keeps past the time-out.
+QString busyMessage();
+// The message of a write refused by WriteScope below.
+QString heldMessage();
+
+// A file as this process knows it, whatever path or open it came by.
+struct FileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    friend bool operator==(const FileId &, const FileId &) = default;
+};
+FileId fileOf(int fd);
+
+// One write of this process to a table file, from its start to its end
+// (a record lock, a post, an append, a batch, memo blocks). While a wait
+// inside it runs (waitFor, also the index's and the memo file's), the
+// watcher lets the program run events (its question is on screen), and
+// what they start runs inside that wait, on the same thread: a write
+// through the same Table would change the record the waiting write is
+// about to write or give back its locks, and locks taken through one open
+// do not exclude each other; a write through another Table of the file
+// would wait for the waiting write's own locks, which cannot be let go
+// before that write returns. So while a write waits, every other write of
+// its thread to that file is refused at once with heldMessage() (LockTimeout):
+// it cannot wait for the first, which goes on only when it has returned.
+// Writes of other threads come through opens of their own, whose locks
+// exclude the waiting write's as another process's do.
+class WriteScope {
+public:
+    // owner: the open the write goes through (a Table's). Throws as above.
+    WriteScope(const FileId &file, const void *owner);
+    ~WriteScope();
+    WriteScope(const WriteScope &) = delete;
+    WriteScope &operator=(const WriteScope &) = delete;
+
+    // For what changes an open's state without writing (moving its current
+    // record, setting a field, giving back its locks, closing): refused
+    // likewise while a write through owner waits.
+    static void checkOwner(const void *owner);
+
+private:
+    friend struct WaitingWrites;
+    FileId m_file;
+    const void *m_owner;
+    WriteScope *m_outer;
+    bool m_waiting = false;
+};
 
 // Tables this process already holds exclusively through a descriptor of its
 // own (the system check keeps every table held from its check to its end).

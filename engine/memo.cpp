@@ -160,8 +160,7 @@ MemoRef MemoFile::write(QByteArrayView text, const MemoRef &old)
     }
 
     // New blocks at the end, under the allocation lock.
-    locks::lockWait(m_fd, locks::kMemoAllocByte, 1, locks::Kind::Exclusive,
-                    QStringLiteral("메모 파일을 잠글 수 없습니다. 다른 사용자가 사용 중입니다."));
+    locks::lockWait(m_fd, locks::kMemoAllocByte, 1, locks::Kind::Exclusive, locks::busyMessage());
     struct Unlock {
         int fd;
         ~Unlock() { locks::unlock(fd, locks::kMemoAllocByte, 1); }

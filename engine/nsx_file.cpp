@@ -331,9 +331,9 @@ void NsxFile::lock(short type)
             ioFailed(m_path);
         return false;
     };
+    // Worded as a record wait: the index file means nothing to the user.
     if (!locks::waitFor(attempt, EngineSettings::lockTimeoutMs(), 100, 5000))
-        throw EngineError(ErrorKind::LockTimeout,
-                          QStringLiteral("색인 파일이 다른 사용자에 의해 잠겨 있습니다: %1").arg(m_path));
+        throw EngineError(ErrorKind::LockTimeout, locks::busyMessage());
 }
 
 void NsxFile::abandonWrite()

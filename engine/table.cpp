@@ -55,7 +55,7 @@ QString withDbfSuffix(const QString &path)
 
 QString lockFailedMessage()
 {
-    return QStringLiteral("다른 사용자가 사용 중인 자료입니다. 잠시 후 다시 시도하십시오.");
+    return locks::busyMessage();
 }
 
 [[noreturn]] void damagedFile(const QString &path)
@@ -110,6 +110,7 @@ struct Table::Impl {
     QString memoPath;
     int fd = -1;
     int heldFd = -1;       // opened through a holder of this process (locks::HeldFiles)
+    locks::FileId file;    // the file fd is open on
     bool exclusive = false;
     bool readOnly = false;
     DbfHeader hdr;
@@ -180,6 +181,12 @@ struct Table::Impl {
         if (fd < 0)
             throw EngineError(ErrorKind::NotOpen, QStringLiteral("테이블이 열려 있지 않습니다."));
     }
+    // A write through this table (see locks::WriteScope); refused while
+    // another write of this thread to the file waits.
+    locks::WriteScope writing() const { return locks::WriteScope(file, this); }
+    // For what changes this table's state without writing: refused while a
+    // write through it waits.
+    void checkNotWaiting() const { locks::WriteScope::checkOwner(this); }
     void requireWritable() const
     {
         requireOpen();
@@ -281,6 +288,7 @@ struct Table::Impl {
     void lockHeader()
     {
         requireOpen();
+        const locks::WriteScope w = writing();
         if (headerDepth == 0 && !exclusive)
             locks::lockWait(fd, locks::kHeaderByte, 1, locks::Kind::Exclusive, lockFailedMessage());
         ++headerDepth;
@@ -411,6 +419,7 @@ struct Table::Impl {
         if (!dirty || recno == 0 || recno == kStagedRecord)
             return;
         requireWritable();
+        const locks::WriteScope w = writing();
         const quint32 n = recno;
         const bool implicit = !recordLockHeld(n);
         if (implicit)
@@ -524,6 +533,7 @@ void Table::Impl::openFiles(const QString &requested, OpenMode mode, const QByte
         }
         break;
     }
+    file = locks::fileOf(fd);
 
     try {
         QByteArray first(32, '\0');
@@ -630,6 +640,7 @@ void Table::Impl::rewriteFrom(const QByteArray &header, const std::function<void
     }
     ::close(fd);
     fd = nfd;
+    file = locks::fileOf(fd);
     diskImageRecno = 0;
     locked.clear();
     tableDepth = headerDepth = 0;
@@ -694,6 +705,7 @@ bool Table::tryOpenExclusive(const QString &path, const QByteArray &password)
 
 void Table::open(const QString &path, OpenMode mode, const QByteArray &password)
 {
+    d->checkNotWaiting();
     close();
     d->openFiles(path, mode, password);
 }
@@ -702,6 +714,7 @@ void Table::close()
 {
     if (d->fd < 0)
         return;
+    d->checkNotWaiting();
     struct Closer {
         Impl *d;
         ~Closer() { d->closeFiles(); }
@@ -813,6 +826,7 @@ quint32 Table::readRecords(quint32 first, quint32 n, QByteArray &out) const
 void Table::go(quint32 recno)
 {
     d->requireOpen();
+    d->checkNotWaiting();
     d->post(*this);
     if (recno == 0 || (recno > d->count && refreshRecordCount() < recno))
         throw EngineError(ErrorKind::InvalidArgument,
@@ -832,6 +846,7 @@ bool Table::isDirty() const { return d->dirty; }
 bool Table::first()
 {
     d->requireOpen();
+    d->checkNotWaiting();
     d->post(*this);
     const quint32 c = refreshRecordCount();
     d->rec.resize(d->hdr.recordLength);
@@ -852,6 +867,7 @@ bool Table::first()
 bool Table::last()
 {
     d->requireOpen();
+    d->checkNotWaiting();
     d->post(*this);
     const quint32 c = refreshRecordCount();
     d->rec.resize(d->hdr.recordLength);
@@ -872,6 +888,7 @@ bool Table::last()
 bool Table::skip(qint64 n)
 {
     d->requireOpen();
+    d->checkNotWaiting();
     d->post(*this);
     if (n == 0) {
         if (d->recno)
@@ -955,6 +972,7 @@ void Table::setText(int field, QByteArrayView cp949)
 {
     d->requireRecord();
     d->requireWritable();
+    d->checkNotWaiting();
     fieldcodec::setText(d->fieldAt(field), d->rec.data(), cp949);
     d->dirty = true;
 }
@@ -963,6 +981,7 @@ void Table::setInteger(int field, qint64 value)
 {
     d->requireRecord();
     d->requireWritable();
+    d->checkNotWaiting();
     const Field &f = d->fieldAt(field);
     if (f.type == 'N' || f.type == 'F')
         fieldcodec::setInteger(f, d->rec.data(), value);
@@ -977,6 +996,7 @@ void Table::setNumber(int field, double value)
 {
     d->requireRecord();
     d->requireWritable();
+    d->checkNotWaiting();
     const Field &f = d->fieldAt(field);
     if (f.type == 'N' || f.type == 'F')
         fieldcodec::setNumber(f, d->rec.data(), value);
@@ -990,6 +1010,7 @@ void Table::setLogical(int field, bool value)
 {
     d->requireRecord();
     d->requireWritable();
+    d->checkNotWaiting();
     fieldcodec::setLogical(d->fieldAt(field), d->rec.data(), value);
     d->dirty = true;
 }
@@ -998,6 +1019,7 @@ void Table::setMemo(int field, QByteArrayView cp949)
 {
     d->requireRecord();
     d->requireWritable();
+    const locks::WriteScope w = d->writing();
     const Field &f = d->fieldAt(field);
     if (f.type != 'M') {
         setText(field, cp949);
@@ -1030,6 +1052,7 @@ void Table::setBlank(int field)
 {
     d->requireRecord();
     d->requireWritable();
+    d->checkNotWaiting();
     fieldcodec::setBlank(d->fieldAt(field), d->rec.data());
     d->dirty = true;
 }
@@ -1038,6 +1061,7 @@ void Table::setRaw(int field, QByteArrayView bytes)
 {
     d->requireRecord();
     d->requireWritable();
+    d->checkNotWaiting();
     const Field &f = d->fieldAt(field);
     if (bytes.size() != f.width)
         throw EngineError(ErrorKind::InvalidArgument,
@@ -1049,6 +1073,7 @@ void Table::setRaw(int field, QByteArrayView bytes)
 quint32 Table::appendBlank()
 {
     d->requireWritable();
+    const locks::WriteScope w = d->writing();
     d->post(*this);
     return d->append(*this, d->blank);
 }
@@ -1068,6 +1093,7 @@ void Table::underAppendLock(const std::function<void()> &work)
 quint32 Table::appendRecord(const std::function<void()> &fill, AppendLock lock)
 {
     d->requireWritable();
+    const locks::WriteScope w = d->writing();
     d->post(*this);
     const QByteArray savedRec = d->rec;
     const quint32 savedRecno = d->recno;
@@ -1161,6 +1187,7 @@ quint32 Table::Impl::append(Table &t, const QByteArray &image)
 void Table::lockRecord()
 {
     d->requireRecord();
+    const locks::WriteScope w = d->writing();
     const quint32 n = d->recno;
     d->lockRecordNo(n);
     if (!d->dirty) {
@@ -1188,6 +1215,7 @@ void Table::unlock()
 {
     if (d->fd < 0)
         return;
+    d->checkNotWaiting();
     d->post(*this);
     const QList<quint32> all = d->locked.values();
     for (quint32 n : all)
@@ -1198,6 +1226,7 @@ void Table::unlock(quint32 recno)
 {
     if (d->fd < 0)
         return;
+    d->checkNotWaiting();
     if (recno == d->recno)
         d->post(*this);
     d->unlockRecordNo(recno);
@@ -1207,6 +1236,7 @@ void Table::cancel()
 {
     if (d->recno == 0 || !d->dirty)
         return;
+    d->checkNotWaiting();
     d->readRaw(d->recno, d->rec.data());
     d->dirty = false;
     d->pendingMemo.clear();
@@ -1230,6 +1260,7 @@ void Table::markDeleted()
 {
     d->requireRecord();
     d->requireWritable();
+    const locks::WriteScope w = d->writing();
     d->rec[0] = '*';
     d->dirty = true;
     d->post(*this);
@@ -1239,6 +1270,7 @@ void Table::recall()
 {
     d->requireRecord();
     d->requireWritable();
+    const locks::WriteScope w = d->writing();
     d->rec[0] = ' ';
     d->dirty = true;
     d->post(*this);
@@ -1250,6 +1282,7 @@ void Table::unlockHeader() { d->unlockHeader(); }
 void Table::lockTable()
 {
     d->requireOpen();
+    const locks::WriteScope w = d->writing();
     if (d->tableDepth == 0 && !d->exclusive)
         locks::lockWait(d->fd, locks::kTableStart, locks::kTableLength, locks::Kind::Exclusive,
                         lockFailedMessage());
@@ -1283,6 +1316,7 @@ void Table::runBatch(const std::function<void()> &work)
 bool Table::tryRunBatch(const std::function<void()> &work, int waitMs)
 {
     d->requireWritable();
+    const locks::WriteScope w = d->writing();
     if (d->batchDepth > 0) {
         work();
         return true;

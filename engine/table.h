@@ -3,7 +3,10 @@
 //
 // Several Table objects may be open on the same file, in one process or in
 // several processes on several workstations; they exclude each other through
-// byte-range locks (see locks.h). The usual edit cycle is
+// byte-range locks (see locks.h). While a write waits for a lock, every other
+// write of its thread to the file, and every move of the waiting Table, is
+// refused (locks::WriteScope); a wait the user gives up ends the write with
+// ErrorKind::WaitGivenUp (locks::waitFor). The usual edit cycle is
 //     lockRecord(n) (re-reads the record), set fields, post(), unlock()
 // and an append is
 //     appendRecord(fill) (new record written with its fields, lock released)

@@ -1,6 +1,8 @@
 #include "foundation/lock_wait_notice.h"
 
+#include "core/action.h"
 #include "core/prompts.h"
+#include "engine/engine_error.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -24,9 +26,14 @@ bool withCursor()
 
 } // namespace
 
-LockWaitNotice::LockWaitNotice(int askAfterMs)
-    : m_askAfterMs(askAfterMs), m_previous(gwdb::locks::setWaitWatcher(this))
+LockWaitNotice::LockWaitNotice(int askAfterMs, int askAgainAfterMs)
+    : m_askAfterMs(askAfterMs), m_askAgainAfterMs(askAgainAfterMs), m_previous(gwdb::locks::setWaitWatcher(this))
 {
+    // The user's "아니오" was his last word on the command.
+    setUnspokenErrors([](const std::exception &e) {
+        const auto *engine = dynamic_cast<const gwdb::EngineError *>(&e);
+        return engine && engine->kind() == gwdb::ErrorKind::WaitGivenUp;
+    });
 }
 
 LockWaitNotice::~LockWaitNotice()
@@ -46,7 +53,7 @@ void LockWaitNotice::waitBegins()
 {
     if (!onMainThread() || m_depth++ > 0)
         return;
-    m_asked = false;
+    m_nextAskMs = m_askAfterMs;
     m_cursor = withCursor();
     if (m_cursor)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
@@ -54,15 +61,15 @@ void LockWaitNotice::waitBegins()
 
 bool LockWaitNotice::keepWaiting(qint64 waitedMs)
 {
-    if (!onMainThread() || m_depth != 1 || m_asked || waitedMs < m_askAfterMs)
+    if (!onMainThread() || m_depth != 1 || waitedMs < m_nextAskMs)
         return true;
-    m_asked = true;
     // The question takes the ordinary cursor; the wait takes it back.
     if (m_cursor)
         QGuiApplication::restoreOverrideCursor();
     const bool waitOn = AskYesNo(question());
     if (m_cursor)
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    m_nextAskMs = waitedMs + m_askAgainAfterMs;
     return waitOn;
 }
 

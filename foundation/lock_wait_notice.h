@@ -2,13 +2,17 @@
 // What the user sees while this workstation waits for a record, table or
 // index lock that another workstation keeps (it is saving, or it stopped
 // in the middle of a save): the wait cursor at once, and after a few
-// seconds a question whether to wait on. "예" waits on (up to the engine's
-// lock time-out); "아니오" gives the wait up, which ends the command as a
-// time-out does: nothing is written and the entry stays on the screen.
+// seconds a question whether to wait on. "예" waits on and asks again
+// after a further while (up to the engine's lock time-out, which then
+// ends the command with its message); "아니오" gives the wait up: the
+// command ends there without another word, nothing is written and the
+// entry stays on the screen.
 //
 // Only waits of the main thread are shown, and only the outermost of
 // them asks (a wait that begins while the question is open does not ask
-// again).
+// again). While the question is open the program runs events; a write they
+// start to the table the wait is for is refused by the engine
+// (locks::WriteScope).
 
 #include "engine/locks.h"
 
@@ -18,8 +22,9 @@ namespace gw {
 
 class LockWaitNotice : public gwdb::locks::WaitWatcher {
 public:
-    // askAfterMs: how long a wait runs before the question.
-    explicit LockWaitNotice(int askAfterMs = 3000);
+    // askAfterMs: how long a wait runs before the question; askAgainAfterMs:
+    // how much longer after each "예" before it comes again.
+    explicit LockWaitNotice(int askAfterMs = 3000, int askAgainAfterMs = 10000);
     ~LockWaitNotice() override;
     LockWaitNotice(const LockWaitNotice &) = delete;
     LockWaitNotice &operator=(const LockWaitNotice &) = delete;
@@ -32,8 +37,9 @@ public:
 
 private:
     int m_askAfterMs;
+    int m_askAgainAfterMs;
     int m_depth = 0;
-    bool m_asked = false;
+    qint64 m_nextAskMs = 0;   // waited time at which the question comes
     bool m_cursor = false;
     gwdb::locks::WaitWatcher *m_previous = nullptr;
 };

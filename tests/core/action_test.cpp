@@ -62,3 +62,19 @@ TEST(ActionHandler, GuardedSlotKeepsExceptionOutOfTheEventLoop)
     EXPECT_EQ(prompts.messages(),
               (QStringList{QStringLiteral("저장할 수 없습니다."), QStringLiteral("저장할 수 없습니다.")}));
 }
+
+// An exception that the layer raising it names as the user's own stop (he
+// would not wait for another workstation) ends the action without a word;
+// every other one is still shown.
+TEST(ActionHandler, AnExceptionNamedUnspokenEndsTheActionWithoutAMessage)
+{
+    struct GivenUp : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    gw::setUnspokenErrors([](const std::exception &e) { return dynamic_cast<const GivenUp *>(&e) != nullptr; });
+    ScriptedPrompts prompts;
+    EXPECT_FALSE(gw::RunAction([] { throw GivenUp("다른 사용자가 사용 중인 자료입니다."); }));
+    EXPECT_FALSE(gw::RunAction([] { throw EngineLikeError("테이블 파일이 없습니다: GWM.DBF"); }));
+    gw::setUnspokenErrors({});
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("테이블 파일이 없습니다: GWM.DBF")});
+}

@@ -1,9 +1,13 @@
 // Locks between Table objects of one process and between processes;
-// a process killed in the middle of appends and edits.
+// a process killed in the middle of appends and edits; what runs while a
+// write waits for a lock (the program's events, its user's answer).
 #include "engine/engine_settings.h"
+#include "engine/index.h"
+#include "engine/locks.h"
 #include "engine/table.h"
 #include "tests/support/dbfread.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QProcess>
 #include <QSet>
@@ -11,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace gwdb;
 
@@ -243,4 +249,222 @@ TEST(Locks, ProcessKilledMidStreamLeavesAnOpenableTable)
     const QJsonObject j = testsupport::readDbf(path);
     ASSERT_TRUE(j["ok"].toBool()) << j["error"].toString().toStdString();
     EXPECT_EQ(j["numrecords"].toInt(), int(count + 1));
+}
+
+namespace {
+
+// Stands for the program's watcher: runs `during` once the wait has gone
+// on a little (as the program's events run while its question is on
+// screen), then answers as told.
+class WatcherRunning : public locks::WaitWatcher {
+public:
+    WatcherRunning() : m_previous(locks::setWaitWatcher(this)) {}
+    ~WatcherRunning() override { locks::setWaitWatcher(m_previous); }
+    void waitBegins() override {}
+    bool keepWaiting(qint64 waitedMs) override
+    {
+        if (waitedMs < 50 || ran)
+            return true;
+        ran = true;
+        if (during)
+            during();
+        return waitOn;
+    }
+    void waitEnds() override {}
+    std::function<void()> during;
+    bool waitOn = true;
+    bool ran = false;
+
+private:
+    locks::WaitWatcher *m_previous;
+};
+
+// Another open of a .NSX holding its lock, as a writer of another
+// workstation in the middle of its update does.
+struct IndexLockHeld {
+    int fd = -1;
+    void hold(const QString &nsx)
+    {
+        fd = ::open(QFile::encodeName(nsx).constData(), O_RDWR);
+        EXPECT_TRUE(locks::tryLock(fd, locks::kBase, 1, locks::Kind::Exclusive));
+    }
+    void release()
+    {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+    ~IndexLockHeld() { release(); }
+};
+
+// H.DBF with an index on NAME and O.DBF, each holding KIM and LEE.
+class WaitingWrite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath("H.DBF");
+        nsx = CompoundIndex::pathFor(path);
+        other = dir.filePath("O.DBF");
+    }
+    void makeTables()
+    {
+        for (const QString &p : {path, other}) {
+            Table::create(p, {{"NAME", 'C', 10, 0}});
+            Table t;
+            t.open(p, OpenMode::Exclusive);
+            for (const char *name : {"KIM", "LEE"})
+                t.appendRecord([&] { t.setText(0, name); });
+            if (p == path)
+                CompoundIndex::build(t, nsx, {{"NAME", "NAME", "", false}});
+        }
+    }
+    QStringList names(const QString &p)
+    {
+        const QJsonObject j = testsupport::readDbf(p);
+        EXPECT_TRUE(j["ok"].toBool()) << j["error"].toString().toStdString();
+        QStringList out;
+        for (const QJsonValue &r : j["records"].toArray())
+            out << r.toObject()["NAME"].toString();
+        return out;
+    }
+
+    QTemporaryDir dir;
+    QString path, nsx, other;
+};
+
+} // namespace
+
+// While a write waits for a lock another holder keeps, the program's events
+// run (the question is on screen) and may start writes of their own: every
+// write of this thread to that table, through the same open or another, is
+// refused at once, so none moves the waiting write's record, gives back its
+// locks or freezes waiting for them; another table takes writes. The
+// waiting write then goes on as it began, and the table read back holds
+// exactly its change.
+TEST_F(WaitingWrite, HoldsEveryOtherWriteOfItsThreadToThatTable)
+{
+    ShortLockTimeout shortWait(5000);
+    const auto edit = [](Table &a) {
+        a.lockRecord(1);
+        a.setText(0, "NEW");
+        a.unlock();
+    };
+    struct Case {
+        const char *name;
+        std::function<void(Table &holder, IndexLockHeld &index)> hold, release;
+    };
+    const Case cases[] = {
+        {"record lock", [](Table &h, IndexLockHeld &) { h.lockRecord(1); },
+         [](Table &h, IndexLockHeld &) { h.unlock(); }},
+        {"append lock", [](Table &h, IndexLockHeld &) { h.lockHeader(); },
+         [](Table &h, IndexLockHeld &) { h.unlockHeader(); }},
+        {"index lock", [this](Table &, IndexLockHeld &i) { i.hold(nsx); },
+         [](Table &, IndexLockHeld &i) { i.release(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        makeTables();
+        Table a, holder, b, elsewhere;
+        a.open(path);
+        auto index = CompoundIndex::open(a, nsx);
+        holder.open(path);
+        b.open(path);
+        elsewhere.open(other);
+        IndexLockHeld indexLock;
+        c.hold(holder, indexLock);
+
+        QStringList refused;
+        bool elsewhereWritten = false;
+        WatcherRunning watcher;
+        watcher.during = [&] {
+            const std::pair<const char *, std::function<void()>> writes[] = {
+                {"move the waiting open", [&] { a.go(2); }},
+                {"release its locks", [&] { a.unlock(); }},
+                {"edit through another open", [&] { b.editRecord(2, [&] { b.setText(0, "OTHER"); }); }},
+                {"append through another open", [&] { b.appendRecord([&] { b.setText(0, "OTHER"); }); }},
+            };
+            for (const auto &[what, write] : writes) {
+                try {
+                    write();
+                } catch (const EngineError &e) {
+                    EXPECT_EQ(e.kind(), ErrorKind::LockTimeout) << what;
+                    if (e.message() == locks::heldMessage())
+                        refused << QString::fromLatin1(what);
+                }
+            }
+            elsewhere.editRecord(1, [&] { elsewhere.setText(0, "ELSEWHERE"); });
+            elsewhereWritten = true;
+            c.release(holder, indexLock);
+        };
+        ASSERT_NO_THROW(edit(a));
+        EXPECT_TRUE(watcher.ran);
+        EXPECT_EQ(refused, (QStringList{"move the waiting open", "release its locks", "edit through another open",
+                                        "append through another open"}));
+        EXPECT_TRUE(elsewhereWritten);
+        // Nothing is held once the wait is over.
+        b.editRecord(2, [&] { b.setText(0, "LATER"); });
+        EXPECT_EQ(index->seek(1, "NEW").entry.recno, 1u);
+        index.reset();
+        a.close();
+        holder.close();
+        b.close();
+        elsewhere.close();
+        EXPECT_EQ(names(path), (QStringList{"NEW", "LATER"}));
+        EXPECT_EQ(names(other), (QStringList{"ELSEWHERE", "LEE"}));
+    }
+}
+
+// The user's "no" ends the write there as an error of its own kind (the
+// program says nothing more), with nothing written and no lock kept; a wait
+// that runs out says the same words whatever it waited for, the index
+// included, and never names a file.
+TEST_F(WaitingWrite, AWaitGivenUpEndsTheWriteAndEveryWaitSaysTheSame)
+{
+    makeTables();
+    Table a, holder;
+    a.open(path);
+    auto index = CompoundIndex::open(a, nsx);
+    holder.open(path);
+    holder.lockRecord(1);
+    {
+        ShortLockTimeout shortWait(5000);
+        WatcherRunning watcher;
+        watcher.waitOn = false;
+        try {
+            a.editRecord(1, [&] { a.setText(0, "NEW"); });
+            ADD_FAILURE() << "the write went on";
+        } catch (const EngineError &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::WaitGivenUp);
+            EXPECT_EQ(e.message(), locks::busyMessage());
+        }
+        EXPECT_TRUE(watcher.ran);
+        EXPECT_FALSE(a.isRecordLocked(1));
+    }
+    holder.unlock();
+
+    ShortLockTimeout shortWait(200);
+    QStringList messages;
+    const auto timedOut = [&](const std::function<void()> &write) {
+        try {
+            write();
+            ADD_FAILURE() << "no time-out";
+        } catch (const EngineError &e) {
+            EXPECT_EQ(e.kind(), ErrorKind::LockTimeout);
+            messages << e.message();
+        }
+    };
+    holder.lockRecord(2);
+    timedOut([&] { a.editRecord(2, [&] { a.setText(0, "NEW"); }); });
+    holder.unlock();
+    {
+        IndexLockHeld indexLock;
+        indexLock.hold(nsx);
+        timedOut([&] { a.editRecord(2, [&] { a.setText(0, "NEW"); }); });
+    }
+    EXPECT_EQ(messages, QStringList(2, locks::busyMessage()));
+    index.reset();
+    a.close();
+    holder.close();
+    EXPECT_EQ(names(path), (QStringList{"KIM", "LEE"}));
 }
