@@ -7,6 +7,7 @@
 // in gwtel_save.cpp.
 
 #include "data/desk_customer.h"
+#include "data/record_guard.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
 #include "foundation/consultation_entry_service.h"

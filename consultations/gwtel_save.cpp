@@ -94,18 +94,17 @@ void TFormGWTelMain::fillFromCustomer(quint32 customerRecNo)
         m_notes->setPlainText(QStringLiteral("직장상호 : ") + t("GWM24"));
     // The save writes back only what the user changes from here on, and
     // only where the customer still holds what was read now.
-    m_entryStart.customer = {customerRecNo, c.record()};
+    m_entryStart.customer = NoteDeskCustomer(c.table(), customerRecNo, c.record());
     m_entryStart.shown = deskCustomer();
 }
 
 void TFormGWTelMain::noteEditStart()
 {
     m_entryStart = DeskEntryStart{};
-    if (!m_settings.autoCustomer)
-        return;
     // The entry shows the consultation's own copy of the customer, which
     // may be older than the customer: only what the user changes in it is
-    // written back.
+    // written back. The customer is noted whatever AUTOGWM says: the save
+    // follows it to its code as stored then.
     m_entryStart.customer = NoteDeskCustomer(m_gwm, m_currentCode);
     m_entryStart.shown = deskCustomer();
 }
@@ -322,25 +321,32 @@ bool TFormGWTelMain::writeEntry(bool continuing)
 void TFormGWTelMain::SaveRecord()
 {
     gwdb::Table &t = m_gwt.table();
+    const int codeField = t.fieldIndexOrThrow(u"GWT05");
     quint32 recno = 0;
-    if (isAdding()) {
-        recno = t.appendRecord([&] {
-            t.setText(t.fieldIndexOrThrow(u"GWT05"), cp949::encode(m_currentCode));
-            writeConsultation(t);
-        });
-    } else {
-        recno = currentRecNo();
-        t.editRecord(recno, [&] {
-            guardedWrite(t, [&] {
+    // The reception is written under the customer's lock with the code the
+    // customer holds then (another workstation may have changed it since
+    // the lookup), and the customer is updated in the same step.
+    const DeskCustomerUpdate typed = deskCustomer();
+    const DeskSave saved = SaveDeskEntry(m_gwm, m_currentCode, m_entryStart, [&](const QString &code) {
+        if (isAdding()) {
+            recno = t.appendRecord([&] {
+                t.setText(codeField, cp949::encode(code));
                 writeConsultation(t);
             });
-        });
-    }
+        } else {
+            recno = currentRecNo();
+            t.editRecord(recno, [&] {
+                guardedWrite(t, [&] {
+                    t.setText(codeField, cp949::encode(code));
+                    writeConsultation(t);
+                });
+            });
+        }
+    }, m_settings.autoCustomer ? &typed : nullptr);
+    m_currentCode = saved.code;
     m_lastConsultant = LeftTrimmed(edit("xEdit51")->Text());
     m_lastHandler = LeftTrimmed(edit("xEdit62")->Text());
-    QString notice;
-    if (m_settings.autoCustomer)
-        notice = DeskWriteBackNotice(WriteBackDeskCustomer(m_gwm, m_currentCode, m_entryStart, deskCustomer()));
+    const QString notice = DeskSaveNotice(saved);
     QApplication::beep();
     hidePastRecords();
     m_model->reload();

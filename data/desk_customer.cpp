@@ -4,6 +4,7 @@
 #include "core/number_routines.h"
 #include "core/text_routines.h"
 #include "data/customer_keys.h"
+#include "data/guarded_edit_texts.h"
 #include "data/keyed_append.h"
 #include "data/query_routines.h"
 #include "data/table_framework.h"
@@ -78,123 +79,175 @@ const DeskField kDeskFields[] = {
     {"GWM23", nullptr, &DeskCustomerUpdate::officeAddress2, "회사주소"},
 };
 
+int fieldOf(const gwdb::Table &t, const char *name)
+{
+    return t.fieldIndexOrThrow(QString::fromLatin1(name));
+}
+
+// The desk's fields as the guarded edit's values, each named by its caption.
+// The phone keys are not among them: they follow from the phone as stored.
+QList<GuardedValue> deskValues(const gwdb::Table &t)
+{
+    QList<GuardedValue> values;
+    for (const DeskField &f : kDeskFields)
+        values.append(GuardedValue{{fieldOf(t, f.field)}, QString::fromUtf8(f.caption), {}});
+    return values;
+}
+
 // The text a desk value is stored as (a phone formatted from its digits).
 QString storedForm(const DeskField &f, const QString &value)
 {
     return f.phoneKey ? FormatPhoneNumber(KeepDigits(value)) : value;
 }
 
-// Whether the field's bytes in `stored` (a record image) hold the value.
-bool holds(const gwdb::Table &t, const QByteArray &stored, int field, const QString &value)
+// The fields of typed that differ from what the entry first showed: the
+// user's changes in this entry, and nothing else.
+DeskCustomerUpdate changedFields(const DeskCustomerUpdate &shown, const DeskCustomerUpdate &typed)
 {
-    const gwdb::Field &f = t.field(field);
-    return TrimRight(cp949::decode(stored.mid(f.offset, f.width))) == TrimRight(CutToBytes(value, f.width));
+    DeskCustomerUpdate changed;
+    changed.visitDate = typed.visitDate;
+    for (const DeskField &f : kDeskFields) {
+        const std::optional<QString> &now = typed.*f.value;
+        const std::optional<QString> &was = shown.*f.value;
+        if (now && (!was || TrimRight(storedForm(f, *now)) != TrimRight(storedForm(f, *was))))
+            changed.*f.value = now;
+    }
+    return changed;
 }
 
-// Sets the fields of the update that are set (phones with their keys), the
-// visit date when given, and GWM65 / GWM66 from every phone and address the
-// record then holds. Runs inside Table::editRecord.
-void writeUpdate(gwdb::Table &t, const DeskCustomerUpdate &update, bool visit)
+// Writes back the desk's changed fields into the customer the note is of,
+// whose record is the table's current one under its lock (see
+// SaveDeskEntry). Returns the captions of the fields kept as another
+// workstation stored them.
+QStringList writeBack(gwdb::Table &t, const GuardedEdit &note, const DeskEntryStart &start,
+                      const DeskCustomerUpdate &typed)
 {
-    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    auto set = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
-    auto stored = [&](const char *f) { return cp949::decode(t.text(idx(f))); };
+    RequireRecordEdit(t, note.recno());
+    const DeskCustomerUpdate changed = changedFields(start.shown, typed);
+    auto set = [&t](const char *f, const QString &v) { t.setText(fieldOf(t, f), cp949::encode(v)); };
+    auto stored = [&t](const char *f) { return cp949::decode(t.text(fieldOf(t, f))); };
+    // A new entry is the customer's last visit; an edited one moves the
+    // last visit forward only (an old entry never takes back a later one).
+    const bool visit = start.newEntry || stored("GWM70").trimmed() < typed.visitDate.trimmed();
+    const bool any = std::any_of(std::begin(kDeskFields), std::end(kDeskFields),
+                                 [&](const DeskField &f) { return (changed.*f.value).has_value(); });
+    if (!any && !visit)
+        return {};
+    const GuardOutcome outcome = note.apply(t, [&] {
+        for (const DeskField &f : kDeskFields)
+            if (const std::optional<QString> &value = changed.*f.value)
+                set(f.field, storedForm(f, *value));
+    }, GuardPolicy::TheirsWin);
+    if (outcome.written.isEmpty() && !visit) {
+        t.cancel();   // every value stays as stored: nothing to write
+        return GuardOutcome::captions(outcome.both);
+    }
+    // What follows from the values, from the record as it now stands.
     for (const DeskField &f : kDeskFields) {
-        const std::optional<QString> &value = update.*f.value;
-        if (!value)
+        if (!f.phoneKey)
             continue;
-        set(f.field, storedForm(f, *value));
-        if (f.phoneKey) {
-            const PhoneKey k = MakePhoneKey(*value);
-            set(f.phoneKey, k.digits);
-            set((QByteArray(f.phoneKey) + 'N').constData(), k.tail);
-        }
+        const int field = fieldOf(t, f.field);
+        const bool written = std::any_of(outcome.written.cbegin(), outcome.written.cend(),
+                                         [field](const GuardedValue &v) { return v.fields.contains(field); });
+        if (!written)
+            continue;
+        const PhoneKey k = MakePhoneKey(stored(f.field));
+        set(f.phoneKey, k.digits);
+        set((QByteArray(f.phoneKey) + 'N').constData(), k.tail);
     }
     if (visit)
-        set("GWM70", update.visitDate);
+        set("GWM70", typed.visitDate);
     set("GWM65", PhoneSearchText(stored("GWM12"), stored("GWM34"), stored("GWM27"), stored("GWM34B"),
                                  stored("GWM27B"), stored("GWM28"), stored("GWM35")));
     set("GWM66", AddressSearchKey(LeftTrimmed(stored("GWM33")), LeftTrimmed(stored("GWM23")), stored("GWM32"),
                                   stored("GWM22")));
+    return GuardOutcome::captions(outcome.both);
+}
+
+// Settles the code of a desk entry from the customer the note is of, whose
+// record is the table's current one under its lock, and writes the entry
+// with it (see SaveDeskEntry).
+void settleAndWrite(gwdb::Table &t, const GuardedEdit &note, const QString &code,
+                    const std::function<void(const QString &)> &writeEntry, DeskSave &result)
+{
+    RequireRecordEdit(t, note.recno());
+    const gwdb::Field &key = t.field(fieldOf(t, "GWM05"));
+    const QByteArray noted = note.image().mid(key.offset, key.width);
+    const QByteArray now = t.paddedText(fieldOf(t, "GWM05"));
+    result.notedCode = cp949::decode(noted);
+    // A record of another length: the table was made anew with another
+    // layout, and the customer cannot be told from it.
+    if (t.isDeleted() || t.record().size() != note.image().size()) {
+        result.customer = DeskCustomerFound::Gone;
+        result.code = code;
+    } else {
+        result.customer = now == noted ? DeskCustomerFound::Same : DeskCustomerFound::Rekeyed;
+        result.code = cp949::decode(now);
+    }
+    writeEntry(result.code);
 }
 
 } // namespace
 
-RecordSnapshot NoteDeskCustomer(DataTable &gwm, const QString &code)
+GuardedEdit NoteDeskCustomer(const gwdb::Table &gwm, quint32 recno, const QByteArray &image)
 {
-    if (code.trimmed().isEmpty())
-        return {};
-    const RecordSnapshot noted =
-        TakeRecordSnapshot(gwm.table(), SeekKey(gwm, QStringLiteral("GWM05"), paddedCode(code), false));
-    return noted.isSet() && !noted.image.startsWith('*') ? noted : RecordSnapshot{};
+    GuardedEdit note;
+    note.begin(gwm, recno, image, -1, deskValues(gwm));
+    return note;
 }
 
-DeskWriteBack WriteBackDeskCustomer(DataTable &gwm, const QString &code, const DeskEntryStart &start,
-                                    const DeskCustomerUpdate &typed)
+GuardedEdit NoteDeskCustomer(DataTable &gwm, const QString &code)
 {
-    DeskWriteBack result;
-    // What the user changed in this entry; nothing else is written.
-    DeskCustomerUpdate changed;
-    changed.visitDate = typed.visitDate;
-    bool any = false;
-    for (const DeskField &f : kDeskFields) {
-        const std::optional<QString> &now = typed.*f.value;
-        const std::optional<QString> &was = start.shown.*f.value;
-        if (now && (!was || TrimRight(storedForm(f, *now)) != TrimRight(storedForm(f, *was)))) {
-            changed.*f.value = now;
-            any = true;
-        }
-    }
-    // An edited entry moves the last visit forward only: an old one never
-    // takes back a later visit.
-    const auto later = [&](const gwdb::Table &t, const QByteArray &image) {
-        const gwdb::Field &f = t.field(t.fieldIndexOrThrow(u"GWM70"));
-        return cp949::decode(image.mid(f.offset, f.width)).trimmed() < typed.visitDate.trimmed();
-    };
-    const bool visitMaybe = start.newEntry || !start.customer.isSet() || later(gwm.table(), start.customer.image);
-    if ((!any && !visitMaybe) || code.trimmed().isEmpty())
-        return result;
-    const quint32 recno =
-        start.customer.isSet() ? start.customer.recno : SeekKey(gwm, QStringLiteral("GWM05"), paddedCode(code), false);
-    if (!recno)
-        return result;
+    GuardedEdit note;
+    if (code.trimmed().isEmpty())
+        return note;
+    const quint32 recno = SeekKey(gwm, QStringLiteral("GWM05"), paddedCode(code), false);
+    if (recno)
+        note.begin(gwm.table(), recno, -1, deskValues(gwm.table()));
+    return note;
+}
+
+DeskSave SaveDeskEntry(DataTable &gwm, const QString &code, const DeskEntryStart &start,
+                       const std::function<void(const QString &code)> &writeEntry,
+                       const DeskCustomerUpdate *typed)
+{
+    DeskSave result;
+    result.code = code;
+    result.notedCode = code;
     gwdb::Table &t = gwm.table();
-    t.editRecord(recno, [&] {
-        // The record as stored now, read again under the lock.
-        if (t.isDeleted() || t.paddedText(t.fieldIndexOrThrow(u"GWM05")) != cp949::encode(paddedCode(code)))
-            return;
-        result.found = true;
-        if (start.customer.isSet()) {
-            for (const DeskField &f : kDeskFields) {
-                std::optional<QString> &value = changed.*f.value;
-                if (!value)
-                    continue;
-                const int field = t.fieldIndexOrThrow(QString::fromLatin1(f.field));
-                const gwdb::Field &d = t.field(field);
-                const bool theirs = t.record().mid(d.offset, d.width) != start.customer.image.mid(d.offset, d.width);
-                if (!theirs)
-                    continue;
-                const QString caption = QString::fromUtf8(f.caption);
-                if (!holds(t, t.record(), field, storedForm(f, *value)) && !result.keptTheirs.contains(caption))
-                    result.keptTheirs << caption;
-                value.reset();
-            }
-        }
-        const bool visit = start.newEntry || later(t, t.record());
-        if (visit || std::any_of(std::begin(kDeskFields), std::end(kDeskFields),
-                                 [&](const DeskField &f) { return (changed.*f.value).has_value(); }))
-            writeUpdate(t, changed, visit);
+    GuardedEdit note = start.customer;
+    bool noted = note.isSet();
+    if (noted && note.recno() > t.refreshRecordCount()) {
+        // The table was made anew since: the customer by its noted code.
+        const gwdb::Field &key = t.field(fieldOf(t, "GWM05"));
+        note = NoteDeskCustomer(gwm, cp949::decode(note.image().mid(key.offset, key.width)));
+    } else if (!noted) {
+        note = NoteDeskCustomer(gwm, code);
+    }
+    if (!note.isSet()) {
+        if (noted)
+            result.customer = DeskCustomerFound::Gone;
+        writeEntry(code);
+        return result;
+    }
+    t.editRecord(note.recno(), [&] {
+        settleAndWrite(t, note, code, writeEntry, result);
+        if (typed && result.found())
+            result.keptTheirs = writeBack(t, note, start, *typed);
     });
     return result;
 }
 
-QString DeskWriteBackNotice(const DeskWriteBack &result)
+QString DeskSaveNotice(const DeskSave &save)
 {
-    if (result.keptTheirs.isEmpty())
-        return {};
-    return QStringLiteral("다른 작업자가 고객자료의 ") + result.keptTheirs.join(QStringLiteral(", "))
-           + QStringLiteral("을(를) 먼저 변경하였습니다.\r입력한 내용은 접수자료에만 저장되었고, "
-                            "고객자료의 해당 항목은 변경하지 않았습니다.");
+    QStringList parts;
+    if (save.customer == DeskCustomerFound::Rekeyed)
+        parts << guardtext::DeskCustomerRekeyed(save.notedCode, save.code);
+    else if (save.customer == DeskCustomerFound::Gone)
+        parts << guardtext::DeskCustomerGone();
+    if (!save.keptTheirs.isEmpty())
+        parts << guardtext::DeskKeptTheirs(save.keptTheirs);
+    return parts.join(QStringLiteral("\r\r"));
 }
 
 } // namespace gw

@@ -7,12 +7,17 @@
 // routines (customer_keys.h), so a customer a desk made or changed is found
 // by every search as one entered on the customer form.
 
-#include "data/record_guard.h"
+#include "data/guarded_edit.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+
+namespace gwdb {
+class Table;
+}
 
 namespace gw {
 
@@ -56,8 +61,9 @@ struct DeskCustomerUpdate {
 // customer only what the user changed in this entry.
 struct DeskEntryStart {
     // The customer's record as read when the entry picked it or was opened
-    // (the one the entry is for); not set: none was read.
-    RecordSnapshot customer;
+    // (the one the entry is for), noted for the guarded edit of the desk's
+    // fields; not set: none was read.
+    GuardedEdit customer;
     // The desk's customer fields as the entry first showed them (from the
     // customer, or from the stored entry when an old one is edited).
     DeskCustomerUpdate shown;
@@ -67,34 +73,65 @@ struct DeskEntryStart {
     bool newEntry = false;
 };
 
+// Notes the customer record recno as the entry read it (image), for the
+// start of an entry on a customer picked by a lookup or a call. Not set
+// when the image is of a deleted record.
+GuardedEdit NoteDeskCustomer(const gwdb::Table &gwm, quint32 recno, const QByteArray &image);
 // The customer with the code as stored now (one seek, one read), for the
 // start of an entry opened on a stored one. Not set when none has it.
-RecordSnapshot NoteDeskCustomer(DataTable &gwm, const QString &code);
+GuardedEdit NoteDeskCustomer(DataTable &gwm, const QString &code);
 
-// What a write-back did.
-struct DeskWriteBack {
-    bool found = false;       // read under its lock: there, not deleted, same code
-    QStringList keptTheirs;   // captions of the fields not written (below)
+// What a desk's save found of its customer, under the customer's lock.
+enum class DeskCustomerFound {
+    None,      // no customer: a blank code, or none holds it
+    Same,      // the customer, under the code the entry began with
+    Rekeyed,   // the customer, under the code another workstation gave it
+    Gone,      // deleted since the entry began (or its table made anew
+               // and the customer not found there)
 };
 
-// Writes into the customer the fields of `typed` that differ from what the
-// entry first showed (start.shown), under the customer's record lock: a
-// field another workstation changed since the start (its stored bytes
-// differ from start.customer's) keeps the other workstation's value and is
-// named in keptTheirs, unless it already holds the typed one. Fields the
-// user left as shown are never written, so neither another workstation's
-// change made meanwhile nor a later change is reverted by an entry that
-// shows an older copy. The customer is the start's record when noted
-// (deleted or re-keyed meanwhile: found false, nothing written), else the
-// one the code seeks. Whatever is written, GWM65 and GWM66 are set again
-// from every phone and address the record then holds. A customer the save
-// itself has just made: a start with nothing shown, so every typed field
-// is written. Nothing to write: the customer is not read.
-DeskWriteBack WriteBackDeskCustomer(DataTable &gwm, const QString &code, const DeskEntryStart &start,
-                                    const DeskCustomerUpdate &typed);
+// What a desk's save did.
+struct DeskSave {
+    DeskCustomerFound customer = DeskCustomerFound::None;
+    QString code;             // the code the entry was saved under
+    QString notedCode;        // the code the entry began with
+    QStringList keptTheirs;   // captions of the fields not written back (below)
+    bool found() const { return customer == DeskCustomerFound::Same || customer == DeskCustomerFound::Rekeyed; }
+};
 
-// The message for fields a write-back kept as another workstation stored
-// them; empty when there are none.
-QString DeskWriteBackNotice(const DeskWriteBack &result);
+// Saves a desk entry for its customer. The customer is the start's noted
+// record (none noted: the one that holds code now, noted afresh). Under
+// the customer's record lock, the record read again, the code the entry is
+// saved under is settled, and writeEntry writes the entry with it while
+// the lock is held: another workstation's change of the code either comes
+// first (the entry is written under the new code) or finds the entry
+// already written under the old one and re-keys it with the others, so no
+// entry is left under a code no customer has.
+//   live, same code     -> the code;
+//   live, another code  -> the customer's code as stored now (Rekeyed);
+//   deleted             -> the code the entry holds; the customer is left
+//                          as it is (Gone);
+//   no customer         -> the code the entry holds, without a lock.
+// Then, when typed is given (the desk's customer fields as they stand) and
+// the customer is live, the fields of typed that differ from what the
+// entry first showed (start.shown) are written into it through the
+// guarded edit (TheirsWin): a field another workstation changed since the
+// start keeps that value and, unless it already holds the typed one, is
+// named in keptTheirs.
+// Fields the user left as shown are never written, so neither another
+// workstation's change made meanwhile nor a later change is reverted by an
+// entry that shows an older copy. The phone keys of every phone written,
+// and GWM65 / GWM66, are set again from the record as then stored; the
+// last visit (GWM70) follows DeskEntryStart::newEntry. A customer the save
+// itself has just made: a start with nothing shown, so every typed field
+// is written. Exceptions of writeEntry leave the customer unwritten.
+DeskSave SaveDeskEntry(DataTable &gwm, const QString &code, const DeskEntryStart &start,
+                       const std::function<void(const QString &code)> &writeEntry,
+                       const DeskCustomerUpdate *typed);
+
+// The message for what the user is to know of a save (the customer
+// re-keyed or deleted meanwhile, fields kept as another workstation stored
+// them); empty when there is nothing to say.
+QString DeskSaveNotice(const DeskSave &save);
 
 } // namespace gw

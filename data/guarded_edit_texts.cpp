@@ -71,8 +71,8 @@ QString DeskKeptTheirs(const QStringList &captions)
 
 QString DeskCustomerRekeyed(const QString &oldCode, const QString &newCode)
 {
-    return QStringLiteral("다른 작업자가 이 고객의 관리번호를 변경하였습니다. (%1 → %2)\r"
-                          "입력한 내용은 변경된 관리번호의 고객으로 저장하였습니다.")
+    return QStringLiteral("다른 작업자가 이 고객의 관리번호를 %1에서 %2(으)로 변경하였습니다.\r"
+                          "입력한 내용은 변경된 관리번호로 저장되었습니다.")
         .arg(oldCode.trimmed(), newCode.trimmed());
 }
 

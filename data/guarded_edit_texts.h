@@ -31,7 +31,7 @@ QString CustomerChangedCannotProcess();
 // A desk's write-back kept another workstation's values of the customer.
 QString DeskKeptTheirs(const QStringList &captions);
 // A desk saved for a customer re-keyed meanwhile: the entry went to the
-// customer's new code.
+// customer's new code (both codes as stored or trimmed).
 QString DeskCustomerRekeyed(const QString &oldCode, const QString &newCode);
 // A desk saved for a customer deleted meanwhile.
 QString DeskCustomerGone();

@@ -471,12 +471,11 @@ void TFormGWRMain::beginEdit()
     displayRecord();
     // The entry shows the reservation's own copy of the customer, which
     // may be older than the customer: only what the user changes in it is
-    // written back.
+    // written back. The customer is noted whatever AUTOGWM says: the save
+    // follows it to its code as stored then.
     m_entryStart = DeskEntryStart{};
-    if (m_settings.autoCustomer) {
-        m_entryStart.customer = NoteDeskCustomer(m_gwm, CustomerCode);
-        m_entryStart.shown = deskCustomer();
-    }
+    m_entryStart.customer = NoteDeskCustomer(m_gwm, CustomerCode);
+    m_entryStart.shown = deskCustomer();
     edit("xEditR03")->setFocus();
     edit("xEditR03")->selectAll();
 }
@@ -491,7 +490,7 @@ void TFormGWRMain::fillCustomer(gwdb::Cursor &customer)
     edit("xEditM27")->SetText(decoded(customer, "GWM27"));
     // The save writes back only what the user changes from here on, and
     // only where the customer still holds what was read now.
-    m_entryStart.customer = {customer.recno(), customer.record()};
+    m_entryStart.customer = NoteDeskCustomer(customer.table(), customer.recno(), customer.record());
     m_entryStart.shown = deskCustomer();
 }
 

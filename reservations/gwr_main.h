@@ -49,8 +49,8 @@ public:
 
     // True when a band of the hourly check triggered (its notice shown).
     bool CheckHourlyLimit();
-    // Writes the entry (the automatic customer first, then the reservation,
-    // then the customer update).
+    // Writes the entry (the automatic customer first, then, under the
+    // customer's lock, the reservation and the customer update).
     void SaveEntry();
 
     QString ShownDay;
@@ -118,7 +118,9 @@ private:
     void showEnd(const QDate &date, const QTime &time);
     bool duplicateCustomer();
     QString appendCustomer();
-    void writeReservation(gwdb::Table &t, bool adding);
+    // The entry's fields into the current record of t, under the customer
+    // code the save settled.
+    void writeReservation(gwdb::Table &t, bool adding, const QString &code);
     // The desk's customer fields as they stand.
     DeskCustomerUpdate deskCustomer() const;
 

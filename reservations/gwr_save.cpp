@@ -230,17 +230,16 @@ QString TFormGWRMain::appendCustomer()
     return AppendDeskCustomer(m_gwm, customer);
 }
 
-void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding)
+void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding, const QString &code)
 {
     auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
     auto set = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
     const QString m12 = edit("xEditM12")->Text();
     const QString m34 = edit("xEditM34")->Text();
     const QString m27 = edit("xEditM27")->Text();
-    if (adding) {
-        set("GWR20", CustomerCode);
+    set("GWR20", code);
+    if (adding)
         set("GWR99", EntryStamp);
-    }
     set("GWR03", edit("xEditR03")->Text());
     set("GWR04", edit("xEditR04")->Text());
     set("GWR21", LeftTrimmed(edit("xEditR21")->Text()));
@@ -276,18 +275,23 @@ void TFormGWRMain::SaveEntry()
         CustomerCode = appendCustomer();
     gwdb::Table &t = m_gwr.table();
     quint32 recno = currentRecNo();
-    if (adding) {
-        recno = t.appendRecord([&] { writeReservation(t, true); });
-    } else {
-        t.editRecord(recno, [&] {
-            guardedWrite(t, [&] {
-                writeReservation(t, false);
+    // The reservation is written under the customer's lock with the code
+    // the customer holds then (another workstation may have changed it
+    // since the lookup), and the customer is updated in the same step.
+    const DeskCustomerUpdate typed = deskCustomer();
+    const DeskSave saved = SaveDeskEntry(m_gwm, CustomerCode, m_entryStart, [&](const QString &code) {
+        if (adding) {
+            recno = t.appendRecord([&] { writeReservation(t, true, code); });
+        } else {
+            t.editRecord(recno, [&] {
+                guardedWrite(t, [&] {
+                    writeReservation(t, false, code);
+                });
             });
-        });
-    }
-    QString notice;
-    if (m_settings.autoCustomer)
-        notice = DeskWriteBackNotice(WriteBackDeskCustomer(m_gwm, CustomerCode, m_entryStart, deskCustomer()));
+        }
+    }, m_settings.autoCustomer ? &typed : nullptr);
+    CustomerCode = saved.code;
+    const QString notice = DeskSaveNotice(saved);
     QApplication::beep();
     hidePast();
     m_listModel->reload();

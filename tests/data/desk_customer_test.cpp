@@ -81,8 +81,13 @@ TEST_F(DeskCustomer, MadeWithTheNextFreeCodeAndUpdatedAsTheCustomerFormWouldStor
     // A customer the save has just made: nothing was shown, all is written.
     DeskEntryStart made2;
     made2.newEntry = true;
-    EXPECT_TRUE(WriteBackDeskCustomer(gwm, QStringLiteral("2"), made2, u).found);
-    EXPECT_FALSE(WriteBackDeskCustomer(gwm, QStringLiteral("9"), made2, u).found);
+    QString savedUnder;
+    const auto entry = [&savedUnder](const QString &code) { savedUnder = code; };
+    EXPECT_TRUE(SaveDeskEntry(gwm, QStringLiteral("2"), made2, entry, &u).found());
+    EXPECT_EQ(savedUnder, QStringLiteral("         2"));
+    const DeskSave none = SaveDeskEntry(gwm, QStringLiteral("9"), made2, entry, &u);
+    EXPECT_EQ(none.customer, DeskCustomerFound::None);
+    EXPECT_EQ(savedUnder, QStringLiteral("9"));
     EXPECT_FALSE(gwm.table().isRecordLocked(2));
     gwm.close();
 
@@ -111,17 +116,18 @@ namespace {
 using Fields = QList<QPair<const char *, const char *>>;
 
 // One customer per case: what the other workstation stores into it after
-// the entry began, how the entry began and what the user typed, and what
-// the customer must hold afterwards.
+// the entry began, how the entry began and what the user typed, what the
+// save found, and what the customer must hold afterwards.
 struct WriteBackCase {
     const char *name;
     std::function<void(gwdb::Table &)> other;   // inside editRecord; none: no change
     bool newEntry;
     DeskCustomerUpdate shown;
     DeskCustomerUpdate typed;
-    bool found;
+    DeskCustomerFound found;
     QStringList keptTheirs;
     Fields stored;   // as read back (deleted ones among the deleted)
+    const char *savedUnder = nullptr;   // the code the entry went under; none: the case's own
 };
 
 void setField(gwdb::Table &t, const char *field, const char *value)
@@ -156,14 +162,15 @@ QList<WriteBackCase> writeBackCases()
     old.mobile = QStringLiteral("010-0000-0000");
     return {
         {"a field the user left keeps the other workstation's change", theirs("GWM01", "다른이름"), true, picked(),
-         with(picked(), &DeskCustomerUpdate::carNumber, "34나5678"), true, {},
+         with(picked(), &DeskCustomerUpdate::carNumber, "34나5678"), DeskCustomerFound::Same, {},
          {{"GWM01", "다른이름"}, {"GWM14", "34나5678"}, {"GWM12", "010-1111-2222"}, {"GWM70", "2026.03.09"}}},
         {"both changed the mobile: the other's stays and is named",
          [](gwdb::Table &t) {
              setField(t, "GWM12", "010-9999-8888");
              setField(t, "CID12", "01099998888");
          },
-         true, picked(), with(picked(), &DeskCustomerUpdate::mobile, "010-3333-4444"), true, {QStringLiteral("휴대폰")},
+         true, picked(), with(picked(), &DeskCustomerUpdate::mobile, "010-3333-4444"), DeskCustomerFound::Same,
+         {QStringLiteral("휴대폰")},
          {{"GWM12", "010-9999-8888"}, {"CID12", "01099998888"}}},
         {"both stored the same mobile: nothing to name",
          [](gwdb::Table &t) {
@@ -171,15 +178,17 @@ QList<WriteBackCase> writeBackCases()
              setField(t, "CID12", "01033334444");
          },
          true, picked(),
-         with(picked(), &DeskCustomerUpdate::mobile, "010-3333-4444"), true, {},
+         with(picked(), &DeskCustomerUpdate::mobile, "010-3333-4444"), DeskCustomerFound::Same, {},
          {{"GWM12", "010-3333-4444"}, {"CID12", "01033334444"}}},
         {"an old entry edited writes only what the user changed in it", {}, false, old,
-         with(old, &DeskCustomerUpdate::carNumber, "34나5678"), true, {},
+         with(old, &DeskCustomerUpdate::carNumber, "34나5678"), DeskCustomerFound::Same, {},
          {{"GWM01", "가나"}, {"GWM12", "010-1111-2222"}, {"GWM14", "34나5678"}, {"GWM70", "2026.01.01"}}},
         {"a customer deleted meanwhile is left alone", [](gwdb::Table &t) { t.markDeleted(); }, true, picked(),
-         with(picked(), &DeskCustomerUpdate::name, "새이름"), false, {}, {{"GWM01", "가나"}, {"GWM70", "2026.01.01"}}},
-        {"a customer re-keyed meanwhile is left alone", theirs("GWM05", "        99"), true, picked(),
-         with(picked(), &DeskCustomerUpdate::name, "새이름"), false, {}, {{"GWM01", "가나"}, {"GWM70", "2026.01.01"}}},
+         with(picked(), &DeskCustomerUpdate::name, "새이름"), DeskCustomerFound::Gone, {},
+         {{"GWM01", "가나"}, {"GWM70", "2026.01.01"}}},
+        {"a customer re-keyed meanwhile is followed to its new code", theirs("GWM05", "        99"), true, picked(),
+         with(picked(), &DeskCustomerUpdate::name, "새이름"), DeskCustomerFound::Rekeyed, {},
+         {{"GWM05", "        99"}, {"GWM01", "새이름"}, {"GWM70", "2026.03.09"}}, "        99"},
     };
 }
 
@@ -229,10 +238,21 @@ TEST_F(DeskWriteBackRace, WritesOnlyWhatTheEntryChangedAndNeverOverAnotherWorkst
 
     for (int i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].name);
-        const DeskWriteBack done = WriteBackDeskCustomer(gwm, codeOf(i), starts[i], cases[i].typed);
-        EXPECT_EQ(done.found, cases[i].found);
+        const quint32 recno = quint32(i + 1);
+        QString savedUnder;
+        bool underLock = false;
+        const DeskSave done = SaveDeskEntry(gwm, codeOf(i), starts[i], [&](const QString &code) {
+            savedUnder = code;
+            underLock = gwm.table().isRecordLocked(recno);
+        }, &cases[i].typed);
+        EXPECT_EQ(done.customer, cases[i].found);
         EXPECT_EQ(done.keptTheirs, cases[i].keptTheirs);
-        EXPECT_FALSE(gwm.table().isRecordLocked(quint32(i + 1)));
+        // The entry is written with the code settled under the customer's
+        // lock, while it is held.
+        EXPECT_EQ(done.code, cases[i].savedUnder ? QString::fromLatin1(cases[i].savedUnder) : codeOf(i));
+        EXPECT_EQ(savedUnder, done.code);
+        EXPECT_TRUE(underLock);
+        EXPECT_FALSE(gwm.table().isRecordLocked(recno));
     }
     gwm.close();
 
@@ -249,9 +269,20 @@ TEST_F(DeskWriteBackRace, WritesOnlyWhatTheEntryChangedAndNeverOverAnotherWorkst
         for (const auto &[name, expected] : cases[i].stored)
             EXPECT_EQ(value(byCase.value(QString::number(i)), name), QString::fromUtf8(expected)) << name;
     }
-    // The notice names what was kept.
-    EXPECT_EQ(DeskWriteBackNotice({true, {QStringLiteral("휴대폰"), QStringLiteral("회사주소")}}),
-              QStringLiteral("다른 작업자가 고객자료의 휴대폰, 회사주소을(를) 먼저 변경하였습니다.\r입력한 내용은 접수자료에만 "
-                             "저장되었고, 고객자료의 해당 항목은 변경하지 않았습니다."));
-    EXPECT_TRUE(DeskWriteBackNotice({true, {}}).isEmpty());
+    // The notice says what the user is to know, one paragraph each.
+    const QString kept = QStringLiteral("다른 작업자가 고객자료의 휴대폰, 회사주소을(를) 먼저 변경하였습니다.\r입력한 내용은 "
+                                        "접수자료에만 저장되었고, 고객자료의 해당 항목은 변경하지 않았습니다.");
+    const QStringList both{QStringLiteral("휴대폰"), QStringLiteral("회사주소")};
+    const QString one = QStringLiteral("         1");
+    const QString nine = QStringLiteral("         9");
+    EXPECT_EQ(DeskSaveNotice({DeskCustomerFound::Same, one, one, both}), kept);
+    EXPECT_TRUE(DeskSaveNotice({DeskCustomerFound::Same, one, one, {}}).isEmpty());
+    EXPECT_TRUE(DeskSaveNotice({DeskCustomerFound::None, one, one, {}}).isEmpty());
+    EXPECT_EQ(DeskSaveNotice({DeskCustomerFound::Rekeyed, nine, one, both}),
+              QStringLiteral("다른 작업자가 이 고객의 관리번호를 1에서 9(으)로 변경하였습니다.\r입력한 내용은 변경된 "
+                             "관리번호로 저장되었습니다.\r\r")
+                  + kept);
+    EXPECT_EQ(DeskSaveNotice({DeskCustomerFound::Gone, one, one, {}}),
+              QStringLiteral("다른 작업자가 이 고객자료를 삭제하였습니다.\r입력한 내용은 접수자료에만 저장되었고, "
+                             "고객자료는 변경하지 않았습니다."));
 }
