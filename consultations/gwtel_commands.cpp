@@ -11,6 +11,8 @@
 #include "core/prompts.h"
 #include "core/session.h"
 #include "core/text_routines.h"
+#include "data/guarded_edit.h"
+#include "data/guarded_edit_texts.h"
 #include "engine/table.h"
 #include "foundation/customer_services.h"
 #include "foundation/cursor_grid_model.h"
@@ -35,43 +37,68 @@ namespace gw {
 
 namespace {
 
-// Why a state change cannot be made: the reception as stored now (its
-// image; empty when there is no such record) is no longer the one the
-// dialog or the menu showed. Empty when it still is.
-QString stateRefusal(const gwdb::Table &t, const QByteArray &stored, const RecordSnapshot &shown)
+using guardtext::StateRefusal;
+
+// The fields of the processing state: a change of one elsewhere is said as
+// the state changed first.
+const char *const kStateFields[] = {"GWT40", "GWT41", "GWT60", "GWT61", "GWT62", "GWT63"};
+
+// A delete of the old two-step kind that stopped after its marker in GWT07:
+// the reception counts as deleted.
+bool carriesDeleteMarker(const gwdb::Table &t, const QByteArray &image)
 {
-    const QString unchanged = QStringLiteral("\r처리상태는 변경되지 않았습니다.");
-    const QString again = QStringLiteral(" 변경된 자료를 확인한 후 다시 처리하십시오.");
-    auto bytes = [&t](const QByteArray &image, const char *name) {
-        const gwdb::Field &f = t.field(t.fieldIndexOrThrow(QString::fromLatin1(name)));
-        return image.mid(f.offset, f.width);
-    };
-    // Deleted, or a delete of the old two-step kind stopped after its marker.
-    if (stored.isEmpty() || stored.startsWith('*')
-        || cp949::decode(bytes(stored, "GWT07")).trimmed() == RecordForm::deletedMarker()) {
-        if (LeftByMove(t, stored))
-            return QStringLiteral("다른 작업자가 이 접수자료를 마감(보관)하였습니다.") + unchanged;
-        return QStringLiteral("다른 작업자가 이 접수자료를 삭제하였습니다.") + unchanged;
-    }
-    if (stored == shown.image)
-        return {};
-    for (const char *name : {"GWT40", "GWT41", "GWT60", "GWT61", "GWT62", "GWT63"})
-        if (bytes(stored, name) != bytes(shown.image, name))
-            return QStringLiteral("다른 작업자가 이 접수자료의 처리상태를 먼저 변경하였습니다.") + unchanged + again;
-    return QStringLiteral("다른 작업자가 이 접수자료를 먼저 변경하였습니다.") + unchanged + again;
+    const gwdb::Field &f = t.field(t.fieldIndexOrThrow(u"GWT07"));
+    return cp949::decode(image.mid(f.offset, f.width)).trimmed() == RecordForm::deletedMarker();
+}
+
+// Whether what another workstation changed, as the guarded edit found it,
+// holds a field of the processing state.
+bool stateChanged(const gwdb::Table &t, const GuardOutcome *found)
+{
+    if (!found)
+        return false;
+    for (const QList<GuardedValue> *values : {&found->theirs, &found->both})
+        for (const GuardedValue &v : *values)
+            for (const int i : v.fields)
+                for (const char *name : kStateFields)
+                    if (t.field(i).name == QLatin1String(name))
+                        return true;
+    return false;
+}
+
+// Inside Table::editRecord(shown.recno()): the reception read again under
+// its lock is still open (not deleted, closed or marked deleted) and holds
+// nothing changed elsewhere since it was shown; then set writes the change.
+// Otherwise throws RecordGoneElsewhere or RecordChangedElsewhere and nothing
+// is written.
+void writeOverShown(gwdb::Table &t, const GuardedEdit &shown, const GuardedEdit::DeletedReason &leftHow,
+                    const std::function<void()> &set)
+{
+    if (!shown.isSet())
+        throw RecordGoneElsewhere(GoneReason::Deleted);
+    RequireRecordEdit(t, shown.recno());
+    shown.checkSameRecord(t, leftHow);
+    if (carriesDeleteMarker(t, t.record()))
+        throw RecordGoneElsewhere(GoneReason::Deleted);
+    shown.apply(t, set, GuardPolicy::Refuse, false, leftHow);
 }
 
 } // namespace
 
-RecordSnapshot TFormGWTelMain::shownForState()
+GuardedEdit TFormGWTelMain::shownForState()
 {
     gwdb::Cursor &c = m_gwt.cursor();
+    const gwdb::Table &t = m_gwt.table();
     const quint32 recno = currentRecNo();
-    const RecordSnapshot shown{recno, c.go(recno) ? c.record() : QByteArray()};
+    const QByteArray image = c.go(recno) ? c.record() : QByteArray();
     // One deleted or closed since the list was read is refused at once.
-    const QString refusal = stateRefusal(m_gwt.table(), shown.image, shown);
-    if (!refusal.isEmpty())
-        refuseState(recno, refusal);
+    if (image.isEmpty() || image.startsWith('*') || carriesDeleteMarker(t, image))
+        refuseState(recno, guardtext::StateRefused(deletedReason(t, image) == GoneReason::Closed
+                                                       ? StateRefusal::Closed
+                                                       : StateRefusal::Deleted));
+    // The whole reception as shown: a change of any of it elsewhere refuses.
+    GuardedEdit shown;
+    shown.begin(t, recno, image);
     return shown;
 }
 
@@ -85,30 +112,38 @@ void TFormGWTelMain::refuseState(quint32 recno, const QString &why)
     throw UserError(why);
 }
 
-void TFormGWTelMain::writeState(const RecordSnapshot &shown, int state, const QString &date, const QString &time,
+void TFormGWTelMain::writeState(const GuardedEdit &shown, int state, const QString &date, const QString &time,
                                 const QString *handler, const QString *text)
 {
     gwdb::Table &t = m_gwt.table();
     auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    QString refusal;
-    t.editRecord(shown.recno, [&] {
-        // The reception as stored now, read again under its lock.
-        refusal = stateRefusal(t, t.recno() == shown.recno ? t.record() : QByteArray(), shown);
-        if (!refusal.isEmpty())
-            return;
-        t.setInteger(idx("GWT40"), state);
-        t.setText(idx("GWT41"), cp949::encode(m_state->itemText(state)));
-        if (!date.isNull())
-            t.setText(idx("GWT60"), cp949::encode(date));
-        if (!time.isNull())
-            t.setText(idx("GWT61"), cp949::encode(time));
-        if (handler)
-            t.setText(idx("GWT62"), cp949::encode(*handler));
-        if (text)
-            t.setMemo(idx("GWT63"), cp949::encode(MemoWithCrLf(*text)));
-    });
-    if (!refusal.isEmpty())
-        refuseState(shown.recno, refusal);
+    const GuardedEdit::DeletedReason leftHow = [this](const gwdb::Table &table, const QByteArray &image) {
+        return deletedReason(table, image);
+    };
+    try {
+        t.editRecord(shown.recno(), [&] {
+            writeOverShown(t, shown, leftHow, [&] {
+                t.setInteger(idx("GWT40"), state);
+                t.setText(idx("GWT41"), cp949::encode(m_state->itemText(state)));
+                if (!date.isNull())
+                    t.setText(idx("GWT60"), cp949::encode(date));
+                if (!time.isNull())
+                    t.setText(idx("GWT61"), cp949::encode(time));
+                if (handler)
+                    t.setText(idx("GWT62"), cp949::encode(*handler));
+                if (text)
+                    t.setMemo(idx("GWT63"), cp949::encode(MemoWithCrLf(*text)));
+            });
+        });
+    } catch (const RecordGoneElsewhere &gone) {
+        refuseState(shown.recno(), guardtext::StateRefused(gone.reason() == GoneReason::Closed
+                                                               ? StateRefusal::Closed
+                                                               : StateRefusal::Deleted));
+    } catch (const RecordChangedElsewhere &changed) {
+        refuseState(shown.recno(), guardtext::StateRefused(stateChanged(t, changed.outcome())
+                                                               ? StateRefusal::StateChanged
+                                                               : StateRefusal::Changed));
+    }
 }
 
 void TFormGWTelMain::statusCommand()
@@ -116,7 +151,7 @@ void TFormGWTelMain::statusCommand()
     if (!isBrowsing() || !needRecord())
         return;
     // The dialog shows the record as read now; the write checks it is so.
-    const RecordSnapshot shown = shownForState();
+    const GuardedEdit shown = shownForState();
     TFormGWTelStatus dialog(m_gwt.cursor(), this);
     if (prompts().execDialog(&dialog) != QDialog::Accepted)
         return;
@@ -133,7 +168,7 @@ void TFormGWTelMain::statusCommand()
     }
 }
 
-void TFormGWTelMain::quickState(int state, const RecordSnapshot &shown)
+void TFormGWTelMain::quickState(int state, const GuardedEdit &shown)
 {
     if (!isBrowsing() || !needRecord())
         return;
@@ -154,7 +189,7 @@ void TFormGWTelMain::showContextMenu(const QPoint &at)
         return;
     // The menu's captions and the quick change it offers are of the record
     // as read now.
-    const RecordSnapshot shown = shownForState();
+    const GuardedEdit shown = shownForState();
     const gwdb::Cursor &c = m_gwt.cursor();
     auto t = [&c](const char *f) { return cp949::decode(c.text(f)); };
     QMenu &menu = *m_popup;

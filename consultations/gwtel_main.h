@@ -7,7 +7,7 @@
 // in gwtel_save.cpp.
 
 #include "data/desk_customer.h"
-#include "data/record_guard.h"
+#include "data/guarded_edit.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
 #include "foundation/consultation_entry_service.h"
@@ -51,7 +51,7 @@ public:
     // The browsing commands (gwtel_commands.cpp).
     void statusCommand();
     // The context menu's quick change of the record as the menu showed it.
-    void quickState(int state, const RecordSnapshot &shown);
+    void quickState(int state, const GuardedEdit &shown);
     void smsCommand();
     void notesCommand();
     void xlsCommand();
@@ -121,16 +121,18 @@ private:
     void paintOrderColumn();
     // The second cursor in the list's order and view, on its first record.
     gwdb::Cursor &listCursor();
-    // The current record read again: what the status dialog or the context
-    // menu shows, and what their state change must find under the lock.
-    // One deleted or closed meanwhile is refused at once (refuseState).
-    RecordSnapshot shownForState();
+    // The current record read again and noted for the guarded edit: what
+    // the status dialog or the context menu shows, and what their state
+    // change must find under the lock. One deleted or closed meanwhile is
+    // refused at once (refuseState).
+    GuardedEdit shownForState();
     // Reads the list again, then throws the reason for the user.
     [[noreturn]] void refuseState(quint32 recno, const QString &why);
     // Writes the state change in one post when the record is still live
-    // and as shown; otherwise reloads the list and refuses with what
-    // happened to it (processed, changed, closed or deleted elsewhere).
-    void writeState(const RecordSnapshot &shown, int state, const QString &date, const QString &time,
+    // and nothing of it changed elsewhere since it was shown; otherwise
+    // reloads the list and refuses with what happened to it (processed,
+    // changed, closed or deleted elsewhere).
+    void writeState(const GuardedEdit &shown, int state, const QString &date, const QString &time,
                     const QString *handler, const QString *text);
     bool needRecord();
 

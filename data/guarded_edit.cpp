@@ -214,6 +214,11 @@ GuardOutcome GuardedEdit::apply(gwdb::Table &table, const std::function<void()> 
             o.written.append(v);
         } else if (mine != theirs) {
             o.both.append(v);
+        } else if (policy == GuardPolicy::Refuse) {
+            // Changed elsewhere, to what this side holds: left as stored by
+            // a set that writes only some values, or set to the same. A
+            // refusing writer refuses over any change elsewhere.
+            o.theirs.append(v);
         }
     }
     const bool refused = policy == GuardPolicy::Refuse && anyTheirs;

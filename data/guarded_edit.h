@@ -34,7 +34,9 @@
 //   TheirsWin  a value changed on both sides keeps the stored one; the
 //              outcome names it (the writer tells its user).
 //   Refuse     any value of the writer's changed elsewhere writes nothing
-//              (RecordChangedElsewhere).
+//              (RecordChangedElsewhere), also one this side left as
+//              stored (a set that writes only some values) or set to the
+//              same value; the outcome names it among theirs.
 // A writer whose own fields follow from others (search keys, phone keys)
 // and that must compute them from the merged values passes
 // mergeFirst: any value changed elsewhere then writes nothing and throws
@@ -90,7 +92,7 @@ struct GuardOutcome {
     QByteArray stored;   // the record as stored, read under the lock
     QByteArray mine;     // what the writer set, before the merge
     QHash<int, QByteArray> storedMemos;   // the stored texts of the memo fields compared
-    QList<GuardedValue> theirs;    // changed elsewhere only: kept
+    QList<GuardedValue> theirs;    // changed elsewhere only: kept (Refuse: every value changed elsewhere but both)
     QList<GuardedValue> written;   // changed here only
     QList<GuardedValue> both;      // changed on both sides, to different values
     // The stored record with every value this side changed in it (those

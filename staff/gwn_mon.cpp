@@ -7,6 +7,8 @@
 #include "core/prompts.h"
 #include "core/settings_files.h"
 #include "data/attendance_tables.h"
+#include "data/guarded_edit.h"
+#include "data/guarded_edit_texts.h"
 #include "data/tables_customer.h"
 #include "foundation/record_form.h"
 #include "foundation/txcalendar.h"
@@ -36,26 +38,38 @@ namespace {
 
 constexpr int kLateColumn = 32;
 constexpr int kAbsentColumn = 33;
-// A day cell's stored value as this screen last read it.
+// The row's record as this screen last read it (on the name's cell): what
+// a cell's write must still find stored for that cell.
 constexpr int kShownRole = Qt::UserRole + 1;
 
-// A write abandoned under the record lock: nothing is written.
-struct Refused {};
-
 // Runs change on record recno under its lock; false (nothing written) when
-// another workstation deleted the row meanwhile, or change threw Refused.
+// another workstation deleted the row meanwhile.
 bool editLive(gwdb::Table &t, quint32 recno, const std::function<void()> &change)
 {
-    try {
-        t.editRecord(recno, [&] {
-            if (t.isDeleted())
-                throw Refused{};
-            change();
-        });
-    } catch (const Refused &) {
-        return false;
-    }
-    return true;
+    bool live = false;
+    t.editRecord(recno, [&] {
+        if (t.isDeleted())
+            return;
+        live = true;
+        change();
+    });
+    return live;
+}
+
+// Inside Table::editRecord(recno): writes value into field f of the row
+// when the stored field is still what the screen showed (shown: the row's
+// record as read then). Another day's change elsewhere is kept. Returns the
+// record as written; throws RecordGoneElsewhere (the row deleted) or
+// RecordChangedElsewhere (the same value changed elsewhere), writing nothing.
+QByteArray writeShownValue(gwdb::Table &t, quint32 recno, const QByteArray &shown, int f, const QString &value)
+{
+    RequireRecordEdit(t, recno);
+    GuardedEdit note;
+    note.begin(t, recno, shown, -1, {GuardedValue{{f}, {}, {}}});
+    if (!note.isSet())
+        throw RecordGoneElsewhere(GoneReason::Deleted);
+    note.apply(t, [&] { t.setText(f, cp949::encode(value)); }, GuardPolicy::Refuse);
+    return t.record();
 }
 
 QByteArray dayField(int day)
@@ -392,11 +406,9 @@ void TFormGWNMon::fillRow(int row)
     gwdb::Cursor &c = m_month.cursor();
     c.go(recnoOfRow(row));
     m_grid->item(row, 0)->setText(cp949::decode(c.text("GWMON02")));
-    for (int d = 1; d <= 31; ++d) {
-        const QString code = cp949::decode(c.text(dayField(d).constData()));
-        m_grid->item(row, d)->setText(code);
-        m_grid->item(row, d)->setData(kShownRole, code);
-    }
+    m_grid->item(row, 0)->setData(kShownRole, c.record());
+    for (int d = 1; d <= 31; ++d)
+        m_grid->item(row, d)->setText(cp949::decode(c.text(dayField(d).constData())));
     m_grid->item(row, kLateColumn)->setText(QString::number(c.integer("GWMON03")));
     m_grid->item(row, kAbsentColumn)->setText(QString::number(c.integer("GWMON04")));
     m_filling = filling;
@@ -406,42 +418,43 @@ void TFormGWNMon::cellEdited(int row, int column)
 {
     if (m_filling || column < 1 || column > 31)
         return;
-    const QTableWidgetItem *item = m_grid->item(row, column);
-    writeField(row, QString::fromLatin1(dayField(column)), item->data(kShownRole).toString(), item->text().trimmed(),
+    writeField(row, QString::fromLatin1(dayField(column)), m_grid->item(row, 0)->data(kShownRole).toByteArray(),
+               m_grid->item(row, column)->text().trimmed(),
                QStringLiteral("%1일 근태를").arg(column, 2, 10, QLatin1Char('0')));
 }
 
-void TFormGWNMon::writeField(int row, const QString &field, const QString &shown, const QString &value,
-                             const QString &what)
+QByteArray TFormGWNMon::writeField(int row, const QString &field, const QByteArray &shown, const QString &value,
+                                   const QString &what)
 {
     const quint32 recno = recnoOfRow(row);
     if (!recno)
-        return;
+        return {};
     gwdb::Table &t = m_month.table();
     const int f = t.fieldIndexOrThrow(field);
     // Locked, compared, written, posted: what another workstation stored
     // for the same staff-day since this screen read it is not overwritten.
+    QByteArray written;
+    bool gone = false;
     bool changed = false;
-    const bool written = editLive(t, recno, [&] {
-        changed = cp949::decode(t.text(f)).trimmed() != shown.trimmed();
-        if (changed)
-            throw Refused{};
-        t.setText(f, cp949::encode(value));
-    });
+    try {
+        t.editRecord(recno, [&] { written = writeShownValue(t, recno, shown, f, value); });
+    } catch (const RecordGoneElsewhere &) {
+        gone = true;
+    } catch (const RecordChangedElsewhere &) {
+        changed = true;
+    }
     m_month.cursor().refresh();
     const QString name = m_grid->item(row, 0)->text().trimmed();
-    if (!written && !changed) {
+    if (gone) {
         // The grid is read again once the cell's editor has let go of it.
         QMetaObject::invokeMethod(
             this, [this] { RunAction([this] { loadGrid(); refreshPanel(); }); }, Qt::QueuedConnection);
-        throw UserError(
-            QStringLiteral("다른 작업자가 %1 직원의 근태자료를 삭제하였습니다. 입력한 내용은 저장되지 않았습니다.").arg(name));
+        throw UserError(guardtext::AttendanceDeleted(name));
     }
     fillRow(row);
     if (changed)
-        throw UserError(QStringLiteral("다른 작업자가 %1 직원의 %2 먼저 변경하였습니다.\r"
-                                       "입력한 내용은 저장되지 않았으며, 저장된 내용을 표시합니다.")
-                            .arg(name, what));
+        throw UserError(guardtext::AttendanceChanged(name, what));
+    return written;
 }
 
 void TFormGWNMon::convertAndCount(int row)
@@ -605,7 +618,7 @@ void TFormGWNMon::refreshPanel()
         c.go(recno);
         for (Panel *p : {&m_start, &m_end}) {
             const QString time = cp949::decode(c.paddedText((SelectedField + p->suffix).toLatin1().constData()));
-            p->shown = time.trimmed();
+            p->shown = c.record();
             if (!time.mid(0, 2).trimmed().isEmpty())
                 p->hour = time.mid(0, 2);
             if (!time.mid(3, 2).trimmed().isEmpty())
@@ -658,12 +671,11 @@ void TFormGWNMon::writeTime(Panel &p, const QString &time)
     const QString what = SelectedField.mid(1) + (p.suffix == QLatin1String("S") ? QStringLiteral("일 출근시간을")
                                                                                  : QStringLiteral("일 퇴근시간을"));
     try {
-        writeField(row, SelectedField + p.suffix, p.shown, time, what);
+        p.shown = writeField(row, SelectedField + p.suffix, p.shown, time, what);
     } catch (...) {
         refreshPanel();
         throw;
     }
-    p.shown = time;
 }
 
 void TFormGWNMon::setTimeClicked(Panel &p)

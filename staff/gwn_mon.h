@@ -58,18 +58,20 @@ private:
         QPushButton *set = nullptr;
         QPushButton *now = nullptr;
         QString suffix;   // "S" or "E"
-        QString shown;    // the stored time the panel was read from
+        QByteArray shown;   // the row's record as the panel's time was read from it
     };
     QWidget *buildPanel(Panel &p, const QString &caption, const char *prefix);
     void loadGrid();
     void fillRow(int row);
     quint32 recnoOfRow(int row) const;
     void cellEdited(int row, int column);
-    // Writes one field of the row's staff-day when the stored value is
-    // still `shown` (what this screen showed); otherwise writes nothing,
-    // shows the stored row and says what happened. `what` names the value
-    // in the message ("05일 근태를").
-    void writeField(int row, const QString &field, const QString &shown, const QString &value, const QString &what);
+    // Writes one field of the row's staff-day when the stored field still
+    // holds what `shown` (the row's record as this screen read it) holds;
+    // otherwise writes nothing, shows the stored row and says what
+    // happened. `what` names the value in the message ("05일 근태를").
+    // Returns the record as written.
+    QByteArray writeField(int row, const QString &field, const QByteArray &shown, const QString &value,
+                          const QString &what);
     void convertAndCount(int row);
     void afterEnter(int row, int column);
     void refreshPanel();

@@ -28,8 +28,9 @@ const QString kCode = QStringLiteral("         1");
 
 // The other workstation, in the mode its first argument names:
 // "customer" stores FIELD=value pairs into customer 1 in one write;
-// "process", "rename", "close" and "delete" process, rename, close (as the
-// bulk close moves it) or delete reception 1.
+// "process", "rename", "close", "delete" and "mark" process, rename, close
+// (as the bulk close moves it), delete reception 1, or mark it deleted as a
+// delete of the old two-step kind did before it stopped.
 void otherWorkstation(const QStringList &args)
 {
     const QString mode = args.value(0);
@@ -60,6 +61,8 @@ void otherWorkstation(const QStringList &args)
         ASSERT_NE(MoveConsultation(t, 1, closed.table()), 0u);
     } else if (mode == QLatin1String("delete")) {
         RecordForm::MarkAndDeleteRecord(t, 1, t.fieldIndexOrThrow(u"GWT07"));
+    } else if (mode == QLatin1String("mark")) {
+        t.editRecord(1, [&] { t.setText(t.fieldIndexOrThrow(u"GWT07"), cp949::encode(RecordForm::deletedMarker())); });
     }
 }
 
@@ -130,7 +133,7 @@ class ConsultCustomerRace : public ConsultDeskRace, public ::testing::WithParamI
 
 struct StateCase {
     const char *name;
-    const char *other;        // "process", "rename", "close" or "delete"
+    const char *other;        // "process", "rename", "close", "delete" or "mark"
     bool menu;                // the context menu's "접수취소"; else F9 choosing "3.처리취소"
     const char *message;
     int waiting;              // rows of the waiting view, read again
@@ -153,6 +156,9 @@ const StateCase kStateCases[] = {
     {"DeletedByAnotherDeskIsRefused", "delete", false,
      "다른 작업자가 이 접수자료를 삭제하였습니다.\r처리상태는 변경되지 않았습니다.",
      0, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT07", "<삭제자료>"}}, {}},
+    {"MarkedDeletedByAnotherDeskIsRefusedAsDeleted", "mark", true,
+     "다른 작업자가 이 접수자료를 삭제하였습니다.\r처리상태는 변경되지 않았습니다.",
+     1, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT07", "<삭제자료>"}}, {}},
 };
 
 void PrintTo(const StateCase &c, std::ostream *os) { *os << c.name; }

@@ -149,21 +149,24 @@ TEST_F(AttendanceRace, OneStaffDayOnTwoWorkstationsIsNeverOverwrittenUnseen)
         QStringLiteral("다른 작업자가 가 직원의 근태자료를 삭제하였습니다. 입력한 내용은 저장되지 않았습니다.");
     struct Case {
         const char *theirs;   // the other workstation's part
-        bool time;            // here: the start hour 09 set (else "1" typed into day 05)
+        const char *here;     // "typed": "1" into day 05; "set": the start hour 09 set; "now": the start from the clock
         QString message;      // empty: none
         QMap<QString, QString> stored;   // row 가 afterwards ("deleted": in its deleted record)
         QString shown;        // day 05's cell, or the start time label
     };
     const Case cases[] = {
-        {"D05", false, changed.arg(QStringLiteral("05일 근태를")), {{"D05", "결"}, {"GWMON03", "0"}, {"GWMON04", "1"}},
+        {"D05", "typed", changed.arg(QStringLiteral("05일 근태를")), {{"D05", "결"}, {"GWMON03", "0"}, {"GWMON04", "1"}},
          QStringLiteral("결")},
-        {"D06", false, {}, {{"D05", "지"}, {"D06", "결"}, {"GWMON03", "1"}, {"GWMON04", "1"}}, QStringLiteral("지")},
-        {"start", true, changed.arg(QStringLiteral("05일 출근시간을")), {{"D05S", "08:56"}}, QStringLiteral("08:56")},
-        {"delete", false, deleted, {{"deleted", "1"}, {"D05", ""}}, {}},
+        {"D06", "typed", {}, {{"D05", "지"}, {"D06", "결"}, {"GWMON03", "1"}, {"GWMON04", "1"}}, QStringLiteral("지")},
+        {"start", "set", changed.arg(QStringLiteral("05일 출근시간을")), {{"D05S", "08:56"}}, QStringLiteral("08:56")},
+        // Stored there as the same time: still a change this screen did not see.
+        {"start", "now", changed.arg(QStringLiteral("05일 출근시간을")), {{"D05S", "08:56"}}, QStringLiteral("08:56")},
+        {"delete", "typed", deleted, {{"deleted", "1"}, {"D05", ""}}, {}},
     };
     int month = 3;   // a month of its own for each case
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.theirs);
+        SCOPED_TRACE(std::string(c.theirs) + " / " + c.here);
+        const bool time = qstrcmp(c.here, "typed") != 0;
         prompts.clear();
         now = QDateTime(QDate(2026, ++month, 17), QTime(8, 57, 30));
         const QString table = QStringLiteral("MONTH/M2026%1.DBF").arg(month, 2, 10, QLatin1Char('0'));
@@ -176,9 +179,11 @@ TEST_F(AttendanceRace, OneStaffDayOnTwoWorkstationsIsNeverOverwrittenUnseen)
         SecondProcess other(QStringLiteral("AttendanceRaceChild.EditsOneStaffDay"), {QLatin1String(c.theirs), QString::number(month)});
         ASSERT_TRUE(other.finish()) << other.output().constData();
 
-        if (c.time) {
+        if (qstrcmp(c.here, "set") == 0) {
             click(form.get(), "StartHour09");
             click(form.get(), "SpeedButtonStartSet");
+        } else if (time) {
+            click(form.get(), "SpeedButtonStartNow");
         } else {
             keysInto(form.get(), QStringLiteral("1"));
             QTest::keyClick(FocusedIn(form.get()), Qt::Key_Return);
@@ -196,7 +201,7 @@ TEST_F(AttendanceRace, OneStaffDayOnTwoWorkstationsIsNeverOverwrittenUnseen)
         if (gone) {
             EXPECT_EQ(form->grid()->rowCount(), 1);
             EXPECT_EQ(form->grid()->item(0, 0)->text(), QStringLiteral("나"));
-        } else if (c.time) {
+        } else if (time) {
             EXPECT_EQ(label(form.get(), "LabelTimeStart"), c.shown);
         } else {
             EXPECT_EQ(form->grid()->item(0, 5)->text(), c.shown);
