@@ -231,6 +231,53 @@ GuardOutcome GuardedEdit::apply(gwdb::Table &table, const std::function<void()> 
     return o;
 }
 
+QList<GuardedValue> GuardedEdit::storedOtherwise(const gwdb::Table &table,
+                                                 QHash<int, QByteArray> &storedMemos) const
+{
+    for (auto m = m_memos.cbegin(); m != m_memos.cend(); ++m)
+        storedMemos.insert(m.key(), table.memo(m.key()));
+    QList<GuardedValue> changed;
+    for (const GuardedValue &v : m_values) {
+        for (const int i : v.fields) {
+            if (valueIn(table, m_image, i, &m_memos) != valueIn(table, table.record(), i, &storedMemos)) {
+                changed.append(v);
+                break;
+            }
+        }
+    }
+    return changed;
+}
+
+void GuardedEdit::checkAhead(gwdb::Table &table, const std::function<void()> &set,
+                             const DeletedReason &deletedReason) const
+{
+    if (!isSet())
+        return;
+    table.editRecord(m_recno, [&] {
+        checkSameRecord(table, deletedReason);
+        QHash<int, QByteArray> storedMemos;
+        if (storedOtherwise(table, storedMemos).isEmpty())
+            return;   // what set writes is the write: nothing to compare it with
+        apply(table, set, GuardPolicy::Ask, true, deletedReason);
+        table.cancel();   // the write comes later, in its place in the batch
+    });
+}
+
+void GuardedEdit::checkUnchanged(const gwdb::Table &table, const DeletedReason &deletedReason) const
+{
+    if (!isSet())
+        return;
+    checkSameRecord(table, deletedReason);
+    GuardOutcome o;
+    o.theirs = storedOtherwise(table, o.storedMemos);
+    if (o.theirs.isEmpty())
+        return;
+    o.base = m_image;
+    o.stored = table.record();
+    o.mine = m_image;
+    throw RecordChangedElsewhere(o);
+}
+
 void GuardedEdit::writeOwnChange(gwdb::Table &table, const std::function<void()> &change)
 {
     if (!isSet())

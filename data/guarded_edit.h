@@ -166,6 +166,26 @@ public:
     GuardOutcome apply(gwdb::Table &table, const std::function<void()> &set, GuardPolicy policy,
                        bool mergeFirst = false, const DeletedReason &deletedReason = {}) const;
 
+    // The check and the comparison of apply (policy Ask, mergeFirst) ahead
+    // of the write, for a writer whose write of the record comes later in
+    // a batch that writes other records before it (a ledger rewrites the
+    // balances of its book in the book's order under the table's write
+    // lock): under that lock, before anything of the batch is written, it
+    // takes its own edit of the record, throws what apply would throw and
+    // writes nothing either way. When it returns, no value is stored
+    // otherwise than noted but those both sides changed alike, and the
+    // caller writes set's values as they are. set runs (in the edit, which
+    // is then cancelled) only when some value is stored otherwise than
+    // noted, so that a save nobody else came near writes no memo text
+    // twice.
+    void checkAhead(gwdb::Table &table, const std::function<void()> &set,
+                    const DeletedReason &deletedReason = {}) const;
+    // For a writer that changes none of the values (a delete asked with
+    // the record shown): inside Table::editRecord(recno()), the check of
+    // checkSameRecord, then RecordChangedElsewhere (the values in theirs)
+    // when any value is stored otherwise than noted. Sets nothing.
+    void checkUnchanged(const gwdb::Table &table, const DeletedReason &deletedReason = {}) const;
+
     // Runs change on the noted record under its lock (a counter button: a
     // change of the stored value, never a typed one) and takes the bytes it
     // changed into the note.
@@ -177,6 +197,9 @@ public:
 
 private:
     void noteMemos(const gwdb::Table &table);
+    // Inside Table::editRecord(recno()): the values stored otherwise than
+    // noted; storedMemos gets the stored texts of the memo fields noted.
+    QList<GuardedValue> storedOtherwise(const gwdb::Table &table, QHash<int, QByteArray> &storedMemos) const;
     QByteArray valueIn(const gwdb::Table &table, const QByteArray &image, int field,
                        const QHash<int, QByteArray> *memos) const;
 

@@ -100,7 +100,7 @@ void CashBook::recalcFrom(quint32 recno)
     recalc(recno, false);
 }
 
-quint32 CashBook::save(const CashEntry &entry, quint32 editRecno, const RecordSnapshot &guard)
+quint32 CashBook::save(const CashEntry &entry, quint32 editRecno, const GuardedEdit &guard)
 {
     gwdb::Table &t = m_table.table();
     const QString trimmedDay = entry.day.trimmed();
@@ -149,7 +149,7 @@ quint32 CashBook::save(const CashEntry &entry, quint32 editRecno, const RecordSn
     return saveEntry(row, editRecno, guard, fillNew, fill, true, false, closing);
 }
 
-void CashBook::remove(quint32 recno, const RecordSnapshot &guard)
+void CashBook::remove(quint32 recno, const GuardedEdit &guard)
 {
     gwdb::Table &t = m_table.table();
     removeEntry(recno, guard, [&] {

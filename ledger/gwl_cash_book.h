@@ -53,13 +53,15 @@ public:
     // field or a balance the save would make too wide for GWLST30, with
     // nothing written; otherwise writes the entry (editRecno 0: a new one,
     // marked done) and recomputes. An edit is refused, nothing written,
-    // when the stored entry is no longer the one `guard` noted
-    // (RecordChangedElsewhere, RecordGoneElsewhere). Returns the record
-    // number of the entry.
-    quint32 save(const CashEntry &entry, quint32 editRecno, const RecordSnapshot &guard = {});
+    // when a value of the entry `guard` noted was changed elsewhere
+    // (RecordChangedElsewhere with the outcome) or the entry is gone
+    // (RecordGoneElsewhere); see LedgerBook. Returns the record number of
+    // the entry.
+    quint32 save(const CashEntry &entry, quint32 editRecno, const GuardedEdit &guard = {});
     // Marks the entry "<삭제자료>", zeroes its amounts, deletes it and
-    // recomputes the entries after it (refused as a save is).
-    void remove(quint32 recno, const RecordSnapshot &guard = {});
+    // recomputes the entries after it; refused, nothing written, when
+    // the entry `guard` noted changed or went meanwhile.
+    void remove(quint32 recno, const GuardedEdit &guard = {});
     // F8: a marked entry is cleared and stays current; a waiting one is
     // marked and the next entry becomes current. Returns the record to
     // stand on.

@@ -4,7 +4,9 @@
 #include "core/cp949.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
+#include "data/guarded_edit_texts.h"
 #include "data/table_framework.h"
+#include "engine/cursor.h"
 #include "engine/table.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/pick_list.h"
@@ -180,9 +182,27 @@ bool LedgerForm::previewKeyRelease(QKeyEvent *event)
     return RecordForm::previewKeyRelease(event);
 }
 
-RecordSnapshot LedgerForm::noteEntry(quint32 recno)
+RecordForm::EditedRecord LedgerForm::editedRecord()
 {
-    return TakeRecordSnapshot(entryTable().table(), recno);
+    DataTable &entries = entryTable();
+    if (!entries.isOpen())
+        return {};
+    return {&entries.cursor(), currentRecNo(), "GWLST01"};
+}
+
+GuardedEdit LedgerForm::noteEntry(quint32 recno)
+{
+    gwdb::Cursor &c = entryTable().cursor();
+    if (c.recno() != recno)
+        c.go(recno);
+    if (recno == 0 || c.recno() != recno || c.record().isEmpty())
+        throw RecordGoneElsewhere(GoneReason::Replaced);
+    if (c.isDeleted())
+        throw RecordGoneElsewhere(GoneReason::Deleted);
+    const gwdb::Table &t = entryTable().table();
+    GuardedEdit note;
+    note.begin(t, recno, c.record(), t.fieldIndexOrThrow(QStringLiteral("GWLST01")), entryValues());
+    return note;
 }
 
 bool LedgerForm::runGuarded(const std::function<void()> &write)
@@ -194,8 +214,7 @@ bool LedgerForm::runGuarded(const std::function<void()> &write)
     } catch (const RecordChangedElsewhere &) {
         if (isEditing())
             throw;
-        ShowInfoMessage(QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.\r\r"
-                                       "변경된 자료를 확인하신 후 다시 처리하십시오."));
+        ShowInfoMessage(guardtext::ChangedCheckAndRetry());
         reloadEntries(recno);
     } catch (const RecordGoneElsewhere &e) {
         if (isEditing()) {
@@ -232,11 +251,10 @@ void LedgerForm::applyMode(Mode mode)
     const bool browsing = mode == Mode::Browse;
     m_editNote = {};
     if (mode == Mode::Edit) {
-        // The entry as stored now is what the edit begins from.
-        gwdb::Table &t = entryTable().table();
-        m_editNote.guard.begin(t, currentRecNo(), t.fieldIndex(u"GWLST01"));
-        m_editNote.table = &t;
-        displayRecord();
+        // The entry as F3 read it again and showed it is what the edit
+        // begins from.
+        m_editNote.guard = noteEntry(currentRecNo());
+        m_editNote.table = &entryTable().table();
     }
     if (browsing)
         modeLabel()->setText(m_browseCaption);

@@ -6,20 +6,23 @@
 // F9 prints while browsing, F2 while adding does nothing (F12 saves), and
 // Esc acts on its release (cancel while editing, close while browsing).
 //
-// No lock is held while the user types. When an edit (F3) begins, the form
-// notes what the entry holds and shows it as stored; the save compares,
-// under the table's write lock, the stored entry with that note and writes
-// nothing when another workstation changed it meanwhile. The record form's
-// merge then follows (record_form.h): the stored entry is shown again with
-// the fields this edit changed typed back, and saved at once when no field
-// was changed on both sides; otherwise the question names those fields
-// (yes: the edit ends and the stored entry is shown; no: the merged entry
-// stays, so a second F12 saves it knowingly). An entry deleted or moved to
-// another book meanwhile is refused with a message that says which, and the
-// edit stays. A delete is checked the same way against the entry its
-// question showed.
+// No lock is held while the user types. When an edit (F3) begins, the
+// record form reads the entry again and shows it as stored; the form notes
+// it for the guarded edit (data/guarded_edit.h) with the values its book
+// guards: every field but the balances a recompute writes, which are never
+// compared. The save compares under the lock (a book's: the table's write
+// lock, before its batch writes anything) value by value: a value changed
+// only elsewhere is kept, one changed only here is written. When anything
+// was changed elsewhere nothing is written at first and the record form's
+// merge follows (record_form.h): the stored entry with this edit's values
+// in it is shown through the form's own display and saved again without a
+// question; a value changed on both sides is named in the question (yes:
+// the edit ends and the stored entry is shown; no: the merged entry stays,
+// so a second F12 saves it knowingly). An entry deleted or moved to
+// another book meanwhile is refused with a message that says which, and
+// the edit stays. A delete is refused when anything of the entry its
+// question showed changed meanwhile.
 
-#include "data/record_guard.h"
 #include "foundation/record_form.h"
 
 #include <functional>
@@ -67,11 +70,20 @@ protected:
     virtual DataTable &entryTable() = 0;
 
     // What the entry held when the edit began (unset while adding).
-    RecordSnapshot editGuard() const { return {m_editNote.guard.recno(), m_editNote.guard.image()}; }
+    const GuardedEdit &editGuard() const { return m_editNote.guard; }
+    // The values the entry's writes guard (empty: every field); a book
+    // leaves out its balance fields.
+    virtual QList<GuardedValue> entryValues() const { return {}; }
+    // The entry is shown through the table's cursor that displayRecord
+    // reads; its book key (GWLST01) changed means it went to another book.
+    EditedRecord editedRecord() override;
     EditNote *editNote() override;
     void showStored(quint32 recno) override;
-    // Notes what the entry holds now, for the check of its delete.
-    RecordSnapshot noteEntry(quint32 recno);
+    // Notes entry recno as the entry table's cursor holds it (what a
+    // delete's question showed; the cursor goes there when it is not
+    // there), for the check of its write. Throws RecordGoneElsewhere when
+    // it is deleted or gone.
+    GuardedEdit noteEntry(quint32 recno);
     // Runs a save or delete that checks the entry against a note (see
     // above); true when it went through. The other errors go on, and so
     // does a save's RecordChangedElsewhere: the record form merges it.

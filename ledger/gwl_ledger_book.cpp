@@ -2,7 +2,6 @@
 
 #include "core/cp949.h"
 #include "ledger/gwl_amounts.h"
-#include "ledger/gwl_entry_guard.h"
 #include "foundation/record_form.h"
 
 #include <algorithm>
@@ -123,15 +122,31 @@ void LedgerBook::apply(const Write &write)
         m_table.table().editRecord(write.recno, [&] { setBalances(write.values); });
 }
 
-void LedgerBook::checkGuard(const RecordSnapshot &guard, quint32 recno) const
+QList<GuardedValue> LedgerBook::entryValues() const
 {
-    // A note of another entry than the one written guards nothing.
-    if (guard.isSet() && guard.recno != recno)
-        throw RecordGoneElsewhere();
-    QList<const char *> derived;
+    const gwdb::Table &t = m_table.table();
+    QList<int> balances;
     for (const BalanceField &f : balanceFields())
-        derived.append(f.field);
-    CheckEntryUnchanged(m_table.table(), guard, derived);
+        balances.append(t.fieldIndexOrThrow(QString::fromLatin1(f.field)));
+    QList<GuardedValue> values;
+    for (int i = 0; i < t.fieldCount(); ++i)
+        if (!balances.contains(i))
+            values.append(GuardedValue{{i}, {}, {}});
+    return values;
+}
+
+void LedgerBook::checkGuard(const GuardedEdit &guard, quint32 recno, const std::function<void()> &set) const
+{
+    if (!guard.isSet())
+        return;
+    // A note of another entry than the one written guards nothing.
+    if (guard.recno() != recno)
+        throw RecordGoneElsewhere();
+    gwdb::Table &t = m_table.table();
+    if (set)
+        guard.checkAhead(t, set);
+    else
+        t.editRecord(recno, [&] { guard.checkUnchanged(t); });
 }
 
 qint64 LedgerBook::recalc(quint32 recno, bool useCarried)
@@ -153,7 +168,7 @@ qint64 LedgerBook::recalc(quint32 recno, bool useCarried)
     return closing;
 }
 
-quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const RecordSnapshot &guard,
+quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const GuardedEdit &guard,
                               const std::function<void()> &fillNew, const std::function<void()> &fill,
                               bool fromFirstOnEdit, bool useCarried, qint64 &closing)
 {
@@ -161,7 +176,7 @@ quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const RecordSnapshot
     quint32 recno = editRecno;
     t.runBatch([&] {
         if (editRecno)
-            checkGuard(guard, editRecno);
+            checkGuard(guard, editRecno, fill);
         const QList<Row> all = rows();
         const quint32 wrong = firstWrongEntry(all);
         // The recompute the save causes, worked out with the entry in the
@@ -220,7 +235,7 @@ quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const RecordSnapshot
     return recno;
 }
 
-qint64 LedgerBook::removeEntry(quint32 recno, const RecordSnapshot &guard, const std::function<void()> &clear)
+qint64 LedgerBook::removeEntry(quint32 recno, const GuardedEdit &guard, const std::function<void()> &clear)
 {
     gwdb::Table &t = m_table.table();
     qint64 closing = 0;

@@ -24,12 +24,16 @@
 // ("<caption> 값이 너무 큽니다 ...") before anything is written: no entry
 // stored without its balances, none stored twice by a second save.
 //
-// An edit or delete may carry the snapshot of the entry taken when the user
-// began (data/record_guard.h): it is compared inside the batch, before
-// anything is written, leaving the balance fields aside
-// (RecordChangedElsewhere / RecordGoneElsewhere then, nothing written).
+// An edit or delete may carry the guarded edit's note of the entry taken
+// when the user began (data/guarded_edit.h, its values: entryValues). It is
+// compared inside the batch, before anything is written: the balance
+// fields are no values of the entry (a recompute writes them) and are never
+// compared. A save stops at any value changed elsewhere
+// (RecordChangedElsewhere with the outcome, for the form to show the
+// merged entry and save again), a delete at any change at all; an entry
+// gone meanwhile is refused (RecordGoneElsewhere). Nothing is written then.
 
-#include "data/record_guard.h"
+#include "data/guarded_edit.h"
 #include "data/table_framework.h"
 
 #include <QByteArray>
@@ -51,6 +55,9 @@ public:
     // Record numbers of the scope's first and last entry (0: none).
     quint32 firstEntry() const;
     quint32 lastEntry() const;
+    // The values of an entry its writers guard: every field but the
+    // balance fields.
+    QList<GuardedValue> entryValues() const;
 
 protected:
     explicit LedgerBook(DataTable &table) : m_table(table) {}
@@ -94,14 +101,15 @@ protected:
     qint64 recalc(quint32 recno, bool useCarried);
 
     // Saves an entry (editRecno 0: a new one, made by fillNew; else fill
-    // runs on the edited record, which `guard` checks). `entry` is the row
-    // the entry will be; the recompute starts at the entry (at the scope's
-    // first entry when fromFirstOnEdit and editing); an edited entry keeps
+    // runs on the edited record, which `guard`, when set, checks before
+    // anything is written). `entry` is the row the entry will be; the
+    // recompute starts at the entry (at the scope's first entry when
+    // fromFirstOnEdit and editing); an edited entry keeps
     // its stored carried balance when useCarried. Refused before anything
     // is written when a balance would not fit, or when the edited record is
     // no entry of this book (RecordGoneElsewhere). Returns the entry's
     // record number; `closing` is the book's closing balance after it.
-    quint32 saveEntry(Row entry, quint32 editRecno, const RecordSnapshot &guard,
+    quint32 saveEntry(Row entry, quint32 editRecno, const GuardedEdit &guard,
                       const std::function<void()> &fillNew, const std::function<void()> &fill,
                       bool fromFirstOnEdit, bool useCarried, qint64 &closing);
     // Deletes the entry in one record write: `clear` runs on it (the
@@ -109,7 +117,7 @@ protected:
     // "<삭제자료>" and the delete mark; the entries after it are recomputed
     // from the balance before it. Refused as a save is. Returns the closing
     // balance.
-    qint64 removeEntry(quint32 recno, const RecordSnapshot &guard, const std::function<void()> &clear);
+    qint64 removeEntry(quint32 recno, const GuardedEdit &guard, const std::function<void()> &clear);
 
     DataTable &m_table;
 
@@ -134,7 +142,10 @@ private:
     qsizetype startOf(const QList<Row> &rows, qsizetype from, quint32 wrong, bool &useCarried) const;
     // Writes the values that differ from what is stored.
     void apply(const Write &write);
-    void checkGuard(const RecordSnapshot &guard, quint32 recno) const;
+    // Inside the batch, before any write: the note's check of entry recno.
+    // set: what a save writes into it; none for a delete, which any change
+    // refuses.
+    void checkGuard(const GuardedEdit &guard, quint32 recno, const std::function<void()> &set = {}) const;
 };
 
 } // namespace gw

@@ -78,7 +78,7 @@ void ReceivableLedger::recompute(quint32 recno, bool useCarried)
     m_closing = recalc(recno, useCarried);
 }
 
-quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno, const RecordSnapshot &guard)
+quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno, const GuardedEdit &guard)
 {
     gwdb::Table &t = m_table.table();
     CheckFitsField(t, "GWLST09", entry.price, QStringLiteral("거래단가"));
@@ -113,7 +113,7 @@ quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno, con
     return recno;
 }
 
-void ReceivableLedger::remove(quint32 recno, const RecordSnapshot &guard)
+void ReceivableLedger::remove(quint32 recno, const GuardedEdit &guard)
 {
     gwdb::Table &t = m_table.table();
     m_closing = removeEntry(recno, guard, [&] {

@@ -37,13 +37,15 @@ public:
     // Refuses (UserError) a figure wider than its field or a balance the
     // save would make too wide for its field, with nothing written; else
     // writes the entry (editRecno 0: a new one) and recomputes from it.
-    // An edit is refused, nothing written, when the stored entry is no
-    // longer the one `guard` noted (RecordChangedElsewhere,
-    // RecordGoneElsewhere). Returns its recno.
-    quint32 save(const ReceiptEntry &entry, quint32 editRecno, const RecordSnapshot &guard = {});
+    // An edit is refused, nothing written, when a value of the entry
+    // `guard` noted was changed elsewhere (RecordChangedElsewhere with the
+    // outcome) or the entry is gone (RecordGoneElsewhere); see LedgerBook.
+    // Returns its recno.
+    quint32 save(const ReceiptEntry &entry, quint32 editRecno, const GuardedEdit &guard = {});
     // Deletes the entry and recomputes from its place (the start is the
-    // balance of the entry before it); refused as a save is.
-    void remove(quint32 recno, const RecordSnapshot &guard = {});
+    // balance of the entry before it); refused, nothing written, when the
+    // entry `guard` noted changed or went meanwhile.
+    void remove(quint32 recno, const GuardedEdit &guard = {});
 
     bool balanceChanged() const { return m_changed; }
     qint64 closingBalance() const { return m_closing; }

@@ -419,7 +419,9 @@ bool TFormGWLST2Main::deleteRecord()
     const quint32 recno = currentRecNo();
     gwdb::Cursor &c = m_table.cursor();
     c.go(recno);
-    const RecordSnapshot asked = noteEntry(recno);
+    GuardedEdit asked;
+    if (!runGuarded([&] { asked = noteEntry(recno); }))
+        return false;
     const QString question =
         QStringLiteral("거래일자 : ") + trimRight(c.text("GWLST02")) + QStringLiteral("\r거래내역 : ")
         + trimRight(c.text("GWLST05")) + QStringLiteral("\r거 래 처  : ") + trimRight(c.text("GWLST07"))

@@ -61,6 +61,7 @@ protected:
     bool previewKeyPress(QKeyEvent *event) override;
     bool hasCurrentEntry() override;
     DataTable &entryTable() override { return m_table; }
+    QList<GuardedValue> entryValues() const override { return m_book->entryValues(); }
     void reloadEntries(quint32 recno) override;
 
 private:

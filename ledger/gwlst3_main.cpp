@@ -1,7 +1,6 @@
 #include "ledger/gwlst3_main.h"
 
 #include "ledger/gwl_amounts.h"
-#include "ledger/gwl_entry_guard.h"
 #include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
@@ -204,10 +203,7 @@ bool TFormGWLST3Main::writeEntry(bool)
             fill();
         });
     } else if (!runGuarded([&] {
-                   t.editRecord(recno, [&] {
-                       CheckRecordUnchanged(t, editGuard(), t.fieldIndexOrThrow(QStringLiteral("GWLST01")));
-                       fill();
-                   });
+                   t.editRecord(recno, [&] { editGuard().apply(t, fill, GuardPolicy::Ask, true); });
                })) {
         return false;
     }
@@ -225,7 +221,9 @@ bool TFormGWLST3Main::deleteRecord()
     const quint32 recno = currentRecNo();
     gwdb::Cursor &c = m_table.cursor();
     c.go(recno);
-    const RecordSnapshot asked = noteEntry(recno);
+    GuardedEdit asked;
+    if (!runGuarded([&] { asked = noteEntry(recno); }))
+        return false;
     const QString question = QStringLiteral("거래일자 : ") + trimRight(c.text("GWLST02")) + QStringLiteral(" 일")
                              + QStringLiteral("\r거래내역 : ") + trimRight(c.text("GWLST05"))
                              + QStringLiteral("\r상세내역 : ") + trimRight(c.memo("GWLST06"))
@@ -238,7 +236,7 @@ bool TFormGWLST3Main::deleteRecord()
     // The marker, the zeroed figures and the delete mark in one write.
     const bool deleted = runGuarded([&] {
         t.editRecord(recno, [&] {
-            CheckRecordUnchanged(t, asked, t.fieldIndexOrThrow(QStringLiteral("GWLST01")));
+            asked.checkUnchanged(t);
             setText(t, "GWLST02", deletedMarker());
             for (const char *f : {"GWLST26", "GWLST27", "GWLST30"})
                 t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(f)), 0);

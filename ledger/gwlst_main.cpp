@@ -228,7 +228,9 @@ bool TFormGWLSTMain::deleteRecord()
     gwdb::Cursor &c = m_table.cursor();
     if (recno == 0 || !c.go(recno))
         return false;
-    const RecordSnapshot asked = noteEntry(recno);
+    GuardedEdit asked;
+    if (!runGuarded([&] { asked = noteEntry(recno); }))
+        return false;
     const QString question =
         QStringLiteral("처리일자 : ") + trimRight(c.text("GWLST02")) + QStringLiteral("\r거래내용 : ")
         + trimRight(c.memo("GWLST03")) + QStringLiteral("\r금      액 : ") + GroupedAmount(c.integer("GWLST05"))

@@ -47,6 +47,7 @@ protected:
     void applyMode(Mode mode) override;
     bool previewKeyPress(QKeyEvent *event) override;
     DataTable &entryTable() override { return m_table; }
+    QList<GuardedValue> entryValues() const override { return m_ledger->entryValues(); }
 
 private:
     void buildLayout();

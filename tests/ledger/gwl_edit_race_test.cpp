@@ -1,9 +1,11 @@
 // Two workstations on one cash-book entry: both press F3, the other one
-// (a second process on the same data folder) saves or deletes first. This
-// one's F12 then writes nothing: a change made there is announced with a
-// question (yes shows the stored entry and ends the edit; no keeps what was
-// typed, and a second F12 saves it knowingly), a delete with its message,
-// the edit staying. GWLST2.DBF read back by python3-dbfread.
+// (a second process on the same data folder) saves or deletes first. A
+// field changed there only is kept and this one's F12 goes through; the
+// field this one typed, changed there too, writes nothing and is named in
+// a question (yes shows the stored entry and ends the edit; no keeps what
+// was typed, and a second F12 saves it knowingly); a delete is refused
+// with its message, the edit staying; a balance moved by another entry is
+// no change of the entry. GWLST2.DBF read back by python3-dbfread.
 #include "ledger/gwlst2_main.h"
 
 #include "foundation/txedit.h"
