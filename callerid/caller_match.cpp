@@ -2,6 +2,7 @@
 
 #include "callerid/cid_keyphone_decoders.h"
 #include "callerid/cid_notice.h"
+#include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
 #include "core/number_routines.h"
@@ -308,8 +309,8 @@ bool CallerRoad::processCallerNumber(const QString &lineLabel, const QString &nu
         // Date and time of one reading of the clock.
         const QDateTime now = currentDateTime();
         written = appendRow(dateText(now), timeText(now), lineLabel, tel, match, nullptr);
-    } catch (const gwdb::EngineError &e) {
-        ShowInfoMessage(e.message());
+    } catch (const gwdb::EngineError &) {
+        ShowCurrentException();   // a wait the user gave up says nothing more
     }
     if (written)
         popUpAndAnnounce(trimmed);
@@ -337,8 +338,8 @@ void CallerRoad::keyphoneRecord(const KeyphoneCallRecord &record)
             matchCustomer(tel, match, false);
         written = appendRow(dateText(currentDateTime()), cp949::encode(record.time), record.line, tel,
                             match, &record);
-    } catch (const gwdb::EngineError &e) {
-        ShowInfoMessage(e.message());
+    } catch (const gwdb::EngineError &) {
+        ShowCurrentException();   // a wait the user gave up says nothing more
     }
     if (written)
         popUpAndAnnounce(trimmed);

@@ -2,6 +2,7 @@
 
 #include "callerid/caller_match.h"
 #include "callerid/cid_settings.h"
+#include "core/action.h"
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/prompts.h"
@@ -132,8 +133,8 @@ void TFormGWMainSeekCID::prepare()
     if (!m_table.isOpen()) {
         try {
             OpenCustomerTable(m_table);
-        } catch (const gwdb::EngineError &e) {
-            ShowInfoMessage(e.message());
+        } catch (const gwdb::EngineError &) {
+            ShowCurrentException();   // a wait the user gave up says nothing more
             return;
         }
     }
@@ -244,8 +245,8 @@ bool TFormGWMainSeekCID::storeNumber(quint32 recno)
                                          stored("GWM34B"), stored("GWM27B"), stored("GWM28"),
                                          stored("GWM35")));
         });
-    } catch (const gwdb::EngineError &e) {
-        ShowInfoMessage(e.message());
+    } catch (const gwdb::EngineError &) {
+        ShowCurrentException();   // a wait the user gave up says nothing more
         return false;
     }
     gwdb::Cursor c(t, nullptr);

@@ -2,6 +2,7 @@
 #include "callerid/cid_window_forms.h"
 
 #include "callerid/cid_settings.h"
+#include "core/action.h"
 #include "core/clock.h"
 #include "core/cp949.h"
 #include "core/ini_file.h"
@@ -227,8 +228,8 @@ void TFormGWCIDLOG::openLog()
         return;
     try {
         OpenCallLogTable(m_log);
-    } catch (const gwdb::EngineError &e) {
-        ShowInfoMessage(e.message());
+    } catch (const gwdb::EngineError &) {
+        ShowCurrentException();   // a wait the user gave up says nothing more
         return;
     }
     m_log.cursor().setOrder(0);
@@ -517,8 +518,8 @@ bool TFormGWCIDLOG::deleteCurrentRow()
     try {
         gwdb::Table &t = m_log.table();
         t.editRecord(row->recno(), [&t] { t.markDeleted(); });
-    } catch (const gwdb::EngineError &e) {
-        ShowInfoMessage(e.message());
+    } catch (const gwdb::EngineError &) {
+        ShowCurrentException();   // a wait the user gave up says nothing more
         return false;
     }
     m_model->reload();

@@ -6,6 +6,7 @@
 #include "callerid/cid_window.h"
 #include "callerid/cid_window_forms.h"
 
+#include "core/action.h"
 #include "core/cp949.h"
 #include "core/prompts.h"
 #include "core/session.h"
@@ -77,8 +78,8 @@ bool TFormGWCIDLOG::stampRow(quint32 recno, const char *word,
             for (const auto &[field, value] : fields)
                 t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
         });
-    } catch (const gwdb::EngineError &e) {
-        ShowInfoMessage(e.message());
+    } catch (const gwdb::EngineError &) {
+        ShowCurrentException();   // a wait the user gave up says nothing more
         return false;
     }
     reloadKeepingRow();

@@ -13,7 +13,6 @@
 // and the form stays open (yes: the stored texts shown; no: the next save
 // writes the typed ones knowingly).
 
-#include "data/record_guard.h"
 #include "data/guarded_edit.h"
 #include "foundation/key_preview.h"
 

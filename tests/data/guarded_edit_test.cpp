@@ -200,3 +200,14 @@ TEST_F(GuardedEditTest, ItRefusesToRunOutsideTheRecordLock)
     mine.go(1);
     EXPECT_DEATH(guard.apply(mine, [] {}, GuardPolicy::Ask), "outside Table::editRecord");
 }
+
+TEST(GuardedEditTexts, EachWayARecordWentSaysItsOwn)
+{
+    QStringList texts;
+    for (const GoneReason r : {GoneReason::DeletedOrRekeyed, GoneReason::Deleted, GoneReason::Rekeyed,
+                               GoneReason::Replaced, GoneReason::Closed})
+        texts << RecordGoneElsewhere::happened(r);
+    texts.removeDuplicates();
+    EXPECT_EQ(texts.size(), 5);
+    EXPECT_FALSE(texts.join(QString()).contains(QStringLiteral("재시도")));
+}
