@@ -64,28 +64,34 @@ int datePart(const QString &text, int start, int length)
 
 } // namespace
 
-QString DateTextProblem(const QString &text, bool lunar)
+QString DateTextProblem(const QString &text, bool lunar, bool yearOptional, int *position)
 {
     const int year = datePart(text, 1, 4);
     const int month = datePart(text, 6, 2);
     const int day = datePart(text, 9, 2);
     QString why;
+    int at = 8;
     int lastDay = 31;
     if (month > 12) {
         why = QStringLiteral("월은 1월부터 12월까지 있습니다.");
+        at = 5;
+    } else if (year == 0 && !yearOptional && (month > 0 || day > 0)) {
+        // A part left out before a given one: the date was typed out of place.
+        why = QStringLiteral("년도를 입력하십시오.");
+        at = 0;
+    } else if (month == 0 && day > 0) {
+        why = QStringLiteral("월을 입력하십시오.");
+        at = 5;
     } else if (lunar) {
         lastDay = 30;
         if (day > lastDay)
-            why = month > 0 ? QStringLiteral("음력 %1월은 1일부터 30일까지 있습니다.").arg(month)
-                            : QStringLiteral("음력 날짜의 일은 1일부터 30일까지 있습니다.");
+            why = QStringLiteral("음력 %1월은 1일부터 30일까지 있습니다.").arg(month);
     } else {
         // A year not given leaves 29 February possible.
         if (month > 0)
             lastDay = QDate(year > 0 ? year : 2000, month, 1).daysInMonth();
         if (day > lastDay) {
-            if (month == 0)
-                why = QStringLiteral("일은 1일부터 31일까지 있습니다.");
-            else if (year > 0)
+            if (year > 0)
                 why = QStringLiteral("%1년 %2월은 1일부터 %3일까지 있습니다.").arg(year).arg(month).arg(lastDay);
             else
                 why = QStringLiteral("%1월은 1일부터 %2일까지 있습니다.").arg(month).arg(lastDay);
@@ -93,6 +99,8 @@ QString DateTextProblem(const QString &text, bool lunar)
     }
     if (why.isEmpty())
         return {};
+    if (position)
+        *position = at;
     QString shown = text;
     while (shown.endsWith(QLatin1Char(' ')))
         shown.chop(1);

@@ -35,11 +35,16 @@ QDateTime DateTextToDate(const QString &text);
 
 // Why a "YYYY.MM.DD" or "YYYY.MM" text, as a date edit holds it, names no
 // day of the calendar; empty when it can be one. A part left blank or zero
-// is not known and passes (a date typed in part, an anniversary
-// "1990.00.00" of a known year only); a month must be at most 12 and a day
-// must exist in its month (29 February only in a leap year or when the year
-// is not known). A lunar date's month has at most 30 days.
-QString DateTextProblem(const QString &text, bool lunar = false);
+// is not given. Parts not given after the given ones pass (a date typed in
+// part, an anniversary "1990.00.00" of a known year only); a part not given
+// before a given one does not ("2026.  .12"), except the year of an
+// anniversary (yearOptional: "    .05.12", or "0000.05.12" as old data
+// keeps it). A month must be at most 12 and a day must exist in its month
+// (29 February only in a leap year or when the year is not given). A lunar
+// date's month has at most 30 days. position, when given, receives the
+// display position of the part at fault (0 year, 5 month, 8 day).
+QString DateTextProblem(const QString &text, bool lunar = false, bool yearOptional = false,
+                        int *position = nullptr);
 
 // "YYYY.MM.DD".
 QString DateToText(const QDate &date);

@@ -101,6 +101,7 @@ void TFormGWMain2::buildLayout()
         TxEdit *e = makeEdit(d.field, basic);
         e->setMaximumWidth(QWIDGETSIZE_MAX);
         const QString name = QLatin1String(d.field.name);
+        e->setAnniversary(name == QLatin1String("xEdit51"));
         QString label = QString::fromUtf8(d.field.label);
         if (*d.note)
             label += QLatin1Char('\n') + QString::fromUtf8(d.note);

@@ -124,8 +124,11 @@ void TFormGWMain::fieldPlaced(const QString &name)
         for (const char *b : boxes) {
             auto *box = new QCheckBox(b == boxes[0] ? QStringLiteral("일괄문자전송제외") : QStringLiteral("음력"), m_panel);
             box->setObjectName(QLatin1String(b));
-            if (b != boxes[0]) // "CheckBox50X" says the calendar of "xEdit50"
-                edit(QStringLiteral("xEdit") + QLatin1String(b).mid(8, 2))->setLunarBox(box);
+            if (b != boxes[0]) { // "CheckBox50X" says the calendar of the anniversary "xEdit50"
+                TxEdit *anniversary = edit(QStringLiteral("xEdit") + QLatin1String(b).mid(8, 2));
+                anniversary->setLunarBox(box);
+                anniversary->setAnniversary(true);
+            }
             keep(box);
             m_entryControls << box;
             row->addWidget(box);

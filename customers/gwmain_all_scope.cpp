@@ -115,6 +115,9 @@ TFormGWMainAllScope::TFormGWMainAllScope(bool edition2, QWidget *parent)
         const QByteArray n = QByteArray::number(50 + i);
         addRange(grid, 11 + i, 0, n.constData(), QStringLiteral("기념일-%1").arg(i + 1), 0,
                  QStringLiteral("9999.99.99"), QStringLiteral("9999.99.99"));
+        // Bounds of anniversaries: the year may be left out.
+        for (const char *side : {"xEditF", "xEditT"})
+            findChild<TxEdit *>(QLatin1String(side) + QLatin1String(n))->setAnniversary(true);
         QCheckBox *x = addCheck(grid, 11 + i, 4, ("CheckBox" + n + "X").constData(),
                                 edition2 ? QStringLiteral("년도무시") : QStringLiteral("년도제외"));
         rememberCheck(x, QStringLiteral("CHECK") + QLatin1String(n) + QLatin1Char('X'));

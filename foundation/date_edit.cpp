@@ -4,6 +4,7 @@
 #include "core/clock.h"
 #include "core/date_text.h"
 #include "core/gw_error.h"
+#include "foundation/leaving_click.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -12,6 +13,8 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTimer>
+
+#include <utility>
 
 namespace gw {
 
@@ -57,6 +60,22 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
 {
     const QString key = event->text();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const int passed = std::exchange(m_passedDot, -1);
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !isReadOnly()) {
+        // Enter takes the typed date or refuses it, as leaving does.
+        if (!RunAction([this] { checkTyped(); })) {
+            event->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(event);
+        return;
+    }
+    if (plain && !isReadOnly() && key == QLatin1String(".")) {
+        event->accept();
+        m_passedDot = passed;
+        typeDot();
+        return;
+    }
     if (!plain || isReadOnly() || key.size() != 1 || key[0] < QLatin1Char('0') || key[0] > QLatin1Char('9')) {
         QDateEdit::keyPressEvent(event);
         return;
@@ -77,14 +96,41 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     text[at++] = key[0];
+    const int typedEnd = at;
     while (at < text.size() && text[at] == QLatin1Char('.'))
         ++at;
+    if (at > typedEnd && at < text.size())
+        m_passedDot = at;
     // The base's own reading of the text (section by section, fitting a
     // day into its month) stays out of the typing; the date is taken when
     // the field is left.
     const QSignalBlocker quiet(line);
     line->setText(text);
     line->setCursorPosition(at);
+}
+
+void DateEdit::typeDot()
+{
+    QLineEdit *line = lineEdit();
+    const QString text = line->text();
+    const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    if (!isDateLayout(text)) {
+        QApplication::beep();
+        return;
+    }
+    // The dot the caret has just gone over.
+    if (at == m_passedDot && at > 0 && text[at - 1] == QLatin1Char('.')) {
+        m_passedDot = -1;
+        return;
+    }
+    m_passedDot = -1;
+    const qsizetype dot = text.indexOf(QLatin1Char('.'), at);
+    if (dot < 0) {
+        QApplication::beep();
+        return;
+    }
+    line->deselect();
+    line->setCursorPosition(int(dot) + 1);
 }
 
 void DateEdit::focusOutEvent(QFocusEvent *event)
@@ -96,7 +142,15 @@ void DateEdit::focusOutEvent(QFocusEvent *event)
     QDateEdit::focusOutEvent(event);
     if (problem.isEmpty() || event->reason() == Qt::PopupFocusReason)
         return;
-    RunAction([&] { refuse(problem); });
+    if (!RunAction([&] { refuse(problem); }) && event->reason() == Qt::MouseFocusReason)
+        DropLeavingClick(this);
+}
+
+bool DateEdit::focusNextPrevChild(bool next)
+{
+    if (hasFocus() && !RunAction([this] { checkTyped(); }))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 QString DateEdit::typedProblem() const

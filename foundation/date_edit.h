@@ -2,10 +2,15 @@
 // A date picker ("yyyy.MM.dd" with its calendar) into which digits land as
 // typed: each digit overwrites the place at the caret and the caret moves on
 // over the dots, as in a "9999.99.99" edit, so 2027.02.30 shows as typed
-// instead of being fitted into another day section by section. What is
-// typed becomes the picker's date when the field is left or its form saves;
-// a typed text that names no day of the calendar is refused then: the date
-// the field held comes back, the focus stays and the message says why.
+// instead of being fitted into another day section by section. A dot typed
+// right after the caret went over one is that dot; typed elsewhere it ends
+// the part (the caret goes past the next dot). What is typed becomes the
+// picker's date when the field is left (Tab, Enter, a click elsewhere) or
+// its window acts on a command key (see KeyPreview); a typed text that
+// names no day of the calendar is refused then, the same way each time:
+// the date the field held comes back, the focus stays and the message says
+// why, once. Tab leaves the field as it leaves every other field; it does
+// not walk the picker's sections.
 
 #include <QDateEdit>
 
@@ -26,6 +31,7 @@ protected:
     void fixup(QString &text) const override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     // A whole date typed that the picker cannot hold.
@@ -33,6 +39,10 @@ private:
     QString typedProblem() const;
     void takeTyped();
     [[noreturn]] void refuse(const QString &problem);
+    // A dot typed at the caret.
+    void typeDot();
+
+    int m_passedDot = -1; // the caret's place after typing went over a dot
 };
 
 } // namespace gw

@@ -1,7 +1,10 @@
 #include "foundation/key_preview.h"
 
+#include "core/action.h"
 #include "core/dialog_owner.h"
 #include "core/settings_files.h"
+#include "foundation/date_edit.h"
+#include "foundation/txedit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -14,6 +17,13 @@ namespace gw {
 namespace {
 
 const char kPreviewProperty[] = "gwKeyPreview";
+
+// The keys that make a window act on what its fields hold.
+bool isCommandKey(const QKeyEvent *event)
+{
+    const int key = event->key();
+    return (key >= Qt::Key_F1 && key <= Qt::Key_F12) || key == Qt::Key_Return || key == Qt::Key_Enter;
+}
 
 } // namespace
 
@@ -59,6 +69,12 @@ protected:
             return false;
         auto *key = static_cast<QKeyEvent *>(event);
         if (!preview->pairKey(key)) {
+            event->accept();
+            return true;
+        }
+        if (type == QEvent::KeyPress && isCommandKey(key) && !preview->checkFocusedField()) {
+            // Refused where it stands: the key and its release do nothing.
+            preview->m_pressed.remove(key->key());
             event->accept();
             return true;
         }
@@ -129,6 +145,18 @@ void KeyPreview::enableKeyPreview(QWidget *window)
     m_window = window;
     window->setProperty(kPreviewProperty, QVariant::fromValue(static_cast<void *>(this)));
     KeyPreviewFilter::ensureInstalled();
+}
+
+bool KeyPreview::checkFocusedField()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || of(focused) != this)
+        return true;
+    if (auto *edit = qobject_cast<TxEdit *>(focused))
+        return RunAction([edit] { edit->ValidateOnExit(); });
+    if (auto *date = qobject_cast<DateEdit *>(focused))
+        return RunAction([date] { date->checkTyped(); });
+    return true;
 }
 
 bool KeyPreview::previewKeyPress(QKeyEvent *)

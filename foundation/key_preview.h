@@ -8,6 +8,13 @@
 // control sees it. A key the window handles (true) is not passed on; any
 // other key goes on to the control as usual.
 //
+// A command key (F1 to F12, Enter) acts only on a field that passes its own
+// checks: before the window sees its press, the focused field is checked as
+// leaving it would check it (checkFocusedField). A field that refuses shows
+// why once and keeps the focus, and the key goes no further, its release
+// included. So the key that saves, prints or searches in any window never
+// takes a date the field itself refuses.
+//
 // A release is let through only when the same window saw its press: the
 // release of the Esc that closed a dialog, or of the Enter that chose in a
 // list, lands in the window under it and is dropped there, for the window
@@ -42,6 +49,11 @@ public:
 
 protected:
     void enableKeyPreview(QWidget *window);
+    // The focused control of this window checked as leaving it checks it (a
+    // TxEdit: a date that names no day, a mobile too long, a required slot
+    // left blank; a DateEdit: the typed date taken or refused). False when
+    // it refused: its message has been shown and the focus stays there.
+    bool checkFocusedField();
     // True: the key was handled and goes no further.
     virtual bool previewKeyPress(QKeyEvent *event);
     virtual bool previewKeyRelease(QKeyEvent *event);

@@ -201,13 +201,8 @@ bool RecordForm::completeFocusedField()
     if (!focused || focused->window() != window() || !isEditing())
         return true;
     // The field's own checks first (a date that is no day, a mobile too long).
-    if (auto *edit = qobject_cast<TxEdit *>(focused)) {
-        if (!RunAction([edit] { edit->ValidateOnExit(); }))
-            return false;
-    } else if (auto *date = qobject_cast<DateEdit *>(focused)) {
-        if (!RunAction([date] { date->checkTyped(); }))
-            return false;
-    }
+    if (!checkFocusedField())
+        return false;
     const auto found = m_leaveWork.constFind(focused);
     if (found == m_leaveWork.constEnd())
         return true;

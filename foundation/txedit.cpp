@@ -6,6 +6,7 @@
 #include "core/edit_mask.h"
 #include "core/number_routines.h"
 #include "core/prompts.h"
+#include "foundation/leaving_click.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,6 +18,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -280,6 +283,7 @@ int TxEdit::prevSlot(int bytePos) const
 // past the display's end it sits at the end without a selection.
 void TxEdit::setCaret(int bytePos)
 {
+    m_passedLiteral = -1;
     if (bytePos >= m_displayLength || bytePos >= byteLengthOf(QLineEdit::text())) {
         m_caret = m_displayLength;
         setCursorPosition(int(QLineEdit::text().size()));
@@ -430,24 +434,51 @@ void TxEdit::typeChar(QChar c)
     }
     QChar ch = c;
     if (!accepts(m_caret, ch)) {
-        // typing the next literal jumps just past it ("." in the year of a date)
-        for (int d = m_caret + 1; d < m_displayLength; ++d) {
-            if (!m_cells[size_t(d)].literal)
-                continue;
-            if (c.unicode() == static_cast<unsigned char>(m_cells[size_t(d)].shown)) {
-                setCaret(d + 1);
-                return;
-            }
-            break;
-        }
-        QApplication::beep();
+        if (!typeLiteral(c))
+            QApplication::beep();
         return;
     }
     QByteArray bytes = displayBytes();
     writeAt(bytes, m_caret, cp949::encode(QString(ch)));
     const int after = m_caret + byteWidth(ch);
     setDisplayBytes(bytes, true);
-    setCaret(nextSlot(after));
+    const int next = nextSlot(after);
+    setCaret(next);
+    if (next > after && next < m_displayLength)
+        m_passedLiteral = next; // the part was full: the caret went over the literal after it
+}
+
+// A literal typed where the mask shows one is taken as that literal. Right
+// after the caret went over it (the part before it typed full), it is the
+// literal just passed and the caret stays. Typed in a part that holds
+// something, it ends the part: the caret goes past the literal that
+// follows. In a blank part it would skip the part ("2026." + "." leaving
+// the month out), so it is refused.
+bool TxEdit::typeLiteral(QChar c)
+{
+    const auto shownAt = [this, c](int d) {
+        return d >= 0 && d < m_displayLength && m_cells[size_t(d)].literal
+               && c.unicode() == static_cast<unsigned char>(m_cells[size_t(d)].shown);
+    };
+    if (m_caret == m_passedLiteral && shownAt(m_caret - 1)) {
+        m_passedLiteral = -1;
+        return true;
+    }
+    int end = m_caret;
+    while (end < m_displayLength && !m_cells[size_t(end)].literal)
+        ++end;
+    if (!shownAt(end))
+        return false;
+    int begin = m_caret;
+    while (begin > 0 && !m_cells[size_t(begin) - 1].literal)
+        --begin;
+    const QByteArray bytes = displayBytes();
+    for (int d = begin; d < end && d < bytes.size(); ++d)
+        if (bytes[d] != m_blank && bytes[d] != ' ') {
+            setCaret(end + 1);
+            return true;
+        }
+    return false;
 }
 
 void TxEdit::pasteMasked(const QString &clip)
@@ -576,12 +607,11 @@ QString TxEdit::valueProblem(int &position) const
         if (datetext::IsBlankDateText(text))
             return {};
         const bool lunar = isLunar();
-        QString problem = datetext::DateTextProblem(text, lunar);
+        // The caret goes to the part at fault.
+        QString problem = datetext::DateTextProblem(text, lunar, m_anniversary, &position);
         if (problem.isEmpty())
             return {};
-        // The caret goes to the day when the month is right, else to the month.
-        position = text.size() > 8 && datetext::DateTextProblem(text.left(8), lunar).isEmpty() ? 8 : 5;
-        if (m_lunarBox && !lunar && datetext::DateTextProblem(text, true).isEmpty())
+        if (m_lunarBox && !lunar && datetext::DateTextProblem(text, true, m_anniversary).isEmpty())
             problem += QStringLiteral("\r음력 날짜이면 '%1'에 체크하십시오.").arg(m_lunarBox->text());
         return problem;
     }
@@ -731,6 +761,10 @@ void TxEdit::cut()
 
 bool TxEdit::event(QEvent *e)
 {
+    // A window hidden or shown (not restored from minimised) with the field
+    // focused: the field is entered anew when the window gets the keyboard.
+    if ((e->type() == QEvent::Hide || e->type() == QEvent::Show) && !e->spontaneous())
+        m_windowLeft = false;
     if (e->type() == QEvent::ShortcutOverride) {
         auto *ke = static_cast<QKeyEvent *>(e);
         // Esc restores a modified masked field instead of closing the dialog.
@@ -920,6 +954,13 @@ void TxEdit::focusInEvent(QFocusEvent *e)
     QLineEdit::focusInEvent(e);
     if (e->reason() == Qt::PopupFocusReason)
         return;
+    if (std::exchange(m_windowLeft, false) && e->reason() == Qt::ActiveWindowFocusReason) {
+        // The window has the keyboard again (a message box closed): the
+        // field was never left, so its entry text and caret stay.
+        m_reentering = false;
+        normalizeCaret();
+        return;
+    }
     if (isMaskMode() && m_reentering) {
         m_reentering = false;
         normalizeCaret();
@@ -939,6 +980,12 @@ void TxEdit::focusOutEvent(QFocusEvent *e)
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::PopupFocusReason)
         return;
+    // Only the window lost the keyboard (a message box came up, another
+    // window was activated): the field is not left and checks nothing, so a
+    // refusal's own box never brings a second one.
+    m_windowLeft = e->reason() == Qt::ActiveWindowFocusReason;
+    if (m_windowLeft && !isNumberMode())
+        return;
     disarmLead();
     if (isNumberMode()) {
         const bool modified = isModified();
@@ -946,8 +993,10 @@ void TxEdit::focusOutEvent(QFocusEvent *e)
         setModified(modified);
     } else if (isMaskMode() && !m_reentering) {
         // A date left for its lunar box waits for the box's click.
-        if (!m_lunarBox || QApplication::focusWidget() != m_lunarBox)
-            gw::RunAction([this] { ValidateOnExit(); });
+        if (!m_lunarBox || QApplication::focusWidget() != m_lunarBox) {
+            if (!gw::RunAction([this] { ValidateOnExit(); }) && e->reason() == Qt::MouseFocusReason)
+                gw::DropLeavingClick(this);
+        }
         normalizeCaret();
     }
 }

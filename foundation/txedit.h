@@ -8,7 +8,8 @@
 //   amounts right-aligned with "," separators when the field is left) and
 //   edit mask (anything else: "9999.99.99", "###-##########", "99:99", ...),
 //   where the display always keeps the mask's layout and typing overwrites a
-//   one-character caret selection;
+//   one-character caret selection; a literal typed where the mask shows one
+//   ("2026.12.31" into "9999.99.99") is taken as that literal;
 // - CP949 rules: MaxLength counts CP949 bytes (a syllable takes two) and no
 //   input ever splits a syllable; a character CP949 cannot hold (emoji) is
 //   refused at input with a Korean message.
@@ -76,6 +77,10 @@ public:
     // the field for its box waits for the box; a click on the box checks the
     // date again under the calendar it now names.
     void setLunarBox(QAbstractButton *box);
+    // A date edit of an anniversary: the only date that may leave its year
+    // blank ("    .05.12"). Any other date with a part left blank before a
+    // given one is refused.
+    void setAnniversary(bool on) { m_anniversary = on; }
 
     // A phone edit entered with its preset: the text before display position
     // `from` is the preset (a mobile's "01", an area code), the rest is
@@ -104,6 +109,10 @@ public:
     // Mask mode: a modified text failing ValidateText, a date that names no
     // day of the calendar or a mobile longer than its longest form keeps the
     // focus here, puts the caret on the failing place and shows the error.
+    // The field is checked when it is left (Tab, Enter, a click elsewhere,
+    // its window's command keys: see KeyPreview); a refusal is shown once: a
+    // message box taking the keyboard does not leave the field, and the
+    // click that would have left it does nothing else.
     virtual void ValidateOnExit();
 
 protected:
@@ -146,6 +155,7 @@ private:
     void writeAt(QByteArray &bytes, int bytePos, const QByteArray &ch) const;
     void blankRange(QByteArray &bytes, int start, int end) const;
     void typeChar(QChar c);
+    bool typeLiteral(QChar c);
     void deleteSelection(bool backspace);
     void pasteMasked(const QString &clip);
     void maskedKeyPress(QKeyEvent *e);
@@ -188,6 +198,9 @@ private:
     bool m_enterArmed = false;
     int m_maxBytes = 0;
     int m_caret = 0;
+    int m_passedLiteral = -1; // the caret's place after typing went over a literal
+    bool m_anniversary = false;
+    bool m_windowLeft = false; // the focus went with the window's keyboard
     int m_mouseDownX = 0;
     QString m_entryText;
     std::vector<Cell> m_cells;

@@ -6,6 +6,7 @@
 #include "core/paths.h"
 #include "core/prompts.h"
 #include "core/server_folder.h"
+#include "foundation/date_edit.h"
 #include "sms/sms_codes.h"
 #include "sms/sms_http_gateway.h"
 #include "sms/sms_recipients.h"
@@ -183,9 +184,11 @@ void TFormSMSSureM::buildForm()
     SendNumber->setEnabled(false);
     CheckBoxReserve = new QCheckBox(QStringLiteral("예약전송여부"), numberPanel);
     CheckBoxReserve->setObjectName(QStringLiteral("CheckBoxReserve"));
-    DatePicker = new QDateEdit(numberPanel);
+    // Digits land as typed and a date that is no day is refused, as in
+    // every date field; the picker's sectioned long date would fit it into
+    // another day.
+    DatePicker = new gw::DateEdit(numberPanel);
     DatePicker->setObjectName(QStringLiteral("DatePicker"));
-    DatePicker->setDisplayFormat(QStringLiteral("yyyy년 M월 d일 dddd"));
     DatePicker->setVisible(false);
     TimePicker = new QTimeEdit(numberPanel);
     TimePicker->setObjectName(QStringLiteral("TimePicker"));
@@ -562,6 +565,10 @@ bool TFormSMSSureM::previewKeyPress(QKeyEvent *event)
 
 void TFormSMSSureM::send()
 {
+    // The send button takes no focus: the field being typed in (the
+    // reservation date) is checked as leaving it would check it.
+    if (!checkFocusedField())
+        return;
     // 1. A typed number replaces the one a stopped attempt added before.
     if (m_request.singleMode && SendNumber->isEnabled()) {
         m_request.directNumber = sms::keepDigits(SendNumber->text());

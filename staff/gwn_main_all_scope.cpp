@@ -80,6 +80,10 @@ TFormGWNMainAllScope::TFormGWNMainAllScope(QWidget *parent)
     addRange(grid, 0, 5, QStringLiteral("50"), QStringLiteral("기념일-1"), 0, date);
     addRange(grid, 1, 5, QStringLiteral("51"), QStringLiteral("기념일-2"), 0, date);
     addRange(grid, 2, 5, QStringLiteral("52"), QStringLiteral("기념일-3"), 0, date);
+    // Bounds of anniversaries: the year may be left out.
+    for (const QString &n : {QStringLiteral("50"), QStringLiteral("51"), QStringLiteral("52")})
+        for (const QString &side : {QStringLiteral("xEditF"), QStringLiteral("xEditT")})
+            edit(side + n)->setAnniversary(true);
     addSingle(grid, 3, 5, QStringLiteral("24"), QStringLiteral("지사상호%"), 30);
     addSingle(grid, 4, 5, QStringLiteral("25"), QStringLiteral("직장부서%"), 34);
     addSingle(grid, 5, 5, QStringLiteral("26"), QStringLiteral("직장직책*"), 10);

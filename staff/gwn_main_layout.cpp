@@ -91,6 +91,8 @@ void TFormGWNmain::buildLayout()
         m_sort->addItem(o.formCaption);
     main->addLayout(buildTopRow(m_sort));
     buildBlocks(main, kEdits, kAids);
+    for (const char *anniversary : {"xEdit50", "xEdit51", "xEdit52"})
+        edit(anniversary)->setAnniversary(true);
     buildCommandRows(main, kCommands, int(std::size(kCommands)));
     setTabOrder(edit("xEdit43"), control("BitBtnSaveOK"));
     setTabOrder(control("BitBtnSaveOK"), control("BitBtnSaveCancel"));

@@ -94,6 +94,37 @@ TEST_F(GwTelProcessing, StatusDialogOnAnUnprocessedRecordSavesTodayAndNow)
     EXPECT_EQ(grid()->model()->rowCount(), 0);
 }
 
+// F12 in the status dialog checks the focused date first: a day its month
+// has not is refused there and nothing is stored; typed right, it is.
+TEST_F(GwTelProcessing, F12InTheStatusDialogRefusesADateItsFieldRefuses)
+{
+    open();
+    ASSERT_EQ(shownName(), QStringLiteral("대기"));
+    const auto typeDateAndF12 = [this](const QString &typed) {
+        prompts.answerDialog([typed](QDialog *d) {
+            d->show();
+            QApplication::setActiveWindow(d);
+            d->findChild<TxEdit *>(QStringLiteral("xEdit60"))->setFocus(Qt::TabFocusReason);
+            QTest::keyClicks(FocusedIn(d), typed);
+            QTest::keyClick(FocusedIn(d), Qt::Key_F12);
+            return d->result();
+        });
+        QTest::keyClick(FocusedIn(form.get()), Qt::Key_F9);
+    };
+    typeDateAndF12(QStringLiteral("20260230"));
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("2026.02.30 : 없는 날짜입니다.\r2026년 2월은 1일부터 28일까지 있습니다. 확인 요망")});
+    QJsonArray gwt = records(QStringLiteral("GWT.DBF"));
+    EXPECT_EQ(field(gwt, row(gwt, "대기"), "GWT60"), QString());
+    EXPECT_EQ(field(gwt, row(gwt, "대기"), "GWT40"), QStringLiteral("0"));
+
+    prompts.clear();
+    typeDateAndF12(QStringLiteral("2026.02.27"));
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    gwt = records(QStringLiteral("GWT.DBF"));
+    EXPECT_EQ(field(gwt, row(gwt, "대기"), "GWT60"), QStringLiteral("2026.02.27"));
+}
+
 TEST_F(GwTelProcessing, ReminderListsOnlyTodaysWaitingReceptions)
 {
     GwTelSettings s;

@@ -105,23 +105,36 @@ TEST(DateText, ConvertsBetweenCalendars)
     EXPECT_FALSE(ConvertCalendarDate(u("2023.13.01"), leap, u("Y"), result));
 }
 
-// Parts not given (blank or zero) pass; a given month and day must name a
-// day, February 29 only in a leap year or a year not given, lunar months at
-// most 30 days.
+// Parts not given (blank or zero) after the given ones pass; one before a
+// given part is refused, save an anniversary's year. A given month and day
+// must name a day, February 29 only in a leap year or a year not given,
+// lunar months at most 30 days.
 TEST(DateText, AProblemOnlyForADayTheCalendarHasNot)
 {
     const struct {
         const char *text;
-        bool lunar, refused;
+        bool lunar, anniversary;
+        int refusedAt; // -1: passes; else the display position of the part at fault
     } cases[] = {
-        {"2024.02.29", false, false}, {"2100.02.29", false, true}, {"    .02.29", false, false},
-        {"0000.02.29", false, false}, {"    .02.30", false, true},  {"2024.02.  ", false, false},
-        {"    .  .  ", false, false}, {"1990.00.00", false, false},  {"2024.06.31", false, true},
-        {"2024.05", false, false},    {"2024.13", false, true},     {"2023.02.30", true, false},
-        {"2023.02.31", true, true},   {"2023.13.01", true, true},
+        {"2024.02.29", false, false, -1}, {"2100.02.29", false, false, 8}, {"2024.02.  ", false, false, -1},
+        {"    .  .  ", false, false, -1},  {"1990.00.00", false, false, -1}, {"2024.06.31", false, false, 8},
+        {"2024.05", false, false, -1},     {"2024.13", false, false, 5},     {"2023.02.30", true, false, -1},
+        {"2023.02.31", true, false, 8},    {"2023.13.01", true, false, 5},   {"2024.  ", false, false, -1},
+        // a part left out before a given one
+        {"2026.  .12", false, false, 5},   {"2026.00.12", false, true, 5},   {"    .12.31", false, false, 0},
+        {"0000.02.29", false, false, 0},   {"    .12", false, false, 0},     {"    .  .12", false, true, 5},
+        // an anniversary may leave its year out, blank or zero as old data keeps it
+        {"    .02.29", false, true, -1},   {"0000.02.29", false, true, -1},  {"    .02.30", false, true, 8},
+        {"0000.00.00", false, true, -1},   {"    .02.30", true, true, -1},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(!DateTextProblem(u(c.text), c.lunar).isEmpty(), c.refused) << c.text << (c.lunar ? " lunar" : "");
+    for (const auto &c : cases) {
+        int at = -1;
+        const QString problem = DateTextProblem(u(c.text), c.lunar, c.anniversary, &at);
+        EXPECT_EQ(problem.isEmpty() ? -1 : at, c.refusedAt)
+            << c.text << (c.lunar ? " lunar" : "") << (c.anniversary ? " anniversary" : "");
+    }
+    EXPECT_EQ(DateTextProblem(u("2026.  .12")), u("2026.  .12 : 없는 날짜입니다.\r월을 입력하십시오. 확인 요망"));
+    EXPECT_EQ(DateTextProblem(u("    .12.31")), u("    .12.31 : 없는 날짜입니다.\r년도를 입력하십시오. 확인 요망"));
 }
 
 TEST(DateText, CopyAndPadding)

@@ -455,6 +455,39 @@ TEST_F(GwMainForm, AnAnniversaryIsCheckedInTheCalendarItsLunarBoxNames)
     EXPECT_EQ(field(gwm, 0, "GWM50LUN"), QStringLiteral("-02.30"));
 }
 
+// A date typed with its dots is stored as typed; one whose month was left
+// out before a typed day is refused by F12, and nothing is stored.
+TEST_F(GwMainForm, ADateTypedWithItsDotsIsStoredAsTyped)
+{
+    QApplication::setActiveWindow(form.get());
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F2);
+    ASSERT_EQ(mode(), QStringLiteral("자료입력"));
+    set("xEdit01", QStringLiteral("홍길동"));
+    TxEdit *date = edit("xEdit07");
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("2026"));
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_Right);
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_Right);
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("12"));
+    ASSERT_EQ(date->Text(), QStringLiteral("2026.  .12"));
+    prompts.clear();
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F12);
+    EXPECT_EQ(prompts.messages(), QStringList{QStringLiteral("2026.  .12 : 없는 날짜입니다.\r월을 입력하십시오. 확인 요망")});
+    EXPECT_EQ(mode(), QStringLiteral("자료입력"));
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_TRUE(records(QStringLiteral("GWM.DBF")).isEmpty());
+
+    prompts.clear();
+    date->selectAll();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("2026.12.31"));
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F12);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    const QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
+    ASSERT_EQ(gwm.size(), 1);
+    EXPECT_EQ(field(gwm, 0, "GWM07"), QStringLiteral("2026.12.31"));
+}
+
 // A data folder whose customer table cannot be opened: F2 starts no entry
 // (there is nothing to store it in) and says why.
 TEST(GwMainFormWithoutItsTable, F2IsRefused)

@@ -91,6 +91,46 @@ TEST_F(TxEditTest, TypingTheLiteralJumpsToTheNextSubField)
     EXPECT_EQ(e->caretPosition(), 8);
 }
 
+// A literal typed where the mask shows one is that literal: right after the
+// caret went over it, it changes nothing; in a part holding something it
+// ends the part; in a blank part it is refused, so no part is skipped.
+TEST_F(TxEditTest, ALiteralTypedWhereTheMaskShowsOneIsThatLiteral)
+{
+    const struct {
+        const char *mask, *typed, *shown;
+    } cases[] = {
+        {"9999.99.99", "2026.12.31", "2026.12.31"}, {"9999.99.99", "2026..12", "2026.12.  "},
+        {"9999.99.99", ".2026", "2026.  .  "},      {"9999.99.99", "2026.1.5", "2026.1 .5 "},
+        {"9999.99", "2026.07", "2026.07"},          {"99:99", "09:30", "09:30"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit("EditSecond")->setFocus();
+        TxEdit *e = enter("EditFirst", u(c.mask));
+        e->SetText(QString());
+        e->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(e, u(c.typed));
+        EXPECT_EQ(e->Text(), u(c.shown));
+    }
+    // The caret put on the month by hand: the literal skips a month that
+    // holds digits, never a blank one.
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    e->SetText(u("2026.03.04"));
+    e->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(e, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(e, Qt::Key_Right);
+    ASSERT_EQ(e->caretPosition(), 5);
+    QTest::keyClicks(e, u("."));
+    EXPECT_EQ(e->caretPosition(), 8);
+    e->SetText(u("2026.  .04"));
+    QTest::keyClick(e, Qt::Key_Home);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(e, Qt::Key_Right);
+    QTest::keyClicks(e, u("."));
+    EXPECT_EQ(e->caretPosition(), 5);
+}
+
 TEST_F(TxEditTest, CaretMovesOverSlotsAndDeleteBlanks)
 {
     TxEdit *e = enter("EditFirst", u("###-##########"));
@@ -390,6 +430,41 @@ TEST_F(TxEditTest, ADateThatIsNoDayIsRefusedWhereItIsTyped)
     EXPECT_EQ(e->caretPosition(), 8); // on the day
     QTest::keyClick(e, Qt::Key_Escape);
     EXPECT_EQ(e->Text(), u("2024.01.31"));
+}
+
+// A part left out before a typed one is refused where the caret went over
+// it; only an anniversary may leave its year out.
+TEST_F(TxEditTest, ADatePartLeftOutBeforeATypedOneIsRefused)
+{
+    TxEdit *e = enter("EditFirst", u("9999.99.99"));
+    QTest::keyClicks(e, u("2026"));
+    QTest::keyClick(e, Qt::Key_Right);
+    QTest::keyClick(e, Qt::Key_Right);
+    QTest::keyClicks(e, u("12"));
+    ASSERT_EQ(e->Text(), u("2026.  .12"));
+    QTest::keyClick(e, Qt::Key_Return);
+    EXPECT_EQ(prompts.messages(), QStringList{u("2026.  .12 : 없는 날짜입니다.\r월을 입력하십시오. 확인 요망")});
+    EXPECT_EQ(form->focusWidget(), e);
+    EXPECT_EQ(e->caretPosition(), 5); // on the month
+
+    for (const bool anniversary : {false, true}) {
+        SCOPED_TRACE(anniversary ? "anniversary" : "date");
+        prompts.clear();
+        e->setAnniversary(anniversary);
+        e->SetText(QString());
+        edit("EditThird")->setFocus();
+        e->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(e, Qt::Key_Home);
+        for (int i = 0; i < 4; ++i) // over the year
+            QTest::keyClick(e, Qt::Key_Right);
+        QTest::keyClicks(e, u("0512"));
+        ASSERT_EQ(e->Text(), u("    .05.12"));
+        QTest::keyClick(e, Qt::Key_Return);
+        if (anniversary)
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+        else
+            EXPECT_EQ(prompts.messages(), QStringList{u("    .05.12 : 없는 날짜입니다.\r년도를 입력하십시오. 확인 요망")});
+    }
 }
 
 // An anniversary whose box says it is lunar: a day of 30 is a lunar day in

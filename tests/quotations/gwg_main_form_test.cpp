@@ -103,6 +103,34 @@ TEST_F(QuoteForm, EditingReconcilesTheStoredLinesAndACopyKeepsItsSource)
     EXPECT_EQ(items(copy->QuoteKey), QStringList{QStringLiteral("X:Y")});
 }
 
+// F12 checks the focused date first: a day its month has not is refused
+// there and nothing is stored; typed right, it is.
+TEST_F(QuoteForm, F12RefusesAQuotationDateItsFieldRefuses)
+{
+    auto form = open(QStringLiteral("ADD"));
+    type(form.get(), QStringLiteral("xEditGWG04"), QStringLiteral("DAEHAN"));
+    type(form.get(), QStringLiteral("EditA1"), QStringLiteral("bolt"));
+    auto *date = form->findChild<TxEdit *>(QStringLiteral("xEditGWG02"));
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("20260230"));
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F12);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("2026.02.30 : 없는 날짜입니다.\r2026년 2월은 1일부터 28일까지 있습니다. 확인 요망")});
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_EQ(QApplication::focusWidget(), date);
+    EXPECT_TRUE(records(QStringLiteral("GWG.DBF")).isEmpty());
+
+    prompts.clear();
+    date->selectAll();
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("2026.02.27"));
+    QTest::keyClick(FocusedIn(form.get()), Qt::Key_F12);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+    const QJsonArray gwg = records(QStringLiteral("GWG.DBF"));
+    ASSERT_EQ(gwg.size(), 1);
+    EXPECT_EQ(field(gwg, 0, "GWG02"), QStringLiteral("2026.02.27"));
+}
+
 TEST_F(QuoteForm, AnAmountWiderThanItsFieldIsRefused)
 {
     auto form = open(QStringLiteral("ADD"));

@@ -13,6 +13,8 @@
 #include <QCalendarWidget>
 #include <QDateEdit>
 #include <QStyleOption>
+
+#include <functional>
 #include <QTest>
 #include <QSpinBox>
 #include <QPlainTextEdit>
@@ -521,4 +523,62 @@ TEST_F(GwrMain, DigitsTypedIntoTheReservationDateLandAsTypedAndADayThatIsNotIsRe
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
     EXPECT_EQ(mode(), QStringLiteral("자료조회"));
     EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR01"), QStringLiteral("2027.02.28"));
+}
+
+// Tab, Enter, a click elsewhere and F12 refuse a typed day its month has
+// not the same way, with one message: the date held comes back and stays,
+// and only it or a date typed right is ever stored.
+TEST_F(GwrMain, EveryWayOfLeavingTheReservationDateRefusesADayThatIsNot)
+{
+    WriteGwrSettings(GwrSettings{});
+    addReservation(QStringLiteral("2024.05.01"), QStringLiteral("09:00"), {}, QStringLiteral("예약자"));
+    openForm();
+    key(Qt::Key_F3);
+    ASSERT_EQ(mode(), QStringLiteral("자료수정"));
+    auto *date = control<QDateEdit>("DateR01");
+    auto *time = control<QTimeEdit>("TimeR02");
+    const QString refused = QStringLiteral("2027.02.30 : 없는 날짜입니다.\r2027년 2월은 1일부터 28일까지 있습니다. 확인 요망");
+    const struct {
+        const char *way;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Tab", [&] { key(Qt::Key_Tab); }},
+        {"Enter", [&] { key(Qt::Key_Return); }},
+        {"click", [&] { QTest::mouseClick(time, Qt::LeftButton, {}, QPoint(4, time->height() / 2)); }},
+        {"F12", [&] { key(Qt::Key_F12); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        prompts.clear();
+        time->setFocus();
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("20270230"));
+        ASSERT_EQ(date->text(), QStringLiteral("2027.02.30"));
+        way.leave();
+        EXPECT_EQ(prompts.messages(), QStringList{refused});
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == date; }, 2000));
+        QTest::qWait(50);
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(prompts.messages().size(), 1);
+        EXPECT_EQ(mode(), QStringLiteral("자료수정"));
+        EXPECT_EQ(date->text(), QStringLiteral("2024.05.01"));
+        EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR01"), QStringLiteral("2024.05.01"));
+    }
+    // The date held is what F12 stores after the refusals.
+    prompts.clear();
+    key(Qt::Key_F12);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+    EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR01"), QStringLiteral("2024.05.01"));
+
+    // A date typed with its dots and left by Tab is the one stored.
+    key(Qt::Key_F3);
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(FocusedIn(form.get()), QStringLiteral("2027.02.27"));
+    key(Qt::Key_Tab);
+    EXPECT_NE(QApplication::focusWidget(), date);
+    EXPECT_EQ(date->date(), QDate(2027, 2, 27));
+    key(Qt::Key_F12);
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+    EXPECT_EQ(field(records(QStringLiteral("GWR.DBF")), 0, "GWR01"), QStringLiteral("2027.02.27"));
 }

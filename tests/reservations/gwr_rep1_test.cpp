@@ -129,6 +129,24 @@ TEST_F(GwrRep1, EveryTemplateComesOutWholeOnThePaper)
     }
 }
 
+// A period typed with its dots prints the rows it names.
+TEST_F(GwrRep1, APeriodTypedWithItsDotsPrintsItsRows)
+{
+    auto dialog = open(QStringLiteral("1"));
+    dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonPeriod"))->click();
+    dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonR01"))->click();
+    dialog->findChild<TxEdit *>(QStringLiteral("xEditFrom"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(FocusedIn(dialog.get()), QStringLiteral("2024.02.01"));
+    QTest::keyClick(FocusedIn(dialog.get()), Qt::Key_Return); // on to the period's end
+    ASSERT_EQ(QApplication::focusWidget(), dialog->findChild<TxEdit *>(QStringLiteral("xEditTo")));
+    QTest::keyClicks(FocusedIn(dialog.get()), QStringLiteral("2024.02.29"));
+    const QString printed = cp949::decode(printWith(*dialog, QStringLiteral("period.txt")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("기간별: 2024.02.01 ~ 2024.02.29"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("( 2 ) 건"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("가나다")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("라마")));
+}
+
 TEST_F(GwrRep1, AnEmptyPeriodPrintsTheCountZeroAndAnUnknownLayoutNothing)
 {
     auto dialog = open(QStringLiteral("1"));

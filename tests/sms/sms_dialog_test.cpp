@@ -3,11 +3,13 @@
 #include "tests/sms/sms_dialog_fixture.h"
 
 #include "core/cp949.h"
+#include "tests/support/focused.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QKeyEvent>
 #include <QDir>
+#include <QTest>
 #include <QTimeEdit>
 
 namespace {
@@ -235,6 +237,44 @@ TEST_F(SmsDialogFixture, ReservationMustLieAfterTheCurrentMinute)
     EXPECT_EQ(sms[0].body.value("toName").toString(), QStringLiteral("홍길순"));
     EXPECT_TRUE(prompts.messages().isEmpty());   // a single success shows nothing
     EXPECT_FALSE(dialog->isVisible());
+}
+
+// The reservation date lands as typed or is refused, as every date field
+// does: a day its month has not is refused when the send is asked for and
+// nothing is sent; typed with its dots and left by Tab, it is the date sent.
+TEST_F(SmsDialogFixture, AReservationDateThatIsNoDayIsRefusedAndNothingIsSent)
+{
+    SmsDialogRequest request;
+    request.singleMode = true;
+    request.directName = QStringLiteral("홍길순");
+    request.directNumber = "010-9876-5432";
+    request.messageText = "hello";
+    auto dialog = loggedInDialog(request);
+    QApplication::setActiveWindow(dialog.get());
+    child<QCheckBox>(dialog.get(), "CheckBoxReserve")->click();
+    auto *date = child<QDateEdit>(dialog.get(), "DatePicker");
+    auto *send = child<QToolButton>(dialog.get(), "SendBtn");
+    const QString held = date->text();
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(gw::test::FocusedIn(dialog.get()), QStringLiteral("20990230"));
+    EXPECT_EQ(date->text(), QStringLiteral("2099.02.30"));
+    prompts.clear();
+    QTest::mouseClick(send, Qt::LeftButton);
+    EXPECT_EQ(prompts.messages(),
+              QStringList{QStringLiteral("2099.02.30 : 없는 날짜입니다.\r2099년 2월은 1일부터 28일까지 있습니다. 확인 요망")});
+    EXPECT_TRUE(prompts.questions().isEmpty());
+    EXPECT_TRUE(service.calls("sms").isEmpty());
+    EXPECT_EQ(date->text(), held);
+
+    prompts.clear();
+    prompts.answerYes();
+    date->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(gw::test::FocusedIn(dialog.get()), QStringLiteral("2099.02.27"));
+    QTest::keyClick(gw::test::FocusedIn(dialog.get()), Qt::Key_Tab);
+    QTest::mouseClick(send, Qt::LeftButton);
+    const auto sms = service.calls("sms");
+    ASSERT_EQ(sms.size(), 1);
+    EXPECT_EQ(sms[0].body.value("date").toString(), QStringLiteral("20990227"));
 }
 
 TEST_F(SmsDialogFixture, ByteCounterSwitchesToMmsAfterNinetyBytes)

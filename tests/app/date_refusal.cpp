@@ -1,0 +1,214 @@
+// A date refused under a real window manager (openbox on Xvfb, started by
+// the CTest entry), with the program's real message boxes, each answered by
+// Enter once it has the keyboard: whichever way the field is left (Tab,
+// Enter, a click on another field, F12), the refusal is one box, the
+// keyboard comes back to the field, and nothing is stored. The forms: the
+// customer form (a masked date in a record form), the quotation form (a
+// masked date in a dialog that saves on F12) and the reservation desk (a
+// date picker). Tables read back by python3-dbfread.
+#include "core/clock.h"
+#include "core/session.h"
+#include "customers/form_gwmain.h"
+#include "data/data_folder_setup.h"
+#include "data/table_framework.h"
+#include "data/tables_accounts.h"
+#include "data/tables_service.h"
+#include "foundation/record_form.h"
+#include "foundation/txedit.h"
+#include "quotations/gwg_main_form.h"
+#include "reservations/gwr_main.h"
+#include "reservations/gwr_settings.h"
+#include "tests/support/data_folder_fixture.h"
+#include "tests/support/focused.h"
+#include "tests/support/modal_questions.h"
+#include "tests/support/window_manager.h"
+
+#include <QApplication>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimeEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace gw;
+
+namespace {
+
+// Counts the message boxes put on the screen. A box nobody answers (one
+// that a second box took the answer of) is closed after a few seconds, so
+// that a refusal shown twice fails the count instead of hanging the test.
+class BoxCounter : public QObject {
+public:
+    BoxCounter()
+    {
+        qApp->installEventFilter(this);
+        connect(&m_watch, &QTimer::timeout, this, [this] { closeForgotten(); });
+        m_watch.start(250);
+    }
+    ~BoxCounter() override { qApp->removeEventFilter(this); }
+    int shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && qobject_cast<QMessageBox *>(watched))
+            ++m_shown;
+        return false;
+    }
+
+private:
+    void closeForgotten()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (box != m_box) {
+            m_box = box;
+            m_up.start();
+        } else if (box && m_up.elapsed() > 4000) {
+            box->reject();
+        }
+    }
+
+    int m_shown = 0;
+    QPointer<QMessageBox> m_box;
+    QElapsedTimer m_up;
+    QTimer m_watch;
+};
+
+struct Way {
+    const char *name;
+    std::function<void(QWidget *field)> leave;
+};
+
+class DateRefusalUnderWindowManager : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test::WindowManagerUp()) << "no window manager came up";
+        folders.useDataFolder();
+        data = folders.dataFolder();
+        CreateMissingTables(data);
+        session().edition = 1;
+        session().setLoginsOff();
+        session().clearCidPopupHolds();
+        setClock([] { return QDateTime(QDate(2026, 3, 9), QTime(14, 25)); });
+    }
+    void TearDown() override
+    {
+        RecordForm::setRightChecker({});
+        setClock({});
+    }
+
+    void showActive(QWidget *window)
+    {
+        ASSERT_TRUE(test::ShowAndWaitExposed(window));
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window, 10000));
+    }
+
+    QJsonArray records(const QString &file)
+    {
+        const QJsonObject o = testsupport::readDbf(data + file, true);
+        EXPECT_TRUE(o.value(QStringLiteral("ok")).toBool()) << o.value(QStringLiteral("error")).toString().toStdString();
+        return o.value(QStringLiteral("records")).toArray();
+    }
+
+    // Types `typed` into field (entered anew), leaves it each way in turn
+    // and expects one box per way, the keyboard back in the field and
+    // `shown` in it.
+    void refuseEachWay(QWidget *field, QWidget *other, const QString &typed, const QString &shown,
+                       const std::function<QString()> &text)
+    {
+        const Way ways[] = {
+            {"Tab", [](QWidget *f) { QTest::keyClick(f, Qt::Key_Tab); }},
+            {"Enter", [](QWidget *f) { QTest::keyClick(f, Qt::Key_Return); }},
+            {"click", [other](QWidget *) { QTest::mouseClick(other, Qt::LeftButton, {}, QPoint(4, other->height() / 2)); }},
+            {"F12", [](QWidget *f) { QTest::keyClick(f, Qt::Key_F12); }},
+        };
+        for (const Way &way : ways) {
+            SCOPED_TRACE(way.name);
+            if (auto *edit = qobject_cast<TxEdit *>(field))
+                edit->Clear(); // the refused text of the way before goes unchecked
+            if (!field->window()->isActiveWindow()) {
+                // the window manager may hand the keyboard elsewhere after a box
+                field->window()->activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(field->window(), 10000));
+            }
+            other->setFocus(Qt::TabFocusReason);
+            field->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(test::KeysBackIn(field));
+            QTest::keyClicks(field, typed);
+            const BoxCounter boxes;
+            way.leave(field);
+            EXPECT_TRUE(test::KeysBackIn(field));
+            QTest::qWait(500); // whatever the window manager sends once the box is gone
+            EXPECT_EQ(boxes.shown(), 1);
+            EXPECT_EQ(field->window()->focusWidget(), field);
+            EXPECT_EQ(text(), shown);
+        }
+    }
+
+    test::TestFolders folders;
+    test::ModalQuestions prompts;
+    QString data;
+};
+
+TEST_F(DateRefusalUnderWindowManager, TheCustomerFormShowsOneBoxAndStoresNothing)
+{
+    TFormGWMain form;
+    showActive(&form);
+    QTest::keyClick(test::FocusedIn(&form), Qt::Key_F2);
+    ASSERT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelMain"))->text(), QStringLiteral("자료입력"));
+    auto *name = form.findChild<TxEdit *>(QStringLiteral("xEdit01"));
+    name->SetText(QStringLiteral("홍길동"));
+    auto *date = form.findChild<TxEdit *>(QStringLiteral("xEdit07"));
+    refuseEachWay(date, name, QStringLiteral("20260230"), QStringLiteral("2026.02.30"), [date] { return date->Text(); });
+    ASSERT_FALSE(prompts.boxes().isEmpty());
+    EXPECT_TRUE(prompts.boxes().last().text.startsWith(QStringLiteral("2026.02.30 : 없는 날짜입니다.")));
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelMain"))->text(), QStringLiteral("자료입력"));
+    EXPECT_TRUE(records(QStringLiteral("GWM.DBF")).isEmpty());
+}
+
+TEST_F(DateRefusalUnderWindowManager, TheQuotationFormShowsOneBoxAndStoresNothing)
+{
+    DataTable quotes;
+    DataTable lines;
+    OpenQuoteTable(quotes);
+    OpenQuoteLineTable(lines);
+    TFormGWGMainForm form;
+    form.QuoteTable = &quotes;
+    form.LineTable = &lines;
+    form.Mode = QStringLiteral("ADD");
+    showActive(&form);
+    auto *item = form.findChild<TxEdit *>(QStringLiteral("EditA1"));
+    item->SetText(QStringLiteral("BOLT"));
+    auto *date = form.findChild<TxEdit *>(QStringLiteral("xEditGWG02"));
+    refuseEachWay(date, item, QStringLiteral("20260230"), QStringLiteral("2026.02.30"), [date] { return date->Text(); });
+    EXPECT_NE(form.result(), QDialog::Accepted);
+    EXPECT_TRUE(records(QStringLiteral("GWG.DBF")).isEmpty());
+}
+
+TEST_F(DateRefusalUnderWindowManager, TheReservationDateShowsOneBoxAndKeepsTheDateHeld)
+{
+    WriteGwrSettings(GwrSettings{});
+    test::AppendRows(OpenReservationTable, {{{"GWR01", "2024.05.01"}, {"GWR02", "09:00"}, {"GWR03", "2024.05.01"},
+                                       {"GWR04", "09:00"}, {"GWR21", QStringLiteral("예약자")}}});
+    TFormGWRMain form;
+    showActive(&form);
+    QTest::keyClick(test::FocusedIn(&form), Qt::Key_F3);
+    ASSERT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelMain"))->text(), QStringLiteral("자료수정"));
+    auto *date = form.findChild<QDateEdit *>(QStringLiteral("DateR01"));
+    auto *time = form.findChild<QTimeEdit *>(QStringLiteral("TimeR02"));
+    refuseEachWay(date, time, QStringLiteral("20270230"), QStringLiteral("2024.05.01"), [date] { return date->text(); });
+    EXPECT_EQ(form.findChild<QLabel *>(QStringLiteral("LabelMain"))->text(), QStringLiteral("자료수정"));
+    const QJsonArray gwr = records(QStringLiteral("GWR.DBF"));
+    ASSERT_EQ(gwr.size(), 1);
+    EXPECT_EQ(gwr.at(0).toObject().value(QStringLiteral("GWR01")).toString(), QStringLiteral("2024.05.01"));
+}
+
+} // namespace
