@@ -152,8 +152,9 @@ void TGWDPrt02::printLine(DocSheet &sheet, int row, const DocLineSlot &slot, dou
 {
     sheet.printAtOffset(row, 8, slot.month, rs, 0.7 + cs);
     sheet.printAtOffset(row, 11, slot.day, rs, 0.3 + cs);
-    // The item up to the specification's box, the specification up to the
-    // quantity's, one blank kept before each.
+    // The item name runs up to the 규격 (size) box and the size text up to
+    // the quantity's, one blank kept before each, so neither prints over
+    // its neighbour.
     const int specColumn = In.SpecInUnitColumn ? 35 : 28;
     sheet.printAtOffset(row, 14, slot.item, rs, cs, specColumn - 14 - 1);
     sheet.printAtOffset(row, specColumn, slot.spec, rs, cs, 40 - specColumn - 1);

@@ -6,7 +6,7 @@
 // today, saved under a new key) and "EDIT" (saved in place: merged with
 // what other workstations saved since the edit began, see SaveQuote; a
 // header field or a line changed on both sides is asked about by its
-// caption or its row). Whether item names and specifications are typed in
+// caption or its row). Whether item names and their 규격 (size) texts are typed in
 // Korean is kept in GWG.INI [SET] HAN13 / HAN14 of the data folder's LOG;
 // it only hints the input method.
 
