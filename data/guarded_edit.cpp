@@ -131,11 +131,6 @@ void GuardedEdit::noteMemos(const gwdb::Table &table)
                 m_memos.insert(i, table.memoAt(i, m_image));
 }
 
-QByteArray GuardedEdit::valueOf(int field) const
-{
-    return m_memos.value(field);
-}
-
 QByteArray GuardedEdit::valueIn(const gwdb::Table &table, const QByteArray &image, int field,
                                 const QHash<int, QByteArray> *memos) const
 {

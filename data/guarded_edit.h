@@ -147,10 +147,6 @@ public:
     bool isSet() const { return m_recno != 0; }
     quint32 recno() const { return m_recno; }
     const QByteArray &image() const { return m_image; }
-    int keyField() const { return m_keyField; }
-    const QList<GuardedValue> &values() const { return m_values; }
-    // The stored value of the note's record of the field (a memo's text).
-    QByteArray valueOf(int field) const;
 
     // Inside Table::editRecord(recno()), before anything is set: throws
     // RecordGoneElsewhere when the table's current record is no longer the

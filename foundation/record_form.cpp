@@ -8,9 +8,7 @@
 #include "engine/cursor.h"
 #include "engine/table.h"
 #include "data/guarded_edit_texts.h"
-#include "foundation/date_edit.h"
 #include "foundation/entry_values.h"
-#include "foundation/txedit.h"
 #include "foundation/users.h"
 
 #include <QApplication>
