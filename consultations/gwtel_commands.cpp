@@ -66,23 +66,6 @@ bool stateChanged(const gwdb::Table &t, const GuardOutcome *found)
     return false;
 }
 
-// Inside Table::editRecord(shown.recno()): the reception read again under
-// its lock is still open (not deleted, closed or marked deleted) and holds
-// nothing changed elsewhere since it was shown; then set writes the change.
-// Otherwise throws RecordGoneElsewhere or RecordChangedElsewhere and nothing
-// is written.
-void writeOverShown(gwdb::Table &t, const GuardedEdit &shown, const GuardedEdit::DeletedReason &leftHow,
-                    const std::function<void()> &set)
-{
-    if (!shown.isSet())
-        throw RecordGoneElsewhere(GoneReason::Deleted);
-    RequireRecordEdit(t, shown.recno());
-    shown.checkSameRecord(t, leftHow);
-    if (carriesDeleteMarker(t, t.record()))
-        throw RecordGoneElsewhere(GoneReason::Deleted);
-    shown.apply(t, set, GuardPolicy::Refuse, false, leftHow);
-}
-
 } // namespace
 
 GuardedEdit TFormGWTelMain::shownForState()
@@ -117,33 +100,37 @@ void TFormGWTelMain::writeState(const GuardedEdit &shown, int state, const QStri
 {
     gwdb::Table &t = m_gwt.table();
     auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    const GuardedEdit::DeletedReason leftHow = [this](const gwdb::Table &table, const QByteArray &image) {
+    if (!shown.isSet())
+        refuseState(shown.recno(), guardtext::StateRefused(StateRefusal::Deleted));
+    // The reception read again under its lock must still be open and hold
+    // nothing changed elsewhere since it was shown.
+    GuardedEdit::Options options;
+    options.policy = GuardPolicy::Refuse;
+    options.deletedReason = [this](const gwdb::Table &table, const QByteArray &image) {
         return deletedReason(table, image);
     };
-    try {
-        t.editRecord(shown.recno(), [&] {
-            writeOverShown(t, shown, leftHow, [&] {
-                t.setInteger(idx("GWT40"), state);
-                t.setText(idx("GWT41"), cp949::encode(m_state->itemText(state)));
-                if (!date.isNull())
-                    t.setText(idx("GWT60"), cp949::encode(date));
-                if (!time.isNull())
-                    t.setText(idx("GWT61"), cp949::encode(time));
-                if (handler)
-                    t.setText(idx("GWT62"), cp949::encode(*handler));
-                if (text)
-                    t.setMemo(idx("GWT63"), cp949::encode(MemoWithCrLf(*text)));
-            });
-        });
-    } catch (const RecordGoneElsewhere &gone) {
-        refuseState(shown.recno(), guardtext::StateRefused(gone.reason() == GoneReason::Closed
-                                                               ? StateRefusal::Closed
-                                                               : StateRefusal::Deleted));
-    } catch (const RecordChangedElsewhere &changed) {
-        refuseState(shown.recno(), guardtext::StateRefused(stateChanged(t, changed.outcome())
+    options.goneMark = [](const gwdb::Table &table, const QByteArray &image) {
+        return carriesDeleteMarker(table, image);
+    };
+    const GuardResult result = shown.write(t, [&] {
+        t.setInteger(idx("GWT40"), state);
+        t.setText(idx("GWT41"), cp949::encode(m_state->itemText(state)));
+        if (!date.isNull())
+            t.setText(idx("GWT60"), cp949::encode(date));
+        if (!time.isNull())
+            t.setText(idx("GWT61"), cp949::encode(time));
+        if (handler)
+            t.setText(idx("GWT62"), cp949::encode(*handler));
+        if (text)
+            t.setMemo(idx("GWT63"), cp949::encode(MemoWithCrLf(*text)));
+    }, options);
+    if (result.kind == GuardKind::Gone)
+        refuseState(shown.recno(), guardtext::StateRefused(result.gone == GoneReason::Closed ? StateRefusal::Closed
+                                                                                             : StateRefusal::Deleted));
+    if (!result.wrote)
+        refuseState(shown.recno(), guardtext::StateRefused(stateChanged(t, &result.outcome)
                                                                ? StateRefusal::StateChanged
                                                                : StateRefusal::Changed));
-    }
 }
 
 void TFormGWTelMain::statusCommand()

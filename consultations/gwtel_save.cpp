@@ -335,11 +335,9 @@ void TFormGWTelMain::SaveRecord()
             });
         } else {
             recno = currentRecNo();
-            t.editRecord(recno, [&] {
-                guardedWrite(t, [&] {
-                    t.setText(codeField, cp949::encode(code));
-                    writeConsultation(t);
-                });
+            guardedWrite(t, [&] {
+                t.setText(codeField, cp949::encode(code));
+                writeConsultation(t);
             });
         }
     }, m_settings.autoCustomer ? &typed : nullptr);

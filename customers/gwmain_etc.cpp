@@ -8,6 +8,7 @@
 #include "customers/customer_entry_aids.h"
 #include "data/customer_keys.h"
 #include "data/guarded_edit_texts.h"
+#include "foundation/guard_question.h"
 #include "data/table_framework.h"
 #include "engine/table.h"
 #include "foundation/customer_services.h"
@@ -113,7 +114,7 @@ void TFormGWMainSubForm::readNotes()
         const QString number = QString::number(n.tag);
         const QString caption = session().customerFieldCaption(number);
         findChild<QLabel *>(QStringLiteral("Label") + number)->setText(caption);
-        values.append({{t.fieldIndexOrThrow(QString::fromLatin1(n.field))}, caption, {}});
+        values.append({{t.fieldIndexOrThrow(QString::fromLatin1(n.field))}, caption, false, {}});
         m_shown.append(TrimRight(cp949::decode(c.memo(n.field))));
         noteEdit(int(m_shown.size()) - 1)->SetText(m_shown.last());
     }
@@ -127,16 +128,16 @@ bool TFormGWMainSubForm::SaveNotes()
         ShowInfoMessage(guardtext::CustomerChangedCannotProcess());
         return true;
     }
-    try {
-        writeChanged(c.recno());
-    } catch (const RecordGoneElsewhere &) {
+    const GuardResult result = writeChanged();
+    if (result.kind == GuardKind::Gone) {
         ShowInfoMessage(guardtext::CustomerChangedCannotProcess());
         return true;
-    } catch (const RecordChangedElsewhere &changed) {
-        const GuardOutcome *o = changed.outcome();
-        if (AskYesNo(guardtext::BothChangedQuestion(o ? GuardOutcome::captions(o->both) : QStringList()))) {
+    }
+    if (!result.wrote) {
+        const GuardOutcome *o = &result.outcome;
+        if (AskAfterMerge(GuardOutcome::captions(o->both))) {
             LoadNotes();
-        } else if (o) {
+        } else {
             // The typed texts stay; the others show what is stored, and the
             // next save writes the typed ones knowingly.
             const gwdb::Table &t = CustomerTable->table();
@@ -155,19 +156,17 @@ bool TFormGWMainSubForm::SaveNotes()
     return true;
 }
 
-void TFormGWMainSubForm::writeChanged(quint32 recno)
+GuardResult TFormGWMainSubForm::writeChanged()
 {
     gwdb::Table &t = CustomerTable->table();
-    t.editRecord(recno, [&] {
-        m_guard.apply(t, [&] {
-            for (int i = 0; i < std::size(kNotes); ++i) {
-                TxEdit *edit = noteEdit(i);
-                if (edit->Text() != m_shown.at(i))
-                    t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(kNotes[i].field)),
-                              cp949::encode(LeftTrimmed(edit->Text())));
-            }
-        }, GuardPolicy::Ask);
-    });
+    return m_guard.write(t, [&] {
+        for (int i = 0; i < std::size(kNotes); ++i) {
+            TxEdit *edit = noteEdit(i);
+            if (edit->Text() != m_shown.at(i))
+                t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(kNotes[i].field)),
+                          cp949::encode(LeftTrimmed(edit->Text())));
+        }
+    }, {});
 }
 
 void TFormGWMainSubForm::pick(int tag)

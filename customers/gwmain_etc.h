@@ -52,7 +52,7 @@ private:
     // Writes the texts typed since they were shown, through the guarded
     // edit: a text changed only elsewhere is kept, one changed on both
     // sides throws RecordChangedElsewhere naming it.
-    void writeChanged(quint32 recno);
+    GuardResult writeChanged();
     TxEdit *noteEdit(int i) const;
     bool m_loaded = false;
     QPushButton *m_save = nullptr;

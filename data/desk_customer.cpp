@@ -90,7 +90,7 @@ QList<GuardedValue> deskValues(const gwdb::Table &t)
 {
     QList<GuardedValue> values;
     for (const DeskField &f : kDeskFields)
-        values.append(GuardedValue{{fieldOf(t, f.field)}, QString::fromUtf8(f.caption), {}});
+        values.append(GuardedValue{{fieldOf(t, f.field)}, QString::fromUtf8(f.caption), false, {}});
     return values;
 }
 
@@ -115,54 +115,63 @@ DeskCustomerUpdate changedFields(const DeskCustomerUpdate &shown, const DeskCust
     return changed;
 }
 
-// Writes back the desk's changed fields into the customer the note is of,
-// whose record is the table's current one under its lock (see
-// SaveDeskEntry). Returns the captions of the fields kept as another
-// workstation stored them.
-QStringList writeBack(gwdb::Table &t, const GuardedEdit &note, const DeskEntryStart &start,
-                      const DeskCustomerUpdate &typed)
-{
-    RequireRecordEdit(t, note.recno());
-    const DeskCustomerUpdate changed = changedFields(start.shown, typed);
-    auto set = [&t](const char *f, const QString &v) { t.setText(fieldOf(t, f), cp949::encode(v)); };
-    auto stored = [&t](const char *f) { return cp949::decode(t.text(fieldOf(t, f))); };
-    // A new entry is the customer's last visit; an edited one moves the
-    // last visit forward only (an old entry never takes back a later one).
-    const bool visit = start.newEntry || stored("GWM70").trimmed() < typed.visitDate.trimmed();
-    const bool any = std::any_of(std::begin(kDeskFields), std::end(kDeskFields),
-                                 [&](const DeskField &f) { return (changed.*f.value).has_value(); });
-    if (!any && !visit)
-        return {};
-    const GuardOutcome outcome = note.apply(t, [&] {
+// The write-back of a desk's changed fields into its customer, as the
+// guarded edit's set and derive steps (both under the customer's lock).
+class WriteBack {
+public:
+    WriteBack(gwdb::Table &t, const DeskEntryStart &start, const DeskCustomerUpdate &typed)
+        : m_t(t), m_start(start), m_typed(typed), m_changed(changedFields(start.shown, typed))
+    {
+    }
+
+    void set()
+    {
+        // A new entry is the customer's last visit; an edited one moves the
+        // last visit forward only (an old entry never takes back a later one).
+        m_visit = m_start.newEntry || stored("GWM70").trimmed() < m_typed.visitDate.trimmed();
         for (const DeskField &f : kDeskFields)
-            if (const std::optional<QString> &value = changed.*f.value)
-                set(f.field, storedForm(f, *value));
-    }, GuardPolicy::TheirsWin);
-    if (outcome.written.isEmpty() && !visit) {
-        t.cancel();   // every value stays as stored: nothing to write
-        return GuardOutcome::captions(outcome.both);
+            if (const std::optional<QString> &value = m_changed.*f.value)
+                put(f.field, storedForm(f, *value));
     }
-    // What follows from the values, from the record as it now stands.
-    for (const DeskField &f : kDeskFields) {
-        if (!f.phoneKey)
-            continue;
-        const int field = fieldOf(t, f.field);
-        const bool written = std::any_of(outcome.written.cbegin(), outcome.written.cend(),
-                                         [field](const GuardedValue &v) { return v.fields.contains(field); });
-        if (!written)
-            continue;
-        const PhoneKey k = MakePhoneKey(stored(f.field));
-        set(f.phoneKey, k.digits);
-        set((QByteArray(f.phoneKey) + 'N').constData(), k.tail);
+
+    // What follows from the values, from the record as it now stands; a
+    // record nothing was written into stays as stored.
+    void derive(const GuardOutcome &outcome)
+    {
+        const bool anyWritten = std::any_of(outcome.written.cbegin(), outcome.written.cend(),
+                                            [](const GuardedValue &v) { return !v.derived; });
+        if (!anyWritten && !m_visit)
+            return;
+        for (const DeskField &f : kDeskFields) {
+            if (!f.phoneKey)
+                continue;
+            const int field = fieldOf(m_t, f.field);
+            const bool written = std::any_of(outcome.written.cbegin(), outcome.written.cend(),
+                                             [field](const GuardedValue &v) { return v.fields.contains(field); });
+            if (!written)
+                continue;
+            const PhoneKey k = MakePhoneKey(stored(f.field));
+            put(f.phoneKey, k.digits);
+            put((QByteArray(f.phoneKey) + 'N').constData(), k.tail);
+        }
+        if (m_visit)
+            put("GWM70", m_typed.visitDate);
+        put("GWM65", PhoneSearchText(stored("GWM12"), stored("GWM34"), stored("GWM27"), stored("GWM34B"),
+                                     stored("GWM27B"), stored("GWM28"), stored("GWM35")));
+        put("GWM66", AddressSearchKey(LeftTrimmed(stored("GWM33")), LeftTrimmed(stored("GWM23")), stored("GWM32"),
+                                      stored("GWM22")));
     }
-    if (visit)
-        set("GWM70", typed.visitDate);
-    set("GWM65", PhoneSearchText(stored("GWM12"), stored("GWM34"), stored("GWM27"), stored("GWM34B"),
-                                 stored("GWM27B"), stored("GWM28"), stored("GWM35")));
-    set("GWM66", AddressSearchKey(LeftTrimmed(stored("GWM33")), LeftTrimmed(stored("GWM23")), stored("GWM32"),
-                                  stored("GWM22")));
-    return GuardOutcome::captions(outcome.both);
-}
+
+private:
+    void put(const char *f, const QString &v) { m_t.setText(fieldOf(m_t, f), cp949::encode(v)); }
+    QString stored(const char *f) const { return cp949::decode(m_t.text(fieldOf(m_t, f))); }
+
+    gwdb::Table &m_t;
+    const DeskEntryStart &m_start;
+    const DeskCustomerUpdate &m_typed;
+    const DeskCustomerUpdate m_changed;
+    bool m_visit = false;
+};
 
 // Settles the code of a desk entry from the customer the note is of, whose
 // record is the table's current one under its lock, and writes the entry
@@ -170,7 +179,6 @@ QStringList writeBack(gwdb::Table &t, const GuardedEdit &note, const DeskEntrySt
 void settleAndWrite(gwdb::Table &t, const GuardedEdit &note, const QString &code,
                     const std::function<void(const QString &)> &writeEntry, DeskSave &result)
 {
-    RequireRecordEdit(t, note.recno());
     const gwdb::Field &key = t.field(fieldOf(t, "GWM05"));
     const QByteArray noted = note.image().mid(key.offset, key.width);
     const QByteArray now = t.paddedText(fieldOf(t, "GWM05"));
@@ -230,11 +238,25 @@ DeskSave SaveDeskEntry(DataTable &gwm, const QString &code, const DeskEntryStart
         writeEntry(code);
         return result;
     }
-    t.editRecord(note.recno(), [&] {
-        settleAndWrite(t, note, code, writeEntry, result);
-        if (typed && result.found())
-            result.keptTheirs = writeBack(t, note, start, *typed);
-    });
+    // Under the customer's lock: the code settled, the entry written, then
+    // the customer's changed fields written back (another workstation's
+    // values kept and named).
+    std::optional<WriteBack> back;
+    if (typed)
+        back.emplace(t, start, *typed);
+    GuardedEdit::Options options;
+    options.policy = GuardPolicy::TheirsWin;
+    options.first = [&] { settleAndWrite(t, note, code, writeEntry, result); };
+    options.derive = [&](const GuardOutcome &outcome) {
+        if (back && result.found())
+            back->derive(outcome);
+    };
+    const GuardResult written = note.write(t, [&] {
+        if (back && result.found())
+            back->set();
+    }, options);
+    if (back && result.found() && written.wrote)
+        result.keptTheirs = GuardOutcome::captions(written.outcome.both);
     return result;
 }
 

@@ -3,8 +3,7 @@
 #include "data/guarded_edit_texts.h"
 #include "engine/table.h"
 
-#include <cstdio>
-#include <cstdlib>
+#include <algorithm>
 
 namespace gw {
 
@@ -20,34 +19,12 @@ QByteArrayView bytesOf(const gwdb::Field &f, const QByteArray &image)
     return QByteArrayView(image).sliced(f.offset, f.width);
 }
 
-// The fields of the table as one value each, a date and its calendar flag
-// (GWM50 and GWM50X) as one.
-QList<GuardedValue> everyField(const gwdb::Table &table)
-{
-    QList<GuardedValue> values;
-    QHash<QString, int> at;
-    for (int i = 0; i < table.fieldCount(); ++i) {
-        const gwdb::Field &f = table.field(i);
-        const QString &name = f.name;
-        if (f.type == 'L' && name.endsWith(QLatin1Char('X'))) {
-            const auto date = at.constFind(name.chopped(1));
-            if (date != at.cend()) {
-                values[*date].fields.append(i);
-                continue;
-            }
-        }
-        at.insert(name, int(values.size()));
-        values.append(GuardedValue{{i}, {}, {}});
-    }
-    return values;
-}
-
 } // namespace
 
 QByteArray GuardOutcome::merged() const
 {
-    // Only the bytes of the values this side changed: the written ones and
-    // those changed on both sides.
+    // Only the bytes of the values this side changed: the written ones,
+    // those changed on both sides, and what follows from them.
     QByteArray image = stored;
     for (const QList<GuardedValue> *list : {&written, &both})
         for (const GuardedValue &v : *list)
@@ -68,8 +45,10 @@ QStringList GuardOutcome::captions(const QList<GuardedValue> &values)
 
 RecordChangedElsewhere::RecordChangedElsewhere() : UserError(guardtext::ChangedElsewhere()) {}
 
-RecordChangedElsewhere::RecordChangedElsewhere(GuardOutcome outcome)
-    : UserError(guardtext::ChangedElsewhere()), m_outcome(std::make_shared<const GuardOutcome>(std::move(outcome)))
+RecordChangedElsewhere::RecordChangedElsewhere(GuardOutcome outcome, GuardKind kind)
+    : UserError(guardtext::ChangedElsewhere()),
+      m_outcome(std::make_shared<const GuardOutcome>(std::move(outcome))),
+      m_kind(kind)
 {
 }
 
@@ -83,6 +62,53 @@ RecordGoneElsewhere::RecordGoneElsewhere(GoneReason reason)
 QString RecordGoneElsewhere::happened(GoneReason reason)
 {
     return guardtext::GoneHappened(reason);
+}
+
+QString GuardResult::message() const
+{
+    switch (kind) {
+    case GuardKind::Gone:
+        return guardtext::GoneMessage(gone);
+    case GuardKind::Asked:
+    case GuardKind::Refused:
+        return guardtext::ChangedElsewhere();
+    case GuardKind::Written:
+    case GuardKind::Merged:
+        break;
+    }
+    return {};
+}
+
+void RaiseUnwritten(const GuardResult &result)
+{
+    if (result.wrote)
+        return;
+    if (result.kind == GuardKind::Gone)
+        throw RecordGoneElsewhere(result.gone);
+    throw RecordChangedElsewhere(result.outcome, result.kind);
+}
+
+// --- the note -------------------------------------------------------------------
+
+QList<GuardedValue> GuardedEdit::everyField(const gwdb::Table &table, const QStringList &derived)
+{
+    QList<GuardedValue> values;
+    QHash<QString, int> at;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const gwdb::Field &f = table.field(i);
+        const QString &name = f.name;
+        if (f.type == 'L' && name.endsWith(QLatin1Char('X'))) {
+            const auto date = at.constFind(name.chopped(1));
+            if (date != at.cend()) {
+                values[*date].fields.append(i);
+                continue;
+            }
+        }
+        at.insert(name, int(values.size()));
+        GuardedValue v{{i}, {}, derived.contains(name, Qt::CaseInsensitive), {}};
+        values.append(v);
+    }
+    return values;
 }
 
 // --- the note -------------------------------------------------------------------
@@ -131,31 +157,77 @@ void GuardedEdit::noteMemos(const gwdb::Table &table)
                 m_memos.insert(i, table.memoAt(i, m_image));
 }
 
+QByteArray GuardedEdit::normalised(const gwdb::Table &table, int field, QByteArrayView bytes)
+{
+    const gwdb::Field &f = table.field(field);
+    QByteArray v = bytes.toByteArray();
+    switch (f.type) {
+    case 'N':
+    case 'F': {
+        v = v.trimmed();
+        if (v.isEmpty())
+            return QByteArrayLiteral("0");
+        bool ok = false;
+        const double n = v.toDouble(&ok);
+        // A value that is no number (an overflow's stars) compares as it is.
+        return ok ? QByteArray::number(n, 'f', f.decimals) : v;
+    }
+    case 'L':
+        return QByteArrayView("TtYy").contains(v.isEmpty() ? ' ' : v.at(0)) ? QByteArrayLiteral("T")
+                                                                           : QByteArrayLiteral("F");
+    case 'D':
+        v = v.trimmed();
+        return v == "00000000" ? QByteArray() : v;
+    case 'M': {
+        // A memo as its editor writes it: one kind of line end, no
+        // trailing blank lines or spaces.
+        v.replace("\r\n", "\n");
+        v.replace('\r', '\n');
+        qsizetype end = v.size();
+        while (end > 0 && (v.at(end - 1) == ' ' || v.at(end - 1) == '\n' || v.at(end - 1) == '\t'))
+            --end;
+        v.truncate(end);
+        return v;
+    }
+    default: {
+        // Text: trailing blanks are padding; a text of blanks and mask
+        // punctuation only is what an untouched masked box writes for blank.
+        qsizetype end = v.size();
+        while (end > 0 && v.at(end - 1) == ' ')
+            --end;
+        v.truncate(end);
+        const bool onlyMask = std::all_of(v.cbegin(), v.cend(), [](char c) {
+            return c == ' ' || c == '.' || c == '-' || c == ':' || c == '/';
+        });
+        return onlyMask ? QByteArray() : v;
+    }
+    }
+}
+
 QByteArray GuardedEdit::valueIn(const gwdb::Table &table, const QByteArray &image, int field,
                                 const QHash<int, QByteArray> *memos) const
 {
     const gwdb::Field &f = table.field(field);
     if (f.type != 'M')
-        return bytesOf(f, image).toByteArray();
+        return normalised(table, field, bytesOf(f, image));
     if (memos)
-        return memos->value(field);
-    return table.memoAt(field, image);
+        return normalised(table, field, memos->value(field));
+    return normalised(table, field, table.memoAt(field, image));
 }
 
 // --- the check under the lock ---------------------------------------------------
 
-void GuardedEdit::checkSameRecord(const gwdb::Table &table, const DeletedReason &deletedReason) const
+void GuardedEdit::checkSameRecord(const gwdb::Table &table, const Options &options) const
 {
-    if (!isSet())
-        return;
-    RequireRecordEdit(table, m_recno);
     const QByteArray &stored = table.record();
     // A record past the end, or one of another length: the file is not the
     // one the edit read.
     if (stored.isEmpty() || stored.size() != m_image.size())
         throw RecordGoneElsewhere(GoneReason::Replaced);
     if (stored.at(0) == '*')
-        throw RecordGoneElsewhere(deletedReason ? deletedReason(table, stored) : GoneReason::Deleted);
+        throw RecordGoneElsewhere(options.deletedReason ? options.deletedReason(table, stored) : GoneReason::Deleted);
+    if (options.goneMark && options.goneMark(table, stored))
+        throw RecordGoneElsewhere(GoneReason::Deleted);
     if (m_keyField >= 0) {
         const gwdb::Field &f = table.field(m_keyField);
         if (bytesOf(f, stored) != bytesOf(f, m_image))
@@ -163,15 +235,35 @@ void GuardedEdit::checkSameRecord(const gwdb::Table &table, const DeletedReason 
     }
 }
 
-GuardOutcome GuardedEdit::apply(gwdb::Table &table, const std::function<void()> &set, GuardPolicy policy,
-                                bool mergeFirst, const DeletedReason &deletedReason) const
+GuardResult GuardedEdit::write(gwdb::Table &table, const std::function<void()> &set, const Options &options) const
 {
-    GuardOutcome o;
-    if (!isSet()) {
-        set();
-        return o;
+    if (!isSet())
+        throw GuardMisuse("guarded write without a note of the record it began from");
+    GuardResult result;
+    try {
+        table.editRecord(m_recno, [&] {
+            if (options.first)
+                options.first();
+            result = compareAndSet(table, set, options);
+            // A record that would be stored as it is, or one not to be
+            // written: nothing goes to the file.
+            if (!result.wrote || table.record() == result.outcome.stored)
+                table.cancel();
+        });
+    } catch (const RecordGoneElsewhere &gone) {
+        result = GuardResult{};
+        result.kind = GuardKind::Gone;
+        result.gone = gone.reason();
     }
-    checkSameRecord(table, deletedReason);
+    return result;
+}
+
+GuardResult GuardedEdit::compareAndSet(gwdb::Table &table, const std::function<void()> &set,
+                                       const Options &options) const
+{
+    checkSameRecord(table, options);
+    GuardResult result;
+    GuardOutcome &o = result.outcome;
     o.base = m_image;
     o.stored = table.record();
     for (auto m = m_memos.cbegin(); m != m_memos.cend(); ++m)
@@ -186,14 +278,16 @@ GuardOutcome GuardedEdit::apply(gwdb::Table &table, const std::function<void()> 
             all += valueIn(table, image, i, memos) + '\0';
         return all;
     };
+    // A value left as it was is written back as stored, bytes and all.
     auto keepStored = [&](const GuardedValue &v) {
         for (const int i : v.fields)
             table.setRaw(i, bytesOf(table.field(i), o.stored));
     };
-    // A field the writer does not set holds the stored value: changed
-    // elsewhere, it reads as the same value on both sides, and stays.
+    const GuardPolicy policy = options.policy;
     bool anyTheirs = false;
     for (const GuardedValue &v : m_values) {
+        if (v.derived)
+            continue;   // made again from the merged values
         const QByteArray base = value(v, o.base, &m_memos);
         const QByteArray theirs = value(v, o.stored, &o.storedMemos);
         const QByteArray mine = value(v, o.mine, nullptr);
@@ -201,100 +295,79 @@ GuardOutcome GuardedEdit::apply(gwdb::Table &table, const std::function<void()> 
         const bool theirsChanged = theirs != base;
         anyTheirs = anyTheirs || theirsChanged;
         if (!mineChanged) {
-            if (theirsChanged) {
+            if (theirsChanged)
                 o.theirs.append(v);
-                keepStored(v);   // what the writer set may be the value it began from
-            }
+            keepStored(v);
         } else if (!theirsChanged) {
             o.written.append(v);
         } else if (mine != theirs) {
             o.both.append(v);
-        } else if (policy == GuardPolicy::Refuse) {
-            // Changed elsewhere, to what this side holds: left as stored by
-            // a set that writes only some values, or set to the same. A
-            // refusing writer refuses over any change elsewhere.
-            o.theirs.append(v);
+        } else {
+            // Both changed it alike: the stored bytes stand. A refusing
+            // writer refuses over any change elsewhere.
+            keepStored(v);
+            if (policy == GuardPolicy::Refuse)
+                o.theirs.append(v);
         }
     }
-    const bool refused = policy == GuardPolicy::Refuse && anyTheirs;
-    const bool asked = policy == GuardPolicy::Ask && !o.both.isEmpty();
-    if (refused || asked || (mergeFirst && !o.theirs.isEmpty()))
-        throw RecordChangedElsewhere(o);
+    // Derived values go with what this side wrote in a merged entry.
+    for (const GuardedValue &v : m_values)
+        if (v.derived)
+            o.written.append(v);
+    if (policy == GuardPolicy::Refuse && anyTheirs) {
+        result.kind = GuardKind::Refused;
+        return result;
+    }
+    if (policy == GuardPolicy::Ask && !o.both.isEmpty()) {
+        result.kind = GuardKind::Asked;
+        return result;
+    }
+    const bool merged = !o.theirs.isEmpty() || !o.both.isEmpty();
+    result.kind = merged ? GuardKind::Merged : GuardKind::Written;
+    if (options.mergeFirst && !o.theirs.isEmpty())
+        return result;   // the writer writes again from the merged record
     if (policy == GuardPolicy::TheirsWin)
         for (const GuardedValue &v : std::as_const(o.both))
             keepStored(v);
-    return o;
+    if (options.derive)
+        options.derive(o);
+    if (options.remove)
+        table.markDeleted();
+    result.wrote = true;
+    return result;
 }
 
-QList<GuardedValue> GuardedEdit::storedOtherwise(const gwdb::Table &table,
-                                                 QHash<int, QByteArray> &storedMemos) const
-{
-    for (auto m = m_memos.cbegin(); m != m_memos.cend(); ++m)
-        storedMemos.insert(m.key(), table.memo(m.key()));
-    QList<GuardedValue> changed;
-    for (const GuardedValue &v : m_values) {
-        for (const int i : v.fields) {
-            if (valueIn(table, m_image, i, &m_memos) != valueIn(table, table.record(), i, &storedMemos)) {
-                changed.append(v);
-                break;
-            }
-        }
-    }
-    return changed;
-}
-
-void GuardedEdit::checkAhead(gwdb::Table &table, const std::function<void()> &set,
-                             const DeletedReason &deletedReason) const
+GuardResult GuardedEdit::writeOwnChange(gwdb::Table &table, const std::function<void()> &change)
 {
     if (!isSet())
-        return;
-    table.editRecord(m_recno, [&] {
-        checkSameRecord(table, deletedReason);
-        QHash<int, QByteArray> storedMemos;
-        if (storedOtherwise(table, storedMemos).isEmpty())
-            return;   // what set writes is the write: nothing to compare it with
-        apply(table, set, GuardPolicy::Ask, true, deletedReason);
-        table.cancel();   // the write comes later, in its place in the batch
-    });
-}
-
-void GuardedEdit::checkUnchanged(const gwdb::Table &table, const DeletedReason &deletedReason) const
-{
-    if (!isSet())
-        return;
-    checkSameRecord(table, deletedReason);
-    GuardOutcome o;
-    o.theirs = storedOtherwise(table, o.storedMemos);
-    if (o.theirs.isEmpty())
-        return;
-    o.base = m_image;
-    o.stored = table.record();
-    o.mine = m_image;
-    throw RecordChangedElsewhere(o);
-}
-
-void GuardedEdit::writeOwnChange(gwdb::Table &table, const std::function<void()> &change)
-{
-    if (!isSet())
-        return;
+        throw GuardMisuse("guarded write without a note of the record it began from");
     QByteArray before;
     QByteArray after;
     QHash<int, QByteArray> memos;
-    table.editRecord(m_recno, [&] {
-        checkSameRecord(table);
-        before = table.record();
-        change();
-        after = table.record();
-        for (auto m = m_memos.cbegin(); m != m_memos.cend(); ++m)
-            if (bytesOf(table.field(m.key()), before) != bytesOf(table.field(m.key()), after))
-                memos.insert(m.key(), table.memo(m.key()));
-    });
+    GuardResult result;
+    try {
+        table.editRecord(m_recno, [&] {
+            checkSameRecord(table, {});
+            before = table.record();
+            change();
+            after = table.record();
+            for (auto m = m_memos.cbegin(); m != m_memos.cend(); ++m)
+                if (bytesOf(table.field(m.key()), before) != bytesOf(table.field(m.key()), after))
+                    memos.insert(m.key(), table.memo(m.key()));
+        });
+    } catch (const RecordGoneElsewhere &gone) {
+        result.kind = GuardKind::Gone;
+        result.gone = gone.reason();
+        return result;
+    }
+    result.wrote = true;
     if (before.size() != after.size() || m_image.size() != after.size())
-        return;
+        return result;
     for (qsizetype i = 0; i < after.size(); ++i)
         if (before.at(i) != after.at(i))
             m_image[i] = after.at(i);
     m_memos.insert(memos);
+    return result;
 }
 
 void GuardedEdit::rebase(const GuardOutcome &outcome)
@@ -303,15 +376,6 @@ void GuardedEdit::rebase(const GuardOutcome &outcome)
         return;
     m_image = outcome.stored;
     m_memos.insert(outcome.storedMemos);
-}
-
-void RequireRecordEdit(const gwdb::Table &table, quint32 recno)
-{
-    if (table.isRecordLocked(recno))
-        return;
-    std::fprintf(stderr, "guarded edit: record %u of %s written outside Table::editRecord\n", unsigned(recno),
-                 qPrintable(table.path()));
-    std::abort();
 }
 
 } // namespace gw

@@ -25,28 +25,53 @@
 //      here, it stays cleared; cleared here and left elsewhere, it is
 //      cleared; cleared on one side and changed on the other, it is named.
 // What is compared is what is stored, never what a window's controls show:
-// a value shown in two boxes, or a date with its flag, is one value.
+// a value shown in two boxes, or a date with its flag, is one value. A value
+// is compared in the form a window writes it (normalised): a blank number
+// is 0, a blank logical is F, a text of blanks and mask punctuation only
+// (an empty date "    .  .  ") is blank, text is compared without its
+// trailing blanks and a memo without its trailing blank lines and with
+// its line ends as one. So a value its user did not touch is never a
+// change; and such a value is written back exactly as stored, bytes and
+// all, never in the window's form.
 //
+// A value that follows from others (a line's 공급가액 from 단가 × 수량, a
+// receivable's 외상 from 금액 − 입금) is marked derived: it is never
+// compared; after the merge the writer's derive step computes it again
+// from the merged inputs, before anything is written.
+//
+// The one way in is write(): it takes the record lock itself (the
+// record number is the one noted), refuses to write without a note, runs
+// the comparison and says what it found as a kind:
+//   Written    nothing was changed elsewhere: this edit's values written;
+//   Merged     values changed elsewhere only were kept and this edit's
+//              written with them (mergeFirst: nothing written; the writer
+//              shows outcome.merged() and writes again from it);
+//   Asked      values changed on both sides (policy Ask): nothing written,
+//              outcome.both names them for the question (AskAfterMerge);
+//   Refused    policy Refuse found a change elsewhere: nothing written;
+//   Gone       the record was deleted, re-keyed, closed or made anew:
+//              nothing written, gone says which.
 // Policies:
-//   Ask        a value changed on both sides writes nothing and throws
-//              RecordChangedElsewhere naming it (the writer asks its user);
-//              values changed elsewhere only are kept, the rest written.
+//   Ask        see Asked; values changed elsewhere only are kept.
 //   TheirsWin  a value changed on both sides keeps the stored one; the
 //              outcome names it (the writer tells its user).
-//   Refuse     any value of the writer's changed elsewhere writes nothing
-//              (RecordChangedElsewhere), also one this side left as
-//              stored (a set that writes only some values) or set to the
-//              same value; the outcome names it among theirs.
-// A writer whose own fields follow from others (search keys, phone keys)
-// and that must compute them from the merged values passes
-// mergeFirst: any value changed elsewhere then writes nothing and throws
-// RecordChangedElsewhere with the outcome, so that the writer shows the
-// merged record (GuardOutcome::merged) and writes again from it.
+//   Refuse     any value of the writer's changed elsewhere writes nothing,
+//              also one this side left as stored (a set that writes only
+//              some values) or set to the same value; the outcome names it
+//              among theirs.
+// A writer whose own fields follow from others through its own save code
+// (search keys, phone keys) passes mergeFirst: a value changed elsewhere
+// then writes nothing (Merged, not written), so that the writer shows the
+// merged record and writes again from it.
 //
 // A write of the edit's own into the record while the edit goes on (a
 // counter button) changes the stored value under the lock and is taken
-// into the note (keepOwnChange), so that the save neither takes it for
+// into the note (writeOwnChange), so that the save neither takes it for
 // another workstation's change nor writes the count back unless typed.
+//
+// Misuse is an error a caller sees (GuardMisuse), never an abort: a write
+// without a note, and (in the engine) a second lock of a record this
+// program already holds.
 
 #include "core/gw_error.h"
 
@@ -76,10 +101,12 @@ enum class GoneReason {
 
 // One value of a record as its writer owns it: one field, or fields that
 // are one value to the user, with the caption the user knows it by (empty:
-// the writer names it itself).
+// the writer names it itself). A derived value follows from others: it is
+// never compared, and the writer computes it again after the merge.
 struct GuardedValue {
     QList<int> fields;
     QString caption;
+    bool derived = false;
     // Filled by the guarded edit: each field's offset and width.
     QList<std::pair<int, int>> spans;
 };
@@ -96,22 +123,40 @@ struct GuardOutcome {
     QList<GuardedValue> written;   // changed here only
     QList<GuardedValue> both;      // changed on both sides, to different values
     // The stored record with every value this side changed in it (those
-    // changed on both sides included): what a merged entry shows.
+    // changed on both sides and the derived ones included): what a merged
+    // entry shows.
     QByteArray merged() const;
     static QStringList captions(const QList<GuardedValue> &values);
 };
 
+// What a guarded write did (see the top).
+enum class GuardKind { Written, Merged, Asked, Refused, Gone };
+
+struct GuardResult {
+    GuardKind kind = GuardKind::Written;
+    bool wrote = false;          // the record was written (Written, Merged without mergeFirst)
+    GoneReason gone = GoneReason::Deleted;   // Gone: why
+    GuardOutcome outcome;        // what was compared (empty for Gone)
+    // The message of Gone, Refused and Asked as the guarded edit words them.
+    QString message() const;
+};
+
 // Another workstation changed what this edit writes. The outcome (when the
-// guarded edit found it) says what changed where.
+// guarded edit found it) says what changed where. Thrown by writers that
+// end their command over a result (GuardResult::raise).
 class RecordChangedElsewhere : public UserError {
 public:
     RecordChangedElsewhere();
-    explicit RecordChangedElsewhere(GuardOutcome outcome);
+    // kind: Asked (values changed on both sides), Refused, or Merged (a
+    // mergeFirst writer must show the merged record and write again).
+    RecordChangedElsewhere(GuardOutcome outcome, GuardKind kind);
     // Null when the thrower had no outcome to give.
     const GuardOutcome *outcome() const { return m_outcome.get(); }
+    GuardKind kind() const { return m_kind; }
 
 private:
     std::shared_ptr<const GuardOutcome> m_outcome;
+    GuardKind m_kind = GuardKind::Refused;
 };
 
 // The record was deleted, closed, re-keyed or replaced since the edit
@@ -121,11 +166,18 @@ public:
     RecordGoneElsewhere();   // DeletedOrRekeyed
     explicit RecordGoneElsewhere(GoneReason reason);
     GoneReason reason() const { return m_reason; }
-    // The first line of the message: what happened, without the entry.
+    // The first line of a refusal: what happened, without the entry.
     static QString happened(GoneReason reason);
 
 private:
     GoneReason m_reason;
+};
+
+// The guarded edit called in a way that would lose a write or a lock: a
+// write without a note, a nested lock of a record this program holds.
+class GuardMisuse : public std::logic_error {
+public:
+    explicit GuardMisuse(const char *what) : std::logic_error(what) {}
 };
 
 class GuardedEdit {
@@ -135,9 +187,7 @@ public:
     // Notes record recno of table as stored now (one read, and one per
     // memo field the writer owns). keyField (-1: none) is the field whose
     // change means the record is another one now. values: the writer's
-    // values; empty: every field of the table, each a value of its own but
-    // a date and its calendar flag (a logical field named like the date
-    // with an "X" after it), which are one. Not set when there is no such
+    // values; empty: everyField(table). Not set when there is no such
     // record or it is deleted.
     void begin(const gwdb::Table &table, quint32 recno, int keyField = -1, QList<GuardedValue> values = {});
     // Notes the image given (read by the caller) in the same way.
@@ -148,54 +198,61 @@ public:
     quint32 recno() const { return m_recno; }
     const QByteArray &image() const { return m_image; }
 
-    // Inside Table::editRecord(recno()), before anything is set: throws
-    // RecordGoneElsewhere when the table's current record is no longer the
-    // noted one (gone, deleted, keyed anew). deletedReason, when given,
-    // says why a deleted record went (a move to a closed table).
+    // Every field of the table, each a value of its own but a date and its
+    // calendar flag (a logical field named like the date with an "X" after
+    // it), which are one; the fields named in derived are derived values.
+    static QList<GuardedValue> everyField(const gwdb::Table &table, const QStringList &derived = {});
+
+    // What becomes of a record found deleted (its stored image), or of one
+    // that carries a writer's own mark of a record gone (returns nullopt
+    // for a record that is still the one noted).
     using DeletedReason = std::function<GoneReason(const gwdb::Table &, const QByteArray &stored)>;
-    void checkSameRecord(const gwdb::Table &table, const DeletedReason &deletedReason = {}) const;
+    using GoneMark = std::function<bool(const gwdb::Table &, const QByteArray &stored)>;
 
-    // The whole write, inside Table::editRecord(recno()): the check above,
-    // then set, then the comparison and the policy (see the top). Returns
-    // what it found; a throw abandons the edit, so nothing is written. A
-    // note that is not set lets set write as it is.
-    GuardOutcome apply(gwdb::Table &table, const std::function<void()> &set, GuardPolicy policy,
-                       bool mergeFirst = false, const DeletedReason &deletedReason = {}) const;
+    struct Options {
+        GuardPolicy policy = GuardPolicy::Ask;
+        bool mergeFirst = false;
+        DeletedReason deletedReason;
+        GoneMark goneMark;
+        // Runs first under the record lock, before anything is checked (a
+        // desk settles its entry's code from the customer and writes the
+        // entry). May throw RecordGoneElsewhere.
+        std::function<void()> first;
+        // Runs after the merge, before the write: computes the derived
+        // values (and anything else that follows) from the record as it
+        // now stands in the table's buffer. Not run when nothing is written.
+        std::function<void(const GuardOutcome &)> derive;
+        // The write deletes the record (after set), when nothing refuses it.
+        bool remove = false;
+        // Nothing is written when the record would be stored unchanged.
+        bool skipUnchanged = false;
+    };
 
-    // The check and the comparison of apply (policy Ask, mergeFirst) ahead
-    // of the write, for a writer whose write of the record comes later in
-    // a batch that writes other records before it (a ledger rewrites the
-    // balances of its book in the book's order under the table's write
-    // lock): under that lock, before anything of the batch is written, it
-    // takes its own edit of the record, throws what apply would throw and
-    // writes nothing either way. When it returns, no value is stored
-    // otherwise than noted but those both sides changed alike, and the
-    // caller writes set's values as they are. set runs (in the edit, which
-    // is then cancelled) only when some value is stored otherwise than
-    // noted, so that a save nobody else came near writes no memo text
-    // twice.
-    void checkAhead(gwdb::Table &table, const std::function<void()> &set,
-                    const DeletedReason &deletedReason = {}) const;
-    // For a writer that changes none of the values (a delete asked with
-    // the record shown): inside Table::editRecord(recno()), the check of
-    // checkSameRecord, then RecordChangedElsewhere (the values in theirs)
-    // when any value is stored otherwise than noted. Sets nothing.
-    void checkUnchanged(const gwdb::Table &table, const DeletedReason &deletedReason = {}) const;
+    // The one way in (see the top): takes the lock of the noted record,
+    // checks it, lets set set the writer's fields, compares, and writes or
+    // not. Engine errors (a lock not had, a wait given up) go on as errors;
+    // what the comparison found comes back as the result's kind. Throws
+    // GuardMisuse when there is no note.
+    GuardResult write(gwdb::Table &table, const std::function<void()> &set, const Options &options) const;
 
     // Runs change on the noted record under its lock (a counter button: a
     // change of the stored value, never a typed one) and takes the bytes it
-    // changed into the note.
-    void writeOwnChange(gwdb::Table &table, const std::function<void()> &change);
+    // changed into the note. Gone when the record went meanwhile.
+    GuardResult writeOwnChange(gwdb::Table &table, const std::function<void()> &change);
 
     // The edit goes on from the stored record of an outcome (the merged
     // entry is on screen): it is the base of the next write.
     void rebase(const GuardOutcome &outcome);
 
+    // The comparison form of one field's bytes (see the top).
+    static QByteArray normalised(const gwdb::Table &table, int field, QByteArrayView bytes);
+
 private:
     void noteMemos(const gwdb::Table &table);
-    // Inside Table::editRecord(recno()): the values stored otherwise than
-    // noted; storedMemos gets the stored texts of the memo fields noted.
-    QList<GuardedValue> storedOtherwise(const gwdb::Table &table, QHash<int, QByteArray> &storedMemos) const;
+    // Inside the record lock: throws RecordGoneElsewhere when the table's
+    // current record is no longer the noted one.
+    void checkSameRecord(const gwdb::Table &table, const Options &options) const;
+    GuardResult compareAndSet(gwdb::Table &table, const std::function<void()> &set, const Options &options) const;
     QByteArray valueIn(const gwdb::Table &table, const QByteArray &image, int field,
                        const QHash<int, QByteArray> *memos) const;
 
@@ -206,8 +263,9 @@ private:
     QHash<int, QByteArray> m_memos;   // field -> text, as the edit began
 };
 
-// Fails at once (a programming error) when the table is not inside
-// Table::editRecord(recno): what must run under the record lock says so.
-void RequireRecordEdit(const gwdb::Table &table, quint32 recno);
+// Ends a command over a result that wrote nothing: throws what the result
+// says (RecordGoneElsewhere, RecordChangedElsewhere with the outcome).
+// Returns for a write.
+void RaiseUnwritten(const GuardResult &result);
 
 } // namespace gw

@@ -44,10 +44,11 @@ QString BothChangedQuestion(const QStringList &both)
     return question + QStringLiteral("\r\r변경된 자료를 보시겠습니까?") + kKeepTyped;
 }
 
-QString MemoChangedQuestion()
+QString SavedUnderNewCode(const QString &oldCode, const QString &newCode)
 {
-    return QStringLiteral("다른 작업자가 이 메모를 먼저 변경하였습니다. 입력한 내용은 저장되지 않았습니다.")
-           + QStringLiteral("\r\r저장된 메모를 보시겠습니까?") + kKeepTyped;
+    return QStringLiteral("다른 작업자가 이 자료의 고유번호를 %1에서 %2(으)로 변경하였습니다.\r"
+                          "입력한 내용은 변경된 번호의 자료로 저장되었습니다.")
+        .arg(oldCode, newCode);
 }
 
 QString ChangedCheckAndRetry()

@@ -21,8 +21,9 @@ QString GoneMessage(GoneReason reason);
 // their captions; none named when the record kept changing while it was
 // merged): yes shows the stored record, no keeps the merged entry.
 QString BothChangedQuestion(const QStringList &both);
-// The notes editor's form of that question.
-QString MemoChangedQuestion();
+// A record form saved a record whose code another workstation changed
+// meanwhile: the entry went to the record under its new code.
+QString SavedUnderNewCode(const QString &oldCode, const QString &newCode);
 // A browse-mode write (a delete, a mark) refused: look and try again.
 QString ChangedCheckAndRetry();
 

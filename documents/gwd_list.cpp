@@ -376,10 +376,8 @@ bool TFormGWDocList::writeEntry(bool continuing)
             fill();
         });
     } else {
-        t.editRecord(recno, [&] {
-            guardedWrite(t, [&] {
-                fill();
-            });
+        guardedWrite(t, [&] {
+            fill();
         });
     }
     QApplication::beep();

@@ -371,10 +371,8 @@ bool TFormDocMain::writeEntry(bool)
             });
         keyEdit->SetText(key);
     } else {
-        t.editRecord(recno, [&] {
-            guardedWrite(t, [&] {
-                fill();
-            });
+        guardedWrite(t, [&] {
+            fill();
         });
     }
     QApplication::beep();

@@ -500,11 +500,9 @@ void CardForm::writeRecord()
         recno = editedRecNo() ? editedRecNo() : m_card.cursor().recno();
         if (recno == 0)
             throw UserError(m_rules.recordMissing);
-        t.editRecord(recno, [&] {
-            guardedWrite(t, [&] {
-                key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
-                writeFields(t);
-            });
+        guardedWrite(t, [&] {
+            key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
+            writeFields(t);
         });
     }
     // Written: now its log row.

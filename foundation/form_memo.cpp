@@ -1,6 +1,7 @@
 #include "foundation/form_memo.h"
 
 #include "data/guarded_edit_texts.h"
+#include "foundation/guard_question.h"
 
 #include "core/action.h"
 #include "core/cp949.h"
@@ -23,6 +24,8 @@ namespace gw {
 namespace {
 
 const QString kFormName = QStringLiteral("TFormMemo");
+// The notes as a question names them.
+const QString kNotesCaption = QStringLiteral("메모");
 
 // The memo text as stored: trailing blanks and line breaks removed.
 QString trimmedMemo(QString text)
@@ -94,6 +97,7 @@ void TFormMemo::firstShow()
 void TFormMemo::loadStored()
 {
     m_guard.clear();
+    m_recordGone = false;
     QByteArray notes;
     if (MemoTable && MemoTable->isOpen() && MemoTable->cursor().recno() != 0) {
         gwdb::Cursor &cursor = MemoTable->cursor();
@@ -102,7 +106,8 @@ void TFormMemo::loadStored()
         const int key = KeyFieldName.isEmpty() ? -1 : table.fieldIndexOrThrow(KeyFieldName);
         cursor.go(cursor.recno());
         // The notes are the one value this editor writes.
-        m_guard.begin(table, cursor.recno(), cursor.record(), key, {GuardedValue{{field}, {}, {}}});
+        m_guard.begin(table, cursor.recno(), cursor.record(), key, {GuardedValue{{field}, kNotesCaption, false, {}}});
+        m_recordGone = !m_guard.isSet();
         notes = cursor.memo(MemoFieldName.toLatin1());
     }
     QString text = cp949::decode(notes);
@@ -113,7 +118,15 @@ void TFormMemo::loadStored()
 
 void TFormMemo::save()
 {
-    if (!MemoTable || !MemoTable->isOpen() || !m_guard.isSet()) {
+    if (!MemoTable || !MemoTable->isOpen()) {
+        accept();
+        return;
+    }
+    // A record gone before the editor opened (deleted elsewhere while its
+    // window showed it) is said, never taken for saved.
+    if (!m_guard.isSet()) {
+        if (m_recordGone)
+            throw UserError(RecordGoneElsewhere(GoneReason::Deleted).message());
         accept();
         return;
     }
@@ -131,16 +144,15 @@ void TFormMemo::save()
         accept();
         return;
     }
-    try {
-        table.editRecord(m_guard.recno(), [&] {
-            m_guard.apply(table, [&] { table.setMemo(field, bytes); }, GuardPolicy::Ask);
-        });
-    } catch (const RecordChangedElsewhere &changed) {
-        if (AskYesNo(guardtext::MemoChangedQuestion())) {
+    const GuardResult result = m_guard.write(table, [&] { table.setMemo(field, bytes); }, {});
+    if (result.kind == GuardKind::Gone)
+        throw UserError(result.message());
+    if (!result.wrote) {
+        if (AskAfterMerge({kNotesCaption})) {
             loadStored();
             m_memo->moveCursor(QTextCursor::End);
-        } else if (changed.outcome()) {
-            m_guard.rebase(*changed.outcome());   // the next OK writes the typed notes knowingly
+        } else {
+            m_guard.rebase(result.outcome);   // the next OK writes the typed notes knowingly
         }
         return;
     }

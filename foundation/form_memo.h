@@ -56,6 +56,7 @@ private:
     QPushButton *m_cancel;
     // What the edit began from: the record and its notes as read.
     GuardedEdit m_guard;
+    bool m_recordGone = false;   // the record shown was deleted before the editor read it
     QString m_shownText;
 };
 

@@ -9,6 +9,7 @@
 #include "engine/table.h"
 #include "data/guarded_edit_texts.h"
 #include "foundation/entry_values.h"
+#include "foundation/guard_question.h"
 #include "foundation/users.h"
 
 #include <QApplication>
@@ -266,6 +267,8 @@ bool RecordForm::saveCommand()
         // Another workstation's change is merged and saved again without a
         // question; one that lands again while this save merges is merged
         // again, a few times at most before the user is asked.
+        QString oldCode;
+        QString newCode;
         for (int merges = 0;; ++merges) {
             try {
                 if (!writeEntry(false))
@@ -275,6 +278,11 @@ bool RecordForm::saveCommand()
                 EditNote *note = mode() == Mode::Edit ? editNote() : nullptr;
                 if (!note)
                     throw;
+                if (const auto codes = rekeyed(*note, changed)) {
+                    if (oldCode.isEmpty())
+                        oldCode = codes->first;
+                    newCode = codes->second;
+                }
                 bool ask = false;
                 const QStringList both = mergeOnScreen(*note, changed, ask);
                 if (ask || merges == 2) {
@@ -285,6 +293,8 @@ bool RecordForm::saveCommand()
         }
         setMode(Mode::Browse);
         displayRecord();
+        if (!newCode.isEmpty())
+            ShowInfoMessage(guardtext::SavedUnderNewCode(oldCode.trimmed(), newCode.trimmed()));
     });
 }
 
@@ -306,10 +316,12 @@ RecordForm::EditNote RecordForm::showStoredRecord()
         throw UserError(RecordGoneElsewhere::happened(GoneReason::Replaced));
     if (c.isDeleted())
         throw UserError(RecordGoneElsewhere::happened(deletedReason(c.table(), c.record())));
-    const int key = edited.keyField ? c.table().fieldIndex(QString::fromLatin1(edited.keyField)) : -1;
+    // The code is noted as a value like the others: a record another
+    // workstation re-keyed is still this record (see saveCommand).
     EditNote note;
-    note.guard.begin(c.table(), edited.recno, c.record(), key);
+    note.guard.begin(c.table(), edited.recno, c.record(), -1, GuardedEdit::everyField(c.table(), derivedFields()));
     note.table = &c.table();
+    note.keyField = edited.keyField ? c.table().fieldIndex(QString::fromLatin1(edited.keyField)) : -1;
     return note;
 }
 
@@ -384,22 +396,41 @@ QStringList RecordForm::mergeOnScreen(EditNote &note, const RecordChangedElsewhe
 void RecordForm::askAboutBothChanged(EditNote &note, const QStringList &both)
 {
     const quint32 recno = note.guard.recno();
-    if (!AskYesNo(guardtext::BothChangedQuestion(both)))
+    if (!AskAfterMerge(both))
         return;   // the merged entry stays, the stored record noted
     setMode(Mode::Browse);
     showStored(recno);
 }
 
-void RecordForm::guardedWrite(gwdb::Table &table, const std::function<void()> &set) const
+std::optional<std::pair<QString, QString>> RecordForm::rekeyed(const EditNote &note,
+                                                               const RecordChangedElsewhere &changed)
 {
-    m_edited.guard.apply(table, set, GuardPolicy::Ask, true,
-                         [this](const gwdb::Table &t, const QByteArray &stored) { return deletedReason(t, stored); });
+    const GuardOutcome *o = changed.outcome();
+    if (!o || note.keyField < 0 || !note.table)
+        return std::nullopt;
+    const gwdb::Field &f = note.table->field(note.keyField);
+    for (const GuardedValue &v : o->theirs)
+        if (v.fields.contains(note.keyField))
+            return std::pair{cp949::decode(o->base.mid(f.offset, f.width)),
+                             cp949::decode(o->stored.mid(f.offset, f.width))};
+    return std::nullopt;
+}
+
+void RecordForm::guardedWrite(gwdb::Table &table, const std::function<void()> &set,
+                              const std::function<void(const GuardOutcome &)> &derive) const
+{
+    GuardedEdit::Options options;
+    options.policy = GuardPolicy::Ask;
+    options.mergeFirst = true;
+    options.deletedReason = [this](const gwdb::Table &t, const QByteArray &stored) { return deletedReason(t, stored); };
+    options.derive = derive;
+    RaiseUnwritten(m_edited.guard.write(table, set, options));
 }
 
 void RecordForm::writeOwnChange(gwdb::Table &table, quint32 recno, const std::function<void()> &change)
 {
     if (m_edited.guard.isSet() && recno == m_edited.guard.recno())
-        m_edited.guard.writeOwnChange(table, change);
+        RaiseUnwritten(m_edited.guard.writeOwnChange(table, change));
     else
         table.editRecord(recno, change);
 }

@@ -46,8 +46,11 @@
 //   no control shows follows from others and is made again by the save);
 //   yes shows the stored record (the entry is dropped), no keeps the merged
 //   entry on screen and the next save writes this edit's values knowingly.
-// A record deleted, re-keyed or gone meanwhile refuses the save with a
-// message that says which, and the entry stays until Esc.
+// A record whose code another workstation changed meanwhile is the same
+// record: the code is a value changed elsewhere, the entry is saved under
+// the new code and the user is told. A record deleted or gone meanwhile
+// refuses the save with a message that says which, and the entry stays
+// until Esc.
 // Writes of the form's own into the record during the edit (a counter
 // button) go through writeOwnChange: a change of the stored value under
 // the lock, taken into the note, so the save never writes it back unless
@@ -69,6 +72,8 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 class QLabel;
 class QFocusEvent;
@@ -188,10 +193,16 @@ protected:
     virtual GoneReason deletedReason(const gwdb::Table &, const QByteArray &) const { return GoneReason::Deleted; }
     // The record the edit in progress began from (0: none noted).
     quint32 editedRecNo() const { return m_edited.guard.recno(); }
-    // Inside the edit's Table::editRecord: the guarded write of the edited
-    // record, set setting the form's fields (see above). Throws
-    // RecordGoneElsewhere, or RecordChangedElsewhere for the save to merge.
-    void guardedWrite(gwdb::Table &table, const std::function<void()> &set) const;
+    // The guarded write of the edited record (it takes the record's lock
+    // itself), set setting the form's fields (see above); derive computes
+    // what follows from other fields from the record as it stands after the
+    // merge. Throws RecordGoneElsewhere, or RecordChangedElsewhere for the
+    // save to merge or ask; GuardMisuse when no edit was noted.
+    void guardedWrite(gwdb::Table &table, const std::function<void()> &set,
+                      const std::function<void(const GuardOutcome &)> &derive = {}) const;
+    // The fields of the edited record that follow from others (never
+    // compared; derive makes them again).
+    virtual QStringList derivedFields() const { return {}; }
     // A write of the form's own into a record while it is being edited, as
     // Table::editRecord(recno, change) does it; what change sets is kept in
     // the edit's note of the record.
@@ -214,6 +225,7 @@ protected:
     struct EditNote {
         GuardedEdit guard;
         const gwdb::Table *table = nullptr;
+        int keyField = -1;   // the record's code: another workstation may change it
     };
     // The note of the edit in progress; null when there is none. A form
     // that keeps a note of its own (the ledgers) returns that one.
@@ -238,6 +250,10 @@ private:
     QStringList mergeOnScreen(EditNote &note, const RecordChangedElsewhere &changed, bool &ask);
     // The question about controls both changed: the user's choice.
     void askAboutBothChanged(EditNote &note, const QStringList &both);
+    // The code the edit began from and the one the record holds now, when
+    // another workstation changed it.
+    static std::optional<std::pair<QString, QString>> rekeyed(const EditNote &note,
+                                                              const RecordChangedElsewhere &changed);
     void fieldFocusLost(QWidget *field, QFocusEvent *event);
     bool mayRunLeaveWork() const;
 

@@ -101,10 +101,8 @@ void TFormGWUMain::SaveRecord()
         if (!recno)
             throw UserError(QStringLiteral("매물 자료가 존재하지 않습니다. 확인 요망"));
         try {
-            t.editRecord(recno, [&] {
-                guardedWrite(t, [&] {
-                    writeFields(t);
-                });
+            guardedWrite(t, [&] {
+                writeFields(t);
             });
         } catch (const RecordGoneElsewhere &) {
             throw UserError(ListingGoneMessage());

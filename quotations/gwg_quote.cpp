@@ -197,27 +197,40 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
                 writeLines();
                 return;
             }
-            h.editRecord(recno, [&] {
-                if (!began) {
+            if (!began) {
+                h.editRecord(recno, [&] {
                     fillHeader(h);
                     writeLines();
-                    return;
-                }
-                if (plan.amount > kMaxQuoteAmount || !fits(h, "GWG10", plan.amount))
-                    throw UserError(kTooWide);
-                GuardOutcome outcome;
-                try {
-                    outcome = began->header.apply(h, [&] { setEditedHeader(plan.amount); }, GuardPolicy::Ask);
-                } catch (const RecordChangedElsewhere &changed) {
-                    if (!changed.outcome())
-                        throw;
-                    outcome = *changed.outcome();
-                }
-                outcome.both.append(plan.both);
-                if (!outcome.both.isEmpty())
-                    throw RecordChangedElsewhere(outcome);
+                });
+                return;
+            }
+            if (plan.amount > kMaxQuoteAmount || !fits(h, "GWG10", plan.amount))
+                throw UserError(kTooWide);
+            // The lines are written under the header's lock, after the
+            // header's comparison and only when nothing is asked about.
+            struct LinesChangedOnBothSides {
+                GuardOutcome found;
+            };
+            GuardedEdit::Options options;
+            options.policy = GuardPolicy::Ask;
+            options.derive = [&](const GuardOutcome &found) {
+                if (!plan.both.isEmpty())
+                    throw LinesChangedOnBothSides{found};
                 writeLines();
-            });
+            };
+            GuardResult result;
+            try {
+                result = began->header.write(h, [&] { setEditedHeader(plan.amount); }, options);
+            } catch (const LinesChangedOnBothSides &lines) {
+                result.kind = GuardKind::Asked;
+                result.outcome = lines.found;
+            }
+            if (result.kind == GuardKind::Gone)
+                throw RecordGoneElsewhere(result.gone);
+            if (!result.wrote) {
+                result.outcome.both.append(plan.both);
+                throw RecordChangedElsewhere(result.outcome, GuardKind::Asked);
+            }
         });
     } catch (const RecordGoneElsewhere &) {
         throw UserError(guardtext::QuotationDeleted());

@@ -283,10 +283,8 @@ void TFormGWRMain::SaveEntry()
         if (adding) {
             recno = t.appendRecord([&] { writeReservation(t, true, code); });
         } else {
-            t.editRecord(recno, [&] {
-                guardedWrite(t, [&] {
-                    writeReservation(t, false, code);
-                });
+            guardedWrite(t, [&] {
+                writeReservation(t, false, code);
             });
         }
     }, m_settings.autoCustomer ? &typed : nullptr);

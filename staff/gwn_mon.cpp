@@ -56,20 +56,22 @@ bool editLive(gwdb::Table &t, quint32 recno, const std::function<void()> &change
     return live;
 }
 
-// Inside Table::editRecord(recno): writes value into field f of the row
-// when the stored field is still what the screen showed (shown: the row's
-// record as read then). Another day's change elsewhere is kept. Returns the
-// record as written; throws RecordGoneElsewhere (the row deleted) or
-// RecordChangedElsewhere (the same value changed elsewhere), writing nothing.
-QByteArray writeShownValue(gwdb::Table &t, quint32 recno, const QByteArray &shown, int f, const QString &value)
+// Writes value into field f of the row under its lock when the stored
+// field is still what the screen showed (shown: the row's record as read
+// then). Another day's change elsewhere is kept. Gone: the row deleted;
+// Refused: the same value changed elsewhere; either way nothing written.
+GuardResult writeShownValue(gwdb::Table &t, quint32 recno, const QByteArray &shown, int f, const QString &value)
 {
-    RequireRecordEdit(t, recno);
     GuardedEdit note;
-    note.begin(t, recno, shown, -1, {GuardedValue{{f}, {}, {}}});
-    if (!note.isSet())
-        throw RecordGoneElsewhere(GoneReason::Deleted);
-    note.apply(t, [&] { t.setText(f, cp949::encode(value)); }, GuardPolicy::Refuse);
-    return t.record();
+    note.begin(t, recno, shown, -1, {GuardedValue{{f}, {}, false, {}}});
+    if (!note.isSet()) {
+        GuardResult gone;
+        gone.kind = GuardKind::Gone;
+        return gone;
+    }
+    GuardedEdit::Options options;
+    options.policy = GuardPolicy::Refuse;
+    return note.write(t, [&] { t.setText(f, cp949::encode(value)); }, options);
 }
 
 QByteArray dayField(int day)
@@ -436,13 +438,11 @@ QByteArray TFormGWNMon::writeField(int row, const QString &field, const QByteArr
     QByteArray written;
     bool gone = false;
     bool changed = false;
-    try {
-        t.editRecord(recno, [&] { written = writeShownValue(t, recno, shown, f, value); });
-    } catch (const RecordGoneElsewhere &) {
-        gone = true;
-    } catch (const RecordChangedElsewhere &) {
-        changed = true;
-    }
+    const GuardResult result = writeShownValue(t, recno, shown, f, value);
+    if (result.wrote)
+        written = t.record();
+    gone = result.kind == GuardKind::Gone;
+    changed = !gone && !result.wrote;
     m_month.cursor().refresh();
     const QString name = m_grid->item(row, 0)->text().trimmed();
     if (gone) {
