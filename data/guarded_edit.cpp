@@ -322,8 +322,7 @@ GuardResult GuardedEdit::compareAndSet(gwdb::Table &table, const std::function<v
         result.kind = GuardKind::Asked;
         return result;
     }
-    const bool merged = !o.theirs.isEmpty() || !o.both.isEmpty();
-    result.kind = merged ? GuardKind::Merged : GuardKind::Written;
+    result.kind = anyTheirs ? GuardKind::Merged : GuardKind::Written;
     if (options.mergeFirst && !o.theirs.isEmpty())
         return result;   // the writer writes again from the merged record
     if (policy == GuardPolicy::TheirsWin)

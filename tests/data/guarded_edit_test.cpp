@@ -4,6 +4,7 @@
 // Fields read back with python3-dbfread, memo texts through the engine.
 #include "data/guarded_edit.h"
 
+#include "engine/engine_error.h"
 #include "engine/table.h"
 #include "tests/support/dbfread.h"
 
@@ -35,7 +36,10 @@ struct GuardedEditTest : ::testing::Test {
         path = dir->filePath(QStringLiteral("GUARD.DBF"));
         gwdb::Table::create(path, {{QStringLiteral("KEY"), 'C', 10}, {QStringLiteral("NAME"), 'C', 10},
                                    {QStringLiteral("CITY"), 'C', 10}, {QStringLiteral("DAY"), 'C', 10},
-                                   {QStringLiteral("DAYX"), 'L', 1}, {QStringLiteral("NOTE"), 'M', 10}});
+                                   {QStringLiteral("DAYX"), 'L', 1}, {QStringLiteral("NOTE"), 'M', 10},
+                                   {QStringLiteral("CNT"), 'N', 5}, {QStringLiteral("FLAG"), 'L', 1},
+                                   {QStringLiteral("PRICE"), 'N', 8}, {QStringLiteral("QTY"), 'N', 5},
+                                   {QStringLiteral("AMOUNT"), 'N', 10}});
         mine.open(path);
         other.open(path);
         const quint32 recno = mine.appendRecord([&] {
@@ -44,6 +48,9 @@ struct GuardedEditTest : ::testing::Test {
             put(mine, "CITY", "seoul");
             put(mine, "DAY", "2020.05.01");
             mine.setMemo(mine.fieldIndexOrThrow(u"NOTE"), "note");
+            put(mine, "PRICE", "10000");
+            put(mine, "QTY", "2");
+            put(mine, "AMOUNT", "20000");
         });
         mine.unlock(recno);
     }
@@ -54,6 +61,10 @@ struct GuardedEditTest : ::testing::Test {
             t.setLogical(f, value == "T");
         else if (t.field(f).type == 'M')
             t.setMemo(f, value);
+        else if (value.startsWith('='))
+            t.setRaw(f, value.mid(1));   // bytes exactly as given
+        else if (t.field(f).type == 'N')
+            t.setInteger(f, value.toLongLong());
         else
             t.setText(f, value);
     }
@@ -70,6 +81,19 @@ struct GuardedEditTest : ::testing::Test {
         return row;
     }
     QString stored(const char *field) { return stored().value(QString::fromLatin1(field)).toString(); }
+    // A field's bytes as the file holds them.
+    QByteArray raw(const char *field)
+    {
+        other.go(1);
+        const gwdb::Field &f = other.field(other.fieldIndexOrThrow(QString::fromLatin1(field)));
+        return other.record().mid(f.offset, f.width);
+    }
+    GuardResult write(GuardedEdit &guard, const std::function<void()> &set, GuardPolicy policy = GuardPolicy::Ask)
+    {
+        GuardedEdit::Options options;
+        options.policy = policy;
+        return guard.write(mine, set, options);
+    }
 };
 
 using Changes = QList<QPair<const char *, QByteArray>>;
@@ -87,31 +111,34 @@ TEST_F(GuardedEditTest, EachValueIsKeptWrittenOrNamedByWhatIsStored)
         Changes ours;
         GuardPolicy policy;
         QStringList both;          // changed on both sides (Ask: nothing written)
+        GuardKind kind;
         Changes after;             // as stored at the end
     };
     const Case cases[] = {
         {"different fields merge", {{"NAME", "theirs"}}, {{"CITY", "busan"}}, GuardPolicy::Ask, {},
-         {{"NAME", "theirs"}, {"CITY", "busan"}}},
+         GuardKind::Merged, {{"NAME", "theirs"}, {"CITY", "busan"}}},
+        {"nothing changed elsewhere", {}, {{"CITY", "busan"}}, GuardPolicy::Ask, {}, GuardKind::Written,
+         {{"NAME", "old"}, {"CITY", "busan"}}},
         {"the same field is named", {{"NAME", "theirs"}}, {{"NAME", "mine"}}, GuardPolicy::Ask, {"NAME"},
-         {{"NAME", "theirs"}}},
+         GuardKind::Asked, {{"NAME", "theirs"}}},
         {"the same value twice is no conflict", {{"NAME", "same"}}, {{"NAME", "same"}}, GuardPolicy::Ask, {},
-         {{"NAME", "same"}}},
+         GuardKind::Merged, {{"NAME", "same"}}},
         {"a date and its flag are one value", {{"DAYX", "T"}}, {{"DAY", "2020.05.02"}}, GuardPolicy::Ask, {"DAY"},
-         {{"DAY", "2020.05.01"}, {"DAYX", "T"}}},
+         GuardKind::Asked, {{"DAY", "2020.05.01"}, {"DAYX", "T"}}},
         {"a memo compares by its text", {{"NOTE", "theirs"}}, {{"NOTE", "note"}, {"CITY", "busan"}},
-         GuardPolicy::Ask, {}, {{"NOTE", "theirs"}, {"CITY", "busan"}}},
+         GuardPolicy::Ask, {}, GuardKind::Merged, {{"NOTE", "theirs"}, {"CITY", "busan"}}},
         {"a memo changed on both sides", {{"NOTE", "theirs"}}, {{"NOTE", "mine"}}, GuardPolicy::Ask, {"NOTE"},
-         {{"NOTE", "theirs"}}},
+         GuardKind::Asked, {{"NOTE", "theirs"}}},
         {"cleared elsewhere, left here", {{"CITY", ""}}, {{"NAME", "mine"}}, GuardPolicy::Ask, {},
-         {{"CITY", ""}, {"NAME", "mine"}}},
+         GuardKind::Merged, {{"CITY", ""}, {"NAME", "mine"}}},
         {"cleared here, left elsewhere", {{"NAME", "theirs"}}, {{"CITY", ""}}, GuardPolicy::Ask, {},
-         {{"CITY", ""}, {"NAME", "theirs"}}},
+         GuardKind::Merged, {{"CITY", ""}, {"NAME", "theirs"}}},
         {"cleared here, changed elsewhere", {{"CITY", "daegu"}}, {{"CITY", ""}}, GuardPolicy::Ask, {"CITY"},
-         {{"CITY", "daegu"}}},
+         GuardKind::Asked, {{"CITY", "daegu"}}},
         {"the other's value wins", {{"NAME", "theirs"}}, {{"NAME", "mine"}, {"CITY", "busan"}},
-         GuardPolicy::TheirsWin, {"NAME"}, {{"NAME", "theirs"}, {"CITY", "busan"}}},
+         GuardPolicy::TheirsWin, {"NAME"}, GuardKind::Merged, {{"NAME", "theirs"}, {"CITY", "busan"}}},
         {"refused on any change elsewhere", {{"NAME", "theirs"}}, {{"CITY", "busan"}}, GuardPolicy::Refuse, {},
-         {{"NAME", "theirs"}, {"CITY", "seoul"}}},
+         GuardKind::Refused, {{"NAME", "theirs"}, {"CITY", "seoul"}}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -122,25 +149,16 @@ TEST_F(GuardedEditTest, EachValueIsKeptWrittenOrNamedByWhatIsStored)
             for (const auto &[f, v] : c.theirs)
                 put(other, f, v);
         });
-        bool thrown = false;
-        GuardOutcome outcome;
-        try {
-            mine.editRecord(1, [&] {
-                outcome = guard.apply(mine, [&] {
-                    for (const auto &[f, v] : c.ours)
-                        put(mine, f, v);
-                }, c.policy);
-            });
-        } catch (const RecordChangedElsewhere &changed) {
-            thrown = true;
-            ASSERT_NE(changed.outcome(), nullptr);
-            outcome = *changed.outcome();
-        }
+        const GuardResult result = write(guard, [&] {
+            for (const auto &[f, v] : c.ours)
+                put(mine, f, v);
+        }, c.policy);
         QStringList both;
-        for (const GuardedValue &v : outcome.both)
+        for (const GuardedValue &v : result.outcome.both)
             both.append(mine.field(v.fields.first()).name);
         EXPECT_EQ(both, c.both);
-        EXPECT_EQ(thrown, c.policy == GuardPolicy::Refuse || (c.policy == GuardPolicy::Ask && !c.both.isEmpty()));
+        EXPECT_EQ(result.kind, c.kind);
+        EXPECT_EQ(result.wrote, c.kind == GuardKind::Written || c.kind == GuardKind::Merged);
         const QJsonObject after = stored();
         for (const auto &[f, v] : c.after)
             EXPECT_EQ(after.value(QString::fromLatin1(f)).toString(), QString::fromLatin1(v)) << f;
@@ -164,12 +182,10 @@ TEST_F(GuardedEditTest, ARecordGoneSaysWhyAndWritesNothing)
         GuardedEdit guard;
         guard.begin(mine, 1, mine.fieldIndexOrThrow(u"KEY"));
         other.editRecord(1, [&] { c.change(other); });
-        try {
-            mine.editRecord(1, [&] { guard.apply(mine, [&] { put(mine, "NAME", "mine"); }, GuardPolicy::Ask); });
-            ADD_FAILURE() << "written";
-        } catch (const RecordGoneElsewhere &gone) {
-            EXPECT_EQ(gone.reason(), c.reason);
-        }
+        const GuardResult result = write(guard, [&] { put(mine, "NAME", "mine"); });
+        EXPECT_EQ(result.kind, GuardKind::Gone);
+        EXPECT_FALSE(result.wrote);
+        EXPECT_EQ(result.gone, c.reason);
         other.go(1);
         EXPECT_EQ(other.text(other.fieldIndexOrThrow(u"NAME")), QByteArray("old"));
     }
@@ -183,22 +199,108 @@ TEST_F(GuardedEditTest, AnOwnWriteDuringTheEditIsPartOfItsBase)
     guard.begin(mine, 1, -1);
     guard.writeOwnChange(mine, [&] { put(mine, "CITY", "busan"); });
     other.editRecord(1, [&] { put(other, "CITY", "daegu"); });
-    mine.editRecord(1, [&] {
-        guard.apply(mine, [&] {
-            put(mine, "CITY", "busan");   // what the screen showed after the press
-            put(mine, "NAME", "mine");
-        }, GuardPolicy::Ask);
+    write(guard, [&] {
+        put(mine, "CITY", "busan");   // what the screen showed after the press
+        put(mine, "NAME", "mine");
     });
     EXPECT_EQ(stored("CITY"), QStringLiteral("daegu"));
     EXPECT_EQ(stored("NAME"), QStringLiteral("mine"));
 }
 
-TEST_F(GuardedEditTest, ItRefusesToRunOutsideTheRecordLock)
+// A value nobody touched is never a change, whatever form the window
+// writes it in, and it stays in the record exactly as stored.
+TEST_F(GuardedEditTest, AnUntouchedValueInTheWindowsFormIsNoChangeAndStaysAsStored)
 {
+    struct Case {
+        const char *what;
+        const char *field;
+        QByteArray stored;        // as an older installation, a desk or an import left it
+        QByteArray windowWrites;  // what the window writes for it untouched
+        QByteArray theirs;        // what the other workstation stores meanwhile
+    };
+    const Case cases[] = {
+        {"a blank count", "CNT", "=     ", "0", "1"},
+        {"a blank logical", "FLAG", "= ", "F", "T"},
+        {"a blank masked date", "DAY", "=          ", "    .  .  ", "2026.12.18"},
+        {"a memo with its own line ends", "NOTE", "\n  first\r\nsecond\r\n\r\n", "\r\n  first\r\nsecond", "other"},
+        {"a number in another form", "PRICE", "=   10000", "10000", "20000"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool elsewhere : {false, true}) {
+            SCOPED_TRACE(elsewhere ? "changed elsewhere" : "left elsewhere");
+            fresh();
+            mine.editRecord(1, [&] { put(mine, c.field, c.stored); });
+            const QByteArray before = raw(c.field);
+            GuardedEdit guard;
+            guard.begin(mine, 1, mine.fieldIndexOrThrow(u"KEY"));
+            if (elsewhere)
+                other.editRecord(1, [&] { put(other, c.field, c.theirs); });
+            const QByteArray expected = raw(c.field);
+            const GuardResult result = write(guard, [&] {
+                put(mine, c.field, c.windowWrites);
+                put(mine, "NAME", "mine");
+            });
+            EXPECT_TRUE(result.outcome.both.isEmpty());
+            EXPECT_EQ(result.kind, elsewhere ? GuardKind::Merged : GuardKind::Written);
+            EXPECT_EQ(stored("NAME"), QStringLiteral("mine"));
+            if (QByteArrayView(c.field) == "NOTE")
+                EXPECT_EQ(stored("NOTE"), QString::fromLatin1(elsewhere ? c.theirs : c.stored));
+            else
+                EXPECT_EQ(raw(c.field), expected) << "before: " << before.constData();
+        }
+    }
+}
+
+// A value that follows from others is made again from the merged inputs:
+// price on one side, quantity on the other, the amount from both.
+TEST_F(GuardedEditTest, ADerivedValueIsMadeAgainFromTheMergedInputs)
+{
+    const int price = mine.fieldIndexOrThrow(u"PRICE");
+    const int qty = mine.fieldIndexOrThrow(u"QTY");
+    const int amount = mine.fieldIndexOrThrow(u"AMOUNT");
+    GuardedEdit guard;
+    guard.begin(mine, 1, -1, GuardedEdit::everyField(mine, {QStringLiteral("AMOUNT")}));
+    other.editRecord(1, [&] {
+        put(other, "QTY", "4");
+        put(other, "AMOUNT", "40000");
+    });
+    GuardedEdit::Options options;
+    options.derive = [&](const GuardOutcome &) { mine.setInteger(amount, mine.integer(price) * mine.integer(qty)); };
+    const GuardResult result = guard.write(mine, [&] {
+        put(mine, "PRICE", "20000");
+        put(mine, "AMOUNT", "40000");
+    }, options);
+    EXPECT_EQ(result.kind, GuardKind::Merged);
+    EXPECT_EQ(stored("PRICE").trimmed(), QStringLiteral("20000"));
+    EXPECT_EQ(stored("QTY").trimmed(), QStringLiteral("4"));
+    EXPECT_EQ(stored("AMOUNT").trimmed(), QStringLiteral("80000"));
+}
+
+// Misuse is an error the caller sees, never an abort and never a lock
+// given back without a word.
+TEST_F(GuardedEditTest, MisuseIsRefusedWithAnError)
+{
+    GuardedEdit unnoted;
+    EXPECT_THROW(write(unnoted, [&] { put(mine, "NAME", "mine"); }), GuardMisuse);
+
     GuardedEdit guard;
     guard.begin(mine, 1, -1);
-    mine.go(1);
-    EXPECT_DEATH(guard.apply(mine, [] {}, GuardPolicy::Ask), "outside Table::editRecord");
+    // The guarded write inside an edit of the same record: refused, and the
+    // outer edit still holds its lock when it writes.
+    mine.editRecord(1, [&] {
+        EXPECT_THROW(write(guard, [&] { put(mine, "NAME", "inner"); }), gwdb::EngineError);
+        EXPECT_TRUE(mine.isRecordLocked(1));
+        put(mine, "CITY", "outer");
+    });
+    EXPECT_EQ(stored("CITY"), QStringLiteral("outer"));
+    // Another open of this program asking for a record this program holds
+    // is refused at once instead of waiting for itself.
+    mine.editRecord(1, [&] {
+        EXPECT_THROW(other.editRecord(1, [] {}), gwdb::EngineError);
+    });
+    other.editRecord(1, [&] { put(other, "NAME", "free"); });
+    EXPECT_EQ(stored("NAME"), QStringLiteral("free"));
 }
 
 TEST(GuardedEditTexts, EachWayARecordWentSaysItsOwn)
