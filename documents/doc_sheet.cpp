@@ -1,9 +1,18 @@
 #include "documents/doc_sheet.h"
 
 #include "core/cp949.h"
+#include "core/number_routines.h"
+#include "core/text_routines.h"
 #include "printing/prt_on.h"
 
 namespace gw {
+
+void DocSheet::printAmount(int row, int first, int last, qint64 amount, double rowOffset, double colOffset)
+{
+    const int box = last - first + 1;
+    const QString text = FormatAmount(QStringLiteral("9"), amount).trimmed();
+    printAtOffset(row, first, PadLeftWith(text, box, QLatin1Char(' ')), rowOffset, colOffset, box);
+}
 
 int PrtOnSheet::currentRow() const
 {

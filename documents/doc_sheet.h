@@ -24,6 +24,10 @@ public:
     // where it starts (its box on the form), made narrower when longer.
     virtual void printAtOffset(int row, int col, const QString &text, double rowOffset, double colOffset,
                                double boxColumns = 0) = 0;
+    // An amount with thousands separators, right-aligned in its box on the
+    // form (columns first to last); a longer one is made narrower to fit,
+    // so it never runs into the next box.
+    void printAmount(int row, int first, int last, qint64 amount, double rowOffset, double colOffset);
     virtual void printAt(int row, int col, const QByteArray &text) = 0;
     virtual void newPage() = 0;
     // The seal at the row and column, moved by the dots given (row first).

@@ -8,10 +8,16 @@ namespace gw {
 
 namespace {
 
-const QString kQuantity = QStringLiteral("999,999");
-const QString kPrice = QStringLiteral("99,999,999");
 const QString kSupply = QStringLiteral("99,999,999,999");
-const QString kVat = QStringLiteral("9,999,999,999");
+
+// The amount boxes of a line row (first and last column): each ends where
+// the form's amounts end and starts one blank after its left neighbour's
+// end, so the widest amounts the lines hold (made narrower) never run
+// together.
+struct AmountBox {
+    int first, last;
+};
+constexpr AmountBox kQuantityBox{40, 46}, kPriceBox{48, 56}, kSupplyBox{58, 69}, kVatBox{71, 80};
 
 // The first column past the form's right border: one blank after the
 // widest field of the buyer's half (the address, 32 bytes from column 51).
@@ -125,8 +131,8 @@ void TGWDPrt02::printCopy(DocSheet &sheet, const Copy &copy, bool summary)
         put(11, first.day, 0, 0.3);
         put(14, TrimRight(first.item) + QStringLiteral(" 외 ") + QString::number(Slots.size() - 1) + QStringLiteral("건"), 0,
             0, 56);
-        put(56, FormatAmount(kSupply, SupplyTotal), 0);
-        put(68, FormatAmount(kVat, VatTotal), 0);
+        sheet.printAmount(row, kSupplyBox.first, kSupplyBox.last, SupplyTotal, rs, cs);
+        sheet.printAmount(row, kVatBox.first, kVatBox.last, VatTotal, rs, cs);
         move(6);
     } else {
         printLine(sheet, row, first, rs, cs);
@@ -159,11 +165,11 @@ void TGWDPrt02::printLine(DocSheet &sheet, int row, const DocLineSlot &slot, dou
     sheet.printAtOffset(row, 14, slot.item, rs, cs, specColumn - 14 - 1);
     sheet.printAtOffset(row, specColumn, slot.spec, rs, cs, 40 - specColumn - 1);
     if (!(In.BlankZero && slot.quantity == 0)) {
-        sheet.printAtOffset(row, 40, FormatAmount(kQuantity, slot.quantity), rs, cs);
-        sheet.printAtOffset(row, 47, FormatAmount(kPrice, slot.price), rs, cs);
+        sheet.printAmount(row, kQuantityBox.first, kQuantityBox.last, slot.quantity, rs, cs);
+        sheet.printAmount(row, kPriceBox.first, kPriceBox.last, slot.price, rs, cs);
     }
-    sheet.printAtOffset(row, 56, FormatAmount(kSupply, slot.supply), rs, cs);
-    sheet.printAtOffset(row, 68, FormatAmount(kVat, slot.vat), rs, cs);
+    sheet.printAmount(row, kSupplyBox.first, kSupplyBox.last, slot.supply, rs, cs);
+    sheet.printAmount(row, kVatBox.first, kVatBox.last, slot.vat, rs, cs);
 }
 
 } // namespace gw

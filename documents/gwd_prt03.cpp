@@ -1,7 +1,6 @@
 #include "documents/gwd_prt02.h"
 
 #include "documents/doc_sheet.h"
-#include "core/number_routines.h"
 #include "core/text_routines.h"
 
 namespace gw {
@@ -121,15 +120,18 @@ void TGWDPrt03::printCopy(DocSheet &sheet, int baseMove, double rs, int page, in
         put(4, text, extra, In.LineDates ? 38 : 26);
         if (!In.LineDates)
             put(26, s.spec, extra, 38);
-        put(38, FormatAmount(QStringLiteral("9,999"), s.quantity), extra);
-        put(44, FormatAmount(QStringLiteral("99,999,999"), s.price), extra);
-        put(58, FormatAmount(QStringLiteral("99,999,999,999"), s.supply), extra);
-        put(70, FormatAmount(QStringLiteral("9,999,999,999"), s.vat), extra);
+        // Each amount's box ends where the form's amounts end and starts
+        // one blank after its left neighbour's end, so the widest amounts
+        // the lines hold (made narrower) never run together.
+        sheet.printAmount(row, 38, 42, s.quantity, extra + rs, 0);
+        sheet.printAmount(row, 44, 53, s.price, extra + rs, 0);
+        sheet.printAmount(row, 55, 71, s.supply, extra + rs, 0);
+        sheet.printAmount(row, 73, 82, s.vat, extra + rs, 0);
     }
     move(9);
-    put(10, FormatAmount(QStringLiteral("99,999,999,999"), SupplyTotal), -0.2);
-    put(29, FormatAmount(QStringLiteral("99,999,999,999"), VatTotal), -0.2);
-    put(50, FormatAmount(QStringLiteral("99,999,999,999"), GrandTotal()), -0.2);
+    sheet.printAmount(row, 10, 23, SupplyTotal, -0.2 + rs, 0);
+    sheet.printAmount(row, 29, 42, VatTotal, -0.2 + rs, 0);
+    sheet.printAmount(row, 50, 63, GrandTotal(), -0.2 + rs, 0);
     move(1);
     put(4, In.FootText, 0.4, kFormEnd);
     // Back to the totals row, where the second copy's base move starts.

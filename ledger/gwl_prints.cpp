@@ -32,6 +32,11 @@ printing::TemplateFields fields(std::initializer_list<std::pair<const char *, QS
     return pairs;
 }
 
+// The totals under the amount columns: one digit more than the stored
+// amounts (ten digits), so eleven-digit totals of several widest entries
+// end where the column's amounts end, a blank before the next.
+constexpr const char *kTotal = "99,999,999,999";
+
 QByteArray joinLines(const QStringList &lines)
 {
     return cp949::encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
@@ -135,7 +140,7 @@ void LedgerPrint::addCashSums(const gwdb::Cursor &c)
 
 void LedgerPrint::putCashTotals()
 {
-    put(9, fields({{".SUM26", amount(m_sum26)}, {".SUM27", amount(m_sum27)}}));
+    put(9, fields({{".SUM26", amount(m_sum26, kTotal)}, {".SUM27", amount(m_sum27, kTotal)}}));
     put(10, fields({{".CNT22", QStringLiteral("(%1 건)").arg(m_salesCount)},
                     {".SUM22", amount(m_sales22)},
                     {".SUM23", amount(m_sales23, "999,999,999")}}));
@@ -185,8 +190,8 @@ void TGWLPrt5::closingSummary()
         put(12);
         put(13, fields({{".CNT", QStringLiteral("( %1 )").arg(SummaryQuery->integer("CNT")).rightJustified(10)},
                         {".LST05", SummaryQuery->text("GWLST05").trimmed()},
-                        {".SUM26", amount(SummaryQuery->integer("SUM26"))},
-                        {".SUM27", amount(SummaryQuery->integer("SUM27"))}}));
+                        {".SUM26", amount(SummaryQuery->integer("SUM26"), kTotal)},
+                        {".SUM27", amount(SummaryQuery->integer("SUM27"), kTotal)}}));
         m_report->CheckPageBreak();
     }
 }
@@ -209,8 +214,8 @@ void TGWLPrt1::body()
     put(7, fields({{".SEQ", QString::asprintf("%4d", m_sequence)},
                    {".GWLST02", decoded(c.text("GWLST02"))},
                    {".GWLST03", cp949::cutText(SqueezeChar(decoded(c.memo("GWLST03")), u' '), 30)},
-                   {".GWLST09", amount(c.integer("GWLST09"), "99,999,999")},
-                   {".GWLST10", amount(c.integer("GWLST10"), "999,999")},
+                   {".GWLST09", amount(c.integer("GWLST09"), "999,999,999")},
+                   {".GWLST10", amount(c.integer("GWLST10"), "999,999,999")},
                    {".GWLST05", amount(c.integer("GWLST05"))},
                    {".GWLST06", amount(c.integer("GWLST06"))},
                    {".GWLST07", amount(c.integer("GWLST07"))},
@@ -223,7 +228,9 @@ void TGWLPrt1::body()
 void TGWLPrt1::foot()
 {
     put(8);
-    put(9, fields({{".SUM05", amount(m_sum05)}, {".SUM06", amount(m_sum06)}, {".SUM07", amount(m_sum07)}}));
+    put(9, fields({{".SUM05", amount(m_sum05, kTotal)},
+                   {".SUM06", amount(m_sum06, kTotal)},
+                   {".SUM07", amount(m_sum07, kTotal)}}));
     put(10);
     put(11);
 }
@@ -318,16 +325,16 @@ QByteArray DefaultCashBookPrintTemplate()
         QString(),
         QStringLiteral(" 출력일자 : .DATE                                                                          페이지 : .PG"),
         QStringLiteral(" ") + rule,
-        QStringLiteral(" 순번 거래일자   적요/상세내역                  거래처                         Tax     지출/매입     수입/매출      현재잔액"),
+        QStringLiteral(" 순번 거래일자   적요/상세내역                  거래처                         Tax        지출/매입      수입/매출       현재잔액"),
         QStringLiteral(" ") + rule,
         QString(),
-        QStringLiteral(" .SEQ .LST02     .LST05                         .LST07                         .LST04 .LST26        .LST27        .LST30"),
+        QStringLiteral(" .SEQ .LST02     .LST05                         .LST07                         .LST04 .LST26         .LST27         .LST30"),
         QStringLiteral(" ") + QString(112, u'-'),
-        QStringLiteral("                                                            합        계 :            .SUM26        .SUM27"),
+        QStringLiteral("                                                            합        계 :           .SUM26         .SUM27"),
         QStringLiteral(" 세금계산서 매출 .CNT22      공급가액 .SUM22          부가세 .SUM23"),
         QStringLiteral(" 세금계산서 매입 .CNT24      공급가액 .SUM24          부가세 .SUM25"),
         QString(),
-        QStringLiteral(" .CNT       .LST05                                                                    .SUM26        .SUM27"),
+        QStringLiteral(" .CNT       .LST05                                                                   .SUM26         .SUM27"),
         QStringLiteral(" ") + rule,
         QString(),
     });
@@ -335,20 +342,22 @@ QByteArray DefaultCashBookPrintTemplate()
 
 QByteArray DefaultReceiptsPrintTemplate()
 {
-    // The amounts ("9,999,999,999", 13 wide) stand 14 columns apart, so
-    // ten-digit amounts keep a blank between them.
-    const QString rule(122, u'=');
+    // The amounts ("9,999,999,999", 13 wide) stand 15 columns apart, so
+    // their eleven-digit totals (14 wide, one column further left) keep a
+    // blank between them; the unit price and quantity (nine digits, 11
+    // wide) 12 apart.
+    const QString rule(129, u'=');
     return joinLines({
         QStringLiteral(".HEAD"),
         QString(),
         QStringLiteral(" 출력일자 : .DATE                                                                                    페이지 : .PG"),
         QStringLiteral(" ") + rule,
-        QStringLiteral(" 순번 처리일자   거래내용                          단가     수량             금액          입금          외상      미수잔액"),
+        QStringLiteral(" 순번 처리일자   거래내용                              단가        수량          금액           입금           외상       미수잔액"),
         QStringLiteral(" ") + rule,
-        QStringLiteral(" ") + QString(122, u'-'),
-        QStringLiteral(" .SEQ .GWLST02   .GWLST03                       .GWLST09   .GWLST10 .GWLST05      .GWLST06      .GWLST07      .GWLST08"),
+        QStringLiteral(" ") + QString(129, u'-'),
+        QStringLiteral(" .SEQ .GWLST02   .GWLST03                       .GWLST09    .GWLST10    .GWLST05       .GWLST06       .GWLST07       .GWLST08"),
         QStringLiteral(" ") + rule,
-        QStringLiteral("                                   합        계 :                   .SUM05        .SUM06        .SUM07"),
+        QStringLiteral("                                   합        계 :                      .SUM05         .SUM06         .SUM07"),
         QString(),
         QString(),
     });
@@ -362,12 +371,12 @@ QByteArray DefaultCustomerBooksPrintTemplate()
         QString(),
         QStringLiteral(" 출력일자 : .DATE                                                                                                                  페이지 : .PG"),
         QStringLiteral(" ") + rule,
-        QStringLiteral(" 순번 거래일자   적요/상세내역                  고객번호   Tax     지출/매입     수입/매출 고객명     전화번호       분류"),
+        QStringLiteral(" 순번 거래일자   적요/상세내역                  고객번호   Tax        지출/매입      수입/매출 고객명     전화번호       분류"),
         QStringLiteral(" ") + rule,
         QString(),
-        QStringLiteral(" .SEQ .LST02     .LST05                         .LST01     .LST04 .LST26        .LST27        .GWM01     .GWM12         .GWM04"),
+        QStringLiteral(" .SEQ .LST02     .LST05                         .LST01     .LST04 .LST26         .LST27        .GWM01     .GWM12         .GWM04"),
         QStringLiteral(" ") + QString(150, u'-'),
-        QStringLiteral("                                              합        계 :      .SUM26        .SUM27"),
+        QStringLiteral("                                              합        계 :     .SUM26         .SUM27"),
         QStringLiteral(" 세금계산서 매출 .CNT22      공급가액 .SUM22          부가세 .SUM23"),
         QStringLiteral(" 세금계산서 매입 .CNT24      공급가액 .SUM24          부가세 .SUM25"),
         QStringLiteral(" ") + rule,

@@ -9,7 +9,8 @@
 #   PAPER=letter scripts/test_with_printer.sh     # the machine's paper letter
 #
 # PAPER (a4 or letter) sets /etc/papersize and the queue's paper for the
-# run. However the script ends (tests failing, an error, Ctrl-C), it puts
+# run. However the script ends (tests failing, an error, Ctrl-C, SIGTERM or
+# SIGHUP to it or its process group), it puts
 # the machine back as it found it: the default printer (or none), the queue
 # (removed when the script added it, else its paper as it was),
 # /etc/papersize (its text, or no file) and the print server (stopped when
@@ -70,27 +71,41 @@ queue_paper() {
 # lpstat -r exits 0 either way: its words tell.
 scheduler_up() { [[ "$(LC_ALL=C lpstat -r 2>/dev/null)" == *'scheduler is running'* ]]; }
 
+# Each step of restore() is checked: "Put back" only for what is back as
+# it was, "Not put back" (and a failing exit) for what is not.
+put_back() { echo "Put back: $1"; }
+not_put_back() { echo "Not put back: $1" >&2; failed=1; }
+
 restore() {
   local rc=$?
   set +e
   trap '' INT TERM HUP
+  failed=""
   if [ -n "$papersize_set" ]; then
     if [ -f "$state/papersize" ]; then
-      $SUDO tee /etc/papersize <"$state/papersize" >/dev/null
+      $SUDO tee /etc/papersize <"$state/papersize" >/dev/null && cmp -s "$state/papersize" /etc/papersize
     else
-      $SUDO rm -f /etc/papersize
-    fi
-    echo "Put back: /etc/papersize ($(cat /etc/papersize 2>/dev/null || echo none))"
+      $SUDO rm -f /etc/papersize && [ ! -e /etc/papersize ]
+    fi && put_back "/etc/papersize ($(cat /etc/papersize 2>/dev/null || echo none))" \
+       || not_put_back "/etc/papersize ($(cat /etc/papersize 2>/dev/null || echo none))"
   fi
   if [ -n "$queue_added" ]; then
-    $SUDO lpadmin -x "$queue" && echo "Put back: queue $queue removed"
+    if $SUDO lpadmin -x "$queue" && ! lpstat -v "$queue" >/dev/null 2>&1; then
+      put_back "queue $queue removed"
+    else
+      not_put_back "queue $queue is still there"
+    fi
   elif [ -n "$queue_paper_set" ]; then
     if [ -n "$old_queue_paper" ]; then
       $SUDO lpadmin -p "$queue" -o PageSize-default="$old_queue_paper"
     else
       $SUDO lpadmin -p "$queue" -R PageSize-default
     fi
-    echo "Put back: paper of $queue (${old_queue_paper:-as its driver has it})"
+    if [ "$(queue_paper)" == "$old_queue_paper" ]; then
+      put_back "paper of $queue (${old_queue_paper:-as its driver has it})"
+    else
+      not_put_back "paper of $queue (${old_queue_paper:-as its driver has it}; now: $(queue_paper))"
+    fi
   fi
   if [ -n "$default_set" ]; then
     if [ -n "$old_default" ]; then
@@ -101,15 +116,23 @@ restore() {
       $SUDO lpadmin -p "$blank" -v file:///dev/null &&
         $SUDO lpadmin -d "$blank" && $SUDO lpadmin -x "$blank"
     fi
-    echo "Put back: default printer ${old_default:-none} (now: $(server_default))"
+    if [ "$(server_default)" == "$old_default" ]; then
+      put_back "default printer ${old_default:-none}"
+    else
+      not_put_back "default printer ${old_default:-none} (now: $(server_default))"
+    fi
   fi
   if [ -n "$started_pid" ]; then
-    $SUDO kill "$started_pid" && wait "$started_pid"
-    echo "Put back: print server stopped"
+    $SUDO kill "$started_pid"
+    wait "$started_pid"
   elif [ -n "$started_unit" ]; then
-    $SUDO systemctl stop cups && echo "Put back: print server stopped"
+    $SUDO systemctl stop cups
+  fi
+  if [ -n "$started_pid$started_unit" ]; then
+    if scheduler_up; then not_put_back "print server still running"; else put_back "print server stopped"; fi
   fi
   rm -rf "$state"
+  if [ -n "$failed" ] && [ "$rc" == 0 ]; then rc=1; fi
   exit "$rc"
 }
 trap restore EXIT
@@ -125,7 +148,10 @@ if ! scheduler_up; then
     started_unit=cups
     $SUDO systemctl start cups
   else
-    $SUDO /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 &
+    # In a session of its own: a signal to this script's process group (a
+    # CI cancel, timeout) must not stop it before restore() has removed the
+    # queue it serves; restore() stops it.
+    setsid $SUDO /usr/sbin/cupsd -f </dev/null >/dev/null 2>&1 &
     started_pid=$!
   fi
   for _ in $(seq 50); do

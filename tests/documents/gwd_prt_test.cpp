@@ -14,10 +14,12 @@
 #include "tests/support/pdf_words.h"
 #include "tests/support/golden.h"
 #include "tests/support/paper_check.h"
+#include "tests/support/widest_numbers.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
@@ -100,6 +102,41 @@ protected:
         party.close();
         lineTable.close();
         DocFixture::TearDown();
+    }
+
+    // The amount fields of a document line at the widest values they hold.
+    static QList<QPair<QString, QString>> widestAmounts()
+    {
+        QList<QPair<QString, QString>> row;
+        for (const char *field : {"LST15", "LST16", "LST17", "LST19"})
+            row.append({QLatin1String(field), widestNumber(OpenDocumentLineTable, field)});
+        return row;
+    }
+    // The amounts as printed: of one line, and the totals of n lines.
+    static QStringList widestLineTexts()
+    {
+        QStringList texts;
+        for (const char *field : {"LST15", "LST16", "LST17", "LST19"})
+            texts << grouped(widestWhole(OpenDocumentLineTable, field));
+        return texts;
+    }
+    static QStringList widestTotalTexts(int n)
+    {
+        const qint64 supply = widestWhole(OpenDocumentLineTable, "LST17") * n;
+        const qint64 vat = widestWhole(OpenDocumentLineTable, "LST19") * n;
+        return {grouped(supply), grouped(vat), grouped(supply + vat)};
+    }
+    static QString grouped(qint64 value)
+    {
+        return QLocale(QLocale::English).toString(value);
+    }
+    // No two amounts of the paper run together (pdftotext reads them as
+    // one word), and the print holds each text of `amounts`.
+    static void expectAmountsApart(const PaperRun &run, const QStringList &amounts)
+    {
+        EXPECT_EQ(testsupport::amountsRunTogether(run.pdf), QStringList());
+        for (const QString &amount : amounts)
+            EXPECT_TRUE(run.text.contains(amount)) << amount.toStdString();
     }
 
     DataTable party;
@@ -279,13 +316,39 @@ TEST_F(DocPrints, PlainA4DocumentsComeOutWholeOnThePaper)
         for (const QString &text : c.texts)
             EXPECT_TRUE(run.text.contains(text)) << text.toStdString();
     }
+    // Every amount field of the lines at the widest value it holds: each
+    // amount and total a word of its own, none run together.
+    fresh();
+    addBuyer();
+    for (int i = 1; i <= 16; ++i)
+        appendRows(OpenDocumentLineTable, {Row{{"LST01", kBuyer}, {"LST02", kNumber}, {"LST10", QStringLiteral("2026")},
+                                               {"LST11", QStringLiteral("12")}, {"LST12", QStringLiteral("17")},
+                                               {"LST13", QStringLiteral("품목%1").arg(i)}}
+                                           + widestAmounts()});
+    const struct {
+        const char *name;
+        std::function<void(const DocPrintInputs &)> print;
+        QStringList amounts;
+    } widest[] = {
+        {"tax invoice", [](const DocPrintInputs &in) { TGWDPrt04(in).Print(QStringLiteral("세금계산서 인쇄")); },
+         widestLineTexts() + widestTotalTexts(4).mid(2)},
+        {"statement", [](const DocPrintInputs &in) { TGWDPrt05(in).Print(QStringLiteral("거래명세서 인쇄")); },
+         widestLineTexts() + widestTotalTexts(15)},
+    };
+    for (const auto &c : widest) {
+        SCOPED_TRACE(std::string("widest amounts, ") + c.name);
+        const PaperRun run = printOnPaper(prompts, data, [&] { c.print(inputs()); });
+        EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        expectAmountsApart(run, c.amounts);
+    }
 }
 
 // The pre-printed tax invoice and statement from a printer, every free
 // text as wide as its field holds: each stays inside its box on the form
 // (ends before the next text of its line begins, or before the form's
 // right edge), made smaller rather than cut; nothing lost, nothing over
-// anything else.
+// anything else. Every amount field at the widest value it holds, and
+// the totals of those: each amount a word of its own, none run together.
 TEST_F(DocPrints, PreprintedTextsStayInTheirBoxesOnThePaper)
 {
     // Neighbours share no character, so each text is found by its own.
@@ -302,9 +365,9 @@ TEST_F(DocPrints, PreprintedTextsStayInTheirBoxesOnThePaper)
                                     {"GWD12", QStringLiteral("123-45-67890")}}});
     for (int i = 1; i <= 2; ++i)
         appendRows(OpenDocumentLineTable,
-                   {{{"LST01", kBuyer}, {"LST02", kNumber}, {"LST10", QStringLiteral("2026")}, {"LST11", QStringLiteral("12")},
-                     {"LST12", QStringLiteral("17")}, {"LST13", item}, {"LST14", spec}, {"LST15", QStringLiteral("1000")},
-                     {"LST16", QString::number(i)}, {"LST17", QString::number(1000 * i)}, {"LST19", QString::number(100 * i)}}});
+                   {Row{{"LST01", kBuyer}, {"LST02", kNumber}, {"LST10", QStringLiteral("2026")}, {"LST11", QStringLiteral("12")},
+                        {"LST12", QStringLiteral("17")}, {"LST13", item}, {"LST14", spec}}
+                    + widestAmounts()});
     // Each long text and the column its box ends at: where the next text
     // of its line begins, or the form's right edge (the column after the
     // widest field of the right half: the buyer's address, 32 bytes).
@@ -317,16 +380,24 @@ TEST_F(DocPrints, PreprintedTextsStayInTheirBoxesOnThePaper)
         const char *name;
         std::function<std::unique_ptr<DocPrintJob>(const DocPrintInputs &)> make;
         QList<Box> boxes;
+        QStringList amounts;   // as printed
+        bool summary = false;
     };
+    const QStringList totals = widestTotalTexts(2);
     const Case cases[] = {
         {"tax invoice", [](const DocPrintInputs &in) { return std::make_unique<TGWDPrt02>(in); },
-         {{supplierName, 35}, {supplierCeo, 51}, {name, 74}, {ceo, 83}, {business, 31, 0.5}, {item, 28}, {spec, 40}}},
+         {{supplierName, 35}, {supplierCeo, 51}, {name, 74}, {ceo, 83}, {business, 31, 0.5}, {item, 28}, {spec, 40}},
+         widestLineTexts()},
+        {"tax invoice on one summary line", [](const DocPrintInputs &in) { return std::make_unique<TGWDPrt02>(in); },
+         {{supplierName, 35}, {name, 74}}, totals.mid(0, 2), true},
         {"statement", [](const DocPrintInputs &in) { return std::make_unique<TGWDPrt03>(in); },
-         {{supplierName, 32}, {supplierCeo, 53}, {name, 71}, {ceo, 85}, {business, 28}, {item, 26}, {spec, 38}}},
+         {{supplierName, 32}, {supplierCeo, 53}, {name, 71}, {ceo, 85}, {business, 28}, {item, 26}, {spec, 38}},
+         widestLineTexts() + totals},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         DocPrintInputs in = inputs();
+        in.SummaryLine = c.summary;
         in.SupplierName = supplierName;
         in.SupplierCeo = supplierCeo;
         in.SupplierAddress1 = QStringLiteral("부산광역시 해운대구 센텀로 12 나");
@@ -355,6 +426,7 @@ TEST_F(DocPrints, PreprintedTextsStayInTheirBoxesOnThePaper)
         };
         const PaperRun run = printOnPaper(prompts, data, [&] { job->Print(QStringLiteral("인쇄")); });
         EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
+        expectAmountsApart(run, c.amounts);
         ASSERT_TRUE(place);
         // Where each text goes, from the same print on a recording sheet.
         RecordingSheet sheet(QStringLiteral("PRT"));

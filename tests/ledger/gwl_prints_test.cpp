@@ -12,6 +12,7 @@
 #include "tests/ledger/gwl_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/paper_check.h"
+#include "tests/support/widest_numbers.h"
 
 #include <QDialog>
 #include <QFile>
@@ -205,28 +206,34 @@ TEST_F(LedgerPrints, CustomerPeriodDialogOpensCentredAndKeepsNoPlace)
 
 // Every ledger print from a printer at its own presets: the cash book, the
 // receipts and the customers' books with long summaries and every amount
-// at the widest its format gives come out whole on A4, no row over
-// another, and no two amounts run together (each reads as one number).
+// field at the widest value its table's field holds come out whole on A4,
+// no row over another, and no two amounts run together (each reads as one
+// number), the totals of the six entries (eleven digits) neither.
 TEST_F(LedgerPrints, EveryTemplateComesOutWholeOnThePaper)
 {
     appendRows(OpenCustomerTable, {{{"GWM05", "         1"}, {"GWM01", "홍길동상사"}, {"GWM04", "VIP"},
                                     {"GWM12", "010-1234-5678"}, {"CID12", "01012345678"}}});
     using Row = QList<QPair<QString, QString>>;
+    // Every amount field of the entries at its widest.
+    auto widest = [](void (*open)(DataTable &), std::initializer_list<const char *> names) {
+        Row row;
+        for (const char *name : names)
+            row.append({QLatin1String(name), widestNumber(open, name)});
+        return row;
+    };
+    const Row cashAmounts = widest(OpenCashBookTable, {"GWLST22", "GWLST23", "GWLST26", "GWLST27", "GWLST30"});
+    const Row receiptAmounts =
+        widest(OpenReceivableTable, {"GWLST09", "GWLST10", "GWLST05", "GWLST06", "GWLST07", "GWLST08"});
     QList<Row> cash, receipts;
     for (int i = 1; i <= 6; ++i) {
         const QString kind = i % 2 ? QStringLiteral("2") : QStringLiteral("1");
         const QString date = QString::asprintf("2024.05.%02d", i);
         for (const char *key : {"XXXXXXXXXX", "         1"})
-            cash.append({{"GWLST01", QLatin1String(key)}, {"GWLST02", date}, {"GWLST03", kind}, {"GWLST04", "Y"},
+            cash.append(Row{{"GWLST01", QLatin1String(key)}, {"GWLST02", date}, {"GWLST03", kind}, {"GWLST04", "Y"},
                          {"GWLST05", QStringLiteral("사무용품 대량 구매 배송비 %1").arg(i)},
-                         {"GWLST40", "√"}, {"GWLST22", QStringLiteral("1122334455")},
-                         {"GWLST23", QStringLiteral("112233445")},
-                         {"GWLST26", QStringLiteral("1234567890")}, {"GWLST27", QStringLiteral("1234567890")},
-                         {"GWLST30", QStringLiteral("1234567890")}});
-        receipts.append({{"GWLST01", "        12M"}, {"GWLST02", date}, {"GWLST09", QStringLiteral("99999999")},
-                         {"GWLST10", QStringLiteral("999999")}, {"GWLST05", QStringLiteral("1234567890")},
-                         {"GWLST06", QStringLiteral("1234567890")}, {"GWLST07", QStringLiteral("1234567890")},
-                         {"GWLST08", QStringLiteral("1234567890")}});
+                         {"GWLST40", "√"}}
+                        + cashAmounts);
+        receipts.append(Row{{"GWLST01", "        12M"}, {"GWLST02", date}} + receiptAmounts);
     }
     appendRows(OpenCashBookTable, cash);
     appendRows(OpenReceivableTable, receipts);
@@ -265,14 +272,8 @@ TEST_F(LedgerPrints, EveryTemplateComesOutWholeOnThePaper)
         window = c.form;
         const PaperRun run = printOnPaper(prompts, folders.programFolder(), [&] { press(c.key); }, c.before);
         EXPECT_TRUE(run.problems.isEmpty()) << paperReport(run.problems);
-        EXPECT_TRUE(run.text.contains(QStringLiteral("1,234,567,890"))) << run.text.left(2000).toStdString();
-        static const QRegularExpression number(QStringLiteral("^[0-9,]*[0-9],[0-9,]*$"));
-        static const QRegularExpression oneAmount(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*$"));
-        for (const testsupport::PdfPage &page : testsupport::pdfPages(run.pdf)) {
-            for (const testsupport::PdfWord &w : page.words) {
-                if (number.match(w.text).hasMatch())
-                    EXPECT_TRUE(oneAmount.match(w.text).hasMatch()) << "amounts run together: " << w.text.toStdString();
-            }
-        }
+        for (const char *amount : {"9,999,999,999", "59,999,999,994"})
+            EXPECT_TRUE(run.text.contains(QLatin1String(amount))) << amount << "\n" << run.text.left(2000).toStdString();
+        EXPECT_EQ(testsupport::amountsRunTogether(run.pdf), QStringList());
     }
 }

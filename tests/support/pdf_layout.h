@@ -134,4 +134,21 @@ inline QStringList pdfLayoutProblems(const QString &pdf, const QString &expected
     return problems;
 }
 
+// Words of the printed pages that hold two or more amounts run together
+// (digits and commas not grouped as one amount: "99,99999,999,999"), as
+// pdftotext reads amounts printed without a blank between them.
+inline QStringList amountsRunTogether(const QString &pdf)
+{
+    static const QRegularExpression number(QStringLiteral("^[0-9,]*[0-9],[0-9,]*$"));
+    static const QRegularExpression oneAmount(QStringLiteral("^[0-9]{1,3}(,[0-9]{3})*$"));
+    QStringList words;
+    for (const PdfPage &page : pdfPages(pdf)) {
+        for (const PdfWord &w : page.words) {
+            if (number.match(w.text).hasMatch() && !oneAmount.match(w.text).hasMatch())
+                words << w.text;
+        }
+    }
+    return words;
+}
+
 } // namespace testsupport
