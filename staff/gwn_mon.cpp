@@ -151,6 +151,7 @@ TFormGWNMon::TFormGWNMon(QWidget *parent) : QDialog(parent)
     m_grid->setColumnWidth(kAbsentColumn, 36);
     m_grid->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked);
     m_grid->setAttribute(Qt::WA_InputMethodEnabled, true);
+    m_grid->setReload([this] { RunAction([this] { reloadGrid(); }); });
     connect(m_grid, &QTableWidget::cellChanged, this,
             [this](int row, int column) { RunAction([=, this] { cellEdited(row, column); }); });
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this](int, int column) {
@@ -396,6 +397,23 @@ void TFormGWNMon::loadGrid()
     m_filling = false;
 }
 
+void TFormGWNMon::reloadGrid()
+{
+    const int row = m_grid->currentRow();
+    const int column = m_grid->currentColumn();
+    const quint32 recno = recnoOfRow(row);
+    m_month.cursor().refresh();
+    loadGrid();
+    // The cursor stays on its staff member's day, or where the row was.
+    int to = qMin(row, m_grid->rowCount() - 1);
+    for (int r = 0; r < m_grid->rowCount(); ++r)
+        if (recnoOfRow(r) == recno)
+            to = r;
+    if (to >= 0 && column >= 0)
+        m_grid->setCurrentCell(to, column);
+    refreshPanel();
+}
+
 quint32 TFormGWNMon::recnoOfRow(int row) const
 {
     QTableWidgetItem *item = m_grid->item(row, 0);
@@ -438,22 +456,27 @@ QByteArray TFormGWNMon::writeField(int row, const QString &field, const QByteArr
     QByteArray written;
     bool gone = false;
     bool changed = false;
-    const GuardResult result = writeShownValue(t, recno, shown, f, value);
+    GuardResult result;
+    try {
+        result = writeShownValue(t, recno, shown, f, value);
+    } catch (...) {
+        // Held elsewhere (the wait given up or timed out): nothing written,
+        // so the cell must not go on showing the value typed.
+        m_grid->requestReload();
+        throw;
+    }
     if (result.wrote)
         written = t.record();
     gone = result.kind == GuardKind::Gone;
     changed = !gone && !result.wrote;
     m_month.cursor().refresh();
     const QString name = m_grid->item(row, 0)->text().trimmed();
-    if (gone) {
-        // The grid is read again once the cell's editor has let go of it.
-        QMetaObject::invokeMethod(
-            this, [this] { RunAction([this] { loadGrid(); refreshPanel(); }); }, Qt::QueuedConnection);
-        throw UserError(guardtext::AttendanceDeleted(name));
+    if (gone || changed) {
+        // Read again once a cell's editor has let go of the rows.
+        m_grid->requestReload();
+        throw UserError(gone ? guardtext::AttendanceDeleted(name) : guardtext::AttendanceChanged(name, what));
     }
     fillRow(row);
-    if (changed)
-        throw UserError(guardtext::AttendanceChanged(name, what));
     return written;
 }
 
@@ -516,9 +539,9 @@ bool TFormGWNMon::previewKeyPress(QKeyEvent *event)
     // A cell being edited is written first; then the rows are converted.
     const int row = m_grid->currentRow();
     const int column = m_grid->currentColumn();
-    if (target != m_grid)
-        m_grid->commitEditor(target);
-    RunAction([=, this] { afterEnter(row, column); });
+    // A refused cell ends the Enter there: nothing is moved or converted.
+    if (target == m_grid || m_grid->commitEditor(target))
+        RunAction([=, this] { afterEnter(row, column); });
     m_grid->setFocus();
     return true;
 }

@@ -62,6 +62,8 @@ private:
     };
     QWidget *buildPanel(Panel &p, const QString &caption, const char *prefix);
     void loadGrid();
+    // The rows read again after a refused write, the cursor kept.
+    void reloadGrid();
     void fillRow(int row);
     quint32 recnoOfRow(int row) const;
     void cellEdited(int row, int column);

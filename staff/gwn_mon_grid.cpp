@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-AttendanceGrid::AttendanceGrid(int rows, int columns, QWidget *parent) : QTableWidget(rows, columns, parent)
+AttendanceGrid::AttendanceGrid(int rows, int columns, QWidget *parent) : InPlaceGrid(rows, columns, parent)
 {
     setItemDelegate(new CellDelegate(this));
 }
@@ -83,18 +83,11 @@ int AttendanceGrid::cellWidth(int column) const
     return m_widths.value(column);
 }
 
-void AttendanceGrid::commitEditor(QWidget *editor)
-{
-    commitData(editor);
-    closeEditor(editor, QAbstractItemDelegate::NoHint);
-}
-
 void AttendanceGrid::leaveEditor(QWidget *editor, int step)
 {
     const int row = currentRow();
     const int column = currentColumn();
-    commitEditor(editor);
-    if (row >= 0)
+    if (commitEditor(editor) && row >= 0)
         setCurrentCell(row, qBound(0, column + step, columnCount() - 1));
 }
 

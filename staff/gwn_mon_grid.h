@@ -5,11 +5,11 @@
 // next one and Left at its start for the previous one, so that codes typed
 // day after day with the arrow keys land each in its own day.
 
-#include <QTableWidget>
+#include "foundation/in_place_grid.h"
 
 namespace gw {
 
-class AttendanceGrid : public QTableWidget {
+class AttendanceGrid : public InPlaceGrid {
 public:
     AttendanceGrid(int rows, int columns, QWidget *parent = nullptr);
 
@@ -17,9 +17,8 @@ public:
     void setCellWidth(int column, int bytes);
     int cellWidth(int column) const;
 
-    // Writes the open editor's text into its cell and closes it.
-    void commitEditor(QWidget *editor);
-    // The same, then moves to the cell `step` columns away in the row.
+    // Stores the open editor's text into its cell and closes it, then
+    // moves to the cell `step` columns away in the row (not when refused).
     void leaveEditor(QWidget *editor, int step);
 
 private:
