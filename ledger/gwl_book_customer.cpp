@@ -1,6 +1,7 @@
 #include "ledger/gwl_book_customer.h"
 
 #include "core/gw_error.h"
+#include "core/prompts.h"
 #include "data/guarded_edit_texts.h"
 #include "data/tables_customer.h"
 
@@ -32,6 +33,17 @@ QString BookCustomer::write(const std::function<void(const QString &code)> &writ
         m_note = NoteCustomerCode(m_gwm, m_code);
     }
     return CustomerCodeNotice(done);
+}
+
+void BookCustomer::writeFollowing(const std::function<void(const QString &code)> &follow,
+                                  const std::function<void()> &run)
+{
+    const QString notice = write([&](const QString &code) {
+        follow(code);
+        run();
+    });
+    if (!notice.isEmpty())
+        ShowInfoMessage(notice);
 }
 
 } // namespace gw

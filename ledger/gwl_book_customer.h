@@ -28,6 +28,11 @@ public:
     // UserError, write not run, when the customer was deleted meanwhile.
     QString write(const std::function<void(const QString &code)> &write);
 
+    // As write: follow(code) first (the window takes the code the customer
+    // holds), then write(); a code changed meanwhile is told to the user.
+    void writeFollowing(const std::function<void(const QString &code)> &follow,
+                        const std::function<void()> &write);
+
 private:
     DataTable m_gwm;
     GuardedEdit m_note;

@@ -261,16 +261,13 @@ void TFormGWLST2Main::setGridFilter()
 
 void TFormGWLST2Main::underCustomer(const std::function<void()> &write)
 {
-    const QString notice = m_customer.write([&](const QString &code) {
-        if (code != BookKey) {
-            BookKey = code;
-            m_book->setBookKey(code);
-            setGridFilter();
-        }
-        write();
-    });
-    if (!notice.isEmpty())
-        ShowInfoMessage(notice);
+    m_customer.writeFollowing([this](const QString &code) {
+        if (code == BookKey)
+            return;
+        BookKey = code;
+        m_book->setBookKey(code);
+        setGridFilter();
+    }, write);
 }
 
 void TFormGWLST2Main::stepMonth(int delta)

@@ -134,17 +134,14 @@ void TFormGWLSTMain::setGridFilter()
 
 void TFormGWLSTMain::underCustomer(const std::function<void()> &write)
 {
-    const QString notice = m_customer.write([&](const QString &code) {
+    m_customer.writeFollowing([this](const QString &code) {
         const QString key = code + QStringLiteral("M");
-        if (key != LedgerKey) {
-            LedgerKey = key;
-            m_ledger->setBookKey(key);
-            setGridFilter();
-        }
-        write();
-    });
-    if (!notice.isEmpty())
-        ShowInfoMessage(notice);
+        if (key == LedgerKey)
+            return;
+        LedgerKey = key;
+        m_ledger->setBookKey(key);
+        setGridFilter();
+    }, write);
 }
 
 int TFormGWLSTMain::exec()
