@@ -12,6 +12,8 @@
 #include "customers/gwmain_etc.h"
 #include "customers/gwmain_seek.h"
 #include "customers/gwmain_set.h"
+#include "data/customer_code_write.h"
+#include "data/guarded_edit_texts.h"
 #include "data/tables_accounts.h"
 #include "engine/cursor.h"
 #include "foundation/txedit.h"
@@ -76,7 +78,9 @@ void TFormGWMain::receivablesClick()
 {
     if (!needRecord())
         return;
-    const quint32 recno = m_gwm.cursor().recno();
+    // The customer as the ledger opens: whatever becomes of it meanwhile
+    // is found under its lock when the balance is written back.
+    const GuardedEdit customer = NoteCustomerCode(m_gwm, m_currentCode);
     ReceivablesRequest request;
     request.ledgerKey = m_currentCode + QStringLiteral("M");
     if (!OpenCustomerReceivables(request)) {
@@ -85,27 +89,38 @@ void TFormGWMain::receivablesClick()
     }
     if (!request.balanceChanged)
         return;
-    // Only the balance is written, posted under the customer's record lock
-    // before the lock goes. It is the receivable after the ledger's last
-    // entry as stored at that moment, not the window's own last recompute:
-    // another workstation may have saved in the same ledger since, and
-    // whichever writes last then writes the ledger's final balance. A
-    // refused lock ends the command with the engine's message: the ledger
-    // keeps its entries, GWM58 its old value.
+    // Only the balance is written, under the customer's record lock, from
+    // the ledger of the code the customer holds at that moment (another
+    // workstation may have changed it meanwhile). It is the receivable
+    // after the ledger's last entry as stored then, not the window's own
+    // last recompute: another workstation may have saved in the same
+    // ledger since, and whichever writes last then writes the ledger's
+    // final balance. A customer deleted meanwhile gets nothing. A refused
+    // lock ends the command with the engine's message: the ledger keeps
+    // its entries, GWM58 its old value.
     DataTable ledger;
     OpenReceivableTable(ledger);
     gwdb::Cursor &entries = ledger.cursor();
-    const QByteArray key = cp949::encode(request.ledgerKey);
     qint64 balance = 0;
     gwdb::Table &t = m_gwm.table();
-    t.editRecord(recno, [&] {
+    CustomerCodeWrite written = WriteUnderCustomerCode(m_gwm, customer, m_currentCode, [&](const QString &code) {
+        const QByteArray key = cp949::encode(code + QStringLiteral("M"));
         entries.setOrder(QByteArrayLiteral("GWLST01"));
         entries.setScope(key, key);
         balance = entries.last() ? entries.integer("GWLST08") : 0;
         t.setInteger(t.fieldIndexOrThrow(u"GWM58"), balance);
     });
     m_gwm.cursor().refresh();
+    if (written.found == CustomerAtWrite::Gone) {
+        ShowInfoMessage(guardtext::CustomerGoneNotSaved());
+        return;
+    }
     edit("xEdit58")->SetText(QString::number(balance));
+    // The ledger window has told of a code it followed; a change after its
+    // last write is told here.
+    written.notedCode = request.ledgerKey.chopped(1);
+    if (written.found == CustomerAtWrite::Rekeyed && written.code != written.notedCode)
+        ShowInfoMessage(CustomerCodeNotice(written));
 }
 
 void TFormGWMain::settingsClick()

@@ -83,6 +83,11 @@ QString DeskCustomerGone()
                           "입력한 내용은 접수자료에만 저장되었고, 고객자료는 변경하지 않았습니다.");
 }
 
+QString CustomerGoneNotSaved()
+{
+    return QStringLiteral("다른 작업자가 이 고객자료를 삭제하였습니다.\r입력한 내용은 저장되지 않았습니다.");
+}
+
 QString StateRefused(StateRefusal why)
 {
     const QString unchanged = QStringLiteral("\r처리상태는 변경되지 않았습니다.");

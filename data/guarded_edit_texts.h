@@ -37,6 +37,10 @@ QString DeskCustomerRekeyed(const QString &oldCode, const QString &newCode);
 // A desk saved for a customer deleted meanwhile.
 QString DeskCustomerGone();
 
+// A ledger entry (or a customer's receivable) for a customer deleted
+// meanwhile: nothing was saved.
+QString CustomerGoneNotSaved();
+
 // The processing change of a reception.
 enum class StateRefusal { StateChanged, Changed, Closed, Deleted };
 QString StateRefused(StateRefusal why);

@@ -66,16 +66,69 @@ void CashBook::scopeMonth(gwdb::Cursor &cursor) const
     cursor.setScope(monthKey(), monthKey());
 }
 
-LedgerBook::Row CashBook::readRow(const gwdb::Cursor &c) const
+void CashBook::setBookKey(const QString &key)
+{
+    m_key = key.isEmpty() ? kGeneralBookKey : key;
+}
+
+LedgerBook::Row CashBook::readRow(const Source &s) const
 {
     Row row;
-    row.recno = c.recno();
-    row.order = c.paddedText("GWLST01") + c.paddedText("GWLST02");
-    row.kind = c.text("GWLST03");
-    row.figures[0] = c.integer("GWLST26");
-    row.figures[1] = c.integer("GWLST27");
-    row.balance = c.integer("GWLST30");
+    row.order = s.padded("GWLST01") + s.padded("GWLST02");
+    row.kind = s.padded("GWLST03").trimmed();
+    row.figures[0] = s.integer("GWLST26");
+    row.figures[1] = s.integer("GWLST27");
+    row.balance = s.integer("GWLST30");
     return row;
+}
+
+QStringList CashBook::derivedFields() const
+{
+    return {QStringLiteral("GWLST26"), QStringLiteral("GWLST27")};
+}
+
+void CashBook::deriveEntry(gwdb::Table &t) const
+{
+    auto field = [&t](const char *name) { return t.fieldIndexOrThrow(QString::fromLatin1(name)); };
+    const qint64 set = t.integer(field("GWLST26")) + t.integer(field("GWLST27"));
+    const qint64 total = m_totalTyped ? set : CashEntryTotal(t.integer(field("GWLST22")), t.integer(field("GWLST23")), set);
+    const bool income = t.text(field("GWLST03")).trimmed() == "2";
+    CheckFitsField(t, income ? "GWLST27" : "GWLST26", total, QStringLiteral("합계금액"));
+    t.setInteger(field("GWLST26"), income ? 0 : total);
+    t.setInteger(field("GWLST27"), income ? total : 0);
+}
+
+void CashBook::repairBalances()
+{
+    // Every month of the book: the running balance starts again with each.
+    gwdb::Cursor &c = m_table.cursor();
+    const QByteArray key = cp949::encode(m_key);
+    c.clearFilter();
+    c.setOrder(kTag);
+    c.setScope(key, key);
+    const QList<Row> all = rowsOf(c);
+    const qsizetype monthAt = key.size();
+    QList<QByteArray> wrongMonths;
+    for (qsizetype i = 0; i < all.size();) {
+        const QByteArray month = all[i].order.mid(monthAt, 7);
+        QList<Row> rows;
+        for (; i < all.size() && all[i].order.mid(monthAt, 7) == month; ++i)
+            rows.append(all[i]);
+        if (firstWrongEntry(rows))
+            wrongMonths.append(month);
+    }
+    const int year = m_year;
+    const int month = m_month;
+    for (const QByteArray &m : std::as_const(wrongMonths)) {
+        setMonth(m.left(4).toInt(), m.mid(5, 2).toInt());
+        recalcFrom(0);
+    }
+    setMonth(year, month);
+}
+
+qint64 CashEntryTotal(qint64 amount, qint64 vat, qint64 typed)
+{
+    return amount + vat != 0 ? amount + vat : typed;
 }
 
 QList<LedgerBook::BalanceField> CashBook::balanceFields() const
@@ -133,11 +186,8 @@ quint32 CashBook::save(const CashEntry &entry, quint32 editRecno, const GuardedE
         setNumber(t, "GWLST27", income ? entry.total : 0);
         setMemo(t, "GWLST88", entry.remark.trimmed());
     };
-    Row row;
-    row.order = orderOf(m_key, CashEntryDate(m_year, m_month, day));
-    row.kind = cp949::encode(entry.kind.trimmed());
-    row.figures[0] = income ? 0 : entry.total;
-    row.figures[1] = income ? entry.total : 0;
+    // A total typed over what the amount and VAT add up to stands.
+    m_totalTyped = CashEntryTotal(entry.amount, entry.vat, entry.total) != entry.total;
     auto fillNew = [&] {
         setText(t, "GWLST01", m_key);
         setText(t, "GWLST40", QStringLiteral("√"));
@@ -146,7 +196,7 @@ quint32 CashBook::save(const CashEntry &entry, quint32 editRecno, const GuardedE
     // An edit may move the entry within the month: the whole month is
     // recomputed.
     qint64 closing = 0;
-    return saveEntry(row, editRecno, guard, fillNew, fill, true, false, closing);
+    return saveEntry(editRecno, guard, fillNew, fill, true, false, closing);
 }
 
 void CashBook::remove(quint32 recno, const GuardedEdit &guard)

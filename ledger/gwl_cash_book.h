@@ -16,6 +16,14 @@
 
 namespace gw {
 
+// An entry's total (합계금액, GWLST26 for kind "1", GWLST27 for kind "2")
+// follows from its amount and VAT: their sum, when they are not both 0 (an
+// entry of a total only keeps the typed one, and so does a save whose
+// total was typed over the sum). It is derived: never compared by the
+// guarded edit, made again from the merged amount, VAT and kind before any
+// write.
+qint64 CashEntryTotal(qint64 amount, qint64 vat, qint64 typed);
+
 inline const QString kGeneralBookKey = QStringLiteral("XXXXXXXXXX");
 
 // What the entry panel holds when it is saved.
@@ -32,7 +40,10 @@ public:
     // `table` is open on GWLST2.DBF (OpenCashBookTable); not owned.
     CashBook(DataTable &table, const QString &bookKey);
 
-    QString bookKey() const { return m_key; }
+    QString bookKey() const override { return m_key; }
+    void setBookKey(const QString &key) override;
+    // Every month of the book that a killed save left with old balances.
+    void repairBalances() override;
     int year() const { return m_year; }
     int month() const { return m_month; }
     void setMonth(int year, int month);
@@ -81,12 +92,15 @@ public:
     Totals monthTotals() const;
 
 protected:
-    Row readRow(const gwdb::Cursor &cursor) const override;
+    Row readRow(const Source &source) const override;
+    QStringList derivedFields() const override;
+    void deriveEntry(gwdb::Table &t) const override;
     QList<BalanceField> balanceFields() const override;
     std::optional<QList<qint64>> advance(const Row &row, qint64 &balance) const override;
 
 private:
     QString m_key;
+    bool m_totalTyped = false;   // the save in progress: its total typed over the sum
     int m_year = 2000;
     int m_month = 1;
 };

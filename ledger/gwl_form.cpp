@@ -201,7 +201,7 @@ GuardedEdit LedgerForm::noteEntry(quint32 recno)
         throw RecordGoneElsewhere(GoneReason::Deleted);
     const gwdb::Table &t = entryTable().table();
     GuardedEdit note;
-    note.begin(t, recno, c.record(), t.fieldIndexOrThrow(QStringLiteral("GWLST01")), entryValues());
+    note.begin(t, recno, c.record(), -1, entryValues());
     return note;
 }
 

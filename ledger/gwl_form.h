@@ -9,9 +9,12 @@
 // No lock is held while the user types. When an edit (F3) begins, the
 // record form reads the entry again and shows it as stored; the form notes
 // it for the guarded edit (data/guarded_edit.h) with the values its book
-// guards: every field but the balances a recompute writes, which are never
-// compared. The save compares under the lock (a book's: the table's write
-// lock, before its batch writes anything) value by value: a value changed
+// guards: every field but the balances a recompute writes and the book key,
+// which are never compared, the values that follow from others marked
+// derived (made again by the book from the merged entry). The save is the
+// one guarded write of the entry (a book's first in its batch, under the
+// table's write lock, before anything else is written), value by value: a
+// value changed
 // only elsewhere is kept, one changed only here is written. When anything
 // was changed elsewhere nothing is written at first and the record form's
 // merge follows (record_form.h): the stored entry with this edit's values
@@ -21,7 +24,7 @@
 // so a second F12 saves it knowingly). An entry deleted or moved to
 // another book meanwhile is refused with a message that says which, and
 // the edit stays. A delete is refused when anything of the entry its
-// question showed changed meanwhile.
+// question showed changed meanwhile (the guarded write's Refuse policy).
 
 #include "foundation/record_form.h"
 
@@ -75,7 +78,8 @@ protected:
     // leaves out its balance fields.
     virtual QList<GuardedValue> entryValues() const { return {}; }
     // The entry is shown through the table's cursor that displayRecord
-    // reads; its book key (GWLST01) changed means it went to another book.
+    // reads; a book refuses an entry whose key (GWLST01) is neither the one
+    // noted nor the book's own now.
     EditedRecord editedRecord() override;
     EditNote *editNote() override;
     void showStored(quint32 recno) override;

@@ -30,14 +30,32 @@ quint32 LedgerBook::lastEntry() const
     return c.last() ? c.recno() : 0;
 }
 
+LedgerBook::Source LedgerBook::sourceOf(const gwdb::Cursor &c)
+{
+    return {[&c](const char *f) { return c.paddedText(f); }, [&c](const char *f) { return c.integer(f); }};
+}
+
+LedgerBook::Source LedgerBook::sourceOf(const gwdb::Table &t)
+{
+    return {[&t](const char *f) { return t.paddedText(t.fieldIndexOrThrow(QString::fromLatin1(f))); },
+            [&t](const char *f) { return t.integer(t.fieldIndexOrThrow(QString::fromLatin1(f))); }};
+}
+
 QList<LedgerBook::Row> LedgerBook::rows() const
 {
     gwdb::Cursor &c = m_table.cursor();
     scope(c);
+    return rowsOf(c);
+}
+
+QList<LedgerBook::Row> LedgerBook::rowsOf(gwdb::Cursor &c) const
+{
     const QList<BalanceField> fields = balanceFields();
+    const Source source = sourceOf(c);
     QList<Row> all;
     for (bool more = c.first(); more; more = c.next()) {
-        Row row = readRow(c);
+        Row row = readRow(source);
+        row.recno = c.recno();
         for (const BalanceField &f : fields)
             row.stored.append(c.integer(f.field));
         all.append(row);
@@ -116,7 +134,7 @@ qsizetype LedgerBook::startOf(const QList<Row> &rows, qsizetype from, quint32 wr
     return from;
 }
 
-void LedgerBook::apply(const Write &write)
+void LedgerBook::writeBalances(const Write &write)
 {
     if (write.values != write.stored)
         m_table.table().editRecord(write.recno, [&] { setBalances(write.values); });
@@ -125,28 +143,53 @@ void LedgerBook::apply(const Write &write)
 QList<GuardedValue> LedgerBook::entryValues() const
 {
     const gwdb::Table &t = m_table.table();
-    QList<int> balances;
+    QList<int> skipped{t.fieldIndexOrThrow(QStringLiteral("GWLST01"))};
     for (const BalanceField &f : balanceFields())
-        balances.append(t.fieldIndexOrThrow(QString::fromLatin1(f.field)));
+        skipped.append(t.fieldIndexOrThrow(QString::fromLatin1(f.field)));
+    const QStringList derived = derivedFields();
     QList<GuardedValue> values;
     for (int i = 0; i < t.fieldCount(); ++i)
-        if (!balances.contains(i))
-            values.append(GuardedValue{{i}, {}, {}});
+        if (!skipped.contains(i))
+            values.append(GuardedValue{{i}, {}, derived.contains(t.field(i).name), {}});
     return values;
 }
 
-void LedgerBook::checkGuard(const GuardedEdit &guard, quint32 recno, const std::function<void()> &set) const
+void LedgerBook::guardedWrite(const GuardedEdit &guard, quint32 recno, const std::function<void()> &set,
+                              GuardedEdit::Options options)
 {
-    if (!guard.isSet())
-        return;
-    // A note of another entry than the one written guards nothing.
-    if (guard.recno() != recno)
-        throw RecordGoneElsewhere();
     gwdb::Table &t = m_table.table();
-    if (set)
-        guard.checkAhead(t, set);
-    else
-        t.editRecord(recno, [&] { guard.checkUnchanged(t); });
+    GuardedEdit note = guard;
+    if (!note.isSet())
+        note.begin(t, recno, -1, entryValues());   // no note given: the entry as stored now
+    else if (note.recno() != recno)
+        throw RecordGoneElsewhere();   // a note of another entry guards nothing
+    if (!note.isSet())
+        throw RecordGoneElsewhere(GoneReason::Deleted);
+    // The entry stays in this book: under the key it was noted with, or
+    // under the book's key now (its customer's code changed meanwhile).
+    const gwdb::Field &keyField = t.field(t.fieldIndexOrThrow(QStringLiteral("GWLST01")));
+    const QByteArray notedKey = note.image().mid(keyField.offset, keyField.width);
+    const QByteArray key = orderOf(bookKey(), {}).left(keyField.width);
+    options.goneMark = [&](const gwdb::Table &, const QByteArray &stored) {
+        const QByteArray now = stored.mid(keyField.offset, keyField.width);
+        return now != notedKey && now != key;
+    };
+    RaiseUnwritten(note.write(t, set, options));
+}
+
+qsizetype LedgerBook::placeOf(const QList<Row> &rows, const Row &entry)
+{
+    qsizetype at = 0;
+    while (at < rows.size()
+           && (rows[at].order < entry.order || (rows[at].order == entry.order && rows[at].recno < entry.recno)))
+        ++at;
+    return at;
+}
+
+void LedgerBook::repairBalances()
+{
+    if (firstWrongEntry(rows()))
+        recalc(0, false);
 }
 
 qint64 LedgerBook::recalc(quint32 recno, bool useCarried)
@@ -163,74 +206,67 @@ qint64 LedgerBook::recalc(quint32 recno, bool useCarried)
         }
         from = startOf(all, from, firstWrongEntry(all), useCarried);
         for (const Write &w : plan(all, from, useCarried, closing))
-            apply(w);
+            writeBalances(w);
     });
     return closing;
 }
 
-quint32 LedgerBook::saveEntry(Row entry, quint32 editRecno, const GuardedEdit &guard,
-                              const std::function<void()> &fillNew, const std::function<void()> &fill,
-                              bool fromFirstOnEdit, bool useCarried, qint64 &closing)
+quint32 LedgerBook::saveEntry(quint32 editRecno, const GuardedEdit &guard, const std::function<void()> &fillNew,
+                              const std::function<void()> &fill, bool fromFirstOnEdit, bool useCarried, qint64 &closing)
 {
     gwdb::Table &t = m_table.table();
     quint32 recno = editRecno;
     t.runBatch([&] {
-        if (editRecno)
-            checkGuard(guard, editRecno, fill);
         const QList<Row> all = rows();
         const quint32 wrong = firstWrongEntry(all);
-        // The recompute the save causes, worked out with the entry in the
-        // place the tag will give it (after its equals when new), before
-        // any write.
-        QList<Row> trial = all;
-        if (editRecno) {
-            const auto stored = std::find_if(trial.cbegin(), trial.cend(),
-                                             [editRecno](const Row &r) { return r.recno == editRecno; });
-            if (stored == trial.cend())
-                throw RecordGoneElsewhere();
-            // An edited entry keeps the balance carried into it.
-            entry.carried = stored->carried;
-            trial.erase(stored);
-        }
-        entry.recno = editRecno ? editRecno : std::numeric_limits<quint32>::max();
-        qsizetype at = 0;
-        while (at < trial.size()
-               && (trial[at].order < entry.order
-                   || (trial[at].order == entry.order && trial[at].recno < entry.recno)))
-            ++at;
-        trial.insert(at, entry);
-        bool carried = useCarried;
-        const qsizetype from = startOf(trial, editRecno && fromFirstOnEdit ? 0 : at, wrong, carried);
-        const QList<Write> writes = plan(trial, from, carried, closing);
-
-        // In the book's order: the entry with its own balances in one
-        // record write, the others where their balances change.
-        bool written = false;
-        auto writeEntry = [&](const QList<qint64> &own) {
-            written = true;
-            if (editRecno == 0) {
-                recno = t.appendRecord([&] {
-                    fillNew();
-                    setBalances(own);
-                });
-            } else {
-                t.editRecord(editRecno, [&] {
-                    fill();
-                    setBalances(own);
-                });
+        // The recompute the save causes, worked out from the entry as it
+        // will be stored (merged, its derived values made again), in the
+        // place the tag will give it, before it is written.
+        QList<Write> writes;
+        auto planFor = [&](Row entry) {
+            QList<Row> trial = all;
+            if (editRecno) {
+                const auto stored = std::find_if(trial.cbegin(), trial.cend(),
+                                                 [editRecno](const Row &r) { return r.recno == editRecno; });
+                if (stored == trial.cend())
+                    throw RecordGoneElsewhere();
+                // An edited entry keeps the balance carried into it.
+                entry.carried = stored->carried;
+                trial.erase(stored);
             }
+            entry.recno = editRecno ? editRecno : std::numeric_limits<quint32>::max();
+            const qsizetype at = placeOf(trial, entry);
+            trial.insert(at, entry);
+            bool carried = useCarried;
+            const qsizetype from = startOf(trial, editRecno && fromFirstOnEdit ? 0 : at, wrong, carried);
+            writes = plan(trial, from, carried, closing);
+            QList<qint64> own;
+            for (const Write &w : std::as_const(writes))
+                if (w.at == at)
+                    own = w.values;
+            return own;
         };
-        for (const Write &w : writes) {
-            if (w.at == at) {
-                writeEntry(w.values);
-                continue;
-            }
-            if (!written && w.at > at)
-                writeEntry({});
-            apply(w);
+        if (editRecno == 0) {
+            // A new entry is written with its own balances.
+            recno = t.appendRecord([&] {
+                fillNew();
+                deriveEntry(t);
+                const QList<qint64> own = planFor(readRow(sourceOf(t)));
+                setBalances(own);
+            });
+            writes.removeIf([](const Write &w) { return w.recno == std::numeric_limits<quint32>::max(); });
+        } else {
+            GuardedEdit::Options options;
+            options.policy = GuardPolicy::Ask;
+            options.mergeFirst = true;
+            options.derive = [&](const GuardOutcome &) {
+                deriveEntry(t);
+                planFor(readRow(sourceOf(t)));
+            };
+            guardedWrite(guard, editRecno, fill, options);
         }
-        if (!written)
-            writeEntry({});
+        for (const Write &w : std::as_const(writes))
+            writeBalances(w);
     });
     return recno;
 }
@@ -240,45 +276,32 @@ qint64 LedgerBook::removeEntry(quint32 recno, const GuardedEdit &guard, const st
     gwdb::Table &t = m_table.table();
     qint64 closing = 0;
     t.runBatch([&] {
-        checkGuard(guard, recno);
         const QList<Row> all = rows();
+        closing = all.isEmpty() ? 0 : all.last().balance;
         QList<Row> trial = all;
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < trial.size(); ++i) {
-            if (trial[i].recno == recno) {
-                at = i;
-                break;
-            }
+        const auto at = std::find_if(trial.cbegin(), trial.cend(), [recno](const Row &r) { return r.recno == recno; });
+        QList<Write> writes;
+        if (at != trial.cend()) {
+            const qsizetype place = at - trial.cbegin();
+            const quint32 wrong = firstWrongEntry(all);
+            trial.erase(at);
+            // The entry after the deleted one starts from the balance before it.
+            bool carried = false;
+            const qsizetype from = startOf(trial, place, wrong, carried);
+            writes = plan(trial, from, carried, closing);
         }
-        if (at < 0) {
-            closing = all.isEmpty() ? 0 : all.last().balance;
-            return;
-        }
-        const quint32 wrong = firstWrongEntry(all);
-        trial.removeAt(at);
-        // The entry after the deleted one starts from the balance before it.
-        bool carried = false;
-        const qsizetype from = startOf(trial, at, wrong, carried);
-        const QList<Write> writes = plan(trial, from, carried, closing);
-
-        // In the book's order; the entry goes in one record write.
+        // The entry goes in one record write: the marker, its cleared
+        // figures and the delete mark; refused at any change elsewhere.
         const int dateField = t.fieldIndexOrThrow(QStringLiteral("GWLST02"));
-        bool deleted = false;
-        auto deleteEntry = [&] {
-            deleted = true;
-            t.editRecord(recno, [&] {
-                clear();
-                t.setText(dateField, cp949::encode(RecordForm::deletedMarker()));
-                t.markDeleted();
-            });
-        };
-        for (const Write &w : writes) {
-            if (!deleted && w.at >= at)
-                deleteEntry();
-            apply(w);
-        }
-        if (!deleted)
-            deleteEntry();
+        GuardedEdit::Options options;
+        options.policy = GuardPolicy::Refuse;
+        options.remove = true;
+        guardedWrite(guard, recno, [&] {
+            clear();
+            t.setText(dateField, cp949::encode(RecordForm::deletedMarker()));
+        }, options);
+        for (const Write &w : std::as_const(writes))
+            writeBalances(w);
     });
     return closing;
 }

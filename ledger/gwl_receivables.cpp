@@ -38,17 +38,46 @@ void ReceivableLedger::scopePeriod(gwdb::Cursor &cursor, const QByteArray &from,
     cursor.setScope(key + from, key + to);
 }
 
-LedgerBook::Row ReceivableLedger::readRow(const gwdb::Cursor &c) const
+qint64 ReceivableCredit(qint64 amount, qint64 paid, qint64 typed)
+{
+    if (amount <= 0)
+        return typed;
+    return paid < amount ? amount - paid : 0;
+}
+
+void ReceivableLedger::setBookKey(const QString &key)
+{
+    m_key = key;
+}
+
+LedgerBook::Row ReceivableLedger::readRow(const Source &s) const
 {
     Row row;
-    row.recno = c.recno();
-    row.order = c.paddedText("GWLST01") + c.paddedText("GWLST02");
-    row.figures[0] = c.integer("GWLST05");
-    row.figures[1] = c.integer("GWLST06");
-    row.figures[2] = c.integer("GWLST07");
-    row.carried = c.integer("GWLST04");
-    row.balance = c.integer("GWLST08");
+    row.order = s.padded("GWLST01") + s.padded("GWLST02");
+    row.figures[0] = s.integer("GWLST05");
+    row.figures[1] = s.integer("GWLST06");
+    row.figures[2] = s.integer("GWLST07");
+    row.carried = s.integer("GWLST04");
+    row.balance = s.integer("GWLST08");
     return row;
+}
+
+QStringList ReceivableLedger::derivedFields() const
+{
+    return {QStringLiteral("GWLST07")};
+}
+
+void ReceivableLedger::deriveEntry(gwdb::Table &t) const
+{
+    const int credit = fieldOf(t, "GWLST07");
+    t.setInteger(credit, ReceivableCredit(t.integer(fieldOf(t, "GWLST05")), t.integer(fieldOf(t, "GWLST06")),
+                                          t.integer(credit)));
+}
+
+void ReceivableLedger::repairBalances()
+{
+    if (firstWrongEntry(rows()))
+        recompute(0, true);
 }
 
 QList<LedgerBook::BalanceField> ReceivableLedger::balanceFields() const
@@ -100,13 +129,8 @@ quint32 ReceivableLedger::save(const ReceiptEntry &entry, quint32 editRecno, con
         t.setText(fieldOf(t, "GWLST01"), cp949::encode(m_key));
         fill();
     };
-    Row row;
-    row.order = orderOf(m_key, entry.date);
-    row.figures[0] = entry.amount;
-    row.figures[1] = entry.paid;
-    row.figures[2] = entry.credit;
     qint64 closing = 0;
-    const quint32 recno = saveEntry(row, editRecno, guard, fillNew, fill, false, true, closing);
+    const quint32 recno = saveEntry(editRecno, guard, fillNew, fill, false, true, closing);
     // Only a save that went through changes the balance handed back.
     m_changed = true;
     m_closing = closing;

@@ -5,6 +5,11 @@
 //
 // Balance rule: a sale (amount + on credit not 0) adds what went on credit,
 // a payment subtracts what was paid.
+//
+// An entry's 외상 (on credit) follows from its 금액 and 입금: it is what of
+// the amount was not paid (ReceivableCredit). It is derived: never compared
+// by the guarded edit, made again from the merged amount and payment before
+// any write.
 
 #include "ledger/gwl_ledger_book.h"
 
@@ -18,12 +23,21 @@ struct ReceiptEntry {
     qint64 price = 0, quantity = 0, amount = 0, paid = 0, credit = 0;
 };
 
+// What an entry of amount with paid paid goes on credit: amount − paid, 0
+// when paid covers the amount; an entry without an amount (a credit of its
+// own, a payment) keeps the typed credit.
+qint64 ReceivableCredit(qint64 amount, qint64 paid, qint64 typed);
+
 class ReceivableLedger : public LedgerBook {
 public:
     // `table` is open on GWLST.DBF (OpenReceivableTable); not owned.
     ReceivableLedger(DataTable &table, const QString &ledgerKey);
 
     QString ledgerKey() const { return m_key; }
+    QString bookKey() const override { return m_key; }
+    void setBookKey(const QString &key) override;
+    // Also makes the closing balance known when it repaired anything.
+    void repairBalances() override;
     // Puts a cursor of GWLST on tag GWLST01 scoped to the ledger key, or
     // to the key followed by the bounds of a period.
     void scopeLedger(gwdb::Cursor &cursor) const;
@@ -51,7 +65,9 @@ public:
     qint64 closingBalance() const { return m_closing; }
 
 protected:
-    Row readRow(const gwdb::Cursor &cursor) const override;
+    Row readRow(const Source &source) const override;
+    QStringList derivedFields() const override;
+    void deriveEntry(gwdb::Table &t) const override;
     QList<BalanceField> balanceFields() const override;
     std::optional<QList<qint64>> advance(const Row &row, qint64 &balance) const override;
 

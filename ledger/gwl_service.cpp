@@ -16,6 +16,9 @@ public:
         form.LedgerKey = request.ledgerKey;
         if (form.start())
             form.exec();
+        // The key the window ended with: a customer's code another
+        // workstation changed meanwhile, followed.
+        request.ledgerKey = form.LedgerKey;
         request.balanceChanged = form.BalanceChanged;
         request.closingBalance = form.ClosingBalance;
     }

@@ -11,6 +11,7 @@
 #include "core/gw_error.h"
 #include "core/prompts.h"
 #include "core/settings_files.h"
+#include "engine/engine_error.h"
 #include "data/tables_accounts.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/txedit.h"
@@ -217,6 +218,14 @@ bool TFormGWLST2Main::start(int year, int month)
         OpenCashBookTable(m_second);
         m_book = std::make_unique<CashBook>(m_table, BookKey);
         m_book->setMonth(year, month);
+        m_customer.open(BookKey == kGeneralBookKey ? QString() : BookKey);
+        // Balances a save killed part-way left old are made right before
+        // they show or print. A book another holder keeps locked is
+        // mended by that holder's save.
+        try {
+            m_book->repairBalances();
+        } catch (const gwdb::EngineError &) {
+        }
         m_model = new CashBookModel(m_table);
         m_model->setOrder(QByteArrayLiteral("GWLST01"));
         setGridModel(m_model);
@@ -237,12 +246,28 @@ void TFormGWLST2Main::showMonth()
     // A month shown empty takes the book's fixed items first.
     if (m_book->entryCount() == 0)
         m_book->copyFixedItems();
-    m_model->setFilter(gwdb::Condition::compare("GWLST01", gwdb::CompareOp::Equal, cp949::encode(BookKey))
-                       && gwdb::Condition::compare("GWLST02", gwdb::CompareOp::Equal,
-                                                   cp949::encode(m_book->monthText())));
+    setGridFilter();
     refreshGrid(0);
     showMonthTotals();
     grid()->setFocus();
+}
+
+void TFormGWLST2Main::setGridFilter()
+{
+    m_model->setFilter(gwdb::Condition::compare("GWLST01", gwdb::CompareOp::Equal, cp949::encode(BookKey))
+                       && gwdb::Condition::compare("GWLST02", gwdb::CompareOp::Equal,
+                                                   cp949::encode(m_book->monthText())));
+}
+
+void TFormGWLST2Main::underCustomer(const std::function<void()> &write)
+{
+    m_customer.writeFollowing([this](const QString &code) {
+        if (code == BookKey)
+            return;
+        BookKey = code;
+        m_book->setBookKey(code);
+        setGridFilter();
+    }, write);
 }
 
 void TFormGWLST2Main::stepMonth(int delta)
@@ -376,7 +401,11 @@ void TFormGWLST2Main::displayRecord()
     field("xEdit22")->SetText(QString::number(c.integer("GWLST22")));
     field("xEdit23")->SetText(QString::number(c.integer("GWLST23")));
     QString total;
-    if (kind == QLatin1String("2"))
+    if (isEditing())
+        // A merged entry shown during a save: this side's total, which
+        // stands in one of the two fields whatever kind the merge gave.
+        total = QString::number(c.integer("GWLST26") + c.integer("GWLST27"));
+    else if (kind == QLatin1String("2"))
         total = QString::number(c.integer("GWLST27"));
     else if (kind == QLatin1String("1"))
         total = QString::number(c.integer("GWLST26"));
@@ -403,7 +432,7 @@ bool TFormGWLST2Main::writeEntry(bool)
     e.total = ReadAmount(field("xEdit26")->Text());
     const quint32 editing = isAdding() ? 0 : currentRecNo();
     quint32 recno = 0;
-    if (!runGuarded([&] { recno = m_book->save(e, editing, editGuard()); }))
+    if (!runGuarded([&] { underCustomer([&] { recno = m_book->save(e, editing, editGuard()); }); }))
         return false;
     setMode(Mode::Browse);
     refreshGrid(editing ? m_book->lastEntry() : recno);
@@ -432,7 +461,7 @@ bool TFormGWLST2Main::deleteRecord()
     if (!AskYesNo(question))
         return false;
     const int row = grid()->currentIndex().row();
-    if (!runGuarded([&] { m_book->remove(recno, asked); }))
+    if (!runGuarded([&] { underCustomer([&] { m_book->remove(recno, asked); }); }))
         return false;
     reloadKeepingRow(row);
     showMonthTotals();
@@ -599,6 +628,7 @@ void TFormGWLST2Main::leaving()
     dropGridModel();
     m_table.close();
     m_second.close();
+    m_customer.close();
 }
 
 } // namespace gw

@@ -2,8 +2,15 @@
 // TFormGWLST2Main: the monthly cash book (caption "현금출납 관리(월별 현금
 // 내역)"). One month of one book in the grid with its running balance, the
 // month's totals in the head, the entry panel below. BookKey is set by the
-// opener before execModal (empty: the general book "XXXXXXXXXX").
+// opener before execModal (empty: the general book "XXXXXXXXXX"). A
+// customer's book writes under the customer's record lock with the code
+// the customer holds then (gwl_book_customer.h): the window follows a code
+// another workstation changed meanwhile (BookKey becomes the new code) and
+// says so; a customer deleted meanwhile refuses the write. Opening makes
+// right, in every month of the book, the running balances a killed save
+// left old, before anything shows or prints them.
 
+#include "ledger/gwl_book_customer.h"
 #include "ledger/gwl_cash_book.h"
 #include "ledger/gwl_form.h"
 #include "data/table_framework.h"
@@ -69,6 +76,10 @@ private:
     void fixedItems();
     void monthSummary();
     void refreshGrid(quint32 recno);
+    void setGridFilter();
+    // Runs write under the customer's lock, the book following the code
+    // the customer holds; tells the user of a code changed meanwhile.
+    void underCustomer(const std::function<void()> &write);
     void showPosition();
     // At save: the total worked out from the amount and VAT the panel shows
     // when they changed after the total was last worked out or typed.
@@ -76,6 +87,7 @@ private:
 
     DataTable m_table;
     DataTable m_second;
+    BookCustomer m_customer;
     std::unique_ptr<CashBook> m_book;
     QLabel *m_yearMonth = nullptr;
     QLabel *m_expense = nullptr;

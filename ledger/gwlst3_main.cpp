@@ -203,7 +203,9 @@ bool TFormGWLST3Main::writeEntry(bool)
             fill();
         });
     } else if (!runGuarded([&] {
-                   t.editRecord(recno, [&] { editGuard().apply(t, fill, GuardPolicy::Ask, true); });
+                   GuardedEdit::Options options;
+                   options.mergeFirst = true;
+                   RaiseUnwritten(editGuard().write(t, fill, options));
                })) {
         return false;
     }
@@ -234,14 +236,15 @@ bool TFormGWLST3Main::deleteRecord()
         return false;
     gwdb::Table &t = m_table.table();
     // The marker, the zeroed figures and the delete mark in one write.
+    GuardedEdit::Options options;
+    options.policy = GuardPolicy::Refuse;
+    options.remove = true;
     const bool deleted = runGuarded([&] {
-        t.editRecord(recno, [&] {
-            asked.checkUnchanged(t);
+        RaiseUnwritten(asked.write(t, [&] {
             setText(t, "GWLST02", deletedMarker());
             for (const char *f : {"GWLST26", "GWLST27", "GWLST30"})
                 t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(f)), 0);
-            t.markDeleted();
-        });
+        }, options));
     });
     if (!deleted)
         return false;

@@ -8,6 +8,7 @@
 #include "core/cp949.h"
 #include "core/date_text.h"
 #include "core/prompts.h"
+#include "engine/engine_error.h"
 #include "data/tables_accounts.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/txedit.h"
@@ -96,6 +97,16 @@ bool TFormGWLSTMain::start()
         } restore;
         OpenReceivableTable(m_table);
         m_ledger = std::make_unique<ReceivableLedger>(m_table, LedgerKey);
+        m_customer.open(LedgerKey.endsWith(u'M') ? LedgerKey.chopped(1) : QString());
+        // Balances a save killed part-way left old are made right before
+        // they show. A ledger another holder keeps locked is mended by
+        // that holder's save.
+        try {
+            m_ledger->repairBalances();
+        } catch (const gwdb::EngineError &) {
+        }
+        BalanceChanged = m_ledger->balanceChanged();
+        ClosingBalance = m_ledger->closingBalance();
         m_model = new CursorGridModel(
             m_table.table(), m_table.index(),
             {{"GWLST02", QStringLiteral("처리일자")},
@@ -108,12 +119,29 @@ bool TFormGWLSTMain::start()
              {"GWLST07", QStringLiteral("외상(미수)"), amountColumn("GWLST07")},
              {"GWLST08", QStringLiteral("미수잔액"), amountColumn("GWLST08")}});
         m_model->setOrder(QByteArrayLiteral("GWLST01"));
-        m_model->setFilter(gwdb::Condition::compare("GWLST01", gwdb::CompareOp::Equal, cp949::encode(LedgerKey)));
+        setGridFilter();
         setGridModel(m_model);
         setMode(Mode::Browse);
         goRecord(0);
         displayRecord();
     }) && m_table.isOpen();
+}
+
+void TFormGWLSTMain::setGridFilter()
+{
+    m_model->setFilter(gwdb::Condition::compare("GWLST01", gwdb::CompareOp::Equal, cp949::encode(LedgerKey)));
+}
+
+void TFormGWLSTMain::underCustomer(const std::function<void()> &write)
+{
+    m_customer.writeFollowing([this](const QString &code) {
+        const QString key = code + QStringLiteral("M");
+        if (key == LedgerKey)
+            return;
+        LedgerKey = key;
+        m_ledger->setBookKey(key);
+        setGridFilter();
+    }, write);
 }
 
 int TFormGWLSTMain::exec()
@@ -187,10 +215,12 @@ void TFormGWLSTMain::paidLeft()
 {
     if (!isEditing())
         return;
-    const qint64 amount = ReadAmount(field("xEdit05")->Text());
-    const qint64 paid = ReadAmount(field("xEdit06")->Text());
-    if (paid < amount)
-        field("xEdit07")->SetText(QString::number(amount - paid));
+    // What follows of the amount and the payment, as the save stores it.
+    const qint64 typed = ReadAmount(field("xEdit07")->Text());
+    const qint64 credit =
+        ReceivableCredit(ReadAmount(field("xEdit05")->Text()), ReadAmount(field("xEdit06")->Text()), typed);
+    if (credit != typed)
+        field("xEdit07")->SetText(QString::number(credit));
 }
 
 bool TFormGWLSTMain::writeEntry(bool)
@@ -205,7 +235,8 @@ bool TFormGWLSTMain::writeEntry(bool)
     e.paid = ReadAmount(field("xEdit06")->Text());
     e.credit = ReadAmount(field("xEdit07")->Text());
     quint32 recno = 0;
-    if (!runGuarded([&] { recno = m_ledger->save(e, isAdding() ? 0 : currentRecNo(), editGuard()); }))
+    const quint32 editing = isAdding() ? 0 : currentRecNo();
+    if (!runGuarded([&] { underCustomer([&] { recno = m_ledger->save(e, editing, editGuard()); }); }))
         return false;
     setMode(Mode::Browse);
     afterRecalc(recno);
@@ -240,7 +271,7 @@ bool TFormGWLSTMain::deleteRecord()
     if (!AskYesNo(question))
         return false;
     const int row = grid()->currentIndex().row();
-    if (!runGuarded([&] { m_ledger->remove(recno, asked); }))
+    if (!runGuarded([&] { underCustomer([&] { m_ledger->remove(recno, asked); }); }))
         return false;
     reloadKeepingRow(row);
     afterRecalc(currentRecNo());
@@ -273,6 +304,7 @@ void TFormGWLSTMain::leaving()
 {
     dropGridModel();
     m_table.close();
+    m_customer.close();
 }
 
 } // namespace gw

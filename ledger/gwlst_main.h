@@ -3,8 +3,13 @@
 // "입금/미수 관리"). LedgerKey (customer code + "M") is set by the opener;
 // after the window closed, BalanceChanged tells whether any save or
 // delete recomputed the ledger and ClosingBalance is the receivable after
-// its last entry.
+// its last entry. A save or delete runs under the customer's record lock
+// with the code the customer holds then (gwl_book_customer.h): the window
+// follows a code another workstation changed meanwhile (LedgerKey becomes
+// the new code + "M") and says so; a customer deleted meanwhile refuses it.
+// Opening makes right the balances a killed save left old.
 
+#include "ledger/gwl_book_customer.h"
 #include "ledger/gwl_form.h"
 #include "ledger/gwl_receivables.h"
 #include "data/table_framework.h"
@@ -52,8 +57,13 @@ protected:
 private:
     void buildLayout();
     void afterRecalc(quint32 recno);
+    // Runs write under the customer's lock, the ledger following the code
+    // the customer holds; tells the user of a code changed meanwhile.
+    void underCustomer(const std::function<void()> &write);
+    void setGridFilter();
 
     DataTable m_table;
+    BookCustomer m_customer;
     std::unique_ptr<ReceivableLedger> m_ledger;
     QLabel *m_count = nullptr;
 };

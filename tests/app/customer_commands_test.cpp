@@ -72,7 +72,8 @@ protected:
     }
 
     // The next modal window is the receipts form: each (date, amount, paid)
-    // is entered by keys, then the window is left with Esc.
+    // is entered by keys, then the window is left with Esc (a second Esc
+    // when a refused save left it editing).
     void enterReceipts(const QList<std::tuple<QDate, QString, QString>> &entries)
     {
         prompts.answerDialog([this, entries](QDialog *d) {
@@ -90,6 +91,8 @@ protected:
                 press(Qt::Key_F12);
             }
             press(Qt::Key_Escape);
+            if (d->isVisible())
+                press(Qt::Key_Escape);
             EXPECT_FALSE(d->isVisible());
             return d->result();
         });
@@ -152,8 +155,9 @@ TEST_F(CustomerCommandsE2E, ReceiptsSetTheReceivableOfTheCustomerRecord)
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
     EXPECT_TRUE(prompts.unanswered().isEmpty());
 
-    // Another workstation holds the customer: the engine's message, the new
-    // entry kept in the ledger, the balance as it was.
+    // Another workstation holds the customer: the entry, written under the
+    // customer's lock with the code it holds then, is refused with the
+    // engine's message; the ledger and the balance stay as they were.
     QProcess holder;
     holder.start(QStringLiteral(GW_TEST_BINARY_DIR "/app_record_holder"), {data + QStringLiteral("GWM.DBF"), "1"});
     ASSERT_TRUE(holder.waitForStarted(10000));
@@ -167,7 +171,7 @@ TEST_F(CustomerCommandsE2E, ReceiptsSetTheReceivableOfTheCustomerRecord)
     holder.closeWriteChannel();
     ASSERT_TRUE(holder.waitForFinished(10000));
     EXPECT_EQ(prompts.messages(), QStringList{kLockMessage});
-    EXPECT_EQ(records(QStringLiteral("GWLST.DBF")).size(), 3);
+    EXPECT_EQ(records(QStringLiteral("GWLST.DBF")).size(), 2);
     EXPECT_EQ(customerField("GWM58"), QStringLiteral("20000"));
     EXPECT_EQ(balance->Text().trimmed(), QStringLiteral("20,000"));
 }

@@ -229,7 +229,8 @@ TEST_F(LedgerGuardedEdit, ASaveStoppedByAChangeElsewhereWritesNothingOfItsBatch)
     auto fieldsOf = [](const QList<GuardedValue> &values) {
         QList<int> fields;
         for (const GuardedValue &v : values)
-            fields += v.fields;
+            if (!v.derived)
+                fields += v.fields;
         return fields;
     };
     EXPECT_EQ(fieldsOf(outcome->theirs), QList<int>{t.fieldIndexOrThrow(u"GWLST07")});
