@@ -1,7 +1,7 @@
 // The whole caller road in the main window: a device frame on a real serial
 // line (a pseudo-terminal), the call-log row, the caller-ID window, the
 // directory stand-in, start-up archiving and the notice to a second process.
-#include "tests/support/pseudo_terminal.h"
+#include "tests/app/callroad_workstation.h"
 
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -33,44 +33,6 @@ namespace {
 const QByteArray kAnswer = QStringLiteral(
     R"({"status":"OK","total":1,"items":[{"name":"행복상사","address_name":"경기-성남시-12-3",)"
     R"("category_name":"도소매"}]})").toUtf8();
-
-// A data folder with one customer and a workstation whose port 1 is a
-// caller-ID terminal (device code 4) on the pseudo-terminal.
-struct Workstation {
-    Workstation()
-    {
-        folders.useDataFolder();
-        CreateMissingTables(folders.dataFolder());
-        DataTable gwm;
-        OpenCustomerTable(gwm);
-        gwdb::Table &t = gwm.table();
-        t.appendBlank();
-        t.setText(t.fieldIndex(QStringLiteral("GWM05")), "         7");
-        t.setText(t.fieldIndex(QStringLiteral("GWM01")), cp949::encode(QStringLiteral("홍길동")));
-        t.setText(t.fieldIndex(QStringLiteral("GWM27")), "0212345678");
-        t.setText(t.fieldIndex(QStringLiteral("CID27")), "0212345678");
-        t.post();
-        t.unlock();
-        gwm.close();
-        IniFile ini(folders.programLog() + "GWTYPE.INI");
-        ini.writeString("SET", "CIDOK", "Y");
-        ini.writeString("SET", "CIDPORT", "COM1");
-        ini.writeString("SET", "CIDTYPE", "4");
-        ini.writeString("PORTMAP", "COM1", pty.slavePath());
-        session().edition = 1;
-        session().clearCidPopupHolds();
-    }
-    QJsonArray callLog() const
-    {
-        return testsupport::readDbf(folders.dataFolder() + "CIDLOG.DBF", true)
-            .value("records")
-            .toArray();
-    }
-
-    TestFolders folders;
-    ScriptedPrompts prompts;
-    PseudoTerminal pty;
-};
 
 QString panel(QWidget &w, const char *name)
 {
