@@ -94,6 +94,8 @@ FileId fileOf(int fd);
 // before that write returns. So while a write waits, every other write of
 // its thread to that file is refused at once with heldMessage() (LockTimeout):
 // it cannot wait for the first, which goes on only when it has returned.
+// (What events from outside the program start is kept instead:
+// runAfterWaits below.)
 // Writes of other threads come through opens of their own, whose locks
 // exclude the waiting write's as another process's do.
 class WriteScope {
