@@ -87,7 +87,7 @@ TEST(CallerRoadApp, FramesOnTheSerialLineReachTheLogAndTheWindow)
     ASSERT_EQ(ws.callLog().size(), 1);
 
     // A known customer.
-    ASSERT_TRUE(ws.pty.write(QByteArray("\x02" "10" "0212345678" "\x03")));
+    ASSERT_TRUE(ws.ring("0212345678"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ws.callLog().size() == 2; }, 5000));
     QJsonObject row = ws.callLog().at(1).toObject();
     EXPECT_EQ(row.value("TEL").toString(), "0212345678");
@@ -111,7 +111,7 @@ TEST(CallerRoadApp, FramesOnTheSerialLineReachTheLogAndTheWindow)
     EXPECT_FALSE(enabled(window, "btnNew"));
 
     // An unknown landline number, answered by the directory stand-in.
-    ASSERT_TRUE(ws.pty.write(QByteArray("\x02" "10" "0317778888" "\x03")));
+    ASSERT_TRUE(ws.ring("0317778888"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.directoryCache().size() == 1; }, 5000));
     EXPECT_EQ(ws.callLog().at(3).toObject().value("CODE").toString(), "");
     EXPECT_EQ(window.currentRow(), 3);
@@ -149,20 +149,15 @@ TEST(CallerRoadApp, NoticeReachesASecondWorkstationWhichRefreshesItsWindow)
                                 20000));
     ASSERT_EQ(client.readLine().trimmed(), "READY");
 
-    TFormMain main(1);
-    TFormGWCIDLOG window;
-    window.setTreatAsActive(true);
-    main.setCallerIdWindows(&window, nullptr);
-    main.startCallerId();
-    ASSERT_TRUE(main.isCidBroadcaster());
-    ASSERT_TRUE(ws.pty.write(QByteArray("\x02" "10" "0212345678" "\x03")));
+    StartedMainWindow started;
+    ASSERT_TRUE(started.main.isCidBroadcaster());
+    ASSERT_TRUE(ws.ring("0212345678"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.canReadLine() || client.state() != QProcess::Running; },
                                 20000));
     const QByteArray line = client.readLine().trimmed();
     EXPECT_EQ(line, "ROWS 1 LAST 0212345678") << client.readAllStandardError().toStdString();
     client.waitForFinished(5000);
     EXPECT_EQ(client.exitCode(), 0);
-    main.stopCallerId();
 }
 
 } // namespace

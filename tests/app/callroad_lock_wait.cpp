@@ -90,13 +90,10 @@ TEST(CallerRoadLockWait, ACallDuringTheWaitIsLoggedAndNoticedOnceAfterIt)
     ASSERT_TRUE(ws.pty.isValid());
     CustomerFormStandIn customers;
     NoticeListener otherWorkstation;
-    TFormMain main(1);
-    TFormGWCIDLOG window;
-    window.setTreatAsActive(true);
-    main.setCallerIdWindows(&window, nullptr);
-    main.startCallerId();
-    ASSERT_TRUE(main.isCidBroadcaster());
-    ASSERT_TRUE(main.ports().anyOpen());
+    StartedMainWindow started;
+    TFormGWCIDLOG &window = started.window;
+    ASSERT_TRUE(started.main.isCidBroadcaster());
+    ASSERT_TRUE(started.main.ports().anyOpen());
     ASSERT_TRUE(ws.ring("0212345678"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.rowCount() == 1; }, 5000));
 
@@ -130,7 +127,6 @@ TEST(CallerRoadLockWait, ACallDuringTheWaitIsLoggedAndNoticedOnceAfterIt)
     EXPECT_EQ(otherWorkstation.received(CidNoticeDatagram(number)), 1);
     // The port's start-up message and nothing since.
     EXPECT_EQ(ws.prompts.messages().size(), 1) << ws.prompts.messages().join('|').toStdString();
-    main.stopCallerId();
 }
 
 // A network client whose caller-ID window is hidden (the operator works in

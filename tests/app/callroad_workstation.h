@@ -1,9 +1,11 @@
 #pragma once
 // The workstation of the main-window caller road tests: a data folder with
 // one customer (code 7, office 0212345678) and port 1 a caller-ID terminal
-// (device code 4) on a pseudo-terminal.
+// (device code 4) on a pseudo-terminal; its main window.
 #include "tests/support/pseudo_terminal.h"
 
+#include "app/form_main.h"
+#include "callerid/cid_window.h"
 #include "core/cp949.h"
 #include "core/ini_file.h"
 #include "core/session.h"
@@ -54,6 +56,20 @@ struct Workstation {
     TestFolders folders;
     ScriptedPrompts prompts;
     PseudoTerminal pty;
+};
+
+// The main window of such a workstation with its caller-ID window, started
+// as showing the window starts it (ports, notice sender).
+struct StartedMainWindow {
+    StartedMainWindow()
+    {
+        window.setTreatAsActive(true);
+        main.setCallerIdWindows(&window, nullptr);
+        main.startCallerId();
+    }
+    ~StartedMainWindow() { main.stopCallerId(); }
+    TFormMain main{1};
+    TFormGWCIDLOG window;
 };
 
 } // namespace gw::test

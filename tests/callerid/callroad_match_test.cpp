@@ -292,12 +292,8 @@ TEST_F(CallerRoadTest, CallsDuringAWaitForTheLogAreLoggedAfterItInTheirOrder)
     OpenCallLogTable(other);
     OpenCallLogTable(stamp);
     other.table().lockRecord(1);
-    KeyphoneCallRecord line;
-    line.time = "09:00:02";
-    line.extension = "201";
-    line.line = "003";
-    line.number = "01099998888";
-    line.kind = "I0";
+    // time, extension, outside line, duration, number, kind
+    const KeyphoneCallRecord line{"09:00:02", "201", "003", "", "01099998888", "I0"};
     EventsDuringWait events;
     events.during = [&] {
         setClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0, 1)); });
