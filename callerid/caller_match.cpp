@@ -12,6 +12,7 @@
 #include "data/tables_customer.h"
 #include "data/tables_service.h"
 #include "engine/engine_error.h"
+#include "foundation/outside_event.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -294,6 +295,11 @@ void CallerRoad::popUpAndAnnounce(const QString &number)
 
 bool CallerRoad::processCallerNumber(const QString &lineLabel, const QString &number)
 {
+    return logCall(lineLabel, number, currentDateTime());
+}
+
+bool CallerRoad::logCall(const QString &lineLabel, const QString &number, const QDateTime &at)
+{
     QString trimmed = number;
     while (trimmed.endsWith(u' '))
         trimmed.chop(1);
@@ -306,9 +312,7 @@ bool CallerRoad::processCallerNumber(const QString &lineLabel, const QString &nu
                 matchListing(tel, match);
             matchCustomer(tel, match, true);
         }
-        // Date and time of one reading of the clock.
-        const QDateTime now = currentDateTime();
-        written = appendRow(dateText(now), timeText(now), lineLabel, tel, match, nullptr);
+        written = appendRow(dateText(at), timeText(at), lineLabel, tel, match, nullptr);
     } catch (const gwdb::EngineError &) {
         ShowCurrentException();   // a wait the user gave up says nothing more
     }
@@ -319,11 +323,20 @@ bool CallerRoad::processCallerNumber(const QString &lineLabel, const QString &nu
 
 void CallerRoad::callerNumber(const QString &lineLabel, const QString &number)
 {
-    if (tablesOpen())
-        processCallerNumber(lineLabel, number);
+    const QDateTime at = currentDateTime();
+    RunOutsideEvent(&m_calls, [this, lineLabel, number, at] {
+        if (tablesOpen())
+            logCall(lineLabel, number, at);
+    });
 }
 
 void CallerRoad::keyphoneRecord(const KeyphoneCallRecord &record)
+{
+    const QDateTime at = currentDateTime();
+    RunOutsideEvent(&m_calls, [this, record, at] { logKeyphoneRecord(record, at); });
+}
+
+void CallerRoad::logKeyphoneRecord(const KeyphoneCallRecord &record, const QDateTime &at)
 {
     if (!tablesOpen() || !IsLoggedKeyphoneKind(record.kind))
         return;
@@ -336,8 +349,7 @@ void CallerRoad::keyphoneRecord(const KeyphoneCallRecord &record)
     try {
         if (!tel.isEmpty())
             matchCustomer(tel, match, false);
-        written = appendRow(dateText(currentDateTime()), cp949::encode(record.time), record.line, tel,
-                            match, &record);
+        written = appendRow(dateText(at), cp949::encode(record.time), record.line, tel, match, &record);
     } catch (const gwdb::EngineError &) {
         ShowCurrentException();   // a wait the user gave up says nothing more
     }

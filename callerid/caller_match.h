@@ -12,6 +12,8 @@
 #include "data/table_framework.h"
 
 #include <QByteArray>
+#include <QDateTime>
+#include <QObject>
 #include <QString>
 
 namespace gw {
@@ -49,10 +51,13 @@ public:
     void closeTables();
     bool tablesOpen() const;
 
-    // One received call; the tables must be open. Returns false when the
-    // row could not be written (the error has been shown).
+    // One received call, logged now; the tables must be open. Returns false
+    // when the row could not be written (the error has been shown).
     bool processCallerNumber(const QString &lineLabel, const QString &number);
 
+    // A device's call: logged with the time it came, at once or, while a
+    // write of this program waits for another workstation, after that write
+    // (RunOutsideEvent), when the tables are open then.
     void callerNumber(const QString &lineLabel, const QString &number) override;
     void keyphoneRecord(const KeyphoneCallRecord &record) override;
 
@@ -70,6 +75,8 @@ private:
                    const QByteArray &number, const Match &match, const KeyphoneCallRecord *keyphone);
     void bindTables();
     void popUpAndAnnounce(const QString &number);
+    bool logCall(const QString &lineLabel, const QString &number, const QDateTime &at);
+    void logKeyphoneRecord(const KeyphoneCallRecord &record, const QDateTime &at);
 
     DataTable m_customers;
     DataTable m_callLog;
@@ -85,6 +92,8 @@ private:
     CidNoticeSender *m_sender = nullptr;
     bool m_broadcaster = false;
     int m_layout = 1;
+    // What device calls kept for later belong to: they go with the road.
+    QObject m_calls;
 };
 
 } // namespace gw

@@ -4,6 +4,7 @@
 #include "core/action.h"
 #include "core/cp949.h"
 #include "core/session.h"
+#include "foundation/outside_event.h"
 
 #include <QApplication>
 #include <QNetworkDatagram>
@@ -156,8 +157,9 @@ bool CidNoticeReceiver::isListening() const
 void CidNoticeReceiver::readPending()
 {
     while (m_socket && m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        handleDatagram(datagram.data());
+        // Read at once; handled once no write of this program waits.
+        const QByteArray datagram = m_socket->receiveDatagram().data();
+        RunOutsideEvent(this, [this, datagram] { handleDatagram(datagram); });
     }
 }
 

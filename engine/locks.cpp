@@ -5,11 +5,13 @@
 
 #include <QElapsedTimer>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <vector>
@@ -73,6 +75,65 @@ FileId fileOf(int fd)
 
 namespace {
 thread_local WriteScope *t_writes = nullptr;   // innermost write of this thread
+thread_local int t_waits = 0;                  // waits of this thread in progress
+// Outside work is kept from the start of a wait until the wait and every
+// write of the thread have ended.
+thread_local bool t_keeping = false;
+thread_local std::deque<std::function<void()>> t_kept;
+thread_local bool t_runPosted = false;
+
+void runKept()
+{
+    t_runPosted = false;
+    while (!t_keeping && !t_kept.empty()) {
+        const std::function<void()> work = std::move(t_kept.front());
+        t_kept.pop_front();
+        work();
+    }
+}
+
+void postKept()
+{
+    if (t_runPosted || t_kept.empty())
+        return;
+    t_runPosted = true;
+    // A zero timer without a receiver runs on this thread's event loop.
+    QTimer::singleShot(0, [] { runKept(); });
+}
+
+// At the end of a wait and of a write: the keeping ends with the last.
+void endKeepingWhenDone()
+{
+    if (t_keeping && t_waits == 0 && !t_writes) {
+        t_keeping = false;
+        postKept();
+    }
+}
+
+// One wait of this thread, from its first failed attempt to its end.
+struct WaitInProgress {
+    WaitInProgress()
+    {
+        ++t_waits;
+        t_keeping = true;
+    }
+    ~WaitInProgress()
+    {
+        --t_waits;
+        endKeepingWhenDone();
+    }
+};
+} // namespace
+
+void runAfterWaits(std::function<void()> work)
+{
+    if (!t_keeping && t_kept.empty()) {
+        work();
+        return;
+    }
+    t_kept.push_back(std::move(work));
+    if (!t_keeping)
+        postKept();
 }
 
 WriteScope::WriteScope(const FileId &file, const void *owner) : m_file(file), m_owner(owner), m_outer(t_writes)
@@ -86,6 +147,7 @@ WriteScope::WriteScope(const FileId &file, const void *owner) : m_file(file), m_
 WriteScope::~WriteScope()
 {
     t_writes = m_outer;
+    endKeepingWhenDone();
 }
 
 void WriteScope::checkOwner(const void *owner)
@@ -121,6 +183,7 @@ bool waitFor(const std::function<bool()> &attempt, int timeoutMs, unsigned long 
         return true;
     if (timeoutMs <= 0)
         return false;
+    const WaitInProgress inProgress;
     const WaitingWrites waiting;
     WaitWatcher *const watcher = g_waitWatcher.load();
     struct Told {

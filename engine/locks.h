@@ -94,6 +94,8 @@ FileId fileOf(int fd);
 // before that write returns. So while a write waits, every other write of
 // its thread to that file is refused at once with heldMessage() (LockTimeout):
 // it cannot wait for the first, which goes on only when it has returned.
+// (What events from outside the program start is kept instead:
+// runAfterWaits below.)
 // Writes of other threads come through opens of their own, whose locks
 // exclude the waiting write's as another process's do.
 class WriteScope {
@@ -116,6 +118,20 @@ private:
     WriteScope *m_outer;
     bool m_waiting = false;
 };
+
+// Work that an event from outside the program hands in (a caller-ID frame,
+// a keyphone line, a notice of another workstation, a timer's write). Such
+// an event may run inside a wait of its thread (the watcher runs events),
+// where a write of its own to the waiting write's file would be refused or
+// could never have the waiting write's locks. So the work runs at once when
+// no wait of this thread is in progress and nothing handed in before it is
+// still kept; otherwise it is kept, and once the wait is over and every
+// write of the thread has ended (the one that waited with its locks, given
+// up or done), the kept work is posted to the thread's event loop and runs
+// there in the order it was handed in. Work whose turn comes during another
+// wait stays kept, in its place, until that one is over too. work must not
+// throw (the program hands it wrapped in its action handler).
+void runAfterWaits(std::function<void()> work);
 
 // Tables this process already holds exclusively through a descriptor of its
 // own (the system check keeps every table held from its check to its end).

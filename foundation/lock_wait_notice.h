@@ -10,9 +10,10 @@
 //
 // Only waits of the main thread are shown, and only the outermost of
 // them asks (a wait that begins while the question is open does not ask
-// again). While the question is open the program runs events; a write they
-// start to the table the wait is for is refused by the engine
-// (locks::WriteScope).
+// again). While the question is open the program runs events; a write a
+// command starts to the table the wait is for is refused by the engine
+// (locks::WriteScope), while what comes from outside waits for the waiting
+// write (RunOutsideEvent).
 
 #include "engine/locks.h"
 

@@ -1,7 +1,7 @@
 // The whole caller road in the main window: a device frame on a real serial
 // line (a pseudo-terminal), the call-log row, the caller-ID window, the
 // directory stand-in, start-up archiving and the notice to a second process.
-#include "tests/support/pseudo_terminal.h"
+#include "tests/app/callroad_workstation.h"
 
 #include "app/form_main.h"
 #include "callerid/cid_window.h"
@@ -33,44 +33,6 @@ namespace {
 const QByteArray kAnswer = QStringLiteral(
     R"({"status":"OK","total":1,"items":[{"name":"행복상사","address_name":"경기-성남시-12-3",)"
     R"("category_name":"도소매"}]})").toUtf8();
-
-// A data folder with one customer and a workstation whose port 1 is a
-// caller-ID terminal (device code 4) on the pseudo-terminal.
-struct Workstation {
-    Workstation()
-    {
-        folders.useDataFolder();
-        CreateMissingTables(folders.dataFolder());
-        DataTable gwm;
-        OpenCustomerTable(gwm);
-        gwdb::Table &t = gwm.table();
-        t.appendBlank();
-        t.setText(t.fieldIndex(QStringLiteral("GWM05")), "         7");
-        t.setText(t.fieldIndex(QStringLiteral("GWM01")), cp949::encode(QStringLiteral("홍길동")));
-        t.setText(t.fieldIndex(QStringLiteral("GWM27")), "0212345678");
-        t.setText(t.fieldIndex(QStringLiteral("CID27")), "0212345678");
-        t.post();
-        t.unlock();
-        gwm.close();
-        IniFile ini(folders.programLog() + "GWTYPE.INI");
-        ini.writeString("SET", "CIDOK", "Y");
-        ini.writeString("SET", "CIDPORT", "COM1");
-        ini.writeString("SET", "CIDTYPE", "4");
-        ini.writeString("PORTMAP", "COM1", pty.slavePath());
-        session().edition = 1;
-        session().clearCidPopupHolds();
-    }
-    QJsonArray callLog() const
-    {
-        return testsupport::readDbf(folders.dataFolder() + "CIDLOG.DBF", true)
-            .value("records")
-            .toArray();
-    }
-
-    TestFolders folders;
-    ScriptedPrompts prompts;
-    PseudoTerminal pty;
-};
 
 QString panel(QWidget &w, const char *name)
 {
@@ -125,7 +87,7 @@ TEST(CallerRoadApp, FramesOnTheSerialLineReachTheLogAndTheWindow)
     ASSERT_EQ(ws.callLog().size(), 1);
 
     // A known customer.
-    ASSERT_TRUE(ws.pty.write(QByteArray("\x02" "10" "0212345678" "\x03")));
+    ASSERT_TRUE(ws.ring("0212345678"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ws.callLog().size() == 2; }, 5000));
     QJsonObject row = ws.callLog().at(1).toObject();
     EXPECT_EQ(row.value("TEL").toString(), "0212345678");
@@ -149,7 +111,7 @@ TEST(CallerRoadApp, FramesOnTheSerialLineReachTheLogAndTheWindow)
     EXPECT_FALSE(enabled(window, "btnNew"));
 
     // An unknown landline number, answered by the directory stand-in.
-    ASSERT_TRUE(ws.pty.write(QByteArray("\x02" "10" "0317778888" "\x03")));
+    ASSERT_TRUE(ws.ring("0317778888"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.directoryCache().size() == 1; }, 5000));
     EXPECT_EQ(ws.callLog().at(3).toObject().value("CODE").toString(), "");
     EXPECT_EQ(window.currentRow(), 3);
@@ -187,20 +149,15 @@ TEST(CallerRoadApp, NoticeReachesASecondWorkstationWhichRefreshesItsWindow)
                                 20000));
     ASSERT_EQ(client.readLine().trimmed(), "READY");
 
-    TFormMain main(1);
-    TFormGWCIDLOG window;
-    window.setTreatAsActive(true);
-    main.setCallerIdWindows(&window, nullptr);
-    main.startCallerId();
-    ASSERT_TRUE(main.isCidBroadcaster());
-    ASSERT_TRUE(ws.pty.write(QByteArray("\x02" "10" "0212345678" "\x03")));
+    StartedMainWindow started;
+    ASSERT_TRUE(started.main.isCidBroadcaster());
+    ASSERT_TRUE(ws.ring("0212345678"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return client.canReadLine() || client.state() != QProcess::Running; },
                                 20000));
     const QByteArray line = client.readLine().trimmed();
     EXPECT_EQ(line, "ROWS 1 LAST 0212345678") << client.readAllStandardError().toStdString();
     client.waitForFinished(5000);
     EXPECT_EQ(client.exitCode(), 0);
-    main.stopCallerId();
 }
 
 } // namespace

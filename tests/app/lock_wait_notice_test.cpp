@@ -13,8 +13,8 @@
 #include "engine/locks.h"
 #include "foundation/lock_wait_notice.h"
 #include "foundation/txedit.h"
+#include "tests/app/lock_wait_support.h"
 #include "tests/support/customer_fixture.h"
-#include "tests/support/modal_questions.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,26 +67,6 @@ public:
     }
     std::function<void(int question)> beforeAnswer;
     Qt::CursorShape cursorAtQuestion = Qt::BlankCursor;
-};
-
-// Another workstation: holds a customer record until let go.
-class OtherWorkstation {
-public:
-    OtherWorkstation(const QString &dbf, int recno)
-    {
-        m_process.start(QStringLiteral(GW_TEST_BINARY_DIR "/app_record_holder"), {dbf, QString::number(recno)});
-        EXPECT_TRUE(m_process.waitForReadyRead(10000));
-        EXPECT_EQ(m_process.readLine().trimmed(), QByteArray("ready"));
-    }
-    ~OtherWorkstation() { letGo(); }
-    void letGo()
-    {
-        m_process.closeWriteChannel();
-        m_process.waitForFinished(10000);
-    }
-
-private:
-    QProcess m_process;
 };
 
 class LockWaitNoticeTest : public CustomerFixture {
@@ -162,32 +142,6 @@ TEST_F(LockWaitNoticeTest, ASaveWaitingForAnotherWorkstationAsksAgainUntilNoOrTh
         EXPECT_EQ(storedName(0), QString::fromUtf8(c.storedName));
     }
 }
-
-namespace {
-
-// The question in a real modal box; once it is up its event loop runs
-// `whileUp`, as a command, a desk refresh or a caller's notice would run.
-// Messages are noted, not shown.
-class QuestionWithEvents : public ModalQuestions {
-public:
-    bool question(const QString &caption, const QString &text) override
-    {
-        QTimer::singleShot(0, [this] {
-            boxWasUp = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()) != nullptr;
-            if (whileUp)
-                whileUp();
-        });
-        return ModalQuestions::question(caption, text);
-    }
-    int information(const QString &caption, const QString &text) override
-    {
-        return ScriptedPrompts::information(caption, text);
-    }
-    std::function<void()> whileUp;
-    bool boxWasUp = false;
-};
-
-} // namespace
 
 TEST_F(LockWaitNoticeTest, AWriteToTheTableWhileTheQuestionIsOnScreenIsRefused)
 {

@@ -1,13 +1,17 @@
-// Caller matching, the call-log row and the pop-up rule.
+// Caller matching, the call-log row, the pop-up rule and calls that come
+// while a write to the log waits.
 #include "tests/callerid/callroad_fixture.h"
 
+#include "core/action.h"
 #include "core/clock.h"
 #include "data/tables_service.h"
 #include "engine/index.h"
+#include "engine/locks.h"
 
 #include <QFile>
 
 #include <QDialog>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -253,3 +257,69 @@ TEST_F(CallerRoadTest, MatchFollowsLaterDeletionsAndKeyChanges)
 }
 
 } // namespace
+
+namespace {
+
+// Runs `during` once a wait has begun, as the program's events run while
+// its question is on screen.
+struct EventsDuringWait : gwdb::locks::WaitWatcher {
+    EventsDuringWait() : previous(gwdb::locks::setWaitWatcher(this)) {}
+    ~EventsDuringWait() override { gwdb::locks::setWaitWatcher(previous); }
+    void waitBegins() override {}
+    bool keepWaiting(qint64) override
+    {
+        if (during)
+            std::exchange(during, {})();
+        return true;
+    }
+    void waitEnds() override {}
+    std::function<void()> during;
+    gwdb::locks::WaitWatcher *previous;
+};
+
+} // namespace
+
+// Another open holds call row 1 (as another workstation would) while a
+// command writes it; a terminal's call and a keyphone line reported while
+// that write waits are not refused: once it is done they are logged, in the
+// order they came, with the time they came.
+TEST_F(CallerRoadTest, CallsDuringAWaitForTheLogAreLoggedAfterItInTheirOrder)
+{
+    start(1);
+    road.callerNumber("L1", "0311234567");
+    ASSERT_EQ(data->callLogRows().size(), 1);
+    DataTable other, stamp;
+    OpenCallLogTable(other);
+    OpenCallLogTable(stamp);
+    other.table().lockRecord(1);
+    // time, extension, outside line, duration, number, kind
+    const KeyphoneCallRecord line{"09:00:02", "201", "003", "", "01099998888", "I0"};
+    EventsDuringWait events;
+    events.during = [&] {
+        setClock([] { return QDateTime(QDate(2024, 5, 1), QTime(9, 0, 1)); });
+        road.callerNumber("L2", "0212345678");
+        setClock([] { return QDateTime(QDate(2024, 5, 2), QTime(9, 0, 2)); });
+        road.keyphoneRecord(line);
+        setClock({});
+        other.table().unlock();
+    };
+    gwdb::Table &t = stamp.table();
+    EXPECT_TRUE(RunAction([&] { t.editRecord(1, [&] { t.setText(t.fieldIndexOrThrow(u"OPNAME"), "OP"); }); }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return data->callLogRows().size() == 3; }, 5000));
+    QTest::qWait(100);
+    const QJsonArray rows = data->callLogRows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).toObject().value("OPNAME").toString(), "OP");
+    const QJsonObject call = rows.at(1).toObject(), keyphone = rows.at(2).toObject();
+    EXPECT_EQ(call.value("TEL").toString(), "0212345678");
+    EXPECT_EQ(call.value("COM").toString(), "L2");
+    EXPECT_EQ(call.value("DATE").toString(), "2024.05.01");
+    EXPECT_EQ(call.value("TIME").toString(), "09:00:01");
+    EXPECT_EQ(call.value("CODE").toString().trimmed(), "1");
+    EXPECT_EQ(keyphone.value("TEL").toString(), "01099998888");
+    EXPECT_EQ(keyphone.value("EXT").toString(), "201");
+    EXPECT_EQ(keyphone.value("DATE").toString(), "2024.05.02");
+    EXPECT_EQ(keyphone.value("TIME").toString(), "09:00:02");
+    EXPECT_TRUE(data->prompts.messages().isEmpty()) << data->prompts.messages().join('|').toStdString();
+    EXPECT_EQ(popup.shown, 3);
+}

@@ -7,6 +7,7 @@
 #include "engine/table.h"
 #include "tests/support/dbfread.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QProcess>
@@ -413,6 +414,41 @@ TEST_F(WaitingWrite, HoldsEveryOtherWriteOfItsThreadToThatTable)
         EXPECT_EQ(names(path), (QStringList{"NEW", "LATER"}));
         EXPECT_EQ(names(other), (QStringList{"ELSEWHERE", "LEE"}));
     }
+}
+
+// Work that an event from outside hands in runs at once while nothing
+// waits; handed in while a write waits (the events run inside the wait), it
+// is kept until that write has ended, then runs from the event loop in the
+// order handed in, and work handed in after it does not overtake it.
+TEST_F(WaitingWrite, OutsideWorkRunsAfterTheWaitingWriteInItsOrder)
+{
+    makeTables();
+    Table a, holder;
+    a.open(path);
+    holder.open(path);
+    QStringList ran;
+    const auto note = [&](const char *what) { return [&ran, what] { ran << QString::fromLatin1(what); }; };
+    locks::runAfterWaits(note("at once"));
+    EXPECT_EQ(ran, QStringList{"at once"});
+
+    holder.lockRecord(1);
+    WatcherRunning watcher;
+    watcher.during = [&] {
+        locks::runAfterWaits(note("first"));
+        locks::runAfterWaits(note("second"));
+        holder.unlock();
+    };
+    a.editRecord(1, [&] {
+        a.setText(0, "NEW");
+        ran << "write";
+    });
+    EXPECT_TRUE(watcher.ran);
+    locks::runAfterWaits(note("third"));
+    EXPECT_EQ(ran, (QStringList{"at once", "write"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(ran, (QStringList{"at once", "write", "first", "second", "third"}));
+    locks::runAfterWaits(note("later"));
+    EXPECT_EQ(ran.last(), "later");
 }
 
 // The user's "no" ends the write there as an error of its own kind (the
