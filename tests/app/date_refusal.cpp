@@ -273,7 +273,8 @@ TEST_F(DateRefusalUnderWindowManager, CancelAndTheCloseBoxLeaveTheCustomerFormWi
     auto *name = form.findChild<TxEdit *>(QStringLiteral("xEdit01"));
     auto *date = form.findChild<TxEdit *>(QStringLiteral("xEdit07"));
     const auto add = [&] {
-        QTest::keyClick(test::FocusedIn(&form), Qt::Key_F2);
+        // The 취소 clicked last holds the focus no longer: browsing disables it.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_F2);
         ASSERT_EQ(label->text(), QStringLiteral("자료입력"));
         name->SetText(QStringLiteral("홍길동"));
     };

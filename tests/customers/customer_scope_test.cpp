@@ -357,7 +357,7 @@ TEST_F(CustomerScope, AShortAnniversaryBoundIsTheDayMeant)
             TypeDateAndLeave(from, scope.findChild<TxEdit *>("xEdit88"), QString::fromUtf8(typed), way);
             if (refused) {
                 EXPECT_EQ(prompts.messages(),
-                          QStringList{QStringLiteral("85  .01.05 : 없는 날짜입니다.년도를 네 자리로 입력하십시오. 확인 요망")});
+                          QStringList{QStringLiteral("85  .01.05 : 없는 날짜입니다.\r년도를 네 자리로 입력하십시오. 확인 요망")});
                 EXPECT_EQ(QApplication::focusWidget(), from);
                 EXPECT_NE(scope.result(), QDialog::Accepted);
                 EXPECT_TRUE(stamped(key).isEmpty());

@@ -510,7 +510,8 @@ TEST_F(GwMainForm, ATypedDateIsStoredWholeOrRefusedOnce)
     for (const auto &c : cases) {
         for (LeaveBy way : kLeaveWays) {
             SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + leaveName(way));
-            QTest::keyClick(FocusedIn(form.get()), Qt::Key_F2);
+            // A save or cancel leaves the focus on no control: browsing disables the entry.
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_F2);
             ASSERT_EQ(mode(), QStringLiteral("자료입력"));
             set("xEdit01", QStringLiteral("고객%1").arg(stored.size()));
             prompts.clear();
@@ -518,7 +519,7 @@ TEST_F(GwMainForm, ATypedDateIsStoredWholeOrRefusedOnce)
             if (!c.stored) {
                 EXPECT_EQ(prompts.messages(),
                           QStringList{QString::fromUtf8(c.shown)
-                                      + QStringLiteral(" : 없는 날짜입니다.년도를 네 자리로 입력하십시오. 확인 요망")});
+                                      + QStringLiteral(" : 없는 날짜입니다.\r년도를 네 자리로 입력하십시오. 확인 요망")});
                 EXPECT_EQ(QApplication::focusWidget(), edit(c.field));
                 QTest::keyClick(FocusedIn(form.get()), Qt::Key_Escape);
                 EXPECT_EQ(mode(), QStringLiteral("자료조회"));
