@@ -172,7 +172,8 @@ TEST_F(GwrRep1, AShortDateBoundsTheReportAsTheDayMeant)
             else
                 TypeDateAndLeave(edit, data, QString::fromUtf8(c.typed), way);
             const QString printed = cp949::decode(printWith(*dialog, QStringLiteral("short.txt")));
-            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+            // Only the notice of the text file: no refusal.
+            EXPECT_EQ(prompts.messages().filter(QStringLiteral("없는 날짜")), QStringList());
             EXPECT_TRUE(printed.contains(QString::fromUtf8(c.title))) << printed.toStdString();
             EXPECT_TRUE(printed.contains(QString::fromUtf8(c.count))) << printed.toStdString();
             EXPECT_TRUE(printed.contains(QStringLiteral("라마")));
