@@ -62,19 +62,59 @@ int datePart(const QString &text, int start, int length)
     return digits.toInt();
 }
 
+// How many digits a part of a date text holds.
+int digitsIn(const QString &text, int start, int length)
+{
+    int digits = 0;
+    for (QChar c : SafeCopy(text, start, length))
+        digits += c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    return digits;
+}
+
+bool isDateLayout(const QString &text)
+{
+    return (text.size() == 7 || text.size() == 10) && text.at(4) == QLatin1Char('.')
+           && (text.size() == 7 || text.at(7) == QLatin1Char('.'));
+}
+
 } // namespace
+
+QString CompleteDateText(const QString &text)
+{
+    if (!isDateLayout(text))
+        return text;
+    QString whole = text;
+    for (int start = 5; start < whole.size(); start += 3) {
+        const QString part = whole.mid(start, 2);
+        if (digitsIn(part, 1, 2) == 1 && part.trimmed().size() == 1)
+            whole.replace(start, 2, QLatin1Char('0') + part.trimmed());
+    }
+    return whole;
+}
 
 QString DateTextProblem(const QString &text, bool lunar, bool yearOptional, int *position)
 {
     const int year = datePart(text, 1, 4);
     const int month = datePart(text, 6, 2);
     const int day = datePart(text, 9, 2);
+    const int yearDigits = digitsIn(text, 1, 4);
+    const bool hasDay = text.size() > 7;
     QString why;
     int at = 8;
     int lastDay = 31;
     if (month > 12) {
         why = QStringLiteral("월은 1월부터 12월까지 있습니다.");
         at = 5;
+    } else if (yearDigits > 0 && yearDigits < 4) {
+        why = QStringLiteral("년도를 네 자리로 입력하십시오.");
+        at = 0;
+    } else if (yearDigits > 0 && digitsIn(text, 6, 2) == 0) {
+        // A part left blank after a given one: the date is not whole.
+        why = QStringLiteral("월을 입력하십시오.");
+        at = 5;
+    } else if (hasDay && digitsIn(text, 6, 2) > 0 && digitsIn(text, 9, 2) == 0) {
+        why = QStringLiteral("일을 입력하십시오.");
+        at = 8;
     } else if (year == 0 && !yearOptional && (month > 0 || day > 0)) {
         // A part left out before a given one: the date was typed out of place.
         why = QStringLiteral("년도를 입력하십시오.");

@@ -33,16 +33,25 @@ bool IsBlankDateText(const QString &text);
 QDateTime ParseDateText(const QString &text);
 QDateTime DateTextToDate(const QString &text);
 
-// Why a "YYYY.MM.DD" or "YYYY.MM" text, as a date edit holds it, names no
-// day of the calendar; empty when it can be one. A part left blank or zero
-// is not given. Parts not given after the given ones pass (a date typed in
-// part, an anniversary "1990.00.00" of a known year only); a part not given
-// before a given one does not ("2026.  .12"), except the year of an
+// A "YYYY.MM.DD" or "YYYY.MM" text as typed, made whole where typing left
+// it short: a month or day of one digit ("1 ", " 1") gets its leading zero
+// ("01"). The year is left as it stands (a short one is refused, see
+// DateTextProblem); so is any text not laid out with the dots.
+QString CompleteDateText(const QString &text);
+
+// Why a "YYYY.MM.DD" or "YYYY.MM" text, as a date edit holds it, is no date
+// to store; empty when it is one. A date is whole or blank: a year of four
+// digits, a month and (a "YYYY.MM.DD" text) a day. A part left blank or
+// zero is not given; zeros pass where blanks do not, as old data keeps
+// them (an anniversary "1990.00.00" of a known year only). A part not given
+// before a given one is refused ("2026.  .12"), except the year of an
 // anniversary (yearOptional: "    .05.12", or "0000.05.12" as old data
-// keeps it). A month must be at most 12 and a day must exist in its month
-// (29 February only in a leap year or when the year is not given). A lunar
-// date's month has at most 30 days. position, when given, receives the
-// display position of the part at fault (0 year, 5 month, 8 day).
+// keeps it); so is a part left blank after a given one ("2026.03.  ") and
+// a year typed with fewer than four digits ("26  .12.31"). A month must be
+// at most 12 and a day must exist in its month (29 February only in a leap
+// year or when the year is not given). A lunar date's month has at most 30
+// days. position, when given, receives the display position of the part at
+// fault (0 year, 5 month, 8 day).
 QString DateTextProblem(const QString &text, bool lunar = false, bool yearOptional = false,
                         int *position = nullptr);
 

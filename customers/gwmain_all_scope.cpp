@@ -219,9 +219,10 @@ void TFormGWMainAllScope::addRange(QGridLayout *grid, int row, int column, const
     grid->addWidget(new QLabel(QStringLiteral("~"), this), row, column + 2);
     grid->addWidget(to, row, column + 3);
     rememberCheck(box, QStringLiteral("CHECK") + n);
-    // The code and anniversary bounds compare like stored values:
-    // right-aligned in 10 when the field is left.
-    if (n == QLatin1String("05") || n == QLatin1String("50") || n == QLatin1String("51") || n == QLatin1String("52")) {
+    // The code bounds compare like stored codes: right-aligned in 10 when
+    // the field is left. The anniversary bounds are dates, made whole by
+    // their edits as every date is.
+    if (n == QLatin1String("05")) {
         from->installEventFilter(this);
         to->installEventFilter(this);
         m_alignedEdits << from << to;
@@ -285,7 +286,7 @@ bool TFormGWMainAllScope::eventFilter(QObject *watched, QEvent *event)
         for (TxEdit *e : std::as_const(m_alignedEdits)) {
             if (e != watched)
                 continue;
-            // A bound left blank (an empty date keeps only its dots) stays so.
+            // A bound left blank stays so.
             if (QString(e->Text()).remove(QLatin1Char('.')).trimmed().isEmpty())
                 continue;
             const QString aligned = PadLeftWith(e->Text().trimmed(), 10, QLatin1Char(' '));

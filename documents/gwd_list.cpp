@@ -7,6 +7,7 @@
 #include "documents/gwscope02.h"
 #include "core/action.h"
 #include "core/clock.h"
+#include "core/date_text.h"
 #include "core/cp949.h"
 #include "core/number_routines.h"
 #include "core/prompts.h"
@@ -16,6 +17,7 @@
 #include "data/tables_accounts.h"
 #include "foundation/form_dbf_to_xls.h"
 #include "foundation/char_case.h"
+#include "foundation/leaving_click.h"
 #include "foundation/txedit.h"
 
 #include <QApplication>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace gw {
@@ -125,7 +128,10 @@ void TFormGWDocList::buildLayout()
     };
     leave("xEdit02", [this] { edit("xEdit02")->SetText(PadDocumentKey(edit("xEdit02")->Text())); });
     leave("xEdit11", [this] { edit("xEdit11")->SetText(PadTwoDigits(edit("xEdit11")->Text())); });
-    leave("xEdit12", [this] { edit("xEdit12")->SetText(PadTwoDigits(edit("xEdit12")->Text())); });
+    leave("xEdit12", [this] {
+        edit("xEdit12")->SetText(PadTwoDigits(edit("xEdit12")->Text()));
+        checkLineDate(edit("xEdit12"));
+    });
     leave("xEdit16", [this] { quantityLeft(); });
     leave("xEdit17", [this] { vatInputsLeft(); });
     leave("xEdit18", [this] { vatInputsLeft(); });
@@ -311,6 +317,21 @@ void TFormGWDocList::beginEdit()
     edit("xEdit02")->selectAll();
 }
 
+void TFormGWDocList::checkLineDate(TxEdit *field)
+{
+    const QString date = edit("xEdit10")->Text().leftJustified(4, QLatin1Char(' ')) + QLatin1Char('.')
+                         + PadTwoDigits(edit("xEdit11")->Text()) + QLatin1Char('.')
+                         + PadTwoDigits(edit("xEdit12")->Text());
+    const QString problem = datetext::DateTextProblem(date);
+    if (problem.isEmpty())
+        return;
+    // Left by a click, the click goes nowhere: the save it would make is refused here.
+    DropLeavingClick(field);
+    QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
+    QApplication::beep();
+    throw UserError(problem);
+}
+
 void TFormGWDocList::quantityLeft()
 {
     const qint64 supply = SupplyAmount(ReadAmount(edit("xEdit15")->Text()), ReadAmount(edit("xEdit16")->Text()));
@@ -336,6 +357,7 @@ bool TFormGWDocList::writeEntry(bool continuing)
         edit("xEdit02")->setFocus();
         return false;
     }
+    checkLineDate(edit("xEdit12"));
     // A VAT left behind by the supply amount (F12 in the quantity, or the
     // quantity changed after the VAT was worked out or loaded) is worked
     // out again as leaving the supply amount would; one typed by hand stands.

@@ -64,6 +64,9 @@ private:
     void reloadLines(quint32 recno);
     void lineRowChanged();
     void updateCommands();
+    // The line's 년 / 월 / 일 checked as one date, as every date field is
+    // checked; a refusal keeps the focus in field and throws.
+    void checkLineDate(TxEdit *field);
     void quantityLeft();
     void vatInputsLeft();
     void openSettings();

@@ -77,6 +77,7 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (!plain || isReadOnly() || key.size() != 1 || key[0] < QLatin1Char('0') || key[0] > QLatin1Char('9')) {
+        m_typedEnd = -1;
         QDateEdit::keyPressEvent(event);
         return;
     }
@@ -95,8 +96,13 @@ void DateEdit::keyPressEvent(QKeyEvent *event)
         QApplication::beep();
         return;
     }
+    if (at < 4)
+        m_shortYear = 0;
+    // The digits typed into the part the caret is in, one after another.
+    m_typedInPart = at == m_typedEnd && partStart(at) == partStart(at - 1) ? m_typedInPart + 1 : 1;
     text[at++] = key[0];
     const int typedEnd = at;
+    m_typedEnd = typedEnd;
     while (at < text.size() && text[at] == QLatin1Char('.'))
         ++at;
     if (at > typedEnd && at < text.size())
@@ -124,6 +130,11 @@ void DateEdit::typeDot()
         return;
     }
     m_passedDot = -1;
+    // A month or day of one digit ends here: it gets its leading zero. A
+    // short year stays marked, to be refused when the date is taken.
+    if (completeTypedPart())
+        return;
+    m_shortYear = typedYearDigits();
     const qsizetype dot = text.indexOf(QLatin1Char('.'), at);
     if (dot < 0) {
         QApplication::beep();
@@ -133,8 +144,60 @@ void DateEdit::typeDot()
     line->setCursorPosition(int(dot) + 1);
 }
 
+int DateEdit::partStart(int at)
+{
+    return at < 5 ? 0 : at < 8 ? 5 : 8;
+}
+
+bool DateEdit::completeTypedPart()
+{
+    QLineEdit *line = lineEdit();
+    const int at = line->hasSelectedText() ? line->selectionStart() : line->cursorPosition();
+    if (m_typedEnd < 0 || at != m_typedEnd || m_typedInPart != 1 || partStart(at - 1) == 0)
+        return false;
+    QString text = line->text();
+    if (!isDateLayout(text))
+        return false;
+    const int start = partStart(at - 1);
+    text[start + 1] = text[start];
+    text[start] = QLatin1Char('0');
+    m_typedEnd = -1;
+    const QSignalBlocker quiet(line);
+    line->setText(text);
+    line->setCursorPosition(qMin(start + 3, int(text.size())));
+    return true;
+}
+
+int DateEdit::typedYearDigits() const
+{
+    return m_typedEnd > 0 && m_typedEnd < 4 && m_typedInPart == m_typedEnd ? m_typedEnd : 0;
+}
+
+void DateEdit::focusInEvent(QFocusEvent *event)
+{
+    m_typedEnd = -1;
+    m_shortYear = 0;
+    QDateEdit::focusInEvent(event);
+}
+
+void DateEdit::abandonTyped()
+{
+    m_typedEnd = -1;
+    m_shortYear = 0;
+    m_passedDot = -1;
+    // Setting the special text again lays the date held out anew.
+    setSpecialValueText(specialValueText());
+}
+
 void DateEdit::focusOutEvent(QFocusEvent *event)
 {
+    // Left for a cancel command: what was typed is given up, unchecked.
+    if (event->reason() == Qt::MouseFocusReason && LeavesWithoutSaving(QApplication::focusWidget())) {
+        abandonTyped();
+        QDateEdit::focusOutEvent(event);
+        return;
+    }
+    completeTypedPart();
     const QString problem = typedProblem();
     if (problem.isEmpty())
         takeTyped();
@@ -155,9 +218,12 @@ bool DateEdit::focusNextPrevChild(bool next)
 
 QString DateEdit::typedProblem() const
 {
-    const QString text = lineEdit()->text();
+    QString text = lineEdit()->text();
     if (!isDateLayout(text))
         return {};
+    // A year typed with fewer than four digits is checked as it was typed.
+    if (const int year = m_shortYear ? m_shortYear : typedYearDigits())
+        text = text.left(year).leftJustified(4, QLatin1Char(' ')) + text.mid(4);
     const QString problem = datetext::DateTextProblem(text);
     if (!problem.isEmpty())
         return problem;
@@ -180,6 +246,7 @@ void DateEdit::takeTyped()
 
 void DateEdit::checkTyped()
 {
+    completeTypedPart();
     const QString problem = typedProblem();
     if (problem.isEmpty()) {
         takeTyped();
@@ -192,6 +259,8 @@ void DateEdit::checkTyped()
 
 void DateEdit::refuse(const QString &problem)
 {
+    m_typedEnd = -1;
+    m_shortYear = 0;
     if (!hasFocus())
         QTimer::singleShot(0, this, [this] { setFocus(Qt::OtherFocusReason); });
     QApplication::beep();

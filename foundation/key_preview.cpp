@@ -159,6 +159,17 @@ bool KeyPreview::checkFocusedField()
     return true;
 }
 
+void KeyPreview::abandonFocusedField()
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || of(focused) != this)
+        return;
+    if (auto *edit = qobject_cast<TxEdit *>(focused))
+        edit->ResetText();
+    else if (auto *date = qobject_cast<DateEdit *>(focused))
+        date->abandonTyped();
+}
+
 bool KeyPreview::previewKeyPress(QKeyEvent *)
 {
     return false;

@@ -54,6 +54,9 @@ protected:
     // left blank; a DateEdit: the typed date taken or refused). False when
     // it refused: its message has been shown and the focus stays there.
     bool checkFocusedField();
+    // The focused control of this window gives up what was typed since it
+    // was entered, unchecked (leaving without saving).
+    void abandonFocusedField();
     // True: the key was handled and goes no further.
     virtual bool previewKeyPress(QKeyEvent *event);
     virtual bool previewKeyRelease(QKeyEvent *event);

@@ -39,6 +39,14 @@ private:
 
 } // namespace
 
+bool LeavesWithoutSaving(const QWidget *control)
+{
+    if (!control)
+        return false;
+    const QString name = control->objectName();
+    return name == QLatin1String("BitBtnCancel") || name == QLatin1String("BitBtnSaveCancel");
+}
+
 void DropLeavingClick(QWidget *field)
 {
     if (field)

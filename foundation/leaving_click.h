@@ -9,10 +9,19 @@
 // has been shown, lets that press go nowhere. It stands only for the press
 // under way: the next turn of the event loop ends it.
 
+// A field left by a click on a cancel command (the controls named
+// "BitBtnCancel" and "BitBtnSaveCancel" throughout) checks nothing: it
+// gives up what was typed, and the click leaves the entry or the window at
+// once, with no refusal and nothing stored.
+
 class QWidget;
 
 namespace gw {
 
 void DropLeavingClick(QWidget *field);
+
+// Whether control is a cancel command: leaving a field for it gives up the
+// field's typing instead of checking it.
+bool LeavesWithoutSaving(const QWidget *control);
 
 } // namespace gw

@@ -456,6 +456,8 @@ bool RecordForm::saveAndContinueCommand()
 
 bool RecordForm::cancelCommand()
 {
+    // Leaving without saving checks nothing the entry holds.
+    abandonFocusedField();
     return RunAction([this] {
         displayRecord();
         setMode(Mode::Browse);

@@ -452,8 +452,10 @@ void TxEdit::typeChar(QChar c)
 // after the caret went over it (the part before it typed full), it is the
 // literal just passed and the caret stays. Typed in a part that holds
 // something, it ends the part: the caret goes past the literal that
-// follows. In a blank part it would skip the part ("2026." + "." leaving
-// the month out), so it is refused.
+// follows, and a date's month or day of one digit gets its leading zero
+// ("2026.1." shows "2026.01."). In a blank part it would skip the part
+// ("2026." + "." leaving the month out), so it is refused; only an
+// anniversary's year may be skipped so (".05.12").
 bool TxEdit::typeLiteral(QChar c)
 {
     const auto shownAt = [this, c](int d) {
@@ -475,10 +477,25 @@ bool TxEdit::typeLiteral(QChar c)
     const QByteArray bytes = displayBytes();
     for (int d = begin; d < end && d < bytes.size(); ++d)
         if (bytes[d] != m_blank && bytes[d] != ' ') {
+            completeDate();
             setCaret(end + 1);
             return true;
         }
+    if (m_anniversary && isDateMask() && begin == 0) {
+        setCaret(end + 1);
+        return true;
+    }
     return false;
+}
+
+void TxEdit::completeDate()
+{
+    if (!isDateMask())
+        return;
+    const QString text = Text();
+    const QString whole = datetext::CompleteDateText(text);
+    if (whole != text)
+        setDisplayBytes(editmask::LayValueIntoMask(m_mask, cp949::encode(whole), m_blank), true);
 }
 
 void TxEdit::pasteMasked(const QString &clip)
@@ -573,6 +590,12 @@ void TxEdit::ValidateOnExit()
 {
     if (!isMaskMode() || !isModified())
         return;
+    // A date is stored whole: a one-digit month or day left as typed gets
+    // its leading zero before it is checked.
+    const int caret = m_caret;
+    completeDate();
+    if (hasFocus())
+        setCaret(caret);
     int position = 0;
     if (!ValidateText(QLineEdit::text(), position)) {
         keepFocus(position);
@@ -992,8 +1015,11 @@ void TxEdit::focusOutEvent(QFocusEvent *e)
         QLineEdit::setText(gw::FormatNumberMask(QLineEdit::text(), m_format));
         setModified(modified);
     } else if (isMaskMode() && !m_reentering) {
+        // Left for a cancel command: what was typed is given up, unchecked.
+        if (e->reason() == Qt::MouseFocusReason && gw::LeavesWithoutSaving(QApplication::focusWidget()))
+            ResetText();
         // A date left for its lunar box waits for the box's click.
-        if (!m_lunarBox || QApplication::focusWidget() != m_lunarBox) {
+        else if (!m_lunarBox || QApplication::focusWidget() != m_lunarBox) {
             if (!gw::RunAction([this] { ValidateOnExit(); }) && e->reason() == Qt::MouseFocusReason)
                 gw::DropLeavingClick(this);
         }

@@ -78,8 +78,12 @@ public:
     // date again under the calendar it now names.
     void setLunarBox(QAbstractButton *box);
     // A date edit of an anniversary: the only date that may leave its year
-    // blank ("    .05.12"). Any other date with a part left blank before a
-    // given one is refused.
+    // blank ("    .05.12", typed ".05.12"). Any other date with a part left
+    // blank before a given one is refused.
+    //
+    // A date is whole when it is left: a month or day typed with one digit
+    // gets its leading zero (when the dot is typed after it, or when the
+    // field is left), a year of fewer than four digits is refused.
     void setAnniversary(bool on) { m_anniversary = on; }
 
     // A phone edit entered with its preset: the text before display position
@@ -173,6 +177,8 @@ private:
     // Throws EDBEditError, keeping the focus here, when valueProblem finds one.
     void checkValue();
     bool isDateMask() const;
+    // A date's month or day of one digit given its leading zero.
+    void completeDate();
     bool isLunar() const;
     // Keeps the focus here (given back when it has gone) with the caret at
     // position.

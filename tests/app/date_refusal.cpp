@@ -6,6 +6,11 @@
 // customer form (a masked date in a record form), the quotation form (a
 // masked date in a dialog that saves on F12) and the reservation desk (a
 // date picker). Tables read back by python3-dbfread.
+//
+// Leaving without saving is never refused: with a refused date in the
+// focused field, the window's 취소 button and its close box (the window
+// manager's close, as Alt+F4 asks for it) leave at once, with no box and
+// nothing stored, in a record form and in a dialog.
 #include "core/clock.h"
 #include "core/session.h"
 #include "customers/form_gwmain.h"
@@ -25,6 +30,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QGuiApplication>
+#include <QPushButton>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
@@ -34,6 +41,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 
 using namespace gw;
@@ -79,6 +90,31 @@ private:
     QElapsedTimer m_up;
     QTimer m_watch;
 };
+
+// Asks the window manager to close the window, as its close box and
+// Alt+F4 do (openbox sends the window its WM_DELETE_WINDOW for either).
+void closeByWindowManager(QWidget *window)
+{
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    ASSERT_NE(x11, nullptr);
+    xcb_connection_t *c = x11->connection();
+    const char name[] = "_NET_CLOSE_WINDOW";
+    xcb_intern_atom_reply_t *atom =
+        xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::strlen(name), name), nullptr);
+    ASSERT_NE(atom, nullptr);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = xcb_window_t(window->winId());
+    message.type = atom->atom;
+    message.data.data32[0] = XCB_CURRENT_TIME;
+    message.data.data32[1] = 2; // asked for by the user through a pager
+    std::free(atom);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char *>(&message));
+    xcb_flush(c);
+}
 
 struct Way {
     const char *name;
@@ -153,6 +189,46 @@ protected:
         }
     }
 
+    // Types a refused date into field (entered anew), then leaves by
+    // `leave`: no box comes, and done() turns true.
+    void leaveWithoutSaving(QWidget *field, QWidget *other, const std::function<void()> &leave,
+                            const std::function<bool()> &done)
+    {
+        other->setFocus(Qt::TabFocusReason);
+        field->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(test::KeysBackIn(field));
+        QTest::keyClicks(field, QStringLiteral("20260230"));
+        const BoxCounter boxes;
+        leave();
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 5000)
+            QTest::qWait(50);
+        QTest::qWait(500); // whatever the window manager sends afterwards
+        EXPECT_TRUE(done());
+        EXPECT_EQ(boxes.shown(), 0);
+    }
+
+    // A new quotation shown and active, its item typed; item and date
+    // are its item and date fields.
+    void openQuotation(TFormGWGMainForm &form, DataTable &quotes, DataTable &lines, TxEdit *&item, TxEdit *&date)
+    {
+        form.QuoteTable = &quotes;
+        form.LineTable = &lines;
+        form.Mode = QStringLiteral("ADD");
+        showActive(&form);
+        item = form.findChild<TxEdit *>(QStringLiteral("EditA1"));
+        item->SetText(QStringLiteral("BOLT"));
+        date = form.findChild<TxEdit *>(QStringLiteral("xEditGWG02"));
+    }
+
+    void click(QWidget *window, const char *name)
+    {
+        auto *button = window->findChild<QPushButton *>(QLatin1String(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+
     test::TestFolders folders;
     test::ModalQuestions prompts;
     QString data;
@@ -181,16 +257,70 @@ TEST_F(DateRefusalUnderWindowManager, TheQuotationFormShowsOneBoxAndStoresNothin
     OpenQuoteTable(quotes);
     OpenQuoteLineTable(lines);
     TFormGWGMainForm form;
-    form.QuoteTable = &quotes;
-    form.LineTable = &lines;
-    form.Mode = QStringLiteral("ADD");
-    showActive(&form);
-    auto *item = form.findChild<TxEdit *>(QStringLiteral("EditA1"));
-    item->SetText(QStringLiteral("BOLT"));
-    auto *date = form.findChild<TxEdit *>(QStringLiteral("xEditGWG02"));
+    TxEdit *item = nullptr;
+    TxEdit *date = nullptr;
+    openQuotation(form, quotes, lines, item, date);
     refuseEachWay(date, item, QStringLiteral("20260230"), QStringLiteral("2026.02.30"), [date] { return date->Text(); });
     EXPECT_NE(form.result(), QDialog::Accepted);
     EXPECT_TRUE(records(QStringLiteral("GWG.DBF")).isEmpty());
+}
+
+TEST_F(DateRefusalUnderWindowManager, CancelAndTheCloseBoxLeaveTheCustomerFormWithoutARefusal)
+{
+    TFormGWMain form;
+    showActive(&form);
+    auto *label = form.findChild<QLabel *>(QStringLiteral("LabelMain"));
+    auto *name = form.findChild<TxEdit *>(QStringLiteral("xEdit01"));
+    auto *date = form.findChild<TxEdit *>(QStringLiteral("xEdit07"));
+    const auto add = [&] {
+        // The 취소 clicked last holds the focus no longer: browsing disables it.
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &form, Qt::Key_F2);
+        ASSERT_EQ(label->text(), QStringLiteral("자료입력"));
+        name->SetText(QStringLiteral("홍길동"));
+    };
+    {
+        SCOPED_TRACE("취소");
+        add();
+        leaveWithoutSaving(date, name, [&] { click(&form, "BitBtnSaveCancel"); },
+                           [&] { return label->text() == QStringLiteral("자료조회"); });
+    }
+    {
+        SCOPED_TRACE("Esc");
+        add();
+        leaveWithoutSaving(date, name, [&] { QTest::keyClick(date, Qt::Key_Escape); },
+                           [&] { return label->text() == QStringLiteral("자료조회"); });
+    }
+    {
+        SCOPED_TRACE("close box");
+        add();
+        leaveWithoutSaving(date, name, [&] { closeByWindowManager(&form); }, [&] { return !form.isVisible(); });
+    }
+    EXPECT_TRUE(prompts.boxes().isEmpty());
+    EXPECT_TRUE(records(QStringLiteral("GWM.DBF")).isEmpty());
+}
+
+TEST_F(DateRefusalUnderWindowManager, CancelAndTheCloseBoxLeaveTheQuotationDialogWithoutARefusal)
+{
+    DataTable quotes;
+    DataTable lines;
+    OpenQuoteTable(quotes);
+    OpenQuoteLineTable(lines);
+    const std::pair<const char *, std::function<void(QWidget *)>> ways[] = {
+        {"취소", [this](QWidget *form) { click(form, "BitBtnCancel"); }},
+        {"close box", [](QWidget *form) { closeByWindowManager(form); }},
+    };
+    for (const auto &[way, leave] : ways) {
+        SCOPED_TRACE(way);
+        TFormGWGMainForm form;
+        TxEdit *item = nullptr;
+        TxEdit *date = nullptr;
+        openQuotation(form, quotes, lines, item, date);
+        leaveWithoutSaving(date, item, [&, leave = leave] { leave(&form); }, [&] { return !form.isVisible(); });
+        EXPECT_NE(form.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(prompts.boxes().isEmpty());
+    EXPECT_TRUE(records(QStringLiteral("GWG.DBF")).isEmpty());
+    EXPECT_TRUE(records(QStringLiteral("GWGLST.DBF")).isEmpty());
 }
 
 TEST_F(DateRefusalUnderWindowManager, TheReservationDateShowsOneBoxAndKeepsTheDateHeld)

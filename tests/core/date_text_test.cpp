@@ -105,10 +105,11 @@ TEST(DateText, ConvertsBetweenCalendars)
     EXPECT_FALSE(ConvertCalendarDate(u("2023.13.01"), leap, u("Y"), result));
 }
 
-// Parts not given (blank or zero) after the given ones pass; one before a
-// given part is refused, save an anniversary's year. A given month and day
-// must name a day, February 29 only in a leap year or a year not given,
-// lunar months at most 30 days.
+// A date is whole or blank: a part left blank after a given one, a part
+// not given before a given one (save an anniversary's year) and a year of
+// fewer than four digits are refused; zeros pass as old data keeps them. A
+// given month and day must name a day, February 29 only in a leap year or
+// a year not given, lunar months at most 30 days.
 TEST(DateText, AProblemOnlyForADayTheCalendarHasNot)
 {
     const struct {
@@ -116,16 +117,19 @@ TEST(DateText, AProblemOnlyForADayTheCalendarHasNot)
         bool lunar, anniversary;
         int refusedAt; // -1: passes; else the display position of the part at fault
     } cases[] = {
-        {"2024.02.29", false, false, -1}, {"2100.02.29", false, false, 8}, {"2024.02.  ", false, false, -1},
+        {"2024.02.29", false, false, -1}, {"2100.02.29", false, false, 8}, {"2024.02.  ", false, false, 8},
         {"    .  .  ", false, false, -1},  {"1990.00.00", false, false, -1}, {"2024.06.31", false, false, 8},
         {"2024.05", false, false, -1},     {"2024.13", false, false, 5},     {"2023.02.30", true, false, -1},
-        {"2023.02.31", true, false, 8},    {"2023.13.01", true, false, 5},   {"2024.  ", false, false, -1},
+        {"2023.02.31", true, false, 8},    {"2023.13.01", true, false, 5},   {"2024.  ", false, false, 5},
         // a part left out before a given one
         {"2026.  .12", false, false, 5},   {"2026.00.12", false, true, 5},   {"    .12.31", false, false, 0},
         {"0000.02.29", false, false, 0},   {"    .12", false, false, 0},     {"    .  .12", false, true, 5},
         // an anniversary may leave its year out, blank or zero as old data keeps it
         {"    .02.29", false, true, -1},   {"0000.02.29", false, true, -1},  {"    .02.30", false, true, 8},
         {"0000.00.00", false, true, -1},   {"    .02.30", true, true, -1},
+        // a year of fewer than four digits, a part left blank after a given one
+        {"26  .12.31", false, false, 0},   {"90  .05.12", false, true, 0},   {" 202.12.1 ", false, true, 0},
+        {"   5.12.  ", false, true, 0},    {"2026.  .  ", false, false, 5},  {"    .05.  ", false, true, 8},
     };
     for (const auto &c : cases) {
         int at = -1;
@@ -135,6 +139,22 @@ TEST(DateText, AProblemOnlyForADayTheCalendarHasNot)
     }
     EXPECT_EQ(DateTextProblem(u("2026.  .12")), u("2026.  .12 : 없는 날짜입니다.\r월을 입력하십시오. 확인 요망"));
     EXPECT_EQ(DateTextProblem(u("    .12.31")), u("    .12.31 : 없는 날짜입니다.\r년도를 입력하십시오. 확인 요망"));
+    EXPECT_EQ(DateTextProblem(u("26  .12.31")), u("26  .12.31 : 없는 날짜입니다.\r년도를 네 자리로 입력하십시오. 확인 요망"));
+}
+
+// A month or day typed with one digit gets its leading zero; the year and
+// texts not laid out as dates stay as they are.
+TEST(DateText, CompletesAOneDigitMonthOrDay)
+{
+    const struct {
+        const char *typed, *whole;
+    } cases[] = {
+        {"2026.1 .5 ", "2026.01.05"}, {"2026.12.5 ", "2026.12.05"}, {"2026. 1. 5", "2026.01.05"},
+        {"    .5 .12", "    .05.12"}, {"26  .12.31", "26  .12.31"}, {"2026.1 ", "2026.01"},
+        {"2026.  .  ", "2026.  .  "}, {"    .  .  ", "    .  .  "}, {"20261", "20261"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CompleteDateText(u(c.typed)), u(c.whole)) << c.typed;
 }
 
 TEST(DateText, CopyAndPadding)

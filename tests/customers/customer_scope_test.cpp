@@ -8,6 +8,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/file_bytes.h"
 #include "tests/support/minimise.h"
+#include "tests/support/typed_dates.h"
 
 #include "core/data_folder_initializer.h"
 #include "core/ini_file.h"
@@ -302,8 +303,9 @@ TEST_F(CustomerScope, StampingStoppedByALockClosesWithOkAndCountsWhatWasStamped)
         holder.table().editRecord(recno, [&] { holder.table().setText(holder.table().fieldIndex(u"GWM01"), "x"); });
 }
 
-// Leaving a code or anniversary bound trims it and right-aligns it in 10,
-// in both editions' dialogs; a blank bound stays blank.
+// Leaving a code bound trims it and right-aligns it in 10, in both
+// editions' dialogs; a date bound is left a whole date; a blank bound stays
+// blank.
 TEST_F(CustomerScope, LeavingCodeAndAnniversaryBoundsRightAlignsThem)
 {
     for (const bool edition2 : {false, true}) {
@@ -328,6 +330,46 @@ TEST_F(CustomerScope, LeavingCodeAndAnniversaryBoundsRightAlignsThem)
         const QString blank = to52->Text();
         EXPECT_EQ(leave("xEditT52", QString()), blank);
         scope.reject();
+    }
+}
+
+// An anniversary bound typed short is the day meant, whichever way it is
+// left (the key that runs the scope included), and stamps the customers of
+// that day; a year typed short is refused with one message and nothing is
+// stamped.
+TEST_F(CustomerScope, AShortAnniversaryBoundIsTheDayMeant)
+{
+    int second = 0;
+    for (const char *typed : {"1985.1.5", "85.1.5"}) {
+        const bool refused = qstrlen(typed) < 8;
+        for (LeaveBy way : kLeaveWays) {
+            SCOPED_TRACE(std::string(typed) + " " + leaveName(way));
+            const QString key = QStringLiteral("S%1").arg(++second);
+            QFile::remove(folders.programLog() + QStringLiteral("GWTYPE.INI"));
+            TFormGWMainAllScope scope;
+            scope.TargetTable = &target;
+            scope.SelectionKey = key;
+            scope.show();
+            tick("CheckBox50")(&scope);
+            set("xEditT50", QStringLiteral("1985.01.05"))(&scope);
+            prompts.clear();
+            auto *from = scope.findChild<TxEdit *>("xEditF50");
+            TypeDateAndLeave(from, scope.findChild<TxEdit *>("xEdit88"), QString::fromUtf8(typed), way);
+            if (refused) {
+                EXPECT_EQ(prompts.messages(),
+                          QStringList{QStringLiteral("85  .01.05 : 없는 날짜입니다.\r년도를 네 자리로 입력하십시오. 확인 요망")});
+                EXPECT_EQ(QApplication::focusWidget(), from);
+                EXPECT_NE(scope.result(), QDialog::Accepted);
+                EXPECT_TRUE(stamped(key).isEmpty());
+                continue;
+            }
+            EXPECT_EQ(from->Text(), QStringLiteral("1985.01.05"));
+            if (way != LeaveBy::F12)
+                scope.findChild<QPushButton *>("BitBtnOK")->click();
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+            EXPECT_EQ(scope.result(), QDialog::Accepted);
+            EXPECT_EQ(stamped(key), QStringList{QStringLiteral("2")});
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/txedit.h"
 #include "tests/support/customer_fixture.h"
 #include "tests/support/focused.h"
+#include "tests/support/typed_dates.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -486,6 +487,58 @@ TEST_F(GwMainForm, ADateTypedWithItsDotsIsStoredAsTyped)
     const QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
     ASSERT_EQ(gwm.size(), 1);
     EXPECT_EQ(field(gwm, 0, "GWM07"), QStringLiteral("2026.12.31"));
+}
+
+// A date is stored whole or refused, whichever way its field is left: a
+// month or day typed with one digit gets its leading zero (with the dot or
+// without), a year of fewer than four digits is refused with one message,
+// and an anniversary may leave its year out (".05.12").
+TEST_F(GwMainForm, ATypedDateIsStoredWholeOrRefusedOnce)
+{
+    const struct {
+        const char *field, *typed, *stored; // stored null: refused
+        const char *shown;                  // the refused text as the message names it
+    } cases[] = {
+        {"xEdit07", "2026.1.5", "2026.01.05", nullptr},   {"xEdit07", "2026.12.5", "2026.12.05", nullptr},
+        {"xEdit07", "2026.3.15", "2026.03.15", nullptr},  {"xEdit07", "2026.11.1", "2026.11.01", nullptr},
+        {"xEdit07", "26.12.31", nullptr, "26  .12.31"},   {"xEdit07", "202.1.1", nullptr, "202 .01.01"},
+        {"xEdit50", "90.05.12", nullptr, "90  .05.12"},   {"xEdit50", ".05.12", "    .05.12", nullptr},
+        {"xEdit50", ".5.1", "    .05.01", nullptr},       {"xEdit50", "1990.5.17", "1990.05.17", nullptr},
+    };
+    QStringList stored;
+    QApplication::setActiveWindow(form.get());
+    for (const auto &c : cases) {
+        for (LeaveBy way : kLeaveWays) {
+            SCOPED_TRACE(std::string(c.field) + " " + c.typed + " " + leaveName(way));
+            // A save or cancel leaves the focus on no control: browsing disables the entry.
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : form.get(), Qt::Key_F2);
+            ASSERT_EQ(mode(), QStringLiteral("자료입력"));
+            set("xEdit01", QStringLiteral("고객%1").arg(stored.size()));
+            prompts.clear();
+            TypeDateAndLeave(edit(c.field), edit("xEdit01"), QString::fromUtf8(c.typed), way);
+            if (!c.stored) {
+                EXPECT_EQ(prompts.messages(),
+                          QStringList{QString::fromUtf8(c.shown)
+                                      + QStringLiteral(" : 없는 날짜입니다.\r년도를 네 자리로 입력하십시오. 확인 요망")});
+                EXPECT_EQ(QApplication::focusWidget(), edit(c.field));
+                QTest::keyClick(FocusedIn(form.get()), Qt::Key_Escape);
+                EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+                continue;
+            }
+            if (way != LeaveBy::F12)
+                QTest::keyClick(FocusedIn(form.get()), Qt::Key_F12);
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+            EXPECT_EQ(mode(), QStringLiteral("자료조회"));
+            stored << QString::fromUtf8(c.stored);
+        }
+    }
+    const QJsonArray gwm = records(QStringLiteral("GWM.DBF"));
+    ASSERT_EQ(gwm.size(), stored.size());
+    int row = 0;
+    for (const auto &c : cases)
+        for (int i = 0; c.stored && i < 4; ++i, ++row)
+            EXPECT_EQ(field(gwm, row, qstrcmp(c.field, "xEdit07") == 0 ? "GWM07" : "GWM50"), stored.at(row))
+                << "row " << row;
 }
 
 // A data folder whose customer table cannot be opened: F2 starts no entry

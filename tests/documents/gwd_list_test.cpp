@@ -11,6 +11,7 @@
 #include "tests/support/screen_fit.h"
 #include "tests/support/focused.h"
 #include "tests/support/second_process.h"
+#include "tests/support/typed_dates.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -91,6 +92,46 @@ TEST_F(DocListWindow, FirstNumberThenContinueKeepsItForFourLines)
     press(form.get(), Qt::Key_F2);
     EXPECT_EQ(edit("xEdit02")->Text(), QStringLiteral("         2"));
     press(form.get(), Qt::Key_Escape);
+}
+
+// The line's 월 and 일 are one date with its year, checked as every date
+// is, whichever way the day is left: a day its month has not is refused
+// with one message and nothing is stored; a month or day of one digit is
+// stored with its leading zero.
+TEST_F(DocListWindow, TheLinesMonthAndDayAreCheckedAsOneDate)
+{
+    addParty(kParty, QStringLiteral("가나상사"));
+    open();
+    QStringList stored;
+    for (const char *day : {"30", "5"}) {
+        const bool refused = qstrcmp(day, "30") == 0;
+        for (LeaveBy way : kLeaveWays) {
+            SCOPED_TRACE(std::string(day) + " " + leaveName(way));
+            press(form.get(), Qt::Key_F2);
+            ASSERT_EQ(mode(form.get()), QStringLiteral("자료입력"));
+            edit("xEdit13")->SetText(QStringLiteral("볼펜"));
+            prompts.clear();
+            TypeDateAndLeave(edit("xEdit11"), edit("xEdit10"), QStringLiteral("2"), LeaveBy::Tab);
+            TypeDateAndLeave(edit("xEdit12"), edit("xEdit13"), QString::fromLatin1(day), way);
+            if (refused) {
+                EXPECT_EQ(prompts.messages(),
+                          QStringList{QStringLiteral("2026.02.30 : 없는 날짜입니다.\r2026년 2월은 1일부터 28일까지 있습니다. 확인 요망")});
+                EXPECT_EQ(QApplication::focusWidget(), edit("xEdit12"));
+                EXPECT_EQ(mode(form.get()), QStringLiteral("자료입력"));
+                press(form.get(), Qt::Key_Escape);
+                continue;
+            }
+            if (way != LeaveBy::F12)
+                press(form.get(), Qt::Key_F12);
+            EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('|').toStdString();
+            EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+            stored << QStringLiteral("20260205");
+        }
+    }
+    QStringList dates;
+    for (const QJsonValue &r : lines())
+        dates << field(r, "LST10") + field(r, "LST11") + field(r, "LST12");
+    EXPECT_EQ(dates, stored);
 }
 
 // The other workstation: its own lines window on the party (args: the

@@ -87,7 +87,7 @@ TEST_F(TxEditTest, TypingTheLiteralJumpsToTheNextSubField)
     QTest::keyClicks(e, u("3."));
     EXPECT_EQ(e->caretPosition(), 8);
     QTest::keyClicks(e, u("x")); // a letter in a digit slot changes nothing
-    EXPECT_EQ(e->Text(), u("20  .3 .  "));
+    EXPECT_EQ(e->Text(), u("20  .03.  ")); // a month of one digit ended by the dot
     EXPECT_EQ(e->caretPosition(), 8);
 }
 
@@ -100,11 +100,12 @@ TEST_F(TxEditTest, ALiteralTypedWhereTheMaskShowsOneIsThatLiteral)
         const char *mask, *typed, *shown;
     } cases[] = {
         {"9999.99.99", "2026.12.31", "2026.12.31"}, {"9999.99.99", "2026..12", "2026.12.  "},
-        {"9999.99.99", ".2026", "2026.  .  "},      {"9999.99.99", "2026.1.5", "2026.1 .5 "},
+        {"9999.99.99", ".2026", "2026.  .  "},      {"9999.99.99", "2026.1.5", "2026.01.5 "},
         {"9999.99", "2026.07", "2026.07"},          {"99:99", "09:30", "09:30"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed);
+        edit("EditFirst")->SetText(QString()); // a date of the case before, left in part, goes unchecked
         edit("EditSecond")->setFocus();
         TxEdit *e = enter("EditFirst", u(c.mask));
         e->SetText(QString());
@@ -395,7 +396,7 @@ TEST_F(TxEditTest, ADateThatIsNoDayIsRefusedWhereItIsTyped)
         {"9999.99.99", "19900000", "1990.00.00", nullptr},   // a known year only
         {"9999.99.99", "20241301", "2024.13.01",
          "2024.13.01 : 없는 날짜입니다.\r월은 1월부터 12월까지 있습니다. 확인 요망"},
-        {"9999.99.99", "2024", "2024.  .  ", nullptr},   // typed in part
+        {"9999.99.99", "2024", "2024.  .  ", "2024.  . : 없는 날짜입니다.\r월을 입력하십시오. 확인 요망"}, // not whole
         {"9999.99", "202413", "2024.13", "2024.13 : 없는 날짜입니다.\r월은 1월부터 12월까지 있습니다. 확인 요망"},
         {"9999.99", "202412", "2024.12", nullptr},
     };

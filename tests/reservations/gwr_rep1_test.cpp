@@ -9,6 +9,7 @@
 #include "reservations/gwr_rep1.h"
 #include "tests/support/golden.h"
 #include "tests/support/paper_check.h"
+#include "tests/support/typed_dates.h"
 #include "tests/support/xlsxread.h"
 
 #include <QFile>
@@ -145,6 +146,39 @@ TEST_F(GwrRep1, APeriodTypedWithItsDotsPrintsItsRows)
     EXPECT_TRUE(printed.contains(QStringLiteral("( 2 ) 건"))) << printed.toStdString();
     EXPECT_TRUE(printed.contains(QStringLiteral("가나다")));
     EXPECT_TRUE(printed.contains(QStringLiteral("라마")));
+}
+
+// A day or month typed short ("2024.2.3", "2024.2") is the day or month
+// meant, whichever way its field is left: the rows of that day print.
+TEST_F(GwrRep1, AShortDateBoundsTheReportAsTheDayMeant)
+{
+    const struct {
+        const char *kind, *edit, *typed, *title, *count;
+    } cases[] = {
+        {"RadioButtonDay", "xEditDay", "2024.2.3", "일별: 2024.02.03", "( 1 ) 건"},
+        {"RadioButtonMonth", "xEditMonth", "2024.2", "월별: 2024.02", "( 2 ) 건"},
+    };
+    for (const auto &c : cases) {
+        for (LeaveBy way : kLeaveWays) {
+            SCOPED_TRACE(std::string(c.typed) + " " + leaveName(way));
+            auto dialog = open(QStringLiteral("1"));
+            dialog->findChild<QRadioButton *>(QLatin1String(c.kind))->click();
+            auto *data = dialog->findChild<QRadioButton *>(QStringLiteral("RadioButtonR01"));
+            data->click();
+            prompts.clear();
+            auto *edit = dialog->findChild<TxEdit *>(QLatin1String(c.edit));
+            if (way == LeaveBy::F12) // the key that prints leaves it
+                TypeDate(edit, data, QString::fromUtf8(c.typed));
+            else
+                TypeDateAndLeave(edit, data, QString::fromUtf8(c.typed), way);
+            const QString printed = cp949::decode(printWith(*dialog, QStringLiteral("short.txt")));
+            // Only the notice of the text file: no refusal.
+            EXPECT_EQ(prompts.messages().filter(QStringLiteral("없는 날짜")), QStringList());
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(c.title))) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QString::fromUtf8(c.count))) << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("라마")));
+        }
+    }
 }
 
 TEST_F(GwrRep1, AnEmptyPeriodPrintsTheCountZeroAndAnUnknownLayoutNothing)
