@@ -37,7 +37,8 @@ QString DeskCustomerRekeyed(const QString &oldCode, const QString &newCode);
 // A desk saved for a customer deleted meanwhile.
 QString DeskCustomerGone();
 
-// The processing change of a reception.
+// The processing change of a reception (a close is worded as every other
+// refusal over a closed record: GoneHappened(GoneReason::Closed)).
 enum class StateRefusal { StateChanged, Changed, Closed, Deleted };
 QString StateRefused(StateRefusal why);
 
