@@ -98,7 +98,7 @@ QString StateRefused(StateRefusal why)
     case StateRefusal::Changed:
         return QStringLiteral("다른 작업자가 이 접수자료를 먼저 변경하였습니다.") + unchanged + again;
     case StateRefusal::Closed:
-        return QStringLiteral("다른 작업자가 이 접수자료를 마감(보관)하였습니다.") + unchanged;
+        return GoneHappened(GoneReason::Closed) + unchanged;
     case StateRefusal::Deleted:
         break;
     }

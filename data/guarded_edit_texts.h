@@ -41,7 +41,8 @@ QString DeskCustomerGone();
 // meanwhile: nothing was saved.
 QString CustomerGoneNotSaved();
 
-// The processing change of a reception.
+// The processing change of a reception (a close is worded as every other
+// refusal over a closed record: GoneHappened(GoneReason::Closed)).
 enum class StateRefusal { StateChanged, Changed, Closed, Deleted };
 QString StateRefused(StateRefusal why);
 

@@ -3,6 +3,8 @@
 #include "core/action.h"
 #include "core/prompts.h"
 #include "core/text_routines.h"
+#include "data/guarded_edit_texts.h"
+#include "foundation/guard_question.h"
 #include "foundation/login_edit.h"
 #include "foundation/password_hash.h"
 #include "foundation/txedit.h"
@@ -149,24 +151,50 @@ void TFormPassUser::load()
     if (!m_table.isOpen())
         return;
     gwdb::Table &t = m_table.table();
-    for (int i = 0; i < kUserRows && quint32(i + 1) <= t.recordCount(); ++i) {
+    const QList<GuardedValue> values = guardedValues();
+    for (int i = 0; i < kUserRows && quint32(i + 1) <= t.refreshRecordCount(); ++i) {
         t.go(quint32(i + 1));
         const UserRow u = ReadUserRow(t);
-        Row &r = m_rows[i];
-        r.storedPass = !u.passHash.isEmpty();
-        r.storedId = u.id;
-        r.clearPass = false;
-        r.name->SetText(u.name);
-        r.id->SetText(u.id);
-        r.pass->SetText(QString());
-        r.add->setChecked(u.add);
-        r.rep->setChecked(u.rep);
-        r.del->setChecked(u.del);
-        r.prt->setChecked(u.prt);
-        r.sys->setChecked(u.sys);
-        r.stat->setChecked(u.stat);
-        showPasswordState(i);
+        loadRow(i, u, u);
+        m_rows[i].guard.begin(t, quint32(i + 1), t.record(), t.fieldIndex(UserField::Id), values);
     }
+}
+
+void TFormPassUser::loadRow(int i, const UserRow &stored, const UserRow &shown)
+{
+    Row &r = m_rows[i];
+    r.storedPass = !stored.passHash.isEmpty();
+    r.storedId = stored.id;
+    r.shown = shown;
+    r.name->SetText(shown.name);
+    r.id->SetText(shown.id);
+    if (shown.passHash == stored.passHash) {
+        r.clearPass = false;
+        r.pass->SetText(QString());
+    }
+    r.add->setChecked(shown.add);
+    r.rep->setChecked(shown.rep);
+    r.del->setChecked(shown.del);
+    r.prt->setChecked(shown.prt);
+    r.sys->setChecked(shown.sys);
+    r.stat->setChecked(shown.stat);
+    showPasswordState(i);
+}
+
+QList<GuardedValue> TFormPassUser::guardedValues() const
+{
+    const gwdb::Table &t = m_table.table();
+    QList<GuardedValue> values;
+    // Named by the columns' captions; a password is named, never shown.
+    const std::pair<QString, QString> columns[] = {
+        {UserField::Name, QStringLiteral("사용자명")}, {UserField::Id, QStringLiteral("아이디(ID)")},
+        {UserField::Pass, QStringLiteral("암호(Password)")}, {QStringLiteral("ADD"), QStringLiteral("입력")},
+        {QStringLiteral("REP"), QStringLiteral("수정")}, {QStringLiteral("DEL"), QStringLiteral("삭제")},
+        {QStringLiteral("PRT"), QStringLiteral("보고서")}, {QStringLiteral("SYS"), QStringLiteral("시스템")},
+        {UserField::Stat, QStringLiteral("사용")}};
+    for (const auto &[field, caption] : columns)
+        values.append(GuardedValue{{t.fieldIndex(field)}, caption});
+    return values;
 }
 
 bool TFormPassUser::keepsStoredPassword(int i) const
@@ -235,13 +263,57 @@ void TFormPassUser::save()
         hashes << (typed.isEmpty() ? QString() : HashPassword(typed));
     }
     gwdb::Table &t = m_table.table();
-    // The ten rows as one write: while another workstation holds one of
+    QList<GuardResult> results(kUserRows);
+    // The ten rows as one step: while another workstation holds one of
     // them, none is written.
     t.runBatch([&] {
         for (int i = 0; i < kUserRows; ++i)
-            t.editRecord(quint32(i + 1), [&] { writeRow(t, i, hashes.at(i)); });
+            if (m_rows[i].guard.isSet() && rowChanged(i, hashes.at(i)))
+                results[i] = m_rows[i].guard.write(t, [&] { writeRow(t, i, hashes.at(i)); }, {});
     });
-    accept();
+    QStringList both;
+    QStringList gone;
+    for (const GuardResult &r : std::as_const(results)) {
+        if (r.kind == GuardKind::Asked)
+            both += GuardOutcome::captions(r.outcome.both);
+        else if (r.kind == GuardKind::Gone && !gone.contains(r.message()))
+            gone << r.message();
+    }
+    both.removeDuplicates();
+    if (both.isEmpty() && gone.isEmpty()) {
+        accept();
+        return;
+    }
+    for (const QString &message : std::as_const(gone))
+        ShowInfoMessage(message);
+    // Yes (or nothing asked): every row as stored now. No: an asked row
+    // keeps what was typed, merged with what was changed elsewhere.
+    const bool keepTyped = !both.isEmpty() && !AskAfterMerge(both);
+    QList<std::pair<int, QString>> keep;   // row, typed password
+    for (int i = 0; i < kUserRows; ++i)
+        if (keepTyped && results[i].kind == GuardKind::Asked)
+            keep.append({i, m_rows[i].pass->text()});
+    const QList<Row> before = m_rows;
+    load();
+    for (const auto &[i, typed] : std::as_const(keep)) {
+        const GuardOutcome &o = results[i].outcome;
+        Row &r = m_rows[i];
+        r.guard = before[i].guard;
+        r.guard.rebase(o);
+        r.clearPass = before[i].clearPass;
+        r.pass->SetText(typed);
+        loadRow(i, UserRowOf(t, o.stored), UserRowOf(t, o.merged()));
+    }
+}
+
+bool TFormPassUser::rowChanged(int i, const QString &typedHash) const
+{
+    const Row &r = m_rows[i];
+    const UserRow &s = r.shown;
+    const bool passChanged = !typedHash.isEmpty() || (!s.passHash.isEmpty() && !keepsStoredPassword(i));
+    return passChanged || TrimText(r.name->Text()) != TrimText(s.name) || TrimText(r.id->text()) != s.id
+           || r.add->isChecked() != s.add || r.rep->isChecked() != s.rep || r.del->isChecked() != s.del
+           || r.prt->isChecked() != s.prt || r.sys->isChecked() != s.sys || r.stat->isChecked() != s.stat;
 }
 
 void TFormPassUser::writeRow(gwdb::Table &t, int i, const QString &typedHash) const

@@ -8,7 +8,13 @@
 // is changed loses it (and needs a new one before it can be put in use), and
 // "암호 지우기" clears the password of the row being edited. Both take
 // effect when the rows are saved.
+//
+// Each row is noted as it was shown and saved through the guarded edit, so
+// another workstation's changes of the same user are kept: a value changed
+// on both sides is asked, a user whose ID was changed or cleared meanwhile
+// is said and left as stored. Rows left as shown are not written.
 
+#include "data/guarded_edit.h"
 #include "data/table_framework.h"
 #include "foundation/dialog.h"
 #include "foundation/users_table.h"
@@ -37,10 +43,17 @@ private:
         bool storedPass = false;  // the record holds a password hash
         QString storedId;         // the record's ID as loaded
         bool clearPass = false;   // "암호 지우기" was chosen for the row
+        UserRow shown;            // the record as shown (or as last merged)
+        GuardedEdit guard;        // the record as its edit began
     };
 
     void prepareTable();
     void load();
+    // Row i takes stored; the boxes take shown (the merged row, after a
+    // question answered no, keeps what was typed in it).
+    void loadRow(int i, const UserRow &stored, const UserRow &shown);
+    QList<GuardedValue> guardedValues() const;
+    bool rowChanged(int i, const QString &typedHash) const;
     void save();
     // Row i of the dialog into the current record of t (held by the save);
     // typedHash: the hash of the password typed in the row, or empty.

@@ -5,7 +5,10 @@
 #include "core/number_routines.h"
 #include "core/prompts.h"
 #include "core/text_routines.h"
+#include "data/guarded_edit_texts.h"
 #include "data/tables_support.h"
+#include "foundation/guard_question.h"
+#include "foundation/pick_list_follow.h"
 #include "foundation/txedit.h"
 
 #include <QHBoxLayout>
@@ -242,8 +245,83 @@ void TFormTable::search(const QString &text)
     m_grid->setCurrentCell(int(m_recnos.size()) - 1, 1);
 }
 
+QList<int> TFormTable::fieldIndexes() const
+{
+    QList<int> idx;
+    for (const QString &f : columns())
+        idx << m_table.table().fieldIndexOrThrow(f);
+    return idx;
+}
+
+QList<QByteArray> TFormTable::listNow() const
+{
+    gwdb::Table &t = m_table.table();
+    const QList<int> idx = fieldIndexes();
+    QList<QByteArray> list;
+    const quint32 count = t.refreshRecordCount();
+    QByteArray image;
+    for (quint32 n = 1; n <= count; ++n) {
+        QByteArray cells;
+        if (t.readRecord(n, image))
+            for (const int f : idx)
+                cells += GuardedEdit::normalised(t, f, QByteArrayView(image).sliced(t.field(f).offset, t.field(f).width))
+                         + '\0';
+        list.append(cells);
+    }
+    return list;
+}
+
+void TFormTable::noteEntry(quint32 recno)
+{
+    // The entry's cells are one value: a text and its code go together.
+    m_guard.begin(m_table.table(), recno, -1, {GuardedValue{fieldIndexes(), PickListCaption(m_key)}});
+    m_notedList = listNow();
+    m_notedIndex = int(recno) - 1;
+}
+
+void TFormTable::saveEntry()
+{
+    gwdb::Table &t = m_table.table();
+    const QList<int> idx = fieldIndexes();
+    const QList<QByteArray> typed = {cp949::encode(m_data1->Text()), cp949::encode(m_data2->Text())};
+    GuardResult result;
+    quint32 at = quint32(m_notedIndex + 1);
+    // Under the table's write lock no shift moves the entry between finding
+    // it and writing it.
+    t.runBatch([&] {
+        const QList<QByteArray> now = listNow();
+        const int found = FollowEntry(m_notedList, now, m_notedIndex);
+        if (found < 0 || !m_guard.isSet()) {
+            result.kind = GuardKind::Gone;
+            result.gone = GoneReason::Deleted;
+            return;
+        }
+        at = quint32(found + 1);
+        const QByteArray base = m_guard.image();
+        m_guard.begin(t, at, base, -1, {GuardedValue{idx, PickListCaption(m_key)}});
+        result = m_guard.write(t, [&] {
+            for (int i = 0; i < idx.size(); ++i)
+                t.setText(idx[i], typed[i]);
+        }, {});
+        m_notedList = now;
+        m_notedIndex = found;
+    });
+    if (result.kind == GuardKind::Asked) {
+        reload(at);
+        if (!AskAfterMerge(GuardOutcome::captions(result.outcome.both))) {
+            m_guard.rebase(result.outcome);   // the next save writes what was typed
+            return;
+        }
+    } else if (result.kind == GuardKind::Gone) {
+        ShowInfoMessage(result.message());
+    }
+    stopEditing();
+    reload(at);
+}
+
 void TFormTable::startEditing()
 {
+    noteEntry(currentRecNo());
     m_editing = true;
     for (TxEdit *box : {m_data1, m_data2})
         setBoxEditable(box, true);
@@ -258,6 +336,7 @@ void TFormTable::startEditing()
 
 void TFormTable::stopEditing()
 {
+    m_guard.clear();
     m_editing = false;
     for (TxEdit *box : {m_data1, m_data2})
         setBoxEditable(box, false);
@@ -334,19 +413,7 @@ void TFormTable::addPressed()
         startEditing();
         return;
     }
-    // Save the value boxes into the current record.
-    gwdb::Table &t = m_table.table();
-    const quint32 recno = currentRecNo();
-    if (recno != 0) {
-        const QStringList fields = columns();
-        t.editRecord(recno, [&] {
-            t.setText(t.fieldIndexOrThrow(fields[0]), cp949::encode(m_data1->Text()));
-            if (m_two)
-                t.setText(t.fieldIndexOrThrow(fields[1]), cp949::encode(m_data2->Text()));
-        });
-    }
-    stopEditing();
-    reload(recno);
+    saveEntry();
 }
 
 void TFormTable::repPressed()

@@ -7,7 +7,11 @@
 // Inserting and deleting an entry shift the rest of the list one record
 // down or up; the whole shift is made under the table's write lock, so two
 // workstations maintaining the same list cannot interleave their shifts.
+// An entry being changed is noted with the list as it stood; its save
+// finds the entry again in the list as it stands (another workstation may
+// have shifted it meanwhile) and writes it through the guarded edit.
 
+#include "data/guarded_edit.h"
 #include "data/table_framework.h"
 #include "foundation/dialog.h"
 #include "foundation/key_preview.h"
@@ -52,6 +56,11 @@ private:
     void search(const QString &text);
     void startEditing();
     void stopEditing();
+    // The entry's cells of every record, trailing blanks stripped.
+    QList<QByteArray> listNow() const;
+    QList<int> fieldIndexes() const;
+    void noteEntry(quint32 recno);
+    void saveEntry();
     void addPressed();
     void repPressed();
     void delPressed();
@@ -62,6 +71,9 @@ private:
     bool m_two;
     bool m_editing = false;
     QList<quint32> m_recnos;   // grid row -> record number
+    GuardedEdit m_guard;            // the entry being changed, as it began
+    QList<QByteArray> m_notedList;  // the list as the entry's note began
+    int m_notedIndex = -1;          // the entry's place in it
     QTableWidget *m_grid;
     TxEdit *m_search;
     TxEdit *m_data1;

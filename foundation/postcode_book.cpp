@@ -8,6 +8,7 @@
 #include "core/text_routines.h"
 #include "data/tables_support.h"
 #include "foundation/cursor_grid_model.h"
+#include "foundation/guard_question.h"
 #include "foundation/record_form.h"
 #include "foundation/txedit.h"
 #include "foundation/users.h"
@@ -335,23 +336,34 @@ void TFormPostMain::updateCounter()
 void TFormPostMain::loadCurrent()
 {
     const quint32 recno = currentRecNo();
-    QByteArray zip, ddd, sido, gugun, dong, bunji;
+    QByteArray image;
     if (recno != 0) {
         gwdb::Table &t = m_table.table();
         t.go(recno);
-        zip = t.paddedText(t.fieldIndexOrThrow(u"ZIPCODE"));
-        ddd = t.paddedText(t.fieldIndexOrThrow(u"DDD"));
-        sido = t.text(t.fieldIndexOrThrow(u"SIDO"));
-        gugun = t.text(t.fieldIndexOrThrow(u"GUGUN"));
-        dong = t.text(t.fieldIndexOrThrow(u"DONG"));
-        bunji = t.text(t.fieldIndexOrThrow(u"BUNJI"));
+        image = t.record();
     }
-    m_zip->SetText(cp949::decode(zip));
-    m_ddd->SetText(cp949::decode(ddd));
-    m_sido->SetText(cp949::decode(sido));
-    m_gugun->SetText(cp949::decode(gugun));
-    m_dong->SetText(cp949::decode(dong));
-    m_bunji->SetText(cp949::decode(bunji));
+    loadImage(image);
+}
+
+void TFormPostMain::loadImage(const QByteArray &image)
+{
+    const auto text = [&](const char16_t *name, bool padded) {
+        if (image.isEmpty())
+            return QString();
+        const gwdb::Field &f = m_table.table().field(m_table.table().fieldIndexOrThrow(name));
+        QByteArray bytes = image.mid(f.offset, f.width);
+        if (!padded) {
+            while (bytes.endsWith(' '))
+                bytes.chop(1);
+        }
+        return cp949::decode(bytes);
+    };
+    m_zip->SetText(text(u"ZIPCODE", true));
+    m_ddd->SetText(text(u"DDD", true));
+    m_sido->SetText(text(u"SIDO", false));
+    m_gugun->SetText(text(u"GUGUN", false));
+    m_dong->SetText(text(u"DONG", false));
+    m_bunji->SetText(text(u"BUNJI", false));
     updateCounter();
 }
 
@@ -404,6 +416,16 @@ void TFormPostMain::change()
         return;
     editMode(QStringLiteral("자료수정"));
     loadCurrent();
+    gwdb::Table &t = m_table.table();
+    const auto value = [&](const char16_t *name, const QString &caption) {
+        return GuardedValue{{t.fieldIndexOrThrow(name)}, caption};
+    };
+    GuardedValue address = value(u"ETC", QStringLiteral("주소"));
+    address.derived = true;   // made again from the four parts
+    m_guard.begin(t, t.recno(), -1,
+                  {value(u"ZIPCODE", QStringLiteral("우편번호")), value(u"DDD", QStringLiteral("DDD")),
+                   value(u"SIDO", QStringLiteral("시/도")), value(u"GUGUN", QStringLiteral("구/군")),
+                   value(u"DONG", QStringLiteral("상세주소")), value(u"BUNJI", QStringLiteral("번지")), address});
 }
 
 void TFormPostMain::save()
@@ -411,32 +433,60 @@ void TFormPostMain::save()
     if (!m_editing)
         return;
     gwdb::Table &t = m_table.table();
+    const auto set = [&](const char16_t *field, const QString &value) {
+        const int f = t.fieldIndexOrThrow(field);
+        t.setText(f, cp949::encode(cp949::cutText(value, t.field(f).width)));
+    };
     const auto fill = [&] {
-        const auto set = [&](const char16_t *field, const QString &value) {
-            const int f = t.fieldIndexOrThrow(field);
-            t.setText(f, cp949::encode(cp949::cutText(value, t.field(f).width)));
-        };
         set(u"ZIPCODE", m_zip->Text());
         set(u"SIDO", m_sido->Text());
         set(u"GUGUN", m_gugun->Text());
         set(u"DONG", m_dong->Text());
         set(u"BUNJI", m_bunji->Text());
         set(u"DDD", m_ddd->Text());
-        set(u"ETC", TrimText(m_sido->Text()) + QLatin1Char(' ') + TrimText(m_gugun->Text()) + QLatin1Char(' ')
-                        + TrimText(m_dong->Text()) + QLatin1Char(' ') + TrimText(m_bunji->Text()));
+    };
+    // The address follows from the four parts as they are stored.
+    const auto address = [&] {
+        const auto part = [&](const char16_t *field) {
+            return TrimText(cp949::decode(t.text(t.fieldIndexOrThrow(field))));
+        };
+        set(u"ETC", part(u"SIDO") + QLatin1Char(' ') + part(u"GUGUN") + QLatin1Char(' ') + part(u"DONG")
+                        + QLatin1Char(' ') + part(u"BUNJI"));
     };
     quint32 recno;
+    bool wrote = true;
     if (m_box->title() == QStringLiteral("자료입력")) {
         // The new entry is written with its fields in one step: a failure
         // leaves no blank entry behind.
-        recno = t.appendRecord(fill);
+        recno = t.appendRecord([&] {
+            fill();
+            address();
+        });
     } else {
-        recno = currentRecNo();
+        recno = m_guard.recno();
         if (recno == 0)
             return;
-        t.editRecord(recno, fill);
+        GuardedEdit::Options options;
+        options.goneMark = [](const gwdb::Table &table, const QByteArray &stored) {
+            const gwdb::Field &f = table.field(table.fieldIndexOrThrow(u"ETC"));
+            return stored.mid(f.offset, f.width).trimmed() == cp949::encode(QStringLiteral("<삭제자료>"));
+        };
+        options.derive = [&](const GuardOutcome &) { address(); };
+        const GuardResult result = m_guard.write(t, fill, options);
+        if (result.kind == GuardKind::Asked) {
+            if (!AskAfterMerge(GuardOutcome::captions(result.outcome.both))) {
+                m_guard.rebase(result.outcome);   // the next save writes what was typed
+                loadImage(result.outcome.merged());
+                return;
+            }
+        } else if (result.kind == GuardKind::Gone) {
+            ShowInfoMessage(result.message());
+        }
+        wrote = result.wrote;
     }
-    QApplication::beep();
+    m_guard.clear();
+    if (wrote)
+        QApplication::beep();
     m_model->reload();
     browseMode();
     goToRecNo(recno);

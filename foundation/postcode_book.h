@@ -2,8 +2,12 @@
 // "우편번호부 관리": the local postal-code book POSTCODE.DBF (tags ZIPCODE
 // and ETC). Browse in code or address order, add, change and delete
 // entries (a deleted entry's ETC becomes "<삭제자료>" before it is marked),
-// and find one with the search window TFormPostSeek.
+// and find one with the search window TFormPostSeek. A change is noted as
+// the entry was shown and saved through the guarded edit: values another
+// workstation changed meanwhile are kept, one changed on both sides is
+// asked, an entry deleted meanwhile is said.
 
+#include "data/guarded_edit.h"
 #include "data/table_framework.h"
 #include "foundation/key_preview.h"
 
@@ -69,6 +73,7 @@ private:
     void browseMode();
     void editMode(const QString &caption);
     void loadCurrent();
+    void loadImage(const QByteArray &image);
     void updateCounter();
     void add();
     void change();
@@ -79,6 +84,7 @@ private:
     void releaseTable();
 
     DataTable m_table;
+    GuardedEdit m_guard;   // the entry being changed, as it was shown
     CursorGridModel *m_model = nullptr;
     bool m_editing = false;
     QTableView *m_grid;

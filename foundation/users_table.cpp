@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/server_folder.h"
 #include "core/text_routines.h"
+#include "engine/field.h"
 #include "foundation/owner_info.h"
 #include "foundation/password_hash.h"
 
@@ -209,16 +210,28 @@ void OpenUserTable(DataTable &table)
 
 UserRow ReadUserRow(const gwdb::Table &t)
 {
+    return UserRowOf(t, t.record());
+}
+
+UserRow UserRowOf(const gwdb::Table &t, const QByteArray &image)
+{
+    const auto field = [&](const QString &name) -> const gwdb::Field & { return t.field(t.fieldIndex(name)); };
+    const auto text = [&](const QString &name) {
+        return cp949::decode(gwdb::fieldcodec::text(field(name), image.constData()));
+    };
+    const auto flag = [&](const char *name) {
+        return gwdb::fieldcodec::logical(field(QLatin1String(name)), image.constData());
+    };
     UserRow row;
-    row.name = TrimRight(fieldText(t, UserField::Name));
-    row.id = TrimText(fieldText(t, UserField::Id));
-    row.passHash = TrimText(fieldText(t, UserField::Pass));
-    row.add = t.logical(t.fieldIndex(QStringLiteral("ADD")));
-    row.rep = t.logical(t.fieldIndex(QStringLiteral("REP")));
-    row.del = t.logical(t.fieldIndex(QStringLiteral("DEL")));
-    row.prt = t.logical(t.fieldIndex(QStringLiteral("PRT")));
-    row.sys = t.logical(t.fieldIndex(QStringLiteral("SYS")));
-    row.stat = t.logical(t.fieldIndex(UserField::Stat));
+    row.name = TrimRight(text(UserField::Name));
+    row.id = TrimText(text(UserField::Id));
+    row.passHash = TrimText(text(UserField::Pass));
+    row.add = flag("ADD");
+    row.rep = flag("REP");
+    row.del = flag("DEL");
+    row.prt = flag("PRT");
+    row.sys = flag("SYS");
+    row.stat = flag("STAT");
     return row;
 }
 

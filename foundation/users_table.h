@@ -62,6 +62,8 @@ struct UserRow {
 
 // Reads / writes the table's current record (write: caller holds the lock).
 UserRow ReadUserRow(const gwdb::Table &table);
+// The same of a record image of the table.
+UserRow UserRowOf(const gwdb::Table &table, const QByteArray &image);
 void WriteUserRow(gwdb::Table &table, const UserRow &row);
 
 } // namespace gw

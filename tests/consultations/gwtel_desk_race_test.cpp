@@ -151,7 +151,7 @@ const StateCase kStateCases[] = {
      "다시 처리하십시오.",
      1, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT01", "다른이름"}}, {}},
     {"ClosedByAnotherDeskIsRefusedAndTheClosedCopyKept", "close", true,
-     "다른 작업자가 이 접수자료를 마감(보관)하였습니다.\r처리상태는 변경되지 않았습니다.",
+     "다른 작업자가 이 자료를 마감하여 보관자료로 옮겼습니다.\r처리상태는 변경되지 않았습니다.",
      0, {{"GWT40", "0"}, {"GWT41", "처리대기"}}, {{"GWT40", "0"}, {"GWT41", "처리대기"}, {"GWT98", ""}}},
     {"DeletedByAnotherDeskIsRefused", "delete", false,
      "다른 작업자가 이 접수자료를 삭제하였습니다.\r처리상태는 변경되지 않았습니다.",

@@ -1,4 +1,5 @@
 #include "core/cp949.h"
+#include "data/guarded_edit_texts.h"
 #include "data/tables_support.h"
 #include "engine/engine_settings.h"
 #include "foundation/pick_list.h"
@@ -6,6 +7,7 @@
 #include "tests/support/dbfread.h"
 #include "tests/support/minimise.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/second_process.h"
 #include "tests/support/test_folders.h"
 
 #include <QApplication>
@@ -18,6 +20,7 @@
 
 using namespace gw;
 using gw::test::ScriptedPrompts;
+using gw::test::SecondProcess;
 using gw::test::TestFolders;
 
 namespace {
@@ -214,3 +217,96 @@ TEST_F(PickListTest, ARestoreFromMinimisedKeepsTheSearchAndTheEntry)
     EXPECT_TRUE(picker.Execute("VRK03"));
     EXPECT_EQ(picker.Value1, "모델D");
 }
+
+// --- another workstation shifts the list while an entry is being changed ------
+
+namespace {
+
+struct EntryRace {
+    const char *name;
+    const char *other;        // the other workstation's part (see the child)
+    bool answerYes;           // to the question, when one is asked
+    QStringList column;       // VRK03 afterwards
+    bool gone;                // told the entry was deleted
+    bool asked;               // asked over the entry changed on both sides
+};
+
+const EntryRace kEntryRaces[] = {
+    {"AnInsertAboveMovesTheEntryDown", "insert,2,끼움", false,
+     {"모델A", "끼움", "모델B", "모델X", "모델D", "모델E"}, false, false},
+    {"ADeleteAboveMovesTheEntryUp", "delete,1", false, {"모델B", "모델X", "모델D", "모델E", ""}, false, false},
+    {"TheEntryDeletedIsSaidAndNothingIsWritten", "delete,3", false, {"모델A", "모델B", "모델D", "모델E", ""}, true,
+     false},
+    {"TheEntryChangedThereToo_YesKeepsTheirs", "change,3,모델Y", true, {"모델A", "모델B", "모델Y", "모델D", "모델E"},
+     false, true},
+    {"TheEntryChangedThereToo_NoThenSaveWritesThis", "change,3,모델Y", false,
+     {"모델A", "모델B", "모델X", "모델D", "모델E"}, false, true},
+};
+
+void PrintTo(const EntryRace &c, std::ostream *os) { *os << c.name; }
+
+struct PickListRace : PickListTest, ::testing::WithParamInterface<EntryRace> {};
+
+} // namespace
+
+// The other workstation: its own list window on the same data folder, on
+// entry N: insert a blank there and save TEXT into it (insert,N,TEXT),
+// delete it (delete,N) or change it to TEXT (change,N,TEXT).
+TEST(PickListChild, SecondWorkstation)
+{
+    const QStringList args = test::SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a race test";
+    ScriptedPrompts prompts;
+    DataTable table;
+    OpenPickList(table);
+    TFormTable form(table, "VRK03");
+    form.show();
+    child<QTableWidget>(&form, "DBGrid1")->setCurrentCell(args.value(1).toInt() - 1, 1);
+    const QString mode = args.value(0);
+    if (mode == "delete") {
+        child<QPushButton>(&form, "ButtonDel")->click();
+    } else {
+        child<QPushButton>(&form, mode == "insert" ? "ButtonAdd" : "ButtonRep")->click();
+        child<TxEdit>(&form, "MaskEdtData1")->SetText(args.value(2));
+        child<QPushButton>(&form, "ButtonAdd")->click();
+    }
+    EXPECT_FALSE(form.isEditing());
+    EXPECT_EQ(prompts.unanswered(), QStringList());
+    test::TellParent("done");
+}
+
+// Entry 3 is being changed to 모델X here while the other workstation
+// shifts the list or changes the entry: the save lands on entry 3 where it
+// stands now, or says it is gone, and the other's entries stay.
+TEST_P(PickListRace, TheSaveFindsItsEntryWhereItStandsNow)
+{
+    const EntryRace &c = GetParam();
+    DataTable table;
+    OpenPickList(table);
+    TFormTable form(table, "VRK03");
+    form.show();
+    child<QTableWidget>(&form, "DBGrid1")->setCurrentCell(2, 1);
+    child<QPushButton>(&form, "ButtonRep")->click();
+    child<TxEdit>(&form, "MaskEdtData1")->SetText("모델X");
+    {
+        SecondProcess other("PickListChild.SecondWorkstation", QString::fromUtf8(c.other).split(','));
+        ASSERT_TRUE(other.waitForLine("done")) << other.output().constData();
+        ASSERT_TRUE(other.finish()) << other.output().constData();
+    }
+    if (c.asked)
+        c.answerYes ? prompts.answerYes() : prompts.answerNo();
+    child<QPushButton>(&form, "ButtonAdd")->click();
+    EXPECT_EQ(prompts.questions(), c.asked ? QStringList{guardtext::BothChangedQuestion({"모델"})} : QStringList());
+    EXPECT_EQ(prompts.messages(),
+              c.gone ? QStringList{guardtext::GoneMessage(GoneReason::Deleted)} : QStringList());
+    if (c.asked && !c.answerYes) {
+        ASSERT_TRUE(form.isEditing());   // the typed entry stays; saved again
+        child<QPushButton>(&form, "ButtonAdd")->click();
+    }
+    EXPECT_FALSE(form.isEditing());
+    EXPECT_EQ(column("VRK03"), c.column);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PickListRace, ::testing::ValuesIn(kEntryRaces),
+                         [](const ::testing::TestParamInfo<EntryRace> &info) { return std::string(info.param.name); });

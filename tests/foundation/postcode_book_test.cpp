@@ -1,12 +1,14 @@
 #include "core/cp949.h"
 #include "core/session.h"
 #include "core/settings_files.h"
+#include "data/guarded_edit_texts.h"
 #include "data/tables_support.h"
 #include "foundation/cursor_grid_model.h"
 #include "foundation/postcode_book.h"
 #include "foundation/txedit.h"
 #include "tests/support/dbfread.h"
 #include "tests/support/scripted_prompts.h"
+#include "tests/support/second_process.h"
 #include "tests/support/test_folders.h"
 
 #include <QFile>
@@ -222,3 +224,94 @@ TEST_F(PostCodeBookTest, SearchWindowMovesTheBook)
     EXPECT_EQ(form.currentRecNo(), 3u);
     EXPECT_EQ(child<TxEdit>(&form, "xEditZIPCODE")->Text().trimmed(), "135080");
 }
+
+// --- two workstations change the same entry ------------------------------------
+
+namespace {
+
+// Sets edits of the open entry: pairs of an edit's name and its text.
+void typeInto(QWidget *form, const QStringList &pairs)
+{
+    for (int i = 0; i + 1 < pairs.size(); i += 2)
+        child<TxEdit>(form, pairs.at(i).toLatin1().constData())->SetText(pairs.at(i + 1));
+}
+
+struct EntryRace {
+    const char *name;
+    QStringList other;    // the other workstation's edits
+    QStringList mine;     // this workstation's edits
+    bool asked;           // over 상세주소, changed on both sides
+    bool answerYes;
+    QStringList stored;   // DDD, DONG, BUNJI, ETC of entry 1 afterwards
+};
+
+const EntryRace kEntryRaces[] = {
+    {"DifferentValuesAreBothKept", {"xEditDDD", "031"}, {"xEditBUNJI", "1번지"}, false, false,
+     {"031", "", "1번지", "1번지"}},
+    {"TheSameValueIsAsked_YesShowsTheirs", {"xEditDONG", "저쪽동"}, {"xEditDONG", "이쪽동", "xEditDDD", "032"}, true,
+     true, {"02", "저쪽동", "", "저쪽동"}},
+    {"TheSameValueIsAsked_NoThenSaveWritesThis", {"xEditDONG", "저쪽동", "xEditDDD", "031"},
+     {"xEditDONG", "이쪽동"}, true, false, {"031", "이쪽동", "", "이쪽동"}},
+};
+
+void PrintTo(const EntryRace &c, std::ostream *os) { *os << c.name; }
+
+struct PostCodeBookRace : PostCodeBookTest, ::testing::WithParamInterface<EntryRace> {};
+
+} // namespace
+
+// The other workstation: its own book window changes entry 1 (record 1)
+// with the edits given (name, text, ...) and saves.
+TEST(PostCodeBookChild, SecondWorkstation)
+{
+    const QStringList args = test::SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a race test";
+    session().setLoginsOff();
+    ScriptedPrompts prompts;
+    TFormPostMain form;
+    form.show();
+    form.goToRecNo(1);
+    QTest::keyClick(&form, Qt::Key_F3);
+    typeInto(&form, args);
+    child<QPushButton>(&form, "BitBtnSaveOK")->click();
+    EXPECT_FALSE(form.isEditing());
+    EXPECT_EQ(prompts.unanswered(), QStringList());
+    test::TellParent("done");
+}
+
+// Entry 1 is changed here while the other workstation changes it too.
+TEST_P(PostCodeBookRace, ASaveMergesTheOtherWorkstationsChange)
+{
+    const EntryRace &c = GetParam();
+    TFormPostMain form;
+    form.show();
+    form.goToRecNo(1);
+    QTest::keyClick(&form, Qt::Key_F3);
+    typeInto(&form, c.mine);
+    {
+        test::SecondProcess other("PostCodeBookChild.SecondWorkstation", c.other);
+        ASSERT_TRUE(other.waitForLine("done")) << other.output().constData();
+        ASSERT_TRUE(other.finish()) << other.output().constData();
+    }
+    if (c.asked)
+        c.answerYes ? prompts.answerYes() : prompts.answerNo();
+    child<QPushButton>(&form, "BitBtnSaveOK")->click();
+    EXPECT_EQ(prompts.questions(),
+              c.asked ? QStringList{guardtext::BothChangedQuestion({"상세주소"})} : QStringList());
+    if (c.asked && !c.answerYes) {
+        ASSERT_TRUE(form.isEditing());   // the merged entry stays; saved again
+        EXPECT_EQ(child<TxEdit>(&form, "xEditDONG")->Text(), "이쪽동");
+        child<QPushButton>(&form, "BitBtnSaveOK")->click();
+    }
+    EXPECT_FALSE(form.isEditing());
+    const QJsonObject entry = read().value("records").toArray().at(0).toObject();
+    QStringList stored;
+    for (const char *f : {"DDD", "DONG", "BUNJI", "ETC"})
+        stored << entry.value(f).toString().trimmed();
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(entry.value("ZIPCODE").toString(), "110-061");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PostCodeBookRace, ::testing::ValuesIn(kEntryRaces),
+                         [](const ::testing::TestParamInfo<EntryRace> &info) { return std::string(info.param.name); });

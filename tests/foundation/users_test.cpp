@@ -5,6 +5,7 @@
 #include "core/server_folder.h"
 #include "core/session.h"
 #include "core/settings_files.h"
+#include "data/guarded_edit_texts.h"
 #include "engine/engine_settings.h"
 #include "foundation/form_pass.h"
 #include "foundation/form_pass_ok.h"
@@ -545,3 +546,103 @@ TEST_F(UsersTest, UserManagementWritesNoRowWhileAnotherWorkstationHoldsOne)
     EXPECT_EQ(rows[5].value("USERNAME").toString(), "");
     form.reject();
 }
+
+// --- two workstations change the same users ------------------------------------
+
+namespace {
+
+// Sets the dialog's controls: pairs of a control's name and a text, "T" or
+// "F" ticking or unticking a box.
+void setRows(QWidget &dialog, const QStringList &pairs)
+{
+    for (int i = 0; i + 1 < pairs.size(); i += 2) {
+        if (auto *box = dialog.findChild<QCheckBox *>(pairs.at(i)))
+            box->setChecked(pairs.at(i + 1) == "T");
+        else
+            child<TxEdit>(dialog, pairs.at(i))->SetText(pairs.at(i + 1));
+    }
+}
+
+struct UserRace {
+    const char *name;
+    QStringList other;         // the other workstation's changes, saved
+    QStringList mine;          // this workstation's
+    QString asked;             // the caption asked about ("": no question)
+    bool answerYes;
+    bool rekeyed;              // told the user was re-keyed
+    QStringList stored;        // row 2 (kim) afterwards: USERNAME, DEL, PRT, and the password that verifies
+};
+
+const UserRace kUserRaces[] = {
+    {"DifferentValuesAreBothKept", {"CheckBox2DEL", "T"}, {"xEdit2", "김새이름"}, "", false, false,
+     {"김새이름", "true", "true", "k123"}},
+    {"TheSameValueIsAsked_YesShowsTheirs", {"xEdit2", "저쪽"}, {"xEdit2", "이쪽", "CheckBox2PRT", "F"}, "사용자명",
+     true, false, {"저쪽", "false", "true", "k123"}},
+    {"BothPasswordsAreAskedByName_NoThenSaveWritesThis", {"xEdit2PASS", "there1", "CheckBox2DEL", "T"},
+     {"xEdit2PASS", "here1"}, "암호(Password)", false, false, {"김철수", "true", "true", "here1"}},
+    {"AUserReKeyedThereIsSaidAndLeftAlone", {"xEdit2ID", "choi"}, {"CheckBox2DEL", "T"}, "", false, true,
+     {"김철수", "false", "true", ""}},
+};
+
+void PrintTo(const UserRace &c, std::ostream *os) { *os << c.name; }
+
+struct UsersRace : UsersTest, ::testing::WithParamInterface<UserRace> {};
+
+} // namespace
+
+// The other workstation: its own user dialog, the changes given, saved.
+TEST(UsersChild, ChangesUserRows)
+{
+    const QStringList args = gw::test::SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a users test";
+    ScriptedPrompts prompts;
+    TFormPassUser form;
+    form.show();
+    setRows(form, args);
+    child<QPushButton>(form, "BitBtnSaveOk")->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(prompts.unanswered(), QStringList());
+    gw::test::TellParent("done");
+}
+
+// Row 2 (kim) is changed here while the other workstation changes it too.
+TEST_P(UsersRace, ASaveMergesTheOtherWorkstationsChange)
+{
+    const UserRace &c = GetParam();
+    makeTable();
+    TFormPassUser form;
+    form.show();
+    setRows(form, c.mine);
+    {
+        gw::test::SecondProcess other("UsersChild.ChangesUserRows", c.other);
+        ASSERT_TRUE(other.waitForLine("done")) << other.output().constData();
+        ASSERT_TRUE(other.finish()) << other.output().constData();
+    }
+    if (!c.asked.isEmpty())
+        c.answerYes ? prompts.answerYes() : prompts.answerNo();
+    child<QPushButton>(form, "BitBtnSaveOk")->click();
+    EXPECT_EQ(prompts.questions(),
+              c.asked.isEmpty() ? QStringList() : QStringList{guardtext::BothChangedQuestion({c.asked})});
+    EXPECT_EQ(prompts.messages(),
+              c.rekeyed ? QStringList{guardtext::GoneMessage(GoneReason::Rekeyed)} : QStringList());
+    if (!c.asked.isEmpty() && !c.answerYes) {
+        EXPECT_NE(form.result(), QDialog::Accepted);   // the merged rows stay; saved again
+        child<QPushButton>(form, "BitBtnSaveOk")->click();
+    }
+    const auto rows = dbfRows(tablePath());
+    ASSERT_EQ(rows.size(), 10);
+    const QJsonObject kim = rows[1];
+    EXPECT_EQ(kim.value("USERNAME").toString(), c.stored[0]);
+    EXPECT_EQ(kim.value("DEL").toBool() ? "true" : "false", c.stored[1]);
+    EXPECT_EQ(kim.value("PRT").toBool() ? "true" : "false", c.stored[2]);
+    if (!c.stored[3].isEmpty())
+        EXPECT_TRUE(VerifyPassword(c.stored[3], kim.value("USERPASS").toString()));
+    // The other rows stay as they were.
+    EXPECT_EQ(rows[2].value("USERID").toString(), "lee");
+    EXPECT_TRUE(VerifyPassword("l456", rows[2].value("USERPASS").toString()));
+    form.reject();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UsersRace, ::testing::ValuesIn(kUserRaces),
+                         [](const ::testing::TestParamInfo<UserRace> &info) { return std::string(info.param.name); });
