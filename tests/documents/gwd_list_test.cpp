@@ -170,6 +170,107 @@ TEST_F(DocListWindow, AProposedNumberSavedElsewhereSinceF2IsAskedAbout)
     }
 }
 
+// The other workstation's line edit: its own lines window on the party
+// (args: the party's number, then "edit=text" each typed in turn), F3 on
+// the party's line and F12 in the last edit typed into.
+TEST(DocLineChild, SecondWorkstation)
+{
+    const QStringList args = SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a race test";
+    ScriptedPrompts prompts;
+    RecordForm::setRightChecker([](const QString &) { return true; });
+    const QString key = QStringLiteral("%1").arg(args.value(0), 10);
+    DataTable party;
+    OpenDocumentTable(party);
+    party.cursor().setOrder(QByteArrayLiteral("GWD01"));
+    party.cursor().seek(cp949::encode(key));
+    {
+        TFormGWDocList form;
+        form.PartyKey = key;
+        form.PartyTable = &party;
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F3);
+        for (const QString &entry : args.mid(1)) {
+            const qsizetype at = entry.indexOf(QLatin1Char('='));
+            TxEdit *e = form.edit(entry.left(at).toLatin1().constData());
+            e->setFocus();   // leaving the edit before works out what follows from it
+            e->SetText(entry.mid(at + 1));
+        }
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
+        EXPECT_TRUE(form.isBrowsing());
+    }
+    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
+    EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
+    RecordForm::setRightChecker({});
+}
+
+// A line of 10,000 x 2 edited here (the unit price) while another
+// workstation saves its own change of the line. The supply amount and the
+// VAT follow from the inputs: never compared, worked out again from the
+// line as it is stored. An input the other changed only is merged without a
+// question (also when both sides' supply amounts came out the same); the
+// unit price changed on both sides is asked about by its caption alone,
+// and after No the save stores this price with the other's quantity and
+// the amounts that follow from both.
+TEST_F(DocListWindow, ALineEditedOnTwoWorkstationsStoresAmountsThatFollowItsInputs)
+{
+    struct Case {
+        const char *party;
+        QStringList theirs;
+        QString asked;   // the captions named; empty: no question
+        QString quantity;
+        QString supply;
+        QString vat;
+    };
+    const Case cases[] = {
+        {"1", {QStringLiteral("xEdit16=4")}, {}, QStringLiteral("4"), QStringLiteral("80000"), QStringLiteral("8000")},
+        {"2", {QStringLiteral("xEdit16=3")}, {}, QStringLiteral("3"), QStringLiteral("60000"), QStringLiteral("6000")},
+        {"3", {QStringLiteral("xEdit15=30000"), QStringLiteral("xEdit16=3")}, QStringLiteral("단가"),
+         QStringLiteral("3"), QStringLiteral("60000"), QStringLiteral("6000")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.party);
+        prompts.clear();
+        const QString key = QStringLiteral("%1").arg(QLatin1String(c.party), 10);
+        addParty(key, QStringLiteral("가나상사"));
+        addLine(key, QStringLiteral("         1"), QStringLiteral("볼펜"), 10000, 2);
+        form.reset();
+        party.close();
+        open(key);
+        press(form.get(), Qt::Key_F3);
+        ASSERT_EQ(mode(form.get()), QStringLiteral("자료수정"));
+        typeInto(edit("xEdit15"), QStringLiteral("20000"));
+        typeInto(edit("xEdit16"), QStringLiteral("2"));
+        {
+            SecondProcess other(QStringLiteral("DocLineChild.SecondWorkstation"), QStringList{QLatin1String(c.party)} + c.theirs);
+            ASSERT_TRUE(other.finish()) << other.output().constData();
+        }
+        prompts.answerNo();
+        press(form.get(), Qt::Key_F12);   // in the quantity, as leaving it would
+        if (c.asked.isEmpty()) {
+            EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
+        } else {
+            ASSERT_EQ(prompts.questions().size(), 1);
+            EXPECT_TRUE(prompts.questions().at(0).contains(QStringLiteral("함께 변경된 항목 : ") + c.asked + QLatin1Char('\r')))
+                << prompts.questions().at(0).toStdString();
+            ASSERT_EQ(mode(form.get()), QStringLiteral("자료수정"));
+            press(form.get(), Qt::Key_F12);
+            EXPECT_EQ(prompts.questions().size(), 1);
+        }
+        EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+        QStringList stored;
+        for (const QJsonValue &r : lines())
+            if (field(r, "LST01") == key)
+                stored << field(r, "LST15") + QLatin1Char('x') + field(r, "LST16") + QLatin1Char('=') +
+                              field(r, "LST17") + QLatin1Char('+') + field(r, "LST19");
+        EXPECT_EQ(stored, QStringList{QStringLiteral("20000x") + c.quantity + QLatin1Char('=') + c.supply +
+                                      QLatin1Char('+') + c.vat});
+    }
+}
+
 TEST_F(DocListWindow, LineArithmeticOnLeavingTheFields)
 {
     addParty(kParty, QStringLiteral("가나상사"));

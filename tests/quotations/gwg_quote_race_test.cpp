@@ -186,7 +186,7 @@ TEST_F(QuoteEditRace, ALineChangedOnBothSidesIsNamedAndNoThenSavesThisEditsLine)
          {QStringLiteral("EditA2=THEIRS2"), QStringLiteral("EditD3=4000"), QStringLiteral("xEditGWG05=THEIRS"),
           QStringLiteral("EditA4=D")},
          {QStringLiteral("EditA2=MINE2"), QStringLiteral("EditB1=5"), QStringLiteral("EditA5=E")},
-         QStringLiteral("2번 품목"),
+         QStringLiteral("2번 품목 품명"),
          {QStringLiteral("EditA2=MINE2"), QStringLiteral("EditD3=4,000"), QStringLiteral("xEditGWG05=THEIRS"),
           QStringLiteral("EditA4=D"), QStringLiteral("EditA5=E")},
          QStringLiteral("갑"),
@@ -197,7 +197,7 @@ TEST_F(QuoteEditRace, ALineChangedOnBothSidesIsNamedAndNoThenSavesThisEditsLine)
         {"a header field and a line",
          {QStringLiteral("xEditGWG04=THEIRS"), QStringLiteral("EditB2=2")},
          {QStringLiteral("xEditGWG04=MINE"), QStringLiteral("EditB2=3"), QStringLiteral("EditA3=")},
-         QStringLiteral("거래처명, 2번 품목"),
+         QStringLiteral("거래처명, 2번 품목 수량"),
          {QStringLiteral("xEditGWG04=MINE"), QStringLiteral("EditA3=")},
          QStringLiteral("MINE"),
          QString(),
@@ -251,6 +251,59 @@ TEST_F(QuoteEditRace, ALineChangedOnBothSidesIsNamedAndNoThenSavesThisEditsLine)
         EXPECT_EQ(form->result(), QDialog::Accepted);
         EXPECT_EQ(client(key), c.client);
         EXPECT_EQ(header(key, "GWG05"), c.contact);
+        EXPECT_EQ(stored(key), c.lines);
+        EXPECT_EQ(header(key, "GWG10"), c.amount);
+    }
+}
+
+// A line of 2 x 10,000 whose unit price is changed here while the other
+// workstation saves its own change of the same line. The line's amount and
+// the quoted amount follow from the inputs: a line merges input by input,
+// its amount worked out again from the merged quantity and price. A
+// quantity changed there only is merged without a question (also when both
+// sides' amounts came out the same); the unit price changed on both sides
+// is asked about by its row and caption, and after No the save stores this
+// price with the other's quantity and the amounts that follow from both.
+TEST_F(QuoteEditRace, ALineTakesBothSidesInputsAndItsAmountFollowsThem)
+{
+    struct Case {
+        const char *what;
+        QStringList theirs;
+        QString asked;   // empty: no question
+        QStringList lines;
+        QString amount;
+    };
+    const Case cases[] = {
+        {"the same amount on both sides", {QStringLiteral("EditB1=4")}, {},
+         {QStringLiteral("A:Y:4:20000:80000"), QStringLiteral("B:Y:1:2500:2500")}, QStringLiteral("82500")},
+        {"different amounts", {QStringLiteral("EditB1=3")}, {},
+         {QStringLiteral("A:Y:3:20000:60000"), QStringLiteral("B:Y:1:2500:2500")}, QStringLiteral("62500")},
+        {"the unit price on both sides", {QStringLiteral("EditD1=30000"), QStringLiteral("EditB1=3")},
+         QStringLiteral("1번 품목 단가"),
+         {QStringLiteral("A:Y:3:20000:60000"), QStringLiteral("B:Y:1:2500:2500")}, QStringLiteral("62500")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        const QString key = store(QStringLiteral("갑"), {line("A", 2, 10000), line("B", 1, 2500)});
+        auto form = raceWith(key, c.theirs, {QStringLiteral("EditD1=20000")});
+        prompts.answerNo();
+        save(form.get());
+        if (c.asked.isEmpty()) {
+            EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
+        } else {
+            ASSERT_EQ(prompts.questions().size(), 1);
+            EXPECT_TRUE(prompts.questions().at(0).contains(QStringLiteral("함께 변경된 항목 : ") + c.asked + QLatin1Char('\r')))
+                << prompts.questions().at(0).toStdString();
+            // The merged entry: this price, the other's quantity, the amounts of both.
+            EXPECT_EQ(text(form.get(), "EditB1").trimmed(), QStringLiteral("3"));
+            EXPECT_EQ(text(form.get(), "EditD1").trimmed(), QStringLiteral("20,000"));
+            EXPECT_EQ(text(form.get(), "EditE1").trimmed(), QStringLiteral("60,000"));
+            EXPECT_EQ(text(form.get(), "xEditGWG10").trimmed(), QStringLiteral("62,500"));
+            save(form.get());
+            EXPECT_EQ(prompts.questions().size(), 1);
+        }
+        EXPECT_EQ(form->result(), QDialog::Accepted);
         EXPECT_EQ(stored(key), c.lines);
         EXPECT_EQ(header(key, "GWG10"), c.amount);
     }
