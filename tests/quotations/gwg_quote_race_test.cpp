@@ -9,6 +9,7 @@
 // with its message. GWG.DBF and GWGLST.DBF read back by python3-dbfread.
 #include "quotations/gwg_main.h"
 
+#include "data/guarded_edit_texts.h"
 #include "foundation/record_form.h"
 #include "tests/quotations/gwg_fixture.h"
 #include "tests/support/second_process.h"
@@ -307,6 +308,27 @@ TEST_F(QuoteEditRace, ALineTakesBothSidesInputsAndItsAmountFollowsThem)
         EXPECT_EQ(stored(key), c.lines);
         EXPECT_EQ(header(key, "GWG10"), c.amount);
     }
+}
+
+// A quotation given another key meanwhile (its header rewritten on the
+// same data folder) is refused with what happened to it, never said to be
+// deleted; nothing is written.
+TEST_F(QuoteEditRace, AQuotationReKeyedMeanwhileIsRefusedAsReKeyed)
+{
+    const QString key = store(QStringLiteral("갑"), {line("A", 1, 10)});
+    auto form = OpenQuoteForm(quotes, lines, QStringLiteral("EDIT"), key);
+    {
+        DataTable other;
+        OpenQuoteTable(other);
+        gwdb::Table &t = other.table();
+        t.editRecord(1, [&] { t.setText(t.fieldIndexOrThrow(u"GWG01"), QByteArray("        99")); });
+        other.close();
+    }
+    TypeEntries(form.get(), {QStringLiteral("xEditGWG04=MINE")});
+    save(form.get());
+    EXPECT_EQ(prompts.messages(), QStringList{guardtext::GoneMessage(GoneReason::Rekeyed)});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(client(QStringLiteral("99")), QStringLiteral("갑"));
 }
 
 TEST_F(QuoteEditRace, YesShowsTheStoredQuotation)
