@@ -10,6 +10,7 @@
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/screen_fit.h"
 #include "tests/support/focused.h"
+#include "tests/support/asked_after_merge.h"
 #include "tests/support/second_process.h"
 
 #include <QCheckBox>
@@ -94,8 +95,11 @@ TEST_F(DocListWindow, FirstNumberThenContinueKeepsItForFourLines)
 }
 
 // The other workstation: its own lines window on the party (args: the
-// party's number), F2 and a line saved under the number it proposes.
-TEST(DocNumberChild, SecondWorkstation)
+// party's number, then the child's own), where work enters and saves a
+// line; nothing is asked and no message shown.
+namespace {
+
+void InSecondLinesWindow(const std::function<void(TFormGWDocList &, const QStringList &)> &work)
 {
     const QStringList args = SecondProcessArgs();
     if (args.isEmpty())
@@ -114,14 +118,39 @@ TEST(DocNumberChild, SecondWorkstation)
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QTest::keyClick(FocusedIn(&form), Qt::Key_F2);
-        form.edit("xEdit13")->SetText(QStringLiteral("연필"));
+        work(form, args.mid(1));
         QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
         EXPECT_TRUE(form.isBrowsing());
     }
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
     EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
     RecordForm::setRightChecker({});
+}
+
+} // namespace
+
+// F2 and a line saved under the number it proposes.
+TEST(DocNumberChild, SecondWorkstation)
+{
+    InSecondLinesWindow([](TFormGWDocList &form, const QStringList &) {
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F2);
+        form.edit("xEdit13")->SetText(QStringLiteral("연필"));
+    });
+}
+
+// F3 on the party's line, "edit=text" each typed in turn (args), F12 in
+// the last edit typed into.
+TEST(DocLineChild, SecondWorkstation)
+{
+    InSecondLinesWindow([](TFormGWDocList &form, const QStringList &entries) {
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F3);
+        for (const QString &entry : entries) {
+            const qsizetype at = entry.indexOf(QLatin1Char('='));
+            TxEdit *e = form.edit(entry.left(at).toLatin1().constData());
+            e->setFocus();   // leaving the edit before works out what follows from it
+            e->SetText(entry.mid(at + 1));
+        }
+    });
 }
 
 // F2 here and on another workstation propose the same number for a new
@@ -170,43 +199,6 @@ TEST_F(DocListWindow, AProposedNumberSavedElsewhereSinceF2IsAskedAbout)
     }
 }
 
-// The other workstation's line edit: its own lines window on the party
-// (args: the party's number, then "edit=text" each typed in turn), F3 on
-// the party's line and F12 in the last edit typed into.
-TEST(DocLineChild, SecondWorkstation)
-{
-    const QStringList args = SecondProcessArgs();
-    if (args.isEmpty())
-        GTEST_SKIP() << "runs only as the second process of a race test";
-    ScriptedPrompts prompts;
-    RecordForm::setRightChecker([](const QString &) { return true; });
-    const QString key = QStringLiteral("%1").arg(args.value(0), 10);
-    DataTable party;
-    OpenDocumentTable(party);
-    party.cursor().setOrder(QByteArrayLiteral("GWD01"));
-    party.cursor().seek(cp949::encode(key));
-    {
-        TFormGWDocList form;
-        form.PartyKey = key;
-        form.PartyTable = &party;
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QTest::keyClick(FocusedIn(&form), Qt::Key_F3);
-        for (const QString &entry : args.mid(1)) {
-            const qsizetype at = entry.indexOf(QLatin1Char('='));
-            TxEdit *e = form.edit(entry.left(at).toLatin1().constData());
-            e->setFocus();   // leaving the edit before works out what follows from it
-            e->SetText(entry.mid(at + 1));
-        }
-        QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
-        EXPECT_TRUE(form.isBrowsing());
-    }
-    EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
-    EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
-    RecordForm::setRightChecker({});
-}
-
 // A line of 10,000 x 2 edited here (the unit price) while another
 // workstation saves its own change of the line. The supply amount and the
 // VAT follow from the inputs: never compared, worked out again from the
@@ -250,12 +242,8 @@ TEST_F(DocListWindow, ALineEditedOnTwoWorkstationsStoresAmountsThatFollowItsInpu
         }
         prompts.answerNo();
         press(form.get(), Qt::Key_F12);   // in the quantity, as leaving it would
-        if (c.asked.isEmpty()) {
-            EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
-        } else {
-            ASSERT_EQ(prompts.questions().size(), 1);
-            EXPECT_TRUE(prompts.questions().at(0).contains(QStringLiteral("함께 변경된 항목 : ") + c.asked + QLatin1Char('\r')))
-                << prompts.questions().at(0).toStdString();
+        ASSERT_TRUE(AskedAfterMerge(prompts.questions(), c.asked));
+        if (!c.asked.isEmpty()) {
             ASSERT_EQ(mode(form.get()), QStringLiteral("자료수정"));
             press(form.get(), Qt::Key_F12);
             EXPECT_EQ(prompts.questions().size(), 1);

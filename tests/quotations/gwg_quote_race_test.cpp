@@ -12,6 +12,7 @@
 #include "data/guarded_edit_texts.h"
 #include "foundation/record_form.h"
 #include "tests/quotations/gwg_fixture.h"
+#include "tests/support/asked_after_merge.h"
 #include "tests/support/second_process.h"
 
 #include <QTableView>
@@ -290,12 +291,8 @@ TEST_F(QuoteEditRace, ALineTakesBothSidesInputsAndItsAmountFollowsThem)
         auto form = raceWith(key, c.theirs, {QStringLiteral("EditD1=20000")});
         prompts.answerNo();
         save(form.get());
-        if (c.asked.isEmpty()) {
-            EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
-        } else {
-            ASSERT_EQ(prompts.questions().size(), 1);
-            EXPECT_TRUE(prompts.questions().at(0).contains(QStringLiteral("함께 변경된 항목 : ") + c.asked + QLatin1Char('\r')))
-                << prompts.questions().at(0).toStdString();
+        ASSERT_TRUE(AskedAfterMerge(prompts.questions(), c.asked));
+        if (!c.asked.isEmpty()) {
             // The merged entry: this price, the other's quantity, the amounts of both.
             EXPECT_EQ(text(form.get(), "EditB1").trimmed(), QStringLiteral("3"));
             EXPECT_EQ(text(form.get(), "EditD1").trimmed(), QStringLiteral("20,000"));
