@@ -123,6 +123,16 @@ QString QuotationDeleted()
     return QStringLiteral("다른 작업자가 이 견적서를 먼저 삭제하였습니다. 입력한 내용은 저장할 수 없습니다.");
 }
 
+QString QuotationGone(GoneReason reason)
+{
+    return reason == GoneReason::Deleted ? QuotationDeleted() : GoneMessage(reason);
+}
+
+QString QuotationLineInput(int row, const QString &caption)
+{
+    return QuotationLine(row) + QLatin1Char(' ') + caption;
+}
+
 QString QuotationLine(int row)
 {
     return QStringLiteral("%1번 품목").arg(row);

@@ -52,8 +52,14 @@ QString AttendanceDeleted(const QString &name);
 
 // A quotation deleted meanwhile.
 QString QuotationDeleted();
+// A quotation gone meanwhile, said as what happened to it: deleted
+// (QuotationDeleted), re-keyed or made anew with its table (GoneMessage).
+QString QuotationGone(GoneReason reason);
 // A quotation's line as the question names it: by its row on the form
 // (1-based), "3번 품목".
 QString QuotationLine(int row);
+// One input of a quotation's line (caption: the form's column, "단가") as
+// the question names it: "3번 품목 단가".
+QString QuotationLineInput(int row, const QString &caption);
 
 } // namespace gw::guardtext

@@ -30,6 +30,19 @@ qint64 VatAmount(qint64 supply, qint64 rate)
     return supply * rate / 100;
 }
 
+AmountBasis BasisOf(const LineAmounts &line)
+{
+    return {line.price, line.quantity, line.supply, line.rate};
+}
+
+void FollowInputs(LineAmounts &line, const AmountBasis &basis)
+{
+    if (line.price != basis.price || line.quantity != basis.quantity)
+        line.supply = SupplyAmount(line.price, line.quantity);
+    if (line.supply != basis.supply || line.rate != basis.rate)
+        line.vat = VatAmount(line.supply, line.rate);
+}
+
 QString LineAmountProblem(const LineAmounts &a)
 {
     // The figures and the widths of the fields they go into.

@@ -34,6 +34,25 @@ struct LineAmounts {
 };
 QString LineAmountProblem(const LineAmounts &amounts);
 
+// What a line's amounts were worked out from (or stored, or typed, with):
+// the supply amount from a unit price and a quantity, the VAT from a
+// supply amount and a rate.
+struct AmountBasis {
+    qint64 price = 0;
+    qint64 quantity = 0;
+    qint64 supply = 0;
+    qint64 rate = 0;
+
+    bool operator==(const AmountBasis &) const = default;
+};
+// The basis a line's amounts stand on when they follow from its inputs.
+AmountBasis BasisOf(const LineAmounts &line);
+// The line's amounts made to follow its inputs: a supply amount worked out
+// from another price or quantity than the line's is worked out again, then
+// a VAT worked out from another supply amount or rate. An amount whose
+// inputs are the ones it stood on (typed by hand included) stays.
+void FollowInputs(LineAmounts &line, const AmountBasis &basis);
+
 // The document number after the highest of the party's lines: the table
 // (scoped to one party, in LST01 order) goes to its last line; that number
 // advanced by one, blank-padded to 10; "1" padded for a party without lines.

@@ -24,4 +24,11 @@ RecordForm::EditedRecord TFormGWDocList::editedRecord()
     return {&c, c.eof() ? 0 : c.recno()};
 }
 
+// A line's supply amount and VAT follow from its price, quantity and rate:
+// never compared with another workstation's, worked out again by the save.
+QStringList TFormGWDocList::derivedFields() const
+{
+    return {QStringLiteral("LST17"), QStringLiteral("LST19")};
+}
+
 } // namespace gw

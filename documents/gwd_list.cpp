@@ -135,8 +135,17 @@ void TFormGWDocList::buildLayout()
     leave("xEdit16", [this] { quantityLeft(); });
     leave("xEdit17", [this] { vatInputsLeft(); });
     leave("xEdit18", [this] { vatInputsLeft(); });
-    // A VAT typed by hand is the line's VAT as it stands.
-    connect(edit("xEdit19"), &QLineEdit::textEdited, this, [this] { m_vatTyped = true; });
+    // An amount typed by hand stands on the inputs shown as it was typed.
+    connect(edit("xEdit17"), &QLineEdit::textEdited, this, [this] {
+        const LineAmounts shown = shownAmounts();
+        m_basis.price = shown.price;
+        m_basis.quantity = shown.quantity;
+    });
+    connect(edit("xEdit19"), &QLineEdit::textEdited, this, [this] {
+        const LineAmounts shown = shownAmounts();
+        m_basis.supply = shown.supply;
+        m_basis.rate = shown.rate;
+    });
     root->addWidget(m_panel);
 
     // Two rows of commands: browsing above, the entry's below.
@@ -298,8 +307,7 @@ void TFormGWDocList::prepareNewEntry()
     for (const char *name : {"xEdit15", "xEdit16", "xEdit17", "xEdit19"})
         edit(name)->SetText(QStringLiteral("0"));
     edit("xEdit18")->SetText(QStringLiteral("10"));
-    m_vatTyped = false;
-    m_vatSupply = 0;
+    m_basis = BasisOf(shownAmounts());
     edit("xEdit02")->setFocus();
     edit("xEdit02")->selectAll();
 }
@@ -310,9 +318,8 @@ void TFormGWDocList::beginEdit()
         setMode(Mode::Browse);
         return;
     }
-    // The stored VAT stands while the supply amount stays as stored.
-    m_vatTyped = false;
-    m_vatSupply = ReadAmount(edit("xEdit17")->Text());
+    // The stored amounts stand while their inputs stay as stored.
+    m_basis = BasisOf(shownAmounts());
     edit("xEdit02")->setFocus();
     edit("xEdit02")->selectAll();
 }
@@ -332,17 +339,31 @@ void TFormGWDocList::checkLineDate(TxEdit *field)
     throw UserError(problem);
 }
 
+LineAmounts TFormGWDocList::shownAmounts() const
+{
+    LineAmounts a;
+    a.price = ReadAmount(edit("xEdit15")->Text());
+    a.quantity = ReadAmount(edit("xEdit16")->Text());
+    a.supply = ReadAmount(edit("xEdit17")->Text());
+    a.rate = ReadAmount(edit("xEdit18")->Text());
+    a.vat = ReadAmount(edit("xEdit19")->Text());
+    return a;
+}
+
 void TFormGWDocList::quantityLeft()
 {
-    const qint64 supply = SupplyAmount(ReadAmount(edit("xEdit15")->Text()), ReadAmount(edit("xEdit16")->Text()));
-    edit("xEdit17")->SetText(QString::number(supply));
+    const LineAmounts shown = shownAmounts();
+    edit("xEdit17")->SetText(QString::number(SupplyAmount(shown.price, shown.quantity)));
+    m_basis.price = shown.price;
+    m_basis.quantity = shown.quantity;
 }
 
 void TFormGWDocList::vatInputsLeft()
 {
-    m_vatSupply = ReadAmount(edit("xEdit17")->Text());
-    edit("xEdit19")->SetText(QString::number(VatAmount(m_vatSupply, ReadAmount(edit("xEdit18")->Text()))));
-    m_vatTyped = false;
+    const LineAmounts shown = shownAmounts();
+    edit("xEdit19")->SetText(QString::number(VatAmount(shown.supply, shown.rate)));
+    m_basis.supply = shown.supply;
+    m_basis.rate = shown.rate;
 }
 
 bool TFormGWDocList::writeEntry(bool continuing)
@@ -358,17 +379,16 @@ bool TFormGWDocList::writeEntry(bool continuing)
         return false;
     }
     checkLineDate(edit("xEdit12"));
-    // A VAT left behind by the supply amount (F12 in the quantity, or the
-    // quantity changed after the VAT was worked out or loaded) is worked
-    // out again as leaving the supply amount would; one typed by hand stands.
-    if (!m_vatTyped && ReadAmount(edit("xEdit17")->Text()) != m_vatSupply)
-        vatInputsLeft();
-    LineAmounts amounts;
-    amounts.price = ReadAmount(edit("xEdit15")->Text());
-    amounts.quantity = ReadAmount(edit("xEdit16")->Text());
-    amounts.supply = ReadAmount(edit("xEdit17")->Text());
-    amounts.rate = ReadAmount(edit("xEdit18")->Text());
-    amounts.vat = ReadAmount(edit("xEdit19")->Text());
+    // An amount left behind by its inputs (F12 in the quantity, the
+    // quantity changed after the VAT was worked out or loaded, or a merged
+    // entry that took an input from another workstation) is worked out
+    // again as leaving its fields would; one typed by hand on the inputs
+    // shown stands.
+    LineAmounts amounts = shownAmounts();
+    FollowInputs(amounts, m_basis);
+    edit("xEdit17")->SetText(QString::number(amounts.supply));
+    edit("xEdit19")->SetText(QString::number(amounts.vat));
+    m_basis = BasisOf(amounts);
     const QString problem = LineAmountProblem(amounts);
     if (!problem.isEmpty()) {
         ShowInfoMessage(problem);
@@ -398,8 +418,19 @@ bool TFormGWDocList::writeEntry(bool continuing)
             fill();
         });
     } else {
-        guardedWrite(t, [&] {
-            fill();
+        // After the merge the amounts follow the line's inputs as they will
+        // be stored, whatever side each came from.
+        guardedWrite(t, [&] { fill(); }, [&](const GuardOutcome &) {
+            auto field = [&](const char *name) { return t.fieldIndexOrThrow(QString::fromLatin1(name)); };
+            LineAmounts merged;
+            merged.price = t.integer(field("LST15"));
+            merged.quantity = t.integer(field("LST16"));
+            merged.supply = t.integer(field("LST17"));
+            merged.rate = t.integer(field("LST18"));
+            merged.vat = t.integer(field("LST19"));
+            FollowInputs(merged, BasisOf(amounts));
+            number64("LST17", merged.supply);
+            number64("LST19", merged.vat);
         });
     }
     QApplication::beep();

@@ -5,6 +5,7 @@
 // document through TFormGWScope02 and the print class its layout setting
 // chooses.
 
+#include "documents/doc_lines.h"
 #include "documents/doc_settings.h"
 #include "data/table_framework.h"
 #include "foundation/cursor_grid_model.h"
@@ -48,6 +49,7 @@ protected:
     void beginEdit() override;
     bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
+    QStringList derivedFields() const override;
     void displayRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;
@@ -69,6 +71,8 @@ private:
     void checkLineDate(TxEdit *field);
     void quantityLeft();
     void vatInputsLeft();
+    // The amounts as the entry shows them.
+    LineAmounts shownAmounts() const;
     void openSettings();
     // Appends the new line under number; a proposed number another
     // workstation has used since is asked about first (number may change).
@@ -89,12 +93,11 @@ private:
     // The number F2 proposed for a new document (empty: continuing, or
     // kept knowingly after the question).
     QString m_proposedNo;
-    // The VAT on screen was typed by hand (not worked out since), and the
-    // supply amount it was worked out from or stored with: the save works
-    // it out again when the supply amount moved from that and it was not
-    // typed by hand.
-    bool m_vatTyped = false;
-    qint64 m_vatSupply = 0;
+    // What the supply amount and the VAT on screen were worked out from,
+    // typed with or loaded with: the save works out again an amount whose
+    // inputs moved from that (the quantity changed and F12 pressed in it, or
+    // a merged entry that took an input from another workstation).
+    AmountBasis m_basis;
     bool m_opened = false;
 };
 

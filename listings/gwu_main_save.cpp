@@ -104,8 +104,8 @@ void TFormGWUMain::SaveRecord()
             guardedWrite(t, [&] {
                 writeFields(t);
             });
-        } catch (const RecordGoneElsewhere &) {
-            throw UserError(ListingGoneMessage());
+        } catch (const RecordGoneElsewhere &gone) {
+            throw UserError(ListingGoneMessage(gone.reason()));
         }
     }
     // The area code of the next new listing: the second phone wins.

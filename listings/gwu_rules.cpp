@@ -1,4 +1,5 @@
 #include "listings/gwu_rules.h"
+#include "data/guarded_edit_texts.h"
 #include "data/keyed_append.h"
 
 #include "core/cp949.h"
@@ -50,8 +51,10 @@ QString ListingDateCell(const QString &date, const QString &status)
     return date;
 }
 
-QString ListingGoneMessage()
+QString ListingGoneMessage(GoneReason reason)
 {
+    if (reason != GoneReason::Deleted)
+        return guardtext::GoneMessage(reason);
     return QStringLiteral("다른 작업자가 삭제한 매물자료입니다. 처리할수 없습니다. 확인요망");
 }
 

@@ -4,6 +4,7 @@
 // search and the overview (built from the typed texts as data), and the
 // append of a new listing under a stamp key nobody else holds.
 
+#include "data/guarded_edit.h"
 #include "data/table_framework.h"
 #include "engine/condition.h"
 
@@ -28,8 +29,9 @@ QString TaggedPhone(const QString &tag, const QString &phone);
 // The mobile as the lists show it: empty when shorter than 4 characters.
 QString ShownMobile(const QString &mobile);
 
-// The refusal for a listing another workstation deleted meanwhile.
-QString ListingGoneMessage();
+// The refusal for a listing gone meanwhile: deleted by another
+// workstation (the default) in the listing's words, else what happened.
+QString ListingGoneMessage(GoneReason reason = GoneReason::Deleted);
 // The delete question, naming the listing (the record the cursor stands on)
 // by its date, designation, kind and deal, and the first line of its unit.
 QString ListingDeleteQuestion(const gwdb::Cursor &listing);

@@ -264,7 +264,7 @@ void TFormGWGMainForm::recalculate()
     }
     if (tooWide || sum > kMaxQuoteAmount) {
         m_amount->SetText(QString::number(qMin(sum, kMaxQuoteAmount)));
-        throw UserError(QStringLiteral("금액이 입력 가능한 범위를 넘었습니다. 수량과 단가를 확인요망"));
+        throw UserError(QuoteAmountTooWide());
     }
     m_amount->SetText(QString::number(sum));
 }

@@ -42,7 +42,6 @@ void putNumber(gwdb::Table &t, const char *field, qint64 value)
     t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(field)), value);
 }
 
-const QString kTooWide = QStringLiteral("금액이 입력 가능한 범위를 넘었습니다. 수량과 단가를 확인요망");
 
 // The header fields the form shows and the user types: the values of the
 // header's guarded edit. The quoted amount follows from the lines and is
@@ -59,6 +58,11 @@ QList<GuardedValue> typedHeaderValues(const gwdb::Table &h)
 
 } // namespace
 
+QString QuoteAmountTooWide()
+{
+    return QStringLiteral("금액이 입력 가능한 범위를 넘었습니다. 수량과 단가를 확인요망");
+}
+
 bool LineAmount(qint64 quantity, qint64 price, qint64 &amount)
 {
     amount = quantity * price;   // both within 32 bits: no 64-bit overflow
@@ -71,8 +75,12 @@ Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key, QuoteNo
     if (noted) {
         // The edit begins from the header as stored now.
         const quint32 recno = h.recno();
-        if (recno == 0 || !h.go(recno) || h.isDeleted() || h.paddedText("GWG01") != cp949::encode(key))
-            throw UserError(guardtext::QuotationDeleted());
+        if (recno == 0 || !h.go(recno))
+            throw UserError(guardtext::QuotationGone(GoneReason::Replaced));
+        if (h.isDeleted())
+            throw UserError(guardtext::QuotationGone(GoneReason::Deleted));
+        if (h.paddedText("GWG01") != cp949::encode(key))
+            throw UserError(guardtext::QuotationGone(GoneReason::Rekeyed));
         const gwdb::Table &t = quotes.table();
         noted->header.begin(t, recno, h.record(), t.fieldIndexOrThrow(QStringLiteral("GWG01")), typedHeaderValues(t));
         noted->lineRecords.clear();
@@ -111,10 +119,10 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
         qint64 amount = 0;
         if (!LineAmount(l.quantity, l.price, amount) || l.amount != amount || !fits(t, "LST_B", l.quantity)
             || !fits(t, "LST_D", l.price))
-            throw UserError(kTooWide);
+            throw UserError(QuoteAmountTooWide());
     }
     if (quote.amount > kMaxQuoteAmount || !fits(h, "GWG10", quote.amount) || !fits(h, "GWG13", quote.total))
-        throw UserError(kTooWide);
+        throw UserError(QuoteAmountTooWide());
 
     const auto fillHeader = [&](gwdb::Table &table) {
         put(table, "GWG02", quote.date);
@@ -185,7 +193,7 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
                 for (const quint32 r : plan.remove)
                     t.editRecord(r, [&] { t.markDeleted(); });
                 for (const auto &[r, l] : plan.rewrite)
-                    t.editRecord(r, [&] { fillLine(*l); });
+                    t.editRecord(r, [&] { fillLine(l); });
                 for (const QuoteLine *l : plan.add) {
                     t.appendRecord([&] {
                         put(t, "LST01", quote.key);
@@ -205,7 +213,7 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
                 return;
             }
             if (plan.amount > kMaxQuoteAmount || !fits(h, "GWG10", plan.amount))
-                throw UserError(kTooWide);
+                throw UserError(QuoteAmountTooWide());
             // The lines are written under the header's lock, after the
             // header's comparison and only when nothing is asked about.
             struct LinesChangedOnBothSides {
@@ -232,8 +240,8 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
                 throw RecordChangedElsewhere(result.outcome, GuardKind::Asked);
             }
         });
-    } catch (const RecordGoneElsewhere &) {
-        throw UserError(guardtext::QuotationDeleted());
+    } catch (const RecordGoneElsewhere &gone) {
+        throw UserError(guardtext::QuotationGone(gone.reason()));
     } catch (...) {
         // A new quotation whose lines could not be written is taken back
         // whole (its header and any line already written), so that no

@@ -40,6 +40,8 @@ constexpr qint64 kMaxQuoteAmount = 999'999'999'999LL;
 // Quantity x unit price in 64 bits; false when the result is wider than
 // the amount field.
 bool LineAmount(qint64 quantity, qint64 price, qint64 &amount);
+// The refusal of an amount too wide for its field.
+QString QuoteAmountTooWide();
 
 // What an edit of a quotation began from. The header is noted for the
 // guarded edit (its values: the fields the form shows and the user types);

@@ -30,15 +30,6 @@ std::optional<QuoteLine> storedLine(gwdb::Cursor &c, quint32 recno, const QByteA
     return ReadQuoteLine(c);
 }
 
-// The line as the line table gives it back once written: the item cut to
-// its field, both texts trimmed as the save writes them.
-QuoteLine asStored(const gwdb::Table &t, QuoteLine l)
-{
-    l.item = TrimRight(cp949::cutText(TrimRight(l.item), t.field(t.fieldIndexOrThrow(QStringLiteral("LST_A"))).width));
-    l.spec = l.spec.trimmed();
-    return l;
-}
-
 } // namespace
 
 QList<quint32> QuoteLineRecords(DataTable &lines, const QString &key)
@@ -65,12 +56,38 @@ QuoteLine ReadQuoteLine(const gwdb::Cursor &c)
     return l;
 }
 
+QuoteLine MergeQuoteLine(const QuoteLine &base, const QuoteLine &mine, const QuoteLine &theirs, int row,
+                         QList<GuardedValue> *both)
+{
+    QuoteLine merged = theirs;
+    // Each input: this edit's when it changed it, else as stored. Texts as
+    // the save stores them, so that one typed to what is stored is no change.
+    const auto input = [&](auto QuoteLine::*field, const char *caption, auto stored) {
+        const auto here = stored(mine.*field);
+        if (here == stored(base.*field))
+            return;
+        if (both && stored(theirs.*field) != stored(base.*field) && stored(theirs.*field) != here)
+            both->append(GuardedValue{{}, guardtext::QuotationLineInput(row, QString::fromUtf8(caption)), {}});
+        merged.*field = mine.*field;
+    };
+    const auto same = [](const auto &v) { return v; };
+    input(&QuoteLine::marked, "√", same);
+    input(&QuoteLine::item, "품명", [](const QString &v) { return TrimRight(v); });
+    input(&QuoteLine::quantity, "수량", same);
+    input(&QuoteLine::spec, "규격", [](const QString &v) { return v.trimmed(); });
+    input(&QuoteLine::price, "단가", same);
+    // The amount follows from the merged inputs.
+    if (!LineAmount(merged.quantity, merged.price, merged.amount))
+        throw UserError(QuoteAmountTooWide());
+    return merged;
+}
+
 QuoteLinePlan PlanQuoteLines(DataTable &lines, const Quote &quote, const QuoteNote &began)
 {
     gwdb::Cursor &c = lines.cursor();
     const QByteArray key = cp949::encode(quote.key);
     QuoteLinePlan plan;
-    QHash<quint32, const QuoteLine *> rewritten;
+    QHash<quint32, QuoteLine> rewritten;
     for (qsizetype row = 0; row < quote.lines.size(); ++row) {
         const QuoteLine &mine = quote.lines[row];
         const bool blank = TrimRight(mine.item).isEmpty();
@@ -84,23 +101,29 @@ QuoteLinePlan PlanQuoteLines(DataTable &lines, const Quote &quote, const QuoteNo
         if (mine == base)
             continue;   // not changed here: the line stays as stored, whatever became of it
         const std::optional<QuoteLine> theirs = storedLine(c, recno, key);
-        if (theirs == base) {
-            if (blank) {
+        if (blank) {
+            // Blanked here: deleted when nobody changed it elsewhere.
+            if (theirs == base)
                 plan.remove.append(recno);
-            } else {
-                plan.rewrite.append({recno, &mine});
-                rewritten.insert(recno, &mine);
-            }
-        } else if (blank ? theirs.has_value() : theirs != asStored(lines.table(), mine)) {
+            else if (theirs)
+                plan.both.append(GuardedValue{{}, guardtext::QuotationLine(int(row + 1)), {}});
+        } else if (!theirs) {
+            // Changed here, deleted elsewhere.
             plan.both.append(GuardedValue{{}, guardtext::QuotationLine(int(row + 1)), {}});
+        } else {
+            const QuoteLine merged = MergeQuoteLine(base, mine, *theirs, int(row + 1), &plan.both);
+            if (merged != *theirs) {
+                plan.rewrite.append({recno, merged});
+                rewritten.insert(recno, merged);
+            }
         }
     }
     for (const quint32 recno : QuoteLineRecords(lines, quote.key)) {
         if (plan.remove.contains(recno))
             continue;
         QuoteLine line;
-        if (const QuoteLine *mine = rewritten.value(recno)) {
-            line = *mine;
+        if (const auto it = rewritten.constFind(recno); it != rewritten.cend()) {
+            line = *it;
         } else {
             c.go(recno);
             line = ReadQuoteLine(c);
@@ -146,7 +169,12 @@ Quote MergeQuoteEntry(const QuoteNote &began, const Quote &entry, QuoteNote &sto
             bases[row] = now.lines[at];
             shown.insert(recno);
         }
-        merged.lines.append(changed ? mine : at >= 0 ? now.lines[at] : QuoteLine());
+        // A row on a stored line takes this edit's inputs into the line as
+        // stored, its amount worked out again from them.
+        if (at >= 0 && recno != 0 && !TrimRight(mine.item).isEmpty())
+            merged.lines.append(MergeQuoteLine(was.lines.at(row), mine, now.lines[at], int(row + 1), nullptr));
+        else
+            merged.lines.append(changed ? mine : at >= 0 ? now.lines[at] : QuoteLine());
     }
     // Lines stored but in no row (added elsewhere) take the empty rows after
     // the last row that shows a stored line; without one left they stay as

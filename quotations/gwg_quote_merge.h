@@ -26,28 +26,41 @@ QList<quint32> QuoteLineRecords(DataTable &lines, const QString &key);
 // The line at the cursor's record.
 QuoteLine ReadQuoteLine(const gwdb::Cursor &c);
 
+// One row's line merged input by input (mark, item, quantity,
+// specification, unit price): this edit's input where it changed it since
+// base, else theirs (the line as stored now); the amount is worked out
+// again from the merged quantity and price (a result too wide for its
+// field throws UserError). An input changed on both sides to different
+// values is named in both (when given) by the row and the input's caption.
+QuoteLine MergeQuoteLine(const QuoteLine &base, const QuoteLine &mine, const QuoteLine &theirs, int row,
+                         QList<GuardedValue> *both);
+
 // What a save does to the stored lines, decided before anything is written
 // (inside the line table's batch, so nothing changes before the writes).
 struct QuoteLinePlan {
-    QList<std::pair<quint32, const QuoteLine *>> rewrite;   // the line record, with the row written into it
+    QList<std::pair<quint32, QuoteLine>> rewrite;   // the line record, with the line written into it
     QList<quint32> remove;                                  // line records to delete
     QList<const QuoteLine *> add;                           // rows appended as new lines
-    QList<GuardedValue> both;   // lines changed on both sides, named by their row ("2번 품목")
+    QList<GuardedValue> both;   // inputs changed on both sides ("2번 품목 단가"), or a whole line ("2번 품목")
     qint64 amount = 0;          // the marked lines' sum as stored after the save
 };
 
 // The plan for quote's rows (quote.lines, row by row) against began: a row
 // that showed a stored line and is unchanged leaves the line as stored
-// (changed, deleted or kept elsewhere); changed (or its item blanked) with
-// the line unchanged elsewhere, the line is rewritten (deleted); changed on
-// both sides to different results, it is named. A row of the edit's own
-// with an item is added. Stored lines in no row are kept.
+// (changed, deleted or kept elsewhere); changed, the line as stored takes
+// the inputs changed here (MergeQuoteLine) and its amount follows; an
+// input changed on both sides to different values is named. A row whose
+// item is blanked deletes its line when nobody changed it elsewhere; a row
+// blanked or changed here whose line was changed or deleted elsewhere is
+// named by its row. A row of the edit's own with an item is added. Stored
+// lines in no row are kept.
 QuoteLinePlan PlanQuoteLines(DataTable &lines, const Quote &quote, const QuoteNote &began);
 
 // After a save refused for values changed on both sides, the entry the user
 // goes on from: the stored quotation (stored: LoadQuote's note of it now)
 // with what this edit changed since began put in (the header fields typed
-// over, the rows changed or added here). A stored line nobody changed here
+// over, the inputs of the rows changed here put into their lines as
+// stored with the amounts worked out again, the rows added here). A stored line nobody changed here
 // shows as stored, in its row; one deleted elsewhere and not changed here
 // leaves its row empty; one added elsewhere takes an empty row after the
 // rows that show stored lines (none left: it stays as stored, unshown).

@@ -10,6 +10,7 @@
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/screen_fit.h"
 #include "tests/support/focused.h"
+#include "tests/support/asked_after_merge.h"
 #include "tests/support/second_process.h"
 #include "tests/support/typed_dates.h"
 
@@ -135,8 +136,11 @@ TEST_F(DocListWindow, TheLinesMonthAndDayAreCheckedAsOneDate)
 }
 
 // The other workstation: its own lines window on the party (args: the
-// party's number), F2 and a line saved under the number it proposes.
-TEST(DocNumberChild, SecondWorkstation)
+// party's number, then the child's own), where work enters and saves a
+// line; nothing is asked and no message shown.
+namespace {
+
+void InSecondLinesWindow(const std::function<void(TFormGWDocList &, const QStringList &)> &work)
 {
     const QStringList args = SecondProcessArgs();
     if (args.isEmpty())
@@ -155,14 +159,39 @@ TEST(DocNumberChild, SecondWorkstation)
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
-        QTest::keyClick(FocusedIn(&form), Qt::Key_F2);
-        form.edit("xEdit13")->SetText(QStringLiteral("연필"));
+        work(form, args.mid(1));
         QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
         EXPECT_TRUE(form.isBrowsing());
     }
     EXPECT_TRUE(prompts.messages().isEmpty()) << prompts.messages().join('/').toStdString();
     EXPECT_TRUE(prompts.questions().isEmpty()) << prompts.questions().join('/').toStdString();
     RecordForm::setRightChecker({});
+}
+
+} // namespace
+
+// F2 and a line saved under the number it proposes.
+TEST(DocNumberChild, SecondWorkstation)
+{
+    InSecondLinesWindow([](TFormGWDocList &form, const QStringList &) {
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F2);
+        form.edit("xEdit13")->SetText(QStringLiteral("연필"));
+    });
+}
+
+// F3 on the party's line, "edit=text" each typed in turn (args), F12 in
+// the last edit typed into.
+TEST(DocLineChild, SecondWorkstation)
+{
+    InSecondLinesWindow([](TFormGWDocList &form, const QStringList &entries) {
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F3);
+        for (const QString &entry : entries) {
+            const qsizetype at = entry.indexOf(QLatin1Char('='));
+            TxEdit *e = form.edit(entry.left(at).toLatin1().constData());
+            e->setFocus();   // leaving the edit before works out what follows from it
+            e->SetText(entry.mid(at + 1));
+        }
+    });
 }
 
 // F2 here and on another workstation propose the same number for a new
@@ -208,6 +237,66 @@ TEST_F(DocListWindow, AProposedNumberSavedElsewhereSinceF2IsAskedAbout)
                 stored << field(r, "LST02") + QLatin1Char(':') + field(r, "LST13");
         EXPECT_EQ(stored, (QStringList{QStringLiteral("         1:연필"), c.mine + QStringLiteral(":볼펜")}));
         EXPECT_EQ(edit("xEdit02")->Text(), c.mine);
+    }
+}
+
+// A line of 10,000 x 2 edited here (the unit price) while another
+// workstation saves its own change of the line. The supply amount and the
+// VAT follow from the inputs: never compared, worked out again from the
+// line as it is stored. An input the other changed only is merged without a
+// question (also when both sides' supply amounts came out the same); the
+// unit price changed on both sides is asked about by its caption alone,
+// and after No the save stores this price with the other's quantity and
+// the amounts that follow from both.
+TEST_F(DocListWindow, ALineEditedOnTwoWorkstationsStoresAmountsThatFollowItsInputs)
+{
+    struct Case {
+        const char *party;
+        QStringList theirs;
+        QString asked;   // the captions named; empty: no question
+        QString quantity;
+        QString supply;
+        QString vat;
+    };
+    const Case cases[] = {
+        {"1", {QStringLiteral("xEdit16=4")}, {}, QStringLiteral("4"), QStringLiteral("80000"), QStringLiteral("8000")},
+        {"2", {QStringLiteral("xEdit16=3")}, {}, QStringLiteral("3"), QStringLiteral("60000"), QStringLiteral("6000")},
+        {"3", {QStringLiteral("xEdit15=30000"), QStringLiteral("xEdit16=3")}, QStringLiteral("단가"),
+         QStringLiteral("3"), QStringLiteral("60000"), QStringLiteral("6000")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.party);
+        prompts.clear();
+        const QString key = QStringLiteral("%1").arg(QLatin1String(c.party), 10);
+        addParty(key, QStringLiteral("가나상사"));
+        addLine(key, QStringLiteral("         1"), QStringLiteral("볼펜"), 10000, 2);
+        form.reset();
+        party.close();
+        open(key);
+        press(form.get(), Qt::Key_F3);
+        ASSERT_EQ(mode(form.get()), QStringLiteral("자료수정"));
+        typeInto(edit("xEdit15"), QStringLiteral("20000"));
+        typeInto(edit("xEdit16"), QStringLiteral("2"));
+        {
+            SecondProcess other(QStringLiteral("DocLineChild.SecondWorkstation"), QStringList{QLatin1String(c.party)} + c.theirs);
+            ASSERT_TRUE(other.finish()) << other.output().constData();
+        }
+        prompts.answerNo();
+        press(form.get(), Qt::Key_F12);   // in the quantity, as leaving it would
+        ASSERT_TRUE(AskedAfterMerge(prompts.questions(), c.asked));
+        if (!c.asked.isEmpty()) {
+            ASSERT_EQ(mode(form.get()), QStringLiteral("자료수정"));
+            press(form.get(), Qt::Key_F12);
+            EXPECT_EQ(prompts.questions().size(), 1);
+        }
+        EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+        QStringList stored;
+        for (const QJsonValue &r : lines())
+            if (field(r, "LST01") == key)
+                stored << field(r, "LST15") + QLatin1Char('x') + field(r, "LST16") + QLatin1Char('=') +
+                              field(r, "LST17") + QLatin1Char('+') + field(r, "LST19");
+        EXPECT_EQ(stored, QStringList{QStringLiteral("20000x") + c.quantity + QLatin1Char('=') + c.supply +
+                                      QLatin1Char('+') + c.vat});
     }
 }
 

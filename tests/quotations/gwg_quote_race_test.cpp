@@ -9,8 +9,10 @@
 // with its message. GWG.DBF and GWGLST.DBF read back by python3-dbfread.
 #include "quotations/gwg_main.h"
 
+#include "data/guarded_edit_texts.h"
 #include "foundation/record_form.h"
 #include "tests/quotations/gwg_fixture.h"
+#include "tests/support/asked_after_merge.h"
 #include "tests/support/second_process.h"
 
 #include <QTableView>
@@ -186,7 +188,7 @@ TEST_F(QuoteEditRace, ALineChangedOnBothSidesIsNamedAndNoThenSavesThisEditsLine)
          {QStringLiteral("EditA2=THEIRS2"), QStringLiteral("EditD3=4000"), QStringLiteral("xEditGWG05=THEIRS"),
           QStringLiteral("EditA4=D")},
          {QStringLiteral("EditA2=MINE2"), QStringLiteral("EditB1=5"), QStringLiteral("EditA5=E")},
-         QStringLiteral("2번 품목"),
+         QStringLiteral("2번 품목 품명"),
          {QStringLiteral("EditA2=MINE2"), QStringLiteral("EditD3=4,000"), QStringLiteral("xEditGWG05=THEIRS"),
           QStringLiteral("EditA4=D"), QStringLiteral("EditA5=E")},
          QStringLiteral("갑"),
@@ -197,7 +199,7 @@ TEST_F(QuoteEditRace, ALineChangedOnBothSidesIsNamedAndNoThenSavesThisEditsLine)
         {"a header field and a line",
          {QStringLiteral("xEditGWG04=THEIRS"), QStringLiteral("EditB2=2")},
          {QStringLiteral("xEditGWG04=MINE"), QStringLiteral("EditB2=3"), QStringLiteral("EditA3=")},
-         QStringLiteral("거래처명, 2번 품목"),
+         QStringLiteral("거래처명, 2번 품목 수량"),
          {QStringLiteral("xEditGWG04=MINE"), QStringLiteral("EditA3=")},
          QStringLiteral("MINE"),
          QString(),
@@ -254,6 +256,76 @@ TEST_F(QuoteEditRace, ALineChangedOnBothSidesIsNamedAndNoThenSavesThisEditsLine)
         EXPECT_EQ(stored(key), c.lines);
         EXPECT_EQ(header(key, "GWG10"), c.amount);
     }
+}
+
+// A line of 2 x 10,000 whose unit price is changed here while the other
+// workstation saves its own change of the same line. The line's amount and
+// the quoted amount follow from the inputs: a line merges input by input,
+// its amount worked out again from the merged quantity and price. A
+// quantity changed there only is merged without a question (also when both
+// sides' amounts came out the same); the unit price changed on both sides
+// is asked about by its row and caption, and after No the save stores this
+// price with the other's quantity and the amounts that follow from both.
+TEST_F(QuoteEditRace, ALineTakesBothSidesInputsAndItsAmountFollowsThem)
+{
+    struct Case {
+        const char *what;
+        QStringList theirs;
+        QString asked;   // empty: no question
+        QStringList lines;
+        QString amount;
+    };
+    const Case cases[] = {
+        {"the same amount on both sides", {QStringLiteral("EditB1=4")}, {},
+         {QStringLiteral("A:Y:4:20000:80000"), QStringLiteral("B:Y:1:2500:2500")}, QStringLiteral("82500")},
+        {"different amounts", {QStringLiteral("EditB1=3")}, {},
+         {QStringLiteral("A:Y:3:20000:60000"), QStringLiteral("B:Y:1:2500:2500")}, QStringLiteral("62500")},
+        {"the unit price on both sides", {QStringLiteral("EditD1=30000"), QStringLiteral("EditB1=3")},
+         QStringLiteral("1번 품목 단가"),
+         {QStringLiteral("A:Y:3:20000:60000"), QStringLiteral("B:Y:1:2500:2500")}, QStringLiteral("62500")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        prompts.clear();
+        const QString key = store(QStringLiteral("갑"), {line("A", 2, 10000), line("B", 1, 2500)});
+        auto form = raceWith(key, c.theirs, {QStringLiteral("EditD1=20000")});
+        prompts.answerNo();
+        save(form.get());
+        ASSERT_TRUE(AskedAfterMerge(prompts.questions(), c.asked));
+        if (!c.asked.isEmpty()) {
+            // The merged entry: this price, the other's quantity, the amounts of both.
+            EXPECT_EQ(text(form.get(), "EditB1").trimmed(), QStringLiteral("3"));
+            EXPECT_EQ(text(form.get(), "EditD1").trimmed(), QStringLiteral("20,000"));
+            EXPECT_EQ(text(form.get(), "EditE1").trimmed(), QStringLiteral("60,000"));
+            EXPECT_EQ(text(form.get(), "xEditGWG10").trimmed(), QStringLiteral("62,500"));
+            save(form.get());
+            EXPECT_EQ(prompts.questions().size(), 1);
+        }
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        EXPECT_EQ(stored(key), c.lines);
+        EXPECT_EQ(header(key, "GWG10"), c.amount);
+    }
+}
+
+// A quotation given another key meanwhile (its header rewritten on the
+// same data folder) is refused with what happened to it, never said to be
+// deleted; nothing is written.
+TEST_F(QuoteEditRace, AQuotationReKeyedMeanwhileIsRefusedAsReKeyed)
+{
+    const QString key = store(QStringLiteral("갑"), {line("A", 1, 10)});
+    auto form = OpenQuoteForm(quotes, lines, QStringLiteral("EDIT"), key);
+    {
+        DataTable other;
+        OpenQuoteTable(other);
+        gwdb::Table &t = other.table();
+        t.editRecord(1, [&] { t.setText(t.fieldIndexOrThrow(u"GWG01"), QByteArray("        99")); });
+        other.close();
+    }
+    TypeEntries(form.get(), {QStringLiteral("xEditGWG04=MINE")});
+    save(form.get());
+    EXPECT_EQ(prompts.messages(), QStringList{guardtext::GoneMessage(GoneReason::Rekeyed)});
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(client(QStringLiteral("99")), QStringLiteral("갑"));
 }
 
 TEST_F(QuoteEditRace, YesShowsTheStoredQuotation)
