@@ -238,6 +238,17 @@ bool CardForm::shownUntouched(const QString &field) const
                         [this](const QWidget *w) { return m_shown.values.changed(w); });
 }
 
+void CardForm::startFromShown(gwdb::Table &t) const
+{
+    if (m_shown.image.size() != t.record().size())
+        return;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        const gwdb::Field &f = t.field(i);
+        if (f.type != 'M')
+            t.setRaw(i, m_shown.image.mid(f.offset, f.width));
+    }
+}
+
 void CardForm::keepUnchangedDerived(gwdb::Table &t, const QByteArray &stored) const
 {
     const QByteArray &now = t.record();
@@ -635,6 +646,7 @@ void CardForm::writeRecord()
             t,
             [&] {
                 key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
+                startFromShown(t);
                 writeFields(t);
             },
             [&](const GuardOutcome &outcome) { keepUnchangedDerived(t, outcome.stored); });

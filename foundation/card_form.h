@@ -348,6 +348,11 @@ protected:
     // unseen).
     QList<const QWidget *> controlsOf(const QString &field) const;
     bool shownUntouched(const QString &field) const;
+    // The record being changed as the card showed it, in the table's
+    // buffer before the form's fields are written: a field the form never
+    // writes (the code, the balance) is then one this edit left as it was,
+    // so another workstation's change of it (a code changed) is seen as such.
+    void startFromShown(gwdb::Table &t) const;
     // After the merge: a field that follows from others whose sources are
     // all as stored is kept as stored.
     void keepUnchangedDerived(gwdb::Table &t, const QByteArray &stored) const;
