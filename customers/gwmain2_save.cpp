@@ -42,7 +42,7 @@ QString typedPhone(const QString &text)
 
 void TFormGWMain2::writeFields(gwdb::Table &t)
 {
-    CardWriter w(t);
+    CardWriter w(t, *this);
     auto carried = [this](const char *f) { return m_carried.value(f); };
     auto carriedLeft = [this](const char *f) { return LeftTrimmed(m_carried.value(f)); };
 
@@ -54,7 +54,6 @@ void TFormGWMain2::writeFields(gwdb::Table &t)
     const QString gwm66 = AddressSearchKey2(typed("xEdit33"), carried("GWM23"), typed("xEdit32"), carried("GWM22"));
     QString name, site;
     SplitEmail(carried("GWM18"), name, site);
-    const QString notes = notesText();
 
     w.text("GWM07", typed("xEdit07"));
     w.text("GWM19", carried("GWM19"));
@@ -96,7 +95,6 @@ void TFormGWMain2::writeFields(gwdb::Table &t)
     w.integer("GWM55", m_carriedAmounts.value("GWM55"));
     w.integer("GWM56", StrToIntSafe(KeepDigits(typed("xEdit56"))));
     w.integer("GWM57", m_carriedAmounts.value("GWM57"));
-    w.memo("GWM88", notes);
     w.text("GWM65", gwm65);
     w.text("GWM66", gwm66);
     const std::pair<const char *, QString> phones[] = {{"CID12", m12},

@@ -36,7 +36,7 @@ QString decode(const QByteArray &b)
 
 void TFormGWMain::writeFields(gwdb::Table &t)
 {
-    CardWriter w(t);
+    CardWriter w(t, *this);
 
     const PhoneKey k12 = MakePhoneKey(typed("xEdit12"));
     const PhoneKey k34 = MakePhoneKey(typed("xEdit34"));
@@ -53,7 +53,6 @@ void TFormGWMain::writeFields(gwdb::Table &t)
     auto lunar = [&](const char *date, const char *box, const char *key) {
         return LunarKey(typed(date), check(box)->isChecked(), w.current(key));
     };
-    const QString notes = notesText();
 
     w.text("GWM07", typed("xEdit07"));
     w.text("GWM19", typed("xEdit19"));
@@ -105,7 +104,6 @@ void TFormGWMain::writeFields(gwdb::Table &t)
     w.text("GWM70", typed("xEdit70"));
     for (const QString &name : counterEdits())
         w.integer(("GWM" + name.mid(5).toLatin1()).constData(), counterValue(name));
-    w.memo("GWM88", notes);
     w.text("GWM65", gwm65);
     w.text("GWM66", gwm66);
     const std::pair<const char *, const PhoneKey *> keys[] = {

@@ -31,6 +31,8 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
+#include <algorithm>
+
 namespace gw {
 
 namespace {
@@ -115,6 +117,8 @@ void CardForm::keyFieldLeft(bool forSave)
 
 void CardForm::applyMode(Mode mode)
 {
+    if (mode != Mode::Edit)
+        m_shown = {};
     const bool editing = mode != Mode::Browse;
     control("PanelMain")->setEnabled(editing);
     showModeLook(mode, m_entryControls, m_browseButtons, m_editButtons);
@@ -133,8 +137,136 @@ RecordForm::EditedRecord CardForm::editedRecord()
 
 void CardForm::beginEdit()
 {
+    // The record being changed is on the card as stored.
+    if (mode() == Mode::Edit)
+        noteShown();
     edit("xEdit07")->setFocus();
     edit("xEdit07")->selectAll();
+}
+
+void CardForm::displayRecord()
+{
+    ShowRecord();
+    // A merged entry shown while changing is what the next save writes from.
+    if (mode() == Mode::Edit)
+        noteShown();
+}
+
+void CardForm::noteShown()
+{
+    m_shown = {};
+    const gwdb::Cursor &c = m_card.cursor();
+    if (!m_card.isOpen() || c.recno() == 0 || c.eof())
+        return;
+    const gwdb::Table &t = m_card.table();
+    m_shown.image = c.record();
+    for (int i = 0; i < t.fieldCount(); ++i)
+        if (t.field(i).type == 'M')
+            m_shown.memos.insert(i, c.memo(t.field(i).name.toLatin1()));
+    m_shown.values = EntryValues::Take(this);
+}
+
+namespace {
+
+// The fields that follow from others and their sources.
+const QList<std::pair<QString, QStringList>> &derivations()
+{
+    static const QList<std::pair<QString, QStringList>> all = [] {
+        QList<std::pair<QString, QStringList>> d;
+        const QStringList phones = {QStringLiteral("12"), QStringLiteral("34"), QStringLiteral("34B"),
+                                    QStringLiteral("35"),  QStringLiteral("27"), QStringLiteral("27B"),
+                                    QStringLiteral("28")};
+        QStringList phoneFields;
+        for (const QString &p : phones) {
+            const QStringList source = {QStringLiteral("GWM") + p};
+            d.append({QStringLiteral("CID") + p, source});
+            d.append({QStringLiteral("CID") + p + QLatin1Char('N'), source});
+            phoneFields << source;
+        }
+        d.append({QStringLiteral("GWM65"), phoneFields});
+        d.append({QStringLiteral("GWM66"),
+                  {QStringLiteral("GWM33"), QStringLiteral("GWM23"), QStringLiteral("GWM32"), QStringLiteral("GWM22")}});
+        d.append({QStringLiteral("GWM17"), {QStringLiteral("GWM39"), QStringLiteral("GWM21"), QStringLiteral("GWM31")}});
+        for (const char *date : {"GWM50", "GWM51", "GWM52"}) {
+            const QString f = QLatin1String(date);
+            d.append({f + QStringLiteral("LUN"), {f, f + QLatin1Char('X')}});
+        }
+        return d;
+    }();
+    return all;
+}
+
+} // namespace
+
+QStringList CardForm::derivedFields() const
+{
+    QStringList names;
+    for (const auto &[field, sources] : derivations())
+        names << field;
+    return names;
+}
+
+QList<const QWidget *> CardForm::controlsOf(const QString &field) const
+{
+    QList<const QWidget *> shown;
+    const QString number = field.mid(3);
+    auto add = [&](const QString &name) {
+        if (const QWidget *w = m_controls.value(name))
+            shown << w;
+    };
+    if (field == QLatin1String("GWM39")) {
+        add(QStringLiteral("CheckBoxDM21"));
+        add(QStringLiteral("CheckBoxDM31"));
+        return shown;
+    }
+    if (field == QLatin1String("GWM88")) {
+        shown << m_memo;
+        return shown;
+    }
+    for (const char *prefix : {"xEdit", "CheckBox", "ComboBox"})
+        add(QLatin1String(prefix) + number);
+    add(QStringLiteral("xEdit") + number + QStringLiteral("MailSite"));
+    return shown;
+}
+
+bool CardForm::shownUntouched(const QString &field) const
+{
+    if (m_shown.image.isEmpty() || derivedFields().contains(field))
+        return false;
+    const QList<const QWidget *> controls = controlsOf(field);
+    return std::none_of(controls.cbegin(), controls.cend(),
+                        [this](const QWidget *w) { return m_shown.values.changed(w); });
+}
+
+void CardForm::startFromShown(gwdb::Table &t) const
+{
+    if (m_shown.image.size() != t.record().size())
+        return;
+    for (int i = 0; i < t.fieldCount(); ++i) {
+        const gwdb::Field &f = t.field(i);
+        if (f.type != 'M')
+            t.setRaw(i, m_shown.image.mid(f.offset, f.width));
+    }
+}
+
+void CardForm::keepUnchangedDerived(gwdb::Table &t, const QByteArray &stored) const
+{
+    const QByteArray &now = t.record();
+    auto same = [&](int i) {
+        const gwdb::Field &f = t.field(i);
+        return now.mid(f.offset, f.width) == stored.mid(f.offset, f.width);
+    };
+    for (const auto &[field, sources] : derivations()) {
+        const int i = t.fieldIndex(field);
+        if (i < 0)
+            continue;
+        const bool sourcesStored = std::all_of(sources.cbegin(), sources.cend(), [&](const QString &s) {
+            const int j = t.fieldIndex(s);
+            return j < 0 || same(j);
+        });
+        if (sourcesStored)
+            t.setRaw(i, stored.mid(t.field(i).offset, t.field(i).width));
+    }
 }
 
 void CardForm::setDmTarget(int target)
@@ -403,13 +535,6 @@ void CardForm::appendEvent(const QString &job, const QString &before)
     AppendEventLog(m_rules.tableCode, job, before, QString(), m_event);
 }
 
-QString CardForm::notesText() const
-{
-    // Typed lines are stored with CR LF, as the notes editor stores them.
-    const QString notes = m_memo->toPlainText().trimmed();
-    return notes == m_rules.notesPlaceholder.trimmed() ? QString() : MemoWithCrLf(notes);
-}
-
 QString CardForm::nextFreeKey()
 {
     if (!m_scope.isOpen())
@@ -417,24 +542,41 @@ QString CardForm::nextFreeKey()
     return NextKey(m_scope);
 }
 
+int CardForm::CardWriter::unlessAsShown(const char *field) const
+{
+    const int i = m_table.fieldIndexOrThrow(QString::fromLatin1(field));
+    if (!m_form.shownUntouched(QString::fromLatin1(field)))
+        return i;
+    const gwdb::Field &f = m_table.field(i);
+    if (f.type == 'M')
+        m_table.setMemo(i, m_form.m_shown.memos.value(i));
+    else
+        m_table.setRaw(i, m_form.m_shown.image.mid(f.offset, f.width));
+    return -1;
+}
+
 void CardForm::CardWriter::text(const char *field, const QString &value)
 {
-    m_table.setText(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+    if (const int i = unlessAsShown(field); i >= 0)
+        m_table.setText(i, cp949::encode(value));
 }
 
 void CardForm::CardWriter::memo(const char *field, const QString &value)
 {
-    m_table.setMemo(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+    if (const int i = unlessAsShown(field); i >= 0)
+        m_table.setMemo(i, cp949::encode(value));
 }
 
 void CardForm::CardWriter::integer(const char *field, qint64 value)
 {
-    m_table.setInteger(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), value);
+    if (const int i = unlessAsShown(field); i >= 0)
+        m_table.setInteger(i, value);
 }
 
 void CardForm::CardWriter::logical(const char *field, bool value)
 {
-    m_table.setLogical(m_table.fieldIndexOrThrow(QString::fromLatin1(field)), value);
+    if (const int i = unlessAsShown(field); i >= 0)
+        m_table.setLogical(i, value);
 }
 
 QString CardForm::CardWriter::current(const char *field) const
@@ -500,10 +642,14 @@ void CardForm::writeRecord()
         recno = editedRecNo() ? editedRecNo() : m_card.cursor().recno();
         if (recno == 0)
             throw UserError(m_rules.recordMissing);
-        guardedWrite(t, [&] {
-            key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
-            writeFields(t);
-        });
+        guardedWrite(
+            t,
+            [&] {
+                key = cp949::decode(t.paddedText(t.fieldIndexOrThrow(kKeyField)));
+                startFromShown(t);
+                writeFields(t);
+            },
+            [&](const GuardOutcome &outcome) { keepUnchangedDerived(t, outcome.stored); });
     }
     // Written: now its log row.
     appendEvent(job, m_rules.logStoredKey ? key : typedKey);

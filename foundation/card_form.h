@@ -22,6 +22,7 @@
 // hooks (writeFields, printCard, dmTarget, beforeWrite, afterWrite).
 
 #include "data/table_framework.h"
+#include "foundation/entry_values.h"
 #include "foundation/record_form.h"
 
 #include <QHash>
@@ -170,12 +171,17 @@ protected:
     // Entry panel, colours, buttons and the reminder of a mode; the key
     // field editable only while adding.
     void applyMode(Mode mode) override;
-    void displayRecord() override { ShowRecord(); }
+    // Showing a record while changing it notes what the card shows of it.
+    void displayRecord() override;
     void prepareNewEntry() override { ClearForNewRecord(); }
     // Changing: the focus on the date with its text selected.
     void beginEdit() override;
     // The browsing cursor's record, keyed by GWM05.
     EditedRecord editedRecord() override;
+    // The fields that follow from others (phone keys, search texts, lunar
+    // keys, the DM zip): never compared; the save computes them from the
+    // card and keeps them as stored when none of their sources changed.
+    QStringList derivedFields() const override;
     // A new entry: every field blank, the memo empty, the next free key,
     // today's date, the mobile "01", the DM boxes from the workstation's last
     // choice; the key editable and the focus on the date.
@@ -228,10 +234,18 @@ protected:
     void updateCounter();
 
     // --- saving
-    // Writes the fields of the record being saved (under its lock).
+    // Writes the fields of the record being saved (under its lock). While
+    // changing a record, a field whose controls still show what they showed
+    // of it (a field no control shows: always) is written back as it was
+    // shown, bytes and all, never in the card's form of it: a blank count,
+    // a drop-down value not in its list, a phone in another form, a text
+    // with leading blanks stay as another program stored them. The fields
+    // that follow from others are written as computed (the save keeps them
+    // as stored when none of their sources changed). The notes (GWM88) are
+    // never written by the save: the notes editor writes them.
     class CardWriter {
     public:
-        explicit CardWriter(gwdb::Table &table) : m_table(table) {}
+        CardWriter(gwdb::Table &table, const CardForm &form) : m_table(table), m_form(form) {}
         void text(const char *field, const QString &value);
         void memo(const char *field, const QString &value);
         void integer(const char *field, qint64 value);
@@ -240,7 +254,10 @@ protected:
         QString current(const char *field) const;
 
     private:
+        // The field's index; -1 when it was written as shown.
+        int unlessAsShown(const char *field) const;
         gwdb::Table &m_table;
+        const CardForm &m_form;
     };
     // A field's text as typed, and without its leading blanks.
     QString typed(const char *name) const;
@@ -260,8 +277,6 @@ protected:
     // The DM target 0-3 of the entry: office box 1, home box 2, both 3.
     virtual int dmTarget() const;
     void appendEvent(const QString &job, const QString &before);
-    // The memo box's text to store (its placeholder stores nothing).
-    QString notesText() const;
     // Leaving the key field while adding: the key trimmed and right-aligned
     // in 10; a key that is taken shows its record instead of the entry
     // (not when F12 completes the field: the save's question then asks).
@@ -320,6 +335,27 @@ protected:
         int cursor = 0;
     };
     QHash<const TxEdit *, ShownText> m_shownTexts;
+    // What the card showed of the record being changed: its image, its memo
+    // texts and the controls' values (empty while browsing or adding).
+    struct ShownRecord {
+        QByteArray image;
+        QHash<int, QByteArray> memos;
+        EntryValues values;
+    };
+    ShownRecord m_shown;
+    void noteShown();
+    // The controls that show a field (none for a field the card carries
+    // unseen).
+    QList<const QWidget *> controlsOf(const QString &field) const;
+    bool shownUntouched(const QString &field) const;
+    // The record being changed as the card showed it, in the table's
+    // buffer before the form's fields are written: a field the form never
+    // writes (the code, the balance) is then one this edit left as it was,
+    // so another workstation's change of it (a code changed) is seen as such.
+    void startFromShown(gwdb::Table &t) const;
+    // After the merge: a field that follows from others whose sources are
+    // all as stored is kept as stored.
+    void keepUnchangedDerived(gwdb::Table &t, const QByteArray &stored) const;
     QList<QWidget *> m_entryControls;
     QList<QWidget *> m_browseButtons;
     QList<QWidget *> m_editButtons;

@@ -163,6 +163,13 @@ bool meaningful(const QString &text)
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// A hint standing among the fields ("[항목내용을 입력했을 경우 필히 Enter를
+// 치십시오]") tells how to enter, it names no control.
+bool isHint(const QString &text)
+{
+    return text.startsWith(QLatin1Char('[')) && text.endsWith(QLatin1Char(']'));
+}
+
 // The text of a label standing in the layout item (a label, or the last
 // label of a row of widgets).
 QString labelIn(QLayoutItem *item)
@@ -229,18 +236,28 @@ QString ControlCaption(const QWidget *control)
             return cleaned(label->text());
     if (auto *b = qobject_cast<const QAbstractButton *>(control); b && meaningful(b->text()))
         return cleaned(b->text());
-    for (const QWidget *w = control; w && w != window; w = w->parentWidget()) {
+    // A text box (notes, a memo) goes by its own name: the labels around it
+    // belong to the fields beside it.
+    const bool textBox = qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QTextEdit *>(control);
+    for (const QWidget *w = control; !textBox && w && w != window; w = w->parentWidget()) {
         QLayout *layout = w->parentWidget() ? w->parentWidget()->layout() : nullptr;
         QList<QPair<QLayout *, int>> path;
         if (!layout || !pathTo(layout, w, path))
             continue;
-        for (auto level = path.crbegin(); level != path.crend(); ++level)
-            if (const QString text = labelBefore(level->first, level->second); !text.isEmpty())
+        bool hint = false;
+        for (auto level = path.crbegin(); level != path.crend() && !hint; ++level) {
+            const QString text = labelBefore(level->first, level->second);
+            if (isHint(text))
+                hint = true;   // the nearest label is a hint: the control's own name
+            else if (!text.isEmpty())
                 return text;
+        }
+        if (hint)
+            break;
     }
     if (!control->accessibleName().isEmpty())
         return control->accessibleName();
-    if (qobject_cast<const QPlainTextEdit *>(control) || qobject_cast<const QTextEdit *>(control))
+    if (textBox)
         return QStringLiteral("메모");
     return {};
 }

@@ -41,9 +41,10 @@ private:
 };
 
 // The caption a user knows a control by: the label naming it (its buddy,
-// or the label before it in its layout), a check box's own text, its
-// accessible name; a text box without one is "메모"; otherwise none (never
-// the control's internal name).
+// or the label before it in its layout, never a hint in brackets), a check
+// box's own text, its accessible name; a text box (notes, a memo) goes by
+// its buddy or its accessible name only, and is "메모" without one;
+// otherwise none (never the control's internal name).
 QString ControlCaption(const QWidget *control);
 
 } // namespace gw

@@ -34,7 +34,7 @@ QString decode(const QByteArray &b)
 
 void TFormGWNmain::writeFields(gwdb::Table &t)
 {
-    CardWriter w(t);
+    CardWriter w(t, *this);
 
     for (const char *f : {"07", "19", "06", "12", "50", "51", "52", "32", "31", "34", "35", "22", "21", "27", "28"})
         w.text(("GWM" + QByteArray(f)).constData(), typed(("xEdit" + QByteArray(f)).constData()));
@@ -43,7 +43,6 @@ void TFormGWNmain::writeFields(gwdb::Table &t)
     for (const char *f : {"10", "15", "41", "43"})
         w.memo(("GWM" + QByteArray(f)).constData(), typedLeft(("xEdit" + QByteArray(f)).constData()));
     w.text("GWM03", m_sex->currentText());
-    w.memo("GWM88", notesText());
     const int dm = dmTarget();
     w.text("GWM17", DmZip(dm, typed("xEdit21"), typed("xEdit31")));
     w.text("GWM18", JoinEmail(typed("xEdit18"), typed("xEdit18MailSite")));

@@ -6,7 +6,9 @@
 #include "foundation/record_form.h"
 #include "tests/staff/gwn_fixture.h"
 
+#include <QDialog>
 #include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace gw;
 using namespace gw::test;
@@ -32,9 +34,14 @@ TEST_F(StaffNotes, TwoTypedLinesAreStoredWithCrLf)
         TFormGWNmain form;
         form.show();
         ASSERT_TRUE(form.tablesOpen());
-        QTest::keyClick(FocusedIn(&form), Qt::Key_F3);
-        form.findChild<QPlainTextEdit *>(QStringLiteral("Memo88"))->setPlainText(QStringLiteral("첫 줄\n둘째 줄"));
-        QTest::keyClick(FocusedIn(&form), Qt::Key_F12);
+        // The notes are written by the notes editor (F8), never by the save.
+        prompts.answerDialog([](QDialog *d) {
+            d->show();
+            d->findChild<QPlainTextEdit *>(QStringLiteral("Memo"))->setPlainText(QStringLiteral("첫 줄\n둘째 줄"));
+            d->findChild<QPushButton *>(QStringLiteral("BitBtnOK"))->click();
+            return d->result();
+        });
+        QTest::keyClick(FocusedIn(&form), Qt::Key_F8);
         EXPECT_EQ(label(&form, "LabelMain"), QStringLiteral("자료조회")) << prompts.messages().join('|').toStdString();
     }
     DataTable t;
