@@ -13,13 +13,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QMutex>
 #include <QSet>
 
 #include <algorithm>
 #include <functional>
-#include <map>
-#include <tuple>
 #include <cerrno>
 #include <exception>
 #include <cstring>
@@ -104,58 +101,6 @@ bool plausibleRecord(const QList<Field> &fields, const char *rec)
         }
     }
     return true;
-}
-
-} // namespace
-
-namespace {
-
-// The record locks this process holds, by file and record, with the open
-// that holds each: a second open of the same file asking for a record this
-// process already holds would wait for itself until its time-out, so it is
-// refused at once instead.
-class HeldRecords {
-public:
-    static HeldRecords &instance()
-    {
-        static HeldRecords held;
-        return held;
-    }
-    const void *holder(const locks::FileId &file, quint32 n) const
-    {
-        const QMutexLocker lock(&m_mutex);
-        const auto it = m_held.find(key(file, n));
-        return it == m_held.end() ? nullptr : it->second;
-    }
-    void add(const locks::FileId &file, quint32 n, const void *owner)
-    {
-        const QMutexLocker lock(&m_mutex);
-        m_held[key(file, n)] = owner;
-    }
-    void remove(const locks::FileId &file, quint32 n, const void *owner)
-    {
-        const QMutexLocker lock(&m_mutex);
-        const auto it = m_held.find(key(file, n));
-        if (it != m_held.end() && it->second == owner)
-            m_held.erase(it);
-    }
-    void removeAll(const void *owner)
-    {
-        const QMutexLocker lock(&m_mutex);
-        std::erase_if(m_held, [owner](const auto &it) { return it.second == owner; });
-    }
-
-private:
-    using Key = std::tuple<quint64, quint64, quint32>;
-    static Key key(const locks::FileId &file, quint32 n) { return {file.device, file.inode, n}; }
-    mutable QMutex m_mutex;
-    std::map<Key, const void *> m_held;
-};
-
-[[noreturn]] void recordHeldHere()
-{
-    throw EngineError(ErrorKind::InvalidArgument,
-                      QStringLiteral("이 컴퓨터에서 이미 수정하고 있는 자료입니다. 그 작업을 마친 뒤 다시 시도하십시오."));
 }
 
 } // namespace
@@ -367,23 +312,14 @@ struct Table::Impl {
     {
         if (locked.contains(n))
             return;
-        if (HeldRecords::instance().holder(file, n))
-            recordHeldHere();
         if (!exclusive && tableDepth == 0)
             locks::lockWait(fd, locks::kRecordBase + n, 1, locks::Kind::Exclusive, lockFailedMessage());
         locked.insert(n);
-        HeldRecords::instance().add(file, n, this);
-    }
-    void forgetLocks()
-    {
-        locked.clear();
-        HeldRecords::instance().removeAll(this);
     }
     void unlockRecordNo(quint32 n)
     {
         if (!locked.remove(n))
             return;
-        HeldRecords::instance().remove(file, n, this);
         if (diskImageRecno == n && !exclusive && tableDepth == 0)
             diskImageRecno = 0;
         if (!exclusive && tableDepth == 0 && fd >= 0)
@@ -650,7 +586,7 @@ void Table::Impl::openFiles(const QString &requested, OpenMode mode, const QByte
         blank = QByteArray(hdr.recordLength, ' ');
         setCurrentBlank();
         atEof = atBof = (count == 0);
-        forgetLocks();
+        locked.clear();
         headerDepth = tableDepth = 0;
     } catch (...) {
         closeFiles();
@@ -667,7 +603,7 @@ void Table::Impl::closeFiles()
     if (fd >= 0)
         ::close(fd);   // releases every lock of this open
     fd = -1;
-    forgetLocks();
+    locked.clear();
     pendingMemo.clear();
     freedMemo.clear();
     headerDepth = tableDepth = 0;
@@ -704,9 +640,9 @@ void Table::Impl::rewriteFrom(const QByteArray &header, const std::function<void
     }
     ::close(fd);
     fd = nfd;
-    forgetLocks();
     file = locks::fileOf(fd);
     diskImageRecno = 0;
+    locked.clear();
     tableDepth = headerDepth = 0;
 }
 
@@ -1311,7 +1247,8 @@ void Table::editRecord(quint32 recno, const std::function<void()> &change)
     // An edit inside an edit of the same record would give back the outer
     // edit's lock when it ends: refused, never released silently.
     if (isRecordLocked(recno))
-        recordHeldHere();
+        throw EngineError(ErrorKind::InvalidArgument,
+                          QStringLiteral("이 컴퓨터에서 이미 수정하고 있는 자료입니다. 그 작업을 마친 뒤 다시 시도하십시오."));
     lockRecord(recno);
     try {
         change();

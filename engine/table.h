@@ -191,7 +191,10 @@ public:
     void cancel();
     // Lock, edit, post, unlock: locks record recno, runs change on it and
     // posts it; when change or the post throws, the edit is discarded and
-    // the lock released before the error goes on.
+    // the lock released before the error goes on. An edit of a record this
+    // table already holds locked (an edit inside an edit) is refused with
+    // EngineError (InvalidArgument): ending it would give back the outer
+    // holder's lock.
     void editRecord(quint32 recno, const std::function<void()> &change);
     // Sets / clears the delete mark of the current record and writes it.
     void markDeleted();

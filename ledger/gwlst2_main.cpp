@@ -225,6 +225,9 @@ bool TFormGWLST2Main::start(int year, int month)
         try {
             m_book->repairBalances();
         } catch (const gwdb::EngineError &) {
+        } catch (const UserError &) {
+            // Balances too wide for their field stay as stored: the save
+            // that would store them says so.
         }
         m_model = new CashBookModel(m_table);
         m_model->setOrder(QByteArrayLiteral("GWLST01"));

@@ -104,6 +104,9 @@ bool TFormGWLSTMain::start()
         try {
             m_ledger->repairBalances();
         } catch (const gwdb::EngineError &) {
+        } catch (const UserError &) {
+            // Balances too wide for their field stay as stored: the save
+            // that would store them says so.
         }
         BalanceChanged = m_ledger->balanceChanged();
         ClosingBalance = m_ledger->closingBalance();

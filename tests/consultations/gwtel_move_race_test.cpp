@@ -79,10 +79,13 @@ TEST(ConsultRaceChild, SecondWorkstation)
     } else if (mode == QLatin1String("undo")) {
         gwdb::Table &t = closed.table();
         const quint32 recno = args.value(1).toUInt();
-        t.lockRecord(recno);
+        // Held by the table's write lock, so that the move's own edit of
+        // the record is no edit inside an edit.
+        t.lockTable();
         TellParent("locked");
         QThread::msleep(1500);
         ASSERT_NE(MoveConsultation(t, recno, open.table()), 0u);
+        t.unlockTable();
     }
     TellParent("done");
 }

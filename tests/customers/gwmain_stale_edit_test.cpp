@@ -24,7 +24,8 @@ namespace {
 
 const QString kChanged = QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.");
 const QString kDeleted = QStringLiteral("다른 작업자가 이 자료를 삭제하였습니다.\r입력한 내용은 저장할 수 없습니다.");
-const QString kNotesChanged = QStringLiteral("다른 작업자가 이 메모를 먼저 변경하였습니다.");
+// The one question after a merge, naming the notes.
+const QString kNotesChanged = QStringLiteral("다른 작업자가 이 자료를 먼저 변경하였습니다.");
 const QString kOtherNotesGone = QStringLiteral("고객자료가 변경되어 처리할수 없습니다. 재시도/확인요망");
 
 void clickIn(QWidget *form, const char *name)
@@ -334,6 +335,7 @@ TEST_F(NotesRace, NotesChangedWhileTheEditorIsOpenAreNotOverwrittenUnasked)
             clickIn(d, "BitBtnOK");
             ASSERT_EQ(prompts.questions().size(), 1);
             EXPECT_TRUE(prompts.questions().at(0).startsWith(kNotesChanged)) << prompts.questions().at(0).toStdString();
+            EXPECT_TRUE(prompts.questions().at(0).contains(QStringLiteral("함께 변경된 항목 : 메모")));
             EXPECT_NE(d->result(), QDialog::Accepted);
             EXPECT_EQ(storedMemo("GWM88"), QStringLiteral("theirs"));
             EXPECT_EQ(memo->toPlainText(), show ? QStringLiteral("theirs") : QStringLiteral("first mine"));

@@ -294,13 +294,6 @@ TEST_F(GuardedEditTest, MisuseIsRefusedWithAnError)
         put(mine, "CITY", "outer");
     });
     EXPECT_EQ(stored("CITY"), QStringLiteral("outer"));
-    // Another open of this program asking for a record this program holds
-    // is refused at once instead of waiting for itself.
-    mine.editRecord(1, [&] {
-        EXPECT_THROW(other.editRecord(1, [] {}), gwdb::EngineError);
-    });
-    other.editRecord(1, [&] { put(other, "NAME", "free"); });
-    EXPECT_EQ(stored("NAME"), QStringLiteral("free"));
 }
 
 TEST(GuardedEditTexts, EachWayARecordWentSaysItsOwn)
