@@ -12,6 +12,7 @@
 #include "engine/cursor.h"
 #include "engine/table.h"
 #include "foundation/entry_values.h"
+#include "foundation/guard_question.h"
 #include "foundation/txedit.h"
 #include "quotations/gwg_quote_merge.h"
 
@@ -319,7 +320,7 @@ void TFormGWGMainForm::save()
 
 void TFormGWGMainForm::changedOnBothSides(const RecordChangedElsewhere &changed, const Quote &entry)
 {
-    const bool show = AskYesNo(guardtext::BothChangedQuestion(bothChangedNames(changed)));
+    const bool show = AskAfterMerge(bothChangedNames(changed));
     // Either way the quotation as stored now becomes the one the edit goes
     // on from: shown (the entry dropped), or under the merged entry (what
     // this edit changed put into it), so that the next save writes this

@@ -318,6 +318,29 @@ TEST_F(NotesRace, TheEditorOpensOnTheStoredNotesAndAnUntouchedOkWritesNothing)
     EXPECT_EQ(storedMemo("GWM88"), QStringLiteral("theirs again"));
 }
 
+// A customer another workstation deleted, before the editor opened or
+// while it is open: OK says the record is gone, never closes as saved.
+TEST_F(NotesRace, NotesOfACustomerDeletedElsewhereAreSaidGoneOnOk)
+{
+    for (const bool whileOpen : {false, true}) {
+        SCOPED_TRACE(whileOpen ? "deleted while open" : "deleted before");
+        begin(false);
+        if (!whileOpen)
+            otherWorkstation({QStringLiteral("delete")});
+        notesKey([&](QDialog *d) {
+            if (whileOpen)
+                otherWorkstation({QStringLiteral("delete")});
+            QTest::keyClicks(FocusedIn(d), QStringLiteral(" mine"));
+            clickIn(d, "BitBtnOK");
+            EXPECT_NE(d->result(), QDialog::Accepted);
+            ASSERT_EQ(prompts.messages().size(), 1);
+            EXPECT_TRUE(prompts.messages().at(0).startsWith(RecordGoneElsewhere::happened(GoneReason::Deleted)))
+                << prompts.messages().at(0).toStdString();
+            clickIn(d, "BitBtnCancel");
+        });
+    }
+}
+
 // Notes changed by another workstation while the editor is open: OK asks
 // and writes nothing; yes shows the stored notes, no keeps the typed ones
 // and the next OK writes them knowingly.
