@@ -14,6 +14,7 @@
 #include "foundation/txedit.h"
 #include "ledger/gwl_form.h"
 #include "ledger/gwl_service.h"
+#include "tests/app/customer_rekey_child.h"
 #include "tests/support/data_folder_fixture.h"
 #include "tests/support/focused.h"
 #include "tests/support/second_process.h"
@@ -73,13 +74,7 @@ TEST(LedgerCustomerRekeyChild, OtherWorkstation)
     const QStringList args = SecondProcessArgs();
     if (args.isEmpty())
         GTEST_SKIP() << "runs only as the second process of a ledger race test";
-    DataTable gwm, events;
-    OpenCustomerTable(gwm);
-    OpenEventLog(events);
-    if (args.value(0) == QLatin1String("rekey"))
-        ChangeCustomerCode(gwm, 1, kOld, kNew, events);
-    else
-        DeleteCustomer(gwm, 1, events);
+    RekeyOrDeleteCustomerOne(args, kOld, kNew);
 }
 
 TEST_P(LedgerCustomerRekey, APaymentGoesUnderTheCodeTheCustomerHolds)
