@@ -158,11 +158,7 @@ void CardForm::noteShown()
     const gwdb::Cursor &c = m_card.cursor();
     if (!m_card.isOpen() || c.recno() == 0 || c.eof())
         return;
-    const gwdb::Table &t = m_card.table();
     m_shown.image = c.record();
-    for (int i = 0; i < t.fieldCount(); ++i)
-        if (t.field(i).type == 'M')
-            m_shown.memos.insert(i, c.memo(t.field(i).name.toLatin1()));
     m_shown.values = EntryValues::Take(this);
 }
 
@@ -242,6 +238,8 @@ void CardForm::startFromShown(gwdb::Table &t) const
 {
     if (m_shown.image.size() != t.record().size())
         return;
+    // A memo keeps the stored record's pointer: the guarded edit compares
+    // its text, and no block is written for a memo nobody changed.
     for (int i = 0; i < t.fieldCount(); ++i) {
         const gwdb::Field &f = t.field(i);
         if (f.type != 'M')
@@ -548,9 +546,7 @@ int CardForm::CardWriter::unlessAsShown(const char *field) const
     if (!m_form.shownUntouched(QString::fromLatin1(field)))
         return i;
     const gwdb::Field &f = m_table.field(i);
-    if (f.type == 'M')
-        m_table.setMemo(i, m_form.m_shown.memos.value(i));
-    else
+    if (f.type != 'M')
         m_table.setRaw(i, m_form.m_shown.image.mid(f.offset, f.width));
     return -1;
 }

@@ -335,11 +335,10 @@ protected:
         int cursor = 0;
     };
     QHash<const TxEdit *, ShownText> m_shownTexts;
-    // What the card showed of the record being changed: its image, its memo
-    // texts and the controls' values (empty while browsing or adding).
+    // What the card showed of the record being changed: its image and the
+    // controls' values (empty while browsing or adding).
     struct ShownRecord {
         QByteArray image;
-        QHash<int, QByteArray> memos;
         EntryValues values;
     };
     ShownRecord m_shown;
