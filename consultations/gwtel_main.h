@@ -73,6 +73,7 @@ protected:
     void beginEdit() override;
     bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
+    std::optional<QList<const QWidget *>> controlsOf(const QString &field) const override;
     GoneReason deletedReason(const gwdb::Table &table, const QByteArray &image) const override;
     void displayRecord() override;
     bool deleteRecord() override;

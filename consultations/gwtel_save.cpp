@@ -234,11 +234,39 @@ QString TFormGWTelMain::appendCustomer()
     return AppendDeskCustomer(m_gwm, customer);
 }
 
+std::optional<QList<const QWidget *>> TFormGWTelMain::controlsOf(const QString &field) const
+{
+    // The phone keys follow their phone.
+    static const QHash<QString, QStringList> shownBy = [] {
+        QHash<QString, QStringList> m;
+        for (const char *n : {"07", "50", "51", "52", "53", "04", "32", "33", "01", "12", "34", "10", "11", "60",
+                              "61", "62", "63"})
+            m.insert(QStringLiteral("GWT") + QLatin1String(n), {QStringLiteral("xEdit") + QLatin1String(n)});
+        for (const char *n : {"12", "34"}) {
+            const QStringList phone = {QStringLiteral("xEdit") + QLatin1String(n)};
+            m.insert(QStringLiteral("CID") + QLatin1String(n), phone);
+            m.insert(QStringLiteral("CID") + QLatin1String(n) + QLatin1Char('N'), phone);
+        }
+        m.insert(QStringLiteral("GWT40"), {QStringLiteral("ComboBox40")});
+        m.insert(QStringLiteral("GWT41"), {QStringLiteral("ComboBox40")});
+        m.insert(QStringLiteral("GWT88"), {QStringLiteral("Memo88")});
+        return m;
+    }();
+    return controlsNamed(shownBy, field);
+}
+
 void TFormGWTelMain::writeConsultation(gwdb::Table &t)
 {
-    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    auto text = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
-    auto memo = [&](const char *f, const QString &v) { t.setMemo(idx(f), cp949::encode(MemoWithCrLf(v))); };
+    // A value whose controls still show what they showed is written as shown.
+    auto idx = [&](const char *f) { return unlessAsShown(t, QString::fromLatin1(f)); };
+    auto text = [&](const char *f, const QString &v) {
+        if (const int i = idx(f); i >= 0)
+            t.setText(i, cp949::encode(v));
+    };
+    auto memo = [&](const char *f, const QString &v) {
+        if (const int i = idx(f); i >= 0)
+            t.setMemo(i, cp949::encode(MemoWithCrLf(v)));
+    };
     auto shown = [this](const char *n) { return edit(n)->Text(); };
     const QString d12 = KeepDigits(shownPhone(shown("xEdit12")));
     const QString d34 = KeepDigits(shownPhone(shown("xEdit34")));
@@ -257,7 +285,8 @@ void TFormGWTelMain::writeConsultation(gwdb::Table &t)
     text("GWT34", FormatPhoneNumber(d34));
     memo("GWT10", shown("xEdit10").trimmed());
     memo("GWT11", shown("xEdit11").trimmed());
-    t.setInteger(idx("GWT40"), m_state->currentIndex());
+    if (const int i = idx("GWT40"); i >= 0)
+        t.setInteger(i, m_state->currentIndex());
     text("GWT41", m_state->currentText());
     text("GWT60", shown("xEdit60"));
     text("GWT61", shown("xEdit61"));

@@ -126,10 +126,10 @@ void TFormGWDocList::buildLayout()
     auto leave = [this](const char *name, std::function<void()> f) {
         onFieldLeft(edit(name), [f = std::move(f)](bool) { f(); });
     };
-    leave("xEdit02", [this] { edit("xEdit02")->SetText(PadDocumentKey(edit("xEdit02")->Text())); });
-    leave("xEdit11", [this] { edit("xEdit11")->SetText(PadTwoDigits(edit("xEdit11")->Text())); });
+    leave("xEdit02", [this] { padShown("xEdit02", PadDocumentKey); });
+    leave("xEdit11", [this] { padShown("xEdit11", PadTwoDigits); });
     leave("xEdit12", [this] {
-        edit("xEdit12")->SetText(PadTwoDigits(edit("xEdit12")->Text()));
+        padShown("xEdit12", PadTwoDigits);
         checkLineDate(edit("xEdit12"));
     });
     leave("xEdit16", [this] { quantityLeft(); });
@@ -366,13 +366,20 @@ void TFormGWDocList::vatInputsLeft()
     m_basis.rate = shown.rate;
 }
 
+void TFormGWDocList::padShown(const char *name, QString (*pad)(const QString &))
+{
+    if (!shownUntouched(QStringLiteral("LST") + QLatin1String(name).mid(5)))
+        edit(name)->SetText(pad(edit(name)->Text()));
+}
+
 bool TFormGWDocList::writeEntry(bool continuing)
 {
     // Keys as leaving their edits makes them, also when F12 is pressed in one.
+    // (A value the user left as stored stays in its form: see padShown.)
     QString number = PadDocumentKey(edit("xEdit02")->Text());
-    edit("xEdit02")->SetText(number);
-    edit("xEdit11")->SetText(PadTwoDigits(edit("xEdit11")->Text()));
-    edit("xEdit12")->SetText(PadTwoDigits(edit("xEdit12")->Text()));
+    padShown("xEdit02", PadDocumentKey);
+    padShown("xEdit11", PadTwoDigits);
+    padShown("xEdit12", PadTwoDigits);
     if (number.trimmed().isEmpty()) {
         ShowInfoMessage(QStringLiteral("문서번호는 필히 입력해야 합니다."));
         edit("xEdit02")->setFocus();
@@ -395,10 +402,16 @@ bool TFormGWDocList::writeEntry(bool continuing)
         return false;
     }
     gwdb::Table &t = m_main.table();
+    // A value whose controls still show what they showed is written as shown
+    // (the amounts that follow from others never are).
     auto put = [&](const char *field, const QString &value) {
-        t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+        if (const int i = unlessAsShown(t, QString::fromLatin1(field)); i >= 0)
+            t.setText(i, cp949::encode(value));
     };
-    auto number64 = [&](const char *field, qint64 value) { t.setInteger(t.fieldIndexOrThrow(QString::fromLatin1(field)), value); };
+    auto number64 = [&](const char *field, qint64 value) {
+        if (const int i = unlessAsShown(t, QString::fromLatin1(field)); i >= 0)
+            t.setInteger(i, value);
+    };
     auto fill = [&] {
         put("LST02", number);
         for (const char *name : {"LST10", "LST11", "LST12", "LST13", "LST14"}) {

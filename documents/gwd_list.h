@@ -49,6 +49,7 @@ protected:
     void beginEdit() override;
     bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
+    std::optional<QList<const QWidget *>> controlsOf(const QString &field) const override;
     QStringList derivedFields() const override;
     void displayRecord() override;
     bool deleteRecord() override;
@@ -71,6 +72,10 @@ private:
     void checkLineDate(TxEdit *field);
     void quantityLeft();
     void vatInputsLeft();
+    // A number or date part put into the form the line keeps it in; one that
+    // still shows what it showed of the line being changed is left as it is
+    // (it is written as stored).
+    void padShown(const char *name, QString (*pad)(const QString &));
     // The amounts as the entry shows them.
     LineAmounts shownAmounts() const;
     void openSettings();

@@ -335,16 +335,20 @@ void TFormDocMain::keyEditLeft(bool forSave)
 bool TFormDocMain::writeEntry(bool)
 {
     TxEdit *keyEdit = edit("xEdit01");
-    // The key is stored as leaving its edit makes it, whatever key saved it.
+    // The key is stored as leaving its edit makes it, whatever key saved it
+    // (while changing, the key cannot be typed: it stays as stored).
     QString key = PadDocumentKey(keyEdit->Text());
-    keyEdit->SetText(key);
+    if (isAdding())
+        keyEdit->SetText(key);
     if (isAdding() && SeekKey(m_gwd, QStringLiteral("GWD01"), key, false)) {
         if (!AskYesNo(QStringLiteral("입력한 관리번호가 이미 존재합니다.\r새로운 관리번호를 자동으로 부여한 후\r저장하겠습니까 ?")))
             return false;
     }
     gwdb::Table &t = m_gwd.table();
+    // A value whose controls still show what they showed is written as shown.
     auto put = [&](const char *field, const QString &value) {
-        t.setText(t.fieldIndexOrThrow(QString::fromLatin1(field)), cp949::encode(value));
+        if (const int i = unlessAsShown(t, QString::fromLatin1(field)); i >= 0)
+            t.setText(i, cp949::encode(value));
     };
     auto fill = [&] {
         put("GWD01", key);
@@ -352,7 +356,8 @@ bool TFormDocMain::writeEntry(bool)
             if (qstrcmp(f.field, "GWD01") != 0)
                 put(f.field, DropLeadingBlanks(edit(f.edit)->Text()));
         }
-        t.setMemo(t.fieldIndexOrThrow(u"GWD88"), cp949::encode(MemoWithCrLf(DropLeadingBlanks(m_memo->toPlainText()))));
+        if (const int i = unlessAsShown(t, QStringLiteral("GWD88")); i >= 0)
+            t.setMemo(i, cp949::encode(MemoWithCrLf(DropLeadingBlanks(m_memo->toPlainText()))));
     };
     quint32 recno = m_gwd.cursor().recno();
     if (isAdding()) {

@@ -39,6 +39,7 @@ protected:
     void beginEdit() override;
     bool writeEntry(bool continuing) override;
     EditedRecord editedRecord() override;
+    std::optional<QList<const QWidget *>> controlsOf(const QString &field) const override;
     void displayRecord() override;
     bool deleteRecord() override;
     void moveRecord(int delta) override;

@@ -117,8 +117,6 @@ void CardForm::keyFieldLeft(bool forSave)
 
 void CardForm::applyMode(Mode mode)
 {
-    if (mode != Mode::Edit)
-        m_shown = {};
     const bool editing = mode != Mode::Browse;
     control("PanelMain")->setEnabled(editing);
     showModeLook(mode, m_entryControls, m_browseButtons, m_editButtons);
@@ -137,9 +135,6 @@ RecordForm::EditedRecord CardForm::editedRecord()
 
 void CardForm::beginEdit()
 {
-    // The record being changed is on the card as stored.
-    if (mode() == Mode::Edit)
-        noteShown();
     edit("xEdit07")->setFocus();
     edit("xEdit07")->selectAll();
 }
@@ -147,19 +142,6 @@ void CardForm::beginEdit()
 void CardForm::displayRecord()
 {
     ShowRecord();
-    // A merged entry shown while changing is what the next save writes from.
-    if (mode() == Mode::Edit)
-        noteShown();
-}
-
-void CardForm::noteShown()
-{
-    m_shown = {};
-    const gwdb::Cursor &c = m_card.cursor();
-    if (!m_card.isOpen() || c.recno() == 0 || c.eof())
-        return;
-    m_shown.image = c.record();
-    m_shown.values = EntryValues::Take(this);
 }
 
 namespace {
@@ -202,7 +184,7 @@ QStringList CardForm::derivedFields() const
     return names;
 }
 
-QList<const QWidget *> CardForm::controlsOf(const QString &field) const
+std::optional<QList<const QWidget *>> CardForm::controlsOf(const QString &field) const
 {
     QList<const QWidget *> shown;
     const QString number = field.mid(3);
@@ -223,28 +205,6 @@ QList<const QWidget *> CardForm::controlsOf(const QString &field) const
         add(QLatin1String(prefix) + number);
     add(QStringLiteral("xEdit") + number + QStringLiteral("MailSite"));
     return shown;
-}
-
-bool CardForm::shownUntouched(const QString &field) const
-{
-    if (m_shown.image.isEmpty() || derivedFields().contains(field))
-        return false;
-    const QList<const QWidget *> controls = controlsOf(field);
-    return std::none_of(controls.cbegin(), controls.cend(),
-                        [this](const QWidget *w) { return m_shown.values.changed(w); });
-}
-
-void CardForm::startFromShown(gwdb::Table &t) const
-{
-    if (m_shown.image.size() != t.record().size())
-        return;
-    // A memo keeps the stored record's pointer: the guarded edit compares
-    // its text, and no block is written for a memo nobody changed.
-    for (int i = 0; i < t.fieldCount(); ++i) {
-        const gwdb::Field &f = t.field(i);
-        if (f.type != 'M')
-            t.setRaw(i, m_shown.image.mid(f.offset, f.width));
-    }
 }
 
 void CardForm::keepUnchangedDerived(gwdb::Table &t, const QByteArray &stored) const
@@ -538,17 +498,6 @@ QString CardForm::nextFreeKey()
     if (!m_scope.isOpen())
         throw UserError(m_rules.tableMissing);
     return NextKey(m_scope);
-}
-
-int CardForm::CardWriter::unlessAsShown(const char *field) const
-{
-    const int i = m_table.fieldIndexOrThrow(QString::fromLatin1(field));
-    if (!m_form.shownUntouched(QString::fromLatin1(field)))
-        return i;
-    const gwdb::Field &f = m_table.field(i);
-    if (f.type != 'M')
-        m_table.setRaw(i, m_form.m_shown.image.mid(f.offset, f.width));
-    return -1;
 }
 
 void CardForm::CardWriter::text(const char *field, const QString &value)

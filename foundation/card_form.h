@@ -255,7 +255,7 @@ protected:
 
     private:
         // The field's index; -1 when it was written as shown.
-        int unlessAsShown(const char *field) const;
+        int unlessAsShown(const char *field) const { return m_form.unlessAsShown(m_table, QString::fromLatin1(field)); }
         gwdb::Table &m_table;
         const CardForm &m_form;
     };
@@ -335,23 +335,9 @@ protected:
         int cursor = 0;
     };
     QHash<const TxEdit *, ShownText> m_shownTexts;
-    // What the card showed of the record being changed: its image and the
-    // controls' values (empty while browsing or adding).
-    struct ShownRecord {
-        QByteArray image;
-        EntryValues values;
-    };
-    ShownRecord m_shown;
-    void noteShown();
-    // The controls that show a field (none for a field the card carries
-    // unseen).
-    QList<const QWidget *> controlsOf(const QString &field) const;
-    bool shownUntouched(const QString &field) const;
-    // The record being changed as the card showed it, in the table's
-    // buffer before the form's fields are written: a field the form never
-    // writes (the code, the balance) is then one this edit left as it was,
-    // so another workstation's change of it (a code changed) is seen as such.
-    void startFromShown(gwdb::Table &t) const;
+    // The controls that show a field (an empty list for a field the card
+    // carries unseen: written as shown).
+    std::optional<QList<const QWidget *>> controlsOf(const QString &field) const override;
     // After the merge: a field that follows from others whose sources are
     // all as stored is kept as stored.
     void keepUnchangedDerived(gwdb::Table &t, const QByteArray &stored) const;

@@ -214,6 +214,7 @@ void RecordForm::setMode(Mode mode)
     ++m_entry;
     m_mode = mode;
     m_edited = {};
+    m_shown = {};
     m_modeLabel->setText(modeCaption(mode));
     if (mode == Mode::Browse)
         session().releaseCidPopup(this);
@@ -243,6 +244,8 @@ bool RecordForm::editCommand()
         const EditNote note = showStoredRecord();
         setMode(Mode::Edit);
         m_edited = note;
+        if (const gwdb::Cursor *c = editedRecord().cursor; c && note.guard.isSet())
+            noteShown(c->record());
         beginEdit();
     });
 }
@@ -389,6 +392,7 @@ QStringList RecordForm::mergeOnScreen(EditNote &note, const RecordChangedElsewhe
                 named.append(caption);
     }
     showImage(recno, outcome->merged());
+    noteShown(outcome->merged());
     note.guard.rebase(*outcome);
     return named;
 }
@@ -425,6 +429,62 @@ void RecordForm::guardedWrite(gwdb::Table &table, const std::function<void()> &s
     options.deletedReason = [this](const gwdb::Table &t, const QByteArray &stored) { return deletedReason(t, stored); };
     options.derive = derive;
     RaiseUnwritten(m_edited.guard.write(table, set, options));
+}
+
+void RecordForm::noteShown(const QByteArray &image)
+{
+    m_shown = {};
+    if (image.isEmpty())
+        return;
+    m_shown.image = image;
+    m_shown.values = EntryValues::Take(this);
+}
+
+std::optional<QList<const QWidget *>> RecordForm::controlsNamed(const QHash<QString, QStringList> &shownBy,
+                                                                const QString &field) const
+{
+    const auto names = shownBy.constFind(field);
+    if (names == shownBy.cend())
+        return std::nullopt;
+    QList<const QWidget *> controls;
+    for (const QString &name : *names) {
+        const QWidget *w = findChild<QWidget *>(name);
+        if (!w)
+            return std::nullopt;   // not on this window: written as the form makes it
+        controls << w;
+    }
+    return controls;
+}
+
+bool RecordForm::shownUntouched(const QString &field) const
+{
+    if (m_shown.image.isEmpty() || mode() != Mode::Edit || derivedFields().contains(field))
+        return false;
+    const auto controls = controlsOf(field);
+    return controls && std::none_of(controls->cbegin(), controls->cend(),
+                                     [this](const QWidget *w) { return m_shown.values.changed(w); });
+}
+
+int RecordForm::unlessAsShown(gwdb::Table &table, const QString &field) const
+{
+    const int i = table.fieldIndexOrThrow(field);
+    if (!shownUntouched(field) || m_shown.image.size() != table.record().size())
+        return i;
+    const gwdb::Field &f = table.field(i);
+    if (f.type != 'M')
+        table.setRaw(i, m_shown.image.mid(f.offset, f.width));
+    return -1;
+}
+
+void RecordForm::startFromShown(gwdb::Table &table) const
+{
+    if (m_shown.image.isEmpty() || m_shown.image.size() != table.record().size())
+        return;
+    for (int i = 0; i < table.fieldCount(); ++i) {
+        const gwdb::Field &f = table.field(i);
+        if (f.type != 'M')
+            table.setRaw(i, m_shown.image.mid(f.offset, f.width));
+    }
 }
 
 void RecordForm::writeOwnChange(gwdb::Table &table, quint32 recno, const std::function<void()> &change)

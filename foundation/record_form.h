@@ -65,11 +65,14 @@
 // field as leaving it would (the edit's own checks included), then saves.
 
 #include "data/guarded_edit.h"
+#include "foundation/entry_values.h"
 #include "foundation/key_preview.h"
 
 #include <QHash>
 #include <QString>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <functional>
 #include <optional>
@@ -208,6 +211,41 @@ protected:
     // the edit's note of the record.
     void writeOwnChange(gwdb::Table &table, quint32 recno, const std::function<void()> &change);
 
+    // What the window showed of the record being changed. It is noted when
+    // the edit begins and after a merged entry is shown: the record's image
+    // and the values of the entry controls. A field whose controls still
+    // show what they showed is written back as shown, bytes and all, never
+    // in the form's own form of it: a text with leading blanks, a drop-down
+    // value not in its list, a phone or a code in another form stay as
+    // another program stored them, and are never taken for a change.
+    // The controls that show a field: nullopt for a field the form always
+    // writes as it makes it; an empty list for one no control shows (always
+    // written as shown). A field that follows from a value (a phone's search
+    // key) may name the controls of that value.
+    virtual std::optional<QList<const QWidget *>> controlsOf(const QString &field) const
+    {
+        Q_UNUSED(field);
+        return std::nullopt;
+    }
+    // controlsOf from a form's table of fields and the object names of the
+    // controls (below the window) that show each; nullopt for a field the
+    // table does not name or whose control is not on the window.
+    std::optional<QList<const QWidget *>> controlsNamed(const QHash<QString, QStringList> &shownBy,
+                                                        const QString &field) const;
+    // Whether the field is written as shown (see above): never while adding,
+    // nor for a field that follows from others (derivedFields).
+    bool shownUntouched(const QString &field) const;
+    // The field's index in `table` for the form to write its value into, or
+    // -1 when the field was written into the table's buffer as shown (a memo
+    // written as shown keeps the buffer's pointer: no block is written).
+    int unlessAsShown(gwdb::Table &table, const QString &field) const;
+    // The record as shown in the table's buffer, before the form writes its
+    // fields: a field the form never writes is then one the edit left as it
+    // was shown (memo pointers kept as stored).
+    void startFromShown(gwdb::Table &table) const;
+    // The image the window showed of the record being changed (empty: none).
+    const QByteArray &shownImage() const { return m_shown.image; }
+
     // Right codes of the three commands.
     virtual QString addRight() const { return QStringLiteral("ADD"); }
     virtual QString editRight() const { return QStringLiteral("REP"); }
@@ -266,6 +304,12 @@ private:
     // Counts the entries begun: queued exit work belongs to one entry.
     quint64 m_entry = 0;
     QHash<QWidget *, FieldLeftWork> m_leaveWork;
+    struct ShownRecord {
+        QByteArray image;
+        EntryValues values;
+    };
+    ShownRecord m_shown;
+    void noteShown(const QByteArray &image);
     QObject *m_leaveWatcher = nullptr;
 };
 

@@ -55,13 +55,38 @@ bool TFormGWUMain::writeEntry(bool)
     return true;
 }
 
+std::optional<QList<const QWidget *>> TFormGWUMain::controlsOf(const QString &field) const
+{
+    // The phone keys follow their phone.
+    static const QHash<QString, QStringList> shownBy = [] {
+        QHash<QString, QStringList> m;
+        for (const char *n : {"10", "80", "11", "20", "40", "41"})
+            m.insert(QStringLiteral("GWU") + QLatin1String(n), {QStringLiteral("xEdit") + QLatin1String(n)});
+        for (const char *n : {"81", "30", "31"})
+            m.insert(QStringLiteral("GWU") + QLatin1String(n), {QStringLiteral("ComboBox") + QLatin1String(n)});
+        for (const char *n : {"12", "13"})
+            m.insert(QStringLiteral("GWU") + QLatin1String(n), {QStringLiteral("Memo") + QLatin1String(n)});
+        for (const char *n : {"12", "34", "34B"}) {
+            const QStringList phone = {QStringLiteral("xEdit") + QLatin1String(n)};
+            m.insert(QStringLiteral("GWM") + QLatin1String(n), phone);
+            m.insert(QStringLiteral("CID") + QLatin1String(n), phone);
+            m.insert(QStringLiteral("CID") + QLatin1String(n) + QLatin1Char('N'), phone);
+        }
+        return m;
+    }();
+    return controlsNamed(shownBy, field);
+}
+
 void TFormGWUMain::writeFields(gwdb::Table &t)
 {
-    auto text = [&t](const char *f, const QString &v) {
-        t.setText(t.fieldIndexOrThrow(QString::fromLatin1(f)), cp949::encode(v));
+    // A value whose controls still show what they showed is written as shown.
+    auto text = [&](const char *f, const QString &v) {
+        if (const int i = unlessAsShown(t, QString::fromLatin1(f)); i >= 0)
+            t.setText(i, cp949::encode(v));
     };
-    auto memoField = [&t](const char *f, const QString &v) {
-        t.setMemo(t.fieldIndexOrThrow(QString::fromLatin1(f)), cp949::encode(v));
+    auto memoField = [&](const char *f, const QString &v) {
+        if (const int i = unlessAsShown(t, QString::fromLatin1(f)); i >= 0)
+            t.setMemo(i, cp949::encode(v));
     };
     const ListingPhone p12(edit("xEdit12")->Text());
     const ListingPhone p34(edit("xEdit34")->Text());

@@ -230,10 +230,37 @@ QString TFormGWRMain::appendCustomer()
     return AppendDeskCustomer(m_gwm, customer);
 }
 
+std::optional<QList<const QWidget *>> TFormGWRMain::controlsOf(const QString &field) const
+{
+    // The phone keys follow their phone.
+    static const QHash<QString, QStringList> shownBy = [] {
+        QHash<QString, QStringList> m;
+        for (const char *n : {"R03", "R04", "R21", "M14", "M12", "M34", "M27"})
+            m.insert(QStringLiteral("GW") + QLatin1String(n), {QStringLiteral("xEdit") + QLatin1String(n)});
+        for (const char *n : {"12", "34", "27"}) {
+            const QStringList phone = {QStringLiteral("xEditM") + QLatin1String(n)};
+            m.insert(QStringLiteral("CID") + QLatin1String(n), phone);
+            m.insert(QStringLiteral("CID") + QLatin1String(n) + QLatin1Char('N'), phone);
+        }
+        m.insert(QStringLiteral("GWR01"), {QStringLiteral("DateR01")});
+        m.insert(QStringLiteral("GWR02"), {QStringLiteral("TimeR02")});
+        m.insert(QStringLiteral("GWR11"), {QStringLiteral("SpinR11")});
+        m.insert(QStringLiteral("GWR12"), {QStringLiteral("DateR12")});
+        m.insert(QStringLiteral("GWR13"), {QStringLiteral("TimeR13")});
+        m.insert(QStringLiteral("GWR10"), {QStringLiteral("MemoR10")});
+        return m;
+    }();
+    return controlsNamed(shownBy, field);
+}
+
 void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding, const QString &code)
 {
-    auto idx = [&t](const char *f) { return t.fieldIndexOrThrow(QString::fromLatin1(f)); };
-    auto set = [&](const char *f, const QString &v) { t.setText(idx(f), cp949::encode(v)); };
+    // A value whose controls still show what they showed is written as shown.
+    auto idx = [&](const char *f) { return unlessAsShown(t, QString::fromLatin1(f)); };
+    auto set = [&](const char *f, const QString &v) {
+        if (const int i = idx(f); i >= 0)
+            t.setText(i, cp949::encode(v));
+    };
     const QString m12 = edit("xEditM12")->Text();
     const QString m34 = edit("xEditM34")->Text();
     const QString m27 = edit("xEditM27")->Text();
@@ -249,8 +276,10 @@ void TFormGWRMain::writeReservation(gwdb::Table &t, bool adding, const QString &
     set("GWM27", storedPhone(m27));
     set("GWR01", m_date01->date().toString(kDate));
     set("GWR02", m_time02->time().toString(kTime));
-    t.setNumber(idx("GWR11"), m_people->value());
-    t.setMemo(idx("GWR10"), cp949::encode(MemoWithCrLf(m_notes->toPlainText().trimmed())));
+    if (const int i = idx("GWR11"); i >= 0)
+        t.setNumber(i, m_people->value());
+    if (const int i = idx("GWR10"); i >= 0)
+        t.setMemo(i, cp949::encode(MemoWithCrLf(m_notes->toPlainText().trimmed())));
     set("GWR12", m_endDateBlank ? QString() : m_date12->date().toString(kDate));
     set("GWR13", m_endTimeBlank ? QString() : m_time13->time().toString(kTime));
     setPhoneKeys(set, m12, m34, m27);
