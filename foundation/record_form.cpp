@@ -393,6 +393,10 @@ QStringList RecordForm::mergeOnScreen(EditNote &note, const RecordChangedElsewhe
     }
     showImage(recno, outcome->merged());
     noteShown(outcome->merged());
+    for (const QList<GuardedValue> *list : {&outcome->written, &outcome->both})
+        for (const GuardedValue &v : *list)
+            for (const auto &[offset, width] : v.spans)
+                m_shown.ownMemos.insert(offset);
     note.guard.rebase(*outcome);
     return named;
 }
@@ -471,9 +475,14 @@ int RecordForm::unlessAsShown(gwdb::Table &table, const QString &field) const
     if (!shownUntouched(field) || m_shown.image.size() != table.record().size())
         return i;
     const gwdb::Field &f = table.field(i);
-    if (f.type != 'M')
-        table.setRaw(i, m_shown.image.mid(f.offset, f.width));
-    return -1;
+    const QByteArray shown = m_shown.image.mid(f.offset, f.width);
+    if (f.type != 'M') {
+        table.setRaw(i, shown);
+        return -1;
+    }
+    // A memo shown as stored keeps the stored pointer (no block written);
+    // one a merged entry shows as this edit changed it is written again.
+    return m_shown.ownMemos.contains(f.offset) ? i : -1;
 }
 
 void RecordForm::startFromShown(gwdb::Table &table) const

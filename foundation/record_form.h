@@ -69,6 +69,7 @@
 #include "foundation/key_preview.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QWidget>
 
@@ -237,7 +238,7 @@ protected:
     bool shownUntouched(const QString &field) const;
     // The field's index in `table` for the form to write its value into, or
     // -1 when the field was written into the table's buffer as shown (a memo
-    // written as shown keeps the buffer's pointer: no block is written).
+    // shown as the buffer holds it keeps the pointer: no block is written).
     int unlessAsShown(gwdb::Table &table, const QString &field) const;
     // The record as shown in the table's buffer, before the form writes its
     // fields: a field the form never writes is then one the edit left as it
@@ -307,6 +308,9 @@ private:
     struct ShownRecord {
         QByteArray image;
         EntryValues values;
+        // Where a merged entry shows this edit's own values (their offsets
+        // in the image): a memo among them is written again, not kept.
+        QSet<int> ownMemos;
     };
     ShownRecord m_shown;
     void noteShown(const QByteArray &image);
