@@ -1,11 +1,15 @@
-// A statement line that another program stored in another form than the
+// A trading party and a statement line that another program stored in another form than the
 // lines window writes it (a month of one digit, texts with leading blanks):
 // while this window changes the line's quantity, the lines window of a
 // second process on the same data folder changes one of those values.
 // Nobody is asked, both changes are kept, what nobody touched is stored as
 // it was, and the amounts follow the inputs as stored. GWDL.DBF read back by
-// python3-dbfread.
+// python3-dbfread. The same for a party whose texts begin with blanks,
+// changed here and by a second process storing into GWD.DBF.
 #include "documents/gwd_list.h"
+#include "documents/gwd_main.h"
+
+#include "core/text_routines.h"
 
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/second_process.h"
@@ -97,5 +101,92 @@ TEST_F(UntouchedLine, ValuesInAnotherFormStayAsStoredAndAnothersChangeOfThemIsKe
             EXPECT_EQ(field(r, "LST17"), QStringLiteral("3000"));
             EXPECT_EQ(field(r, "LST19"), QStringLiteral("300"));
         }
+    }
+}
+
+namespace {
+
+class UntouchedParty : public DocFixture {
+protected:
+    void TearDown() override
+    {
+        form.reset();
+        DocFixture::TearDown();
+    }
+    std::unique_ptr<TFormDocMain> form;
+};
+
+} // namespace
+
+// The other workstation: FIELD=value pairs stored into party 1 in one write.
+TEST(UntouchedPartyChild, SecondWorkstation)
+{
+    const QStringList args = SecondProcessArgs();
+    if (args.isEmpty())
+        GTEST_SKIP() << "runs only as the second process of a race test";
+    DataTable gwd;
+    OpenDocumentTable(gwd);
+    gwdb::Table &t = gwd.table();
+    t.editRecord(1, [&] {
+        for (const QString &pair : args)
+            t.setText(t.fieldIndexOrThrow(pair.section(QLatin1Char('='), 0, 0)),
+                      cp949::encode(pair.section(QLatin1Char('='), 1)));
+    });
+}
+
+TEST_F(UntouchedParty, TextsWithLeadingBlanksStayAsStoredAndAnothersChangeOfThemIsKept)
+{
+    const Row stored = {{"GWD01", QStringLiteral("         1")}, {"GWD03", QStringLiteral(" 가나상사")},
+                        {"GWD04", QStringLiteral("  홍길동")},     {"GWD05", QStringLiteral(" 서울 중구")},
+                        {"GWD12", QStringLiteral(" 1111111111")}};
+    const QStringList cases[] = {
+        {QStringLiteral("GWD10=문구")},
+        {QStringLiteral("GWD03=다라상사")},
+        {QStringLiteral("GWD04=김대표")},
+        {QStringLiteral("GWD12=222-22-22222")},
+    };
+    for (const QStringList &theirs : cases) {
+        SCOPED_TRACE(theirs.join(' ').toStdString());
+        prompts.clear();
+        form.reset();
+        {
+            // The party as stored, again for each case.
+            DataTable gwd;
+            OpenDocumentTable(gwd);
+            gwdb::Table &t = gwd.table();
+            if (t.recordCount() == 0)
+                t.unlock(t.appendBlank());
+            t.editRecord(1, [&] {
+                for (const char *cleared : {"GWD06", "GWD10"})
+                    t.setText(t.fieldIndexOrThrow(QString::fromLatin1(cleared)), QByteArray());
+                for (const auto &[name, value] : stored)
+                    t.setText(t.fieldIndexOrThrow(name), cp949::encode(value));
+            });
+        }
+        form = std::make_unique<TFormDocMain>();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        press(form.get(), Qt::Key_F3);
+        ASSERT_EQ(mode(form.get()), QStringLiteral("자료수정"));
+        form->edit("xEdit06")->SetText(QStringLiteral("2층"));
+        {
+            SecondProcess other(QStringLiteral("UntouchedPartyChild.SecondWorkstation"), theirs);
+            ASSERT_TRUE(other.finish()) << other.output().constData();
+        }
+        press(form.get(), Qt::Key_F12);
+        EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
+        EXPECT_EQ(prompts.questions(), QStringList());
+        EXPECT_EQ(prompts.messages(), QStringList());
+        QHash<QString, QString> expected;
+        for (const auto &[name, value] : stored)
+            expected.insert(name, value);
+        expected.insert(QStringLiteral("GWD06"), QStringLiteral("2층"));
+        for (const QString &pair : theirs)
+            expected.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
+        const QJsonArray rows = records(QStringLiteral("GWD.DBF"));
+        ASSERT_EQ(rows.size(), 1);
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            EXPECT_EQ(TrimRight(field(rows.at(0), it.key().toLatin1().constData())), it.value()) << it.key().toStdString();
     }
 }
