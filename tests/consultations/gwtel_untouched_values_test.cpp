@@ -5,12 +5,10 @@
 // data folder changes one of those values (or another field): nobody is
 // asked, both changes are kept, and what nobody touched is stored exactly as
 // it was. GWT.DBF read back raw by python3-dbfread.
-#include "core/text_routines.h"
-#include "engine/table.h"
 #include "foundation/txedit.h"
 #include "tests/consultations/gwtel_fixture.h"
-#include "tests/support/dbfread.h"
 #include "tests/support/second_process.h"
+#include "tests/support/stored_values.h"
 
 using namespace gw;
 using namespace gw::test;
@@ -18,7 +16,7 @@ using namespace gw::test;
 namespace {
 
 // The reception as another program stored it.
-const QList<QPair<QString, QString>> kStored = {
+const StoredFields kStored = {
     {QStringLiteral("GWT05"), QStringLiteral("         1")}, {QStringLiteral("GWT07"), QStringLiteral("2026.03.01")},
     {QStringLiteral("GWT51"), QStringLiteral("  상담자")},     {QStringLiteral("GWT01"), QStringLiteral(" 홍길동")},
     {QStringLiteral("GWT12"), QStringLiteral("01011112222")}, {QStringLiteral("CID12"), QString()},
@@ -57,12 +55,7 @@ TEST(ConsultUntouchedChild, OtherWorkstation)
         GTEST_SKIP() << "runs only as the second process of a race test";
     DataTable gwt;
     OpenConsultTable(gwt);
-    gwdb::Table &t = gwt.table();
-    t.editRecord(1, [&] {
-        for (const QString &pair : args)
-            t.setText(t.fieldIndexOrThrow(pair.section(QLatin1Char('='), 0, 0)),
-                      cp949::encode(pair.section(QLatin1Char('='), 1)));
-    });
+    StorePairs(gwt.table(), 1, args);
     TellParent("done");
 }
 
@@ -83,18 +76,10 @@ TEST_P(ConsultUntouchedValues, StayAsStoredAndAnothersChangeOfThemIsKept)
     EXPECT_EQ(prompts.questions(), QStringList());
     EXPECT_EQ(prompts.messages(), QStringList());
 
-    QHash<QString, QString> expected;
-    for (const auto &[name, value] : kStored)
-        expected.insert(name, value);
-    for (const QString &pair : c.theirs)
-        expected.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    const QJsonArray gwt = records(QStringLiteral("GWT.DBF"));
-    ASSERT_EQ(gwt.size(), 1);
-    const QJsonObject row = gwt.at(0).toObject();
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        EXPECT_EQ(TrimRight(row.value(it.key()).toString()), it.value()) << it.key().toStdString();
-    EXPECT_EQ(testsupport::memoText(data + QStringLiteral("GWT.DBF"), row.value(QStringLiteral("GWT11")).toString()).trimmed(),
-              QStringLiteral("다시 연락"));
+    QHash<QString, QString> expected = ValuesAfter(kStored, c.theirs);
+    expected.insert(QStringLiteral("GWT11"), QStringLiteral("다시 연락"));
+    ExpectStoredAs(data + QStringLiteral("GWT.DBF"), 0, expected);
+    EXPECT_EQ(records(QStringLiteral("GWT.DBF")).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ConsultUntouchedValues, ::testing::ValuesIn(kCases),

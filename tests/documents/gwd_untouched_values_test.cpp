@@ -9,10 +9,10 @@
 #include "documents/gwd_list.h"
 #include "documents/gwd_main.h"
 
-#include "core/text_routines.h"
 
 #include "tests/documents/doc_fixture.h"
 #include "tests/support/second_process.h"
+#include "tests/support/stored_values.h"
 
 using namespace gw;
 using namespace gw::test;
@@ -126,17 +126,12 @@ TEST(UntouchedPartyChild, SecondWorkstation)
         GTEST_SKIP() << "runs only as the second process of a race test";
     DataTable gwd;
     OpenDocumentTable(gwd);
-    gwdb::Table &t = gwd.table();
-    t.editRecord(1, [&] {
-        for (const QString &pair : args)
-            t.setText(t.fieldIndexOrThrow(pair.section(QLatin1Char('='), 0, 0)),
-                      cp949::encode(pair.section(QLatin1Char('='), 1)));
-    });
+    StorePairs(gwd.table(), 1, args);
 }
 
 TEST_F(UntouchedParty, TextsWithLeadingBlanksStayAsStoredAndAnothersChangeOfThemIsKept)
 {
-    const Row stored = {{"GWD01", QStringLiteral("         1")}, {"GWD03", QStringLiteral(" 가나상사")},
+    const StoredFields stored = {{"GWD01", QStringLiteral("         1")}, {"GWD03", QStringLiteral(" 가나상사")},
                         {"GWD04", QStringLiteral("  홍길동")},     {"GWD05", QStringLiteral(" 서울 중구")},
                         {"GWD12", QStringLiteral(" 1111111111")}};
     const QStringList cases[] = {
@@ -178,15 +173,9 @@ TEST_F(UntouchedParty, TextsWithLeadingBlanksStayAsStoredAndAnothersChangeOfThem
         EXPECT_EQ(mode(form.get()), QStringLiteral("자료조회"));
         EXPECT_EQ(prompts.questions(), QStringList());
         EXPECT_EQ(prompts.messages(), QStringList());
-        QHash<QString, QString> expected;
-        for (const auto &[name, value] : stored)
-            expected.insert(name, value);
+        QHash<QString, QString> expected = ValuesAfter(stored, theirs);
         expected.insert(QStringLiteral("GWD06"), QStringLiteral("2층"));
-        for (const QString &pair : theirs)
-            expected.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-        const QJsonArray rows = records(QStringLiteral("GWD.DBF"));
-        ASSERT_EQ(rows.size(), 1);
-        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            EXPECT_EQ(TrimRight(field(rows.at(0), it.key().toLatin1().constData())), it.value()) << it.key().toStdString();
+        ExpectStoredAs(data + QStringLiteral("GWD.DBF"), 0, expected);
+        EXPECT_EQ(records(QStringLiteral("GWD.DBF")).size(), 1);
     }
 }

@@ -7,13 +7,11 @@
 // back raw by python3-dbfread.
 #include "listings/gwu_main.h"
 
-#include "core/text_routines.h"
-#include "engine/table.h"
 #include "foundation/txedit.h"
 #include "tests/listings/gwu_fixture.h"
-#include "tests/support/dbfread.h"
 #include "tests/support/focused.h"
 #include "tests/support/second_process.h"
+#include "tests/support/stored_values.h"
 
 #include <QGroupBox>
 
@@ -23,7 +21,7 @@ using namespace gw::test;
 namespace {
 
 // The listing as another program stored it.
-const QList<QPair<QString, QString>> kStored = {
+const StoredFields kStored = {
     {QStringLiteral("GWU01"), QStringLiteral("6314090000")}, {QStringLiteral("GWU10"), QStringLiteral("2026.03.01")},
     {QStringLiteral("GWU90"), QStringLiteral("N")},          {QStringLiteral("GWU11"), QStringLiteral(" 한빛")},
     {QStringLiteral("GWU80"), QStringLiteral("  아파트")},    {QStringLiteral("GWU81"), QStringLiteral(" 전세")},
@@ -67,17 +65,7 @@ TEST(GwuUntouchedChild, OtherWorkstation)
         GTEST_SKIP() << "runs only as the second process of a race test";
     DataTable gwu;
     OpenListingTable(gwu);
-    gwdb::Table &t = gwu.table();
-    t.editRecord(1, [&] {
-        for (const QString &pair : args) {
-            const int f = t.fieldIndexOrThrow(pair.section(QLatin1Char('='), 0, 0));
-            const QByteArray v = cp949::encode(pair.section(QLatin1Char('='), 1));
-            if (t.field(f).type == 'M')
-                t.setMemo(f, v);
-            else
-                t.setText(f, v);
-        }
-    });
+    StorePairs(gwu.table(), 1, args);
 }
 
 TEST_P(GwuUntouchedValues, StayAsStoredAndAnothersChangeOfThemIsKept)
@@ -102,21 +90,10 @@ TEST_P(GwuUntouchedValues, StayAsStoredAndAnothersChangeOfThemIsKept)
     EXPECT_EQ(prompts.questions(), QStringList());
     EXPECT_EQ(prompts.messages(), QStringList());
 
-    QHash<QString, QString> expected;
-    for (const auto &[name, value] : kStored)
-        expected.insert(name, value);
+    QHash<QString, QString> expected = ValuesAfter(kStored, c.theirs);
     expected.insert(QStringLiteral("GWU20"), QStringLiteral("김중개"));
-    for (const QString &pair : c.theirs)
-        expected.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    const QString path = data + QStringLiteral("GWU.DBF");
-    const QJsonArray rows = testsupport::readDbf(path, true).value(QStringLiteral("records")).toArray();
-    ASSERT_EQ(rows.size(), 1);
-    const QJsonObject r = rows.at(0).toObject();
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
-        const QString v = r.value(it.key()).toString();
-        EXPECT_EQ(it.key() == QLatin1String("GWU13") ? testsupport::memoText(path, v) : TrimRight(v), it.value())
-            << it.key().toStdString();
-    }
+    ExpectStoredAs(data + QStringLiteral("GWU.DBF"), 0, expected);
+    EXPECT_EQ(records(QStringLiteral("GWU.DBF")).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GwuUntouchedValues, ::testing::ValuesIn(kCases),

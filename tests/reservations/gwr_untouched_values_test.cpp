@@ -7,10 +7,8 @@
 // was. GWR.DBF read back raw by python3-dbfread.
 #include "tests/reservations/gwr_fixture.h"
 
-#include "core/text_routines.h"
-#include "engine/table.h"
-#include "tests/support/dbfread.h"
 #include "tests/support/second_process.h"
+#include "tests/support/stored_values.h"
 
 #include <QPlainTextEdit>
 
@@ -22,7 +20,7 @@ namespace {
 const QString kCode = QStringLiteral("         1");
 
 // The reservation as another program stored it.
-const QList<QPair<QString, QString>> kStored = {
+const StoredFields kStored = {
     {QStringLiteral("GWR01"), QStringLiteral("2026.03.05")}, {QStringLiteral("GWR02"), QStringLiteral("12:00")},
     {QStringLiteral("GWR03"), QStringLiteral("2026.03.01")}, {QStringLiteral("GWR04"), QStringLiteral("09:30")},
     {QStringLiteral("GWR20"), kCode},                        {QStringLiteral("GWR21"), QStringLiteral(" 홍길동")},
@@ -56,12 +54,7 @@ TEST(GwrUntouchedChild, OtherWorkstation)
         GTEST_SKIP() << "runs only as the second process of a race test";
     DataTable gwr;
     OpenReservationTable(gwr);
-    gwdb::Table &t = gwr.table();
-    t.editRecord(1, [&] {
-        for (const QString &pair : args)
-            t.setText(t.fieldIndexOrThrow(pair.section(QLatin1Char('='), 0, 0)),
-                      cp949::encode(pair.section(QLatin1Char('='), 1)));
-    });
+    StorePairs(gwr.table(), 1, args);
 }
 
 TEST_P(GwrUntouchedValues, StayAsStoredAndAnothersChangeOfThemIsKept)
@@ -83,19 +76,10 @@ TEST_P(GwrUntouchedValues, StayAsStoredAndAnothersChangeOfThemIsKept)
     EXPECT_EQ(prompts.questions(), QStringList());
     EXPECT_EQ(prompts.messages(), QStringList());
 
-    QHash<QString, QString> expected;
-    for (const auto &[name, value] : kStored)
-        expected.insert(name, value);
-    for (const QString &pair : c.theirs)
-        expected.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1));
-    const QString path = data + QStringLiteral("GWR.DBF");
-    const QJsonArray rows = testsupport::readDbf(path, true).value(QStringLiteral("records")).toArray();
-    ASSERT_EQ(rows.size(), 1);
-    const QJsonObject r = rows.at(0).toObject();
-    for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-        EXPECT_EQ(TrimRight(r.value(it.key()).toString()), it.value()) << it.key().toStdString();
-    EXPECT_EQ(testsupport::memoText(path, r.value(QStringLiteral("GWR10")).toString()).trimmed(),
-              QStringLiteral("창가 자리"));
+    QHash<QString, QString> expected = ValuesAfter(kStored, c.theirs);
+    expected.insert(QStringLiteral("GWR10"), QStringLiteral("창가 자리"));
+    ExpectStoredAs(data + QStringLiteral("GWR.DBF"), 0, expected);
+    EXPECT_EQ(records(QStringLiteral("GWR.DBF")).size(), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GwrUntouchedValues, ::testing::ValuesIn(kCases),
