@@ -396,7 +396,7 @@ QStringList RecordForm::mergeOnScreen(EditNote &note, const RecordChangedElsewhe
     for (const QList<GuardedValue> *list : {&outcome->written, &outcome->both})
         for (const GuardedValue &v : *list)
             for (const auto &[offset, width] : v.spans)
-                m_shown.ownMemos.insert(offset);
+                m_shown.ownOffsets.insert(offset);
     note.guard.rebase(*outcome);
     return named;
 }
@@ -482,7 +482,7 @@ int RecordForm::unlessAsShown(gwdb::Table &table, const QString &field) const
     }
     // A memo shown as stored keeps the stored pointer (no block written);
     // one a merged entry shows as this edit changed it is written again.
-    return m_shown.ownMemos.contains(f.offset) ? i : -1;
+    return m_shown.ownOffsets.contains(f.offset) ? i : -1;
 }
 
 void RecordForm::startFromShown(gwdb::Table &table) const

@@ -310,7 +310,7 @@ private:
         EntryValues values;
         // Where a merged entry shows this edit's own values (their offsets
         // in the image): a memo among them is written again, not kept.
-        QSet<int> ownMemos;
+        QSet<int> ownOffsets;
     };
     ShownRecord m_shown;
     void noteShown(const QByteArray &image);
