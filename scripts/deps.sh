@@ -17,7 +17,7 @@ TEST_PKGS=(
   python3 python3-dbfread python3-openpyxl poppler-utils unzip
   python3-xlwt
   dbus gnome-keyring
-  xvfb xauth openbox x11-utils
+  xvfb xauth openbox x11-utils libxcb1-dev
 )
 
 want=("${BUILD_PKGS[@]}")
