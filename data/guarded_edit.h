@@ -2,14 +2,15 @@
 // The one guarded edit every writer of a record a user edited goes through
 // (a record form's save, the notes editors, a status change, an attendance
 // cell, a counter button, a desk's write-back into its customer, a
-// quotation's header and lines).
+// quotation's header and lines, the ledgers, the code tables, the postcode
+// book, the user list).
 //
 // No lock is held while a user types. When the edit begins, the writer
 // notes the record as stored (begin): its image and the texts of its memo
-// fields, the values it owns. At the write, inside Table::editRecord (so
-// under the record lock, the record just read again), apply:
+// fields, the values it owns. At the write (write: it takes the record
+// lock itself and reads the record again under it), the guarded edit
 //   1. says whether the record is gone and why (deleted, keyed anew, made
-//      anew with its table, closed: RecordGoneElsewhere) and writes nothing;
+//      anew with its table, closed) and writes nothing;
 //   2. lets the writer set its fields (set);
 //   3. compares, value by value, what the edit began from (base), what is
 //      stored now (theirs) and what the writer set (mine):
