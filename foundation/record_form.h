@@ -32,7 +32,7 @@
 // begins (F3) the form names the record it changes (editedRecord); the base
 // reads it again, shows it as stored and notes it for the guarded edit
 // (data/guarded_edit.h). The form's edit write runs its field settings
-// through guardedWrite inside Table::editRecord, under the record lock;
+// through guardedWrite, which takes the record lock itself;
 // what is compared is what is stored, value by value, never the controls:
 // - a value changed only here is written; one changed only elsewhere is
 //   kept. When another workstation changed anything, nothing is written at
