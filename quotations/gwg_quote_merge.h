@@ -26,8 +26,8 @@ QList<quint32> QuoteLineRecords(DataTable &lines, const QString &key);
 // The line at the cursor's record.
 QuoteLine ReadQuoteLine(const gwdb::Cursor &c);
 
-// One row's line merged input by input (mark, item, quantity,
-// specification, unit price): this edit's input where it changed it since
+// One row's line merged input by input (mark, item, quantity, size
+// (규격), unit price): this edit's input where it changed it since
 // base, else theirs (the line as stored now); the amount is worked out
 // again from the merged quantity and price (a result too wide for its
 // field throws UserError). An input changed on both sides to different
