@@ -469,7 +469,7 @@ void TFormPostMain::save()
         GuardedEdit::Options options;
         options.goneMark = [](const gwdb::Table &table, const QByteArray &stored) {
             const gwdb::Field &f = table.field(table.fieldIndexOrThrow(u"ETC"));
-            return stored.mid(f.offset, f.width).trimmed() == cp949::encode(QStringLiteral("<삭제자료>"));
+            return stored.mid(f.offset, f.width).trimmed() == cp949::encode(RecordForm::deletedMarker());
         };
         options.derive = [&](const GuardOutcome &) { address(); };
         const GuardResult result = m_guard.write(t, fill, options);

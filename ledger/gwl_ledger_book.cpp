@@ -186,12 +186,6 @@ qsizetype LedgerBook::placeOf(const QList<Row> &rows, const Row &entry)
     return at;
 }
 
-void LedgerBook::repairBalances()
-{
-    if (firstWrongEntry(rows()))
-        recalc(0, false);
-}
-
 qint64 LedgerBook::recalc(quint32 recno, bool useCarried)
 {
     qint64 closing = 0;

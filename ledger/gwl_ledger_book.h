@@ -74,7 +74,7 @@ public:
     // every part of the book that has some (one batch each, only where
     // some are wrong). Run when the book is opened, before anything shows
     // or prints them.
-    virtual void repairBalances();
+    virtual void repairBalances() = 0;
 
 protected:
     explicit LedgerBook(DataTable &table) : m_table(table) {}
