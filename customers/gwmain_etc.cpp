@@ -114,7 +114,7 @@ void TFormGWMainSubForm::readNotes()
         const QString number = QString::number(n.tag);
         const QString caption = session().customerFieldCaption(number);
         findChild<QLabel *>(QStringLiteral("Label") + number)->setText(caption);
-        values.append({{t.fieldIndexOrThrow(QString::fromLatin1(n.field))}, caption, false, {}});
+        values.append(GuardedValue({t.fieldIndexOrThrow(QString::fromLatin1(n.field))}, caption));
         m_shown.append(TrimRight(cp949::decode(c.memo(n.field))));
         noteEdit(int(m_shown.size()) - 1)->SetText(m_shown.last());
     }

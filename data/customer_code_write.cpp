@@ -27,7 +27,7 @@ GuardedEdit NoteCustomerCode(DataTable &gwm, const QString &code)
         SeekKey(gwm, QStringLiteral("GWM05"), code.trimmed().rightJustified(10, QLatin1Char(' ')), false);
     if (recno)
         note.begin(gwm.table(), recno, gwm.table().fieldIndexOrThrow(QStringLiteral("GWM05")),
-                   {GuardedValue{{gwm.table().fieldIndexOrThrow(QStringLiteral("GWM05"))}, {}, false, {}}});
+                   {GuardedValue({gwm.table().fieldIndexOrThrow(QStringLiteral("GWM05"))})});
     return note;
 }
 

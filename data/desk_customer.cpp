@@ -90,7 +90,7 @@ QList<GuardedValue> deskValues(const gwdb::Table &t)
 {
     QList<GuardedValue> values;
     for (const DeskField &f : kDeskFields)
-        values.append(GuardedValue{{fieldOf(t, f.field)}, QString::fromUtf8(f.caption), false, {}});
+        values.append(GuardedValue({fieldOf(t, f.field)}, QString::fromUtf8(f.caption)));
     return values;
 }
 

@@ -105,7 +105,7 @@ QList<GuardedValue> GuardedEdit::everyField(const gwdb::Table &table, const QStr
             }
         }
         at.insert(name, int(values.size()));
-        GuardedValue v{{i}, {}, derived.contains(name, Qt::CaseInsensitive), {}};
+        GuardedValue v({i}, {}, derived.contains(name, Qt::CaseInsensitive));
         values.append(v);
     }
     return values;

@@ -84,6 +84,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace gwdb {
 class Table;
@@ -105,6 +106,10 @@ enum class GoneReason {
 // the writer names it itself). A derived value follows from others: it is
 // never compared, and the writer computes it again after the merge.
 struct GuardedValue {
+    GuardedValue(QList<int> fields = {}, QString caption = {}, bool derived = false)
+        : fields(std::move(fields)), caption(std::move(caption)), derived(derived)
+    {
+    }
     QList<int> fields;
     QString caption;
     bool derived = false;

@@ -106,7 +106,7 @@ void TFormMemo::loadStored()
         const int key = KeyFieldName.isEmpty() ? -1 : table.fieldIndexOrThrow(KeyFieldName);
         cursor.go(cursor.recno());
         // The notes are the one value this editor writes.
-        m_guard.begin(table, cursor.recno(), cursor.record(), key, {GuardedValue{{field}, kNotesCaption, false, {}}});
+        m_guard.begin(table, cursor.recno(), cursor.record(), key, {GuardedValue({field}, kNotesCaption)});
         m_recordGone = !m_guard.isSet();
         notes = cursor.memo(MemoFieldName.toLatin1());
     }

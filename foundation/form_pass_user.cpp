@@ -193,7 +193,7 @@ QList<GuardedValue> TFormPassUser::guardedValues() const
         {QStringLiteral("PRT"), QStringLiteral("보고서")}, {QStringLiteral("SYS"), QStringLiteral("시스템")},
         {UserField::Stat, QStringLiteral("사용")}};
     for (const auto &[field, caption] : columns)
-        values.append(GuardedValue{{t.fieldIndex(field)}, caption});
+        values.append(GuardedValue({t.fieldIndex(field)}, caption));
     return values;
 }
 

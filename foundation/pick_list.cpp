@@ -274,7 +274,7 @@ QList<QByteArray> TFormTable::listNow() const
 void TFormTable::noteEntry(quint32 recno)
 {
     // The entry's cells are one value: a text and its code go together.
-    m_guard.begin(m_table.table(), recno, -1, {GuardedValue{fieldIndexes(), PickListCaption(m_key)}});
+    m_guard.begin(m_table.table(), recno, -1, {GuardedValue(fieldIndexes(), PickListCaption(m_key))});
     m_notedList = listNow();
     m_notedIndex = int(recno) - 1;
 }
@@ -298,7 +298,7 @@ void TFormTable::saveEntry()
         }
         at = quint32(found + 1);
         const QByteArray base = m_guard.image();
-        m_guard.begin(t, at, base, -1, {GuardedValue{idx, PickListCaption(m_key)}});
+        m_guard.begin(t, at, base, -1, {GuardedValue(idx, PickListCaption(m_key))});
         result = m_guard.write(t, [&] {
             for (int i = 0; i < idx.size(); ++i)
                 t.setText(idx[i], typed[i]);

@@ -418,7 +418,7 @@ void TFormPostMain::change()
     loadCurrent();
     gwdb::Table &t = m_table.table();
     const auto value = [&](const char16_t *name, const QString &caption) {
-        return GuardedValue{{t.fieldIndexOrThrow(name)}, caption};
+        return GuardedValue({t.fieldIndexOrThrow(name)}, caption);
     };
     GuardedValue address = value(u"ETC", QStringLiteral("주소"));
     address.derived = true;   // made again from the four parts

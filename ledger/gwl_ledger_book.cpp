@@ -150,7 +150,7 @@ QList<GuardedValue> LedgerBook::entryValues() const
     QList<GuardedValue> values;
     for (int i = 0; i < t.fieldCount(); ++i)
         if (!skipped.contains(i))
-            values.append(GuardedValue{{i}, {}, derived.contains(t.field(i).name), {}});
+            values.append(GuardedValue({i}, {}, derived.contains(t.field(i).name)));
     return values;
 }
 

@@ -52,7 +52,7 @@ QList<GuardedValue> typedHeaderValues(const gwdb::Table &h)
 {
     QList<GuardedValue> values;
     for (const char *field : kTypedHeaderFields)
-        values.append(GuardedValue{{h.fieldIndexOrThrow(QString::fromLatin1(field))}, {}, {}});
+        values.append(GuardedValue({h.fieldIndexOrThrow(QString::fromLatin1(field))}));
     return values;
 }
 
@@ -150,6 +150,7 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
         putNumber(h, "GWG10", amount);
     };
     quint32 recno = 0;
+    QuoteNote fresh;   // an edit given without a note begins from what is stored now
     if (newKey) {
         // The key and the header's values in one write.
         recno = AppendWithNextKey(quotes, QStringLiteral("GWG01"), 10, fillHeader, &quote.key);
@@ -161,6 +162,9 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
         recno = SeekKey(quotes, QStringLiteral("GWG01"), quote.key, true);
         if (recno == 0)
             throw UserError(QStringLiteral("견적서 자료가 없습니다. 확인요망"));
+        quotes.cursor().go(recno);
+        LoadQuote(quotes, lines, quote.key, &fresh);
+        began = &fresh;
     }
 
     const auto fillLine = [&](const QuoteLine &l) {
@@ -178,7 +182,8 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
     // nothing.
     try {
         t.runBatch([&] {
-            // Without a note the rows take the stored lines in their order.
+            // A new quotation's rows take the key's stored lines (none) in
+            // their order.
             QuoteNote positional;
             if (!began) {
                 gwdb::Cursor &c = lines.cursor();
@@ -203,13 +208,6 @@ quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey
             };
             if (newKey) {
                 writeLines();
-                return;
-            }
-            if (!began) {
-                h.editRecord(recno, [&] {
-                    fillHeader(h);
-                    writeLines();
-                });
                 return;
             }
             if (plan.amount > kMaxQuoteAmount || !fits(h, "GWG10", plan.amount))

@@ -84,9 +84,8 @@ Quote LoadQuote(DataTable &quotes, DataTable &lines, const QString &key, QuoteNo
 // ("2번 품목"). The quoted amount is the sum of the marked lines as stored
 // after the merge. A header deleted meanwhile (or a note without a header)
 // is refused with guardtext::QuotationDeleted.
-// Without began (a new quotation, or an edit that noted nothing) the rows
-// take the key's stored lines in their order; stored lines past the rows
-// given are kept.
+// An edit without began begins from the quotation as stored when the save
+// starts (LoadQuote's note): only what differs from it is written.
 quint32 SaveQuote(DataTable &quotes, DataTable &lines, Quote &quote, bool newKey, const QuoteNote *began = nullptr);
 
 // Deletes the quotation of the header record recno: its lines first (a

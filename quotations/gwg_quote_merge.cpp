@@ -67,7 +67,7 @@ QuoteLine MergeQuoteLine(const QuoteLine &base, const QuoteLine &mine, const Quo
         if (here == stored(base.*field))
             return;
         if (both && stored(theirs.*field) != stored(base.*field) && stored(theirs.*field) != here)
-            both->append(GuardedValue{{}, guardtext::QuotationLineInput(row, QString::fromUtf8(caption)), {}});
+            both->append(GuardedValue({}, guardtext::QuotationLineInput(row, QString::fromUtf8(caption))));
         merged.*field = mine.*field;
     };
     const auto same = [](const auto &v) { return v; };
@@ -106,10 +106,10 @@ QuoteLinePlan PlanQuoteLines(DataTable &lines, const Quote &quote, const QuoteNo
             if (theirs == base)
                 plan.remove.append(recno);
             else if (theirs)
-                plan.both.append(GuardedValue{{}, guardtext::QuotationLine(int(row + 1)), {}});
+                plan.both.append(GuardedValue({}, guardtext::QuotationLine(int(row + 1))));
         } else if (!theirs) {
             // Changed here, deleted elsewhere.
-            plan.both.append(GuardedValue{{}, guardtext::QuotationLine(int(row + 1)), {}});
+            plan.both.append(GuardedValue({}, guardtext::QuotationLine(int(row + 1))));
         } else {
             const QuoteLine merged = MergeQuoteLine(base, mine, *theirs, int(row + 1), &plan.both);
             if (merged != *theirs) {

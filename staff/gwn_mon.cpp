@@ -63,7 +63,7 @@ bool editLive(gwdb::Table &t, quint32 recno, const std::function<void()> &change
 GuardResult writeShownValue(gwdb::Table &t, quint32 recno, const QByteArray &shown, int f, const QString &value)
 {
     GuardedEdit note;
-    note.begin(t, recno, shown, -1, {GuardedValue{{f}, {}, false, {}}});
+    note.begin(t, recno, shown, -1, {GuardedValue({f})});
     if (!note.isSet()) {
         GuardResult gone;
         gone.kind = GuardKind::Gone;
